@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quenzel needs on a Debian machine:
+# the i686 mingw-w64 cross compiler, zlib for it, Wine with its 32-bit part,
+# Xvfb and the X tools the Wine tests drive the programs with.
+# Only packages that are missing are installed, so a second run costs nothing.
+set -euo pipefail
+
+need=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+have_cmd i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
+have_pkg libz-mingw-w64-dev || need+=(libz-mingw-w64-dev)
+have_cmd cmake || need+=(cmake)
+have_cmd ninja || need+=(ninja-build)
+have_pkg libgtest-dev || need+=(libgtest-dev)
+have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
+have_pkg wine32:i386 || need+=(wine wine32:i386 wine64)
+have_cmd Xvfb || need+=(xvfb)
+have_cmd xdotool || need+=(xdotool)
+have_cmd import || need+=(imagemagick)
+have_cmd lnkinfo || need+=(liblnk-utils)
+have_cmd makensis || need+=(nsis)
+have_cmd hyperfine || need+=(hyperfine)
+have_cmd clang || need+=(clang)
+have_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
+have_cmd xxd || need+=(xxd)
+
+if [ ${#need[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "installing: ${need[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${need[@]}"
