@@ -1,0 +1,70 @@
+#pragma once
+// A top-level window: title, client size, menu bar and the controls placed on
+// it. The logic owns the controls (as members of its window object) and adds
+// them here; the form only refers to them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Control.h"
+#include "Menu.h"
+
+namespace qz::ui {
+
+class Form {
+ public:
+  explicit Form(std::string name) : name_(std::move(name)) { menuBar_.setOwner(this); }
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  const std::string& title() const { return title_; }
+  void setTitle(std::string t);
+  // Size of the client area in pixels.
+  int clientWidth() const { return width_; }
+  int clientHeight() const { return height_; }
+  void setClientSize(int width, int height);
+
+  // Controls are listed in creation order, which is also the tab order.
+  void add(Control& control, Control* container = nullptr);
+  const std::vector<Control*>& controls() const { return controls_; }
+  Control* find(const std::string& controlName) const;
+
+  MenuItem& menuBar() { return menuBar_; }
+
+  bool visible() const { return visible_; }
+  bool enabled() const { return enabled_; }
+  // Disabling a window blocks the user's input to it, as during long work.
+  void setEnabled(bool e);
+
+  Control* focused() const { return focused_; }
+
+  // The user closed the window with its close box.
+  std::function<void()> onClose;
+  void userClose();
+
+  // Set by the backend while the form is on screen.
+  void attachPeer(ControlPeer* peer) { peer_ = peer; }
+  ControlPeer* peer() const { return peer_; }
+  void menuChanged();
+
+ private:
+  friend class Control;
+  friend class Toolkit;
+  void setVisibleState(bool v) { visible_ = v; }
+  void setFocused(Control* c);
+
+  std::string name_;
+  std::string title_;
+  int width_ = 320, height_ = 200;
+  bool visible_ = false;
+  bool enabled_ = true;
+  std::vector<Control*> controls_;
+  Control* focused_ = nullptr;
+  MenuItem menuBar_;
+  ControlPeer* peer_ = nullptr;
+};
+
+}  // namespace qz::ui

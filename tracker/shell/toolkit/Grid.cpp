@@ -1,0 +1,376 @@
+#include "Grid.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Keys.h"
+
+namespace qz::ui {
+
+namespace {
+constexpr int kInline = 11;             // longest text kept inside the cell
+constexpr unsigned char kLongMark = 0xFF;  // text[kInline] when the text lives outside
+constexpr int kScrollBarSize = 17;
+}  // namespace
+
+// 24 bytes a cell: texts of up to 11 characters (every note label, number and
+// "stop") stay inline; longer ones (titles, names) go to a side table.
+struct Grid::Cell {
+  char text[kInline + 1] = {};  // NUL-padded; text[kInline] holds the length or kLongMark
+  Color fore = kDefaultColor;
+  Color back = kDefaultColor;
+  Align align = Align::Left;
+
+  bool isLong() const { return static_cast<unsigned char>(text[kInline]) == kLongMark; }
+  std::uint32_t longIndex() const {
+    std::uint32_t i;
+    std::memcpy(&i, text, sizeof i);
+    return i;
+  }
+};
+
+struct Grid::LongTexts {
+  std::vector<std::string> texts;
+  std::vector<std::uint32_t> free;
+};
+
+Grid::Grid(std::string name) : Control(std::move(name)), longTexts_(std::make_unique<LongTexts>()) {
+  resize(2, 2);
+}
+
+Grid::~Grid() = default;
+
+Grid::Cell& Grid::cell(int row, int col) {
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+}
+const Grid::Cell& Grid::cell(int row, int col) const {
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+}
+
+void Grid::resize(int rows, int cols) {
+  rows = std::max(rows, 1);
+  cols = std::max(cols, 1);
+  auto releaseLong = [this](const Cell& c) {
+    if (c.isLong()) longTexts_->free.push_back(c.longIndex());
+  };
+  if (cols == cols_ && !cells_.empty()) {
+    // Rows only: row-major storage grows or shrinks at its end.
+    for (std::size_t i = static_cast<std::size_t>(rows) * cols; i < cells_.size(); ++i) releaseLong(cells_[i]);
+    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  } else {
+    std::vector<Cell> next(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (int r = 0; r < rows_ && !cells_.empty(); ++r) {
+      for (int c = 0; c < cols_; ++c) {
+        const Cell& old = cell(r, c);
+        if (r < rows && c < cols) {
+          next[static_cast<std::size_t>(r) * cols + c] = old;
+        } else {
+          releaseLong(old);
+        }
+      }
+    }
+    cells_.swap(next);
+  }
+  widths_.resize(static_cast<std::size_t>(cols), defaultWidth_);
+  rows_ = rows;
+  cols_ = cols;
+  row_ = clampRow(row_);
+  col_ = clampCol(col_);
+  rowSel_ = clampRow(rowSel_);
+  colSel_ = clampCol(colSel_);
+  topRow_ = std::clamp(topRow_, 1, std::max(1, rows_ - 1));
+  leftCol_ = std::clamp(leftCol_, 1, std::max(1, cols_ - 1));
+  notify(Change::Layout);
+}
+
+void Grid::setRows(int n) {
+  if (n != rows_) resize(n, cols_);
+}
+void Grid::setCols(int n) {
+  if (n != cols_) resize(rows_, n);
+}
+void Grid::setShape(int rows, int cols) {
+  if (rows != rows_ || cols != cols_) resize(rows, cols);
+}
+
+void Grid::setColWidth(int col, int twips) {
+  widths_[static_cast<std::size_t>(col)] = twips;
+  notify(Change::Layout);
+}
+
+std::string_view Grid::textView(int row, int col) const {
+  const Cell& c = cell(row, col);
+  if (c.isLong()) return longTexts_->texts[c.longIndex()];
+  return std::string_view(c.text, static_cast<unsigned char>(c.text[kInline]));
+}
+
+std::string Grid::text(int row, int col) const { return std::string(textView(row, col)); }
+
+void Grid::setText(int row, int col, std::string_view text) {
+  Cell& c = cell(row, col);
+  if (textView(row, col) == text) return;
+  LongTexts* table = longTexts_.get();
+  if (c.isLong()) table->free.push_back(c.longIndex());
+  std::memset(c.text, 0, sizeof c.text);
+  if (text.size() <= static_cast<std::size_t>(kInline)) {
+    std::memcpy(c.text, text.data(), text.size());
+    c.text[kInline] = static_cast<char>(text.size());
+  } else {
+    std::uint32_t index;
+    if (!table->free.empty()) {
+      index = table->free.back();
+      table->free.pop_back();
+      table->texts[index].assign(text);
+    } else {
+      index = static_cast<std::uint32_t>(table->texts.size());
+      table->texts.emplace_back(text);
+    }
+    std::memcpy(c.text, &index, sizeof index);
+    c.text[kInline] = static_cast<char>(kLongMark);
+  }
+  cellChanged(row, col);
+}
+
+Color Grid::foreColor(int row, int col) const { return cell(row, col).fore; }
+Color Grid::backColor(int row, int col) const { return cell(row, col).back; }
+Align Grid::align(int row, int col) const { return cell(row, col).align; }
+
+void Grid::setForeColor(int row, int col, Color c) {
+  Cell& cl = cell(row, col);
+  if (cl.fore == c) return;
+  cl.fore = c;
+  cellChanged(row, col);
+}
+
+void Grid::setBackColor(int row, int col, Color c) {
+  Cell& cl = cell(row, col);
+  if (cl.back == c) return;
+  cl.back = c;
+  cellChanged(row, col);
+}
+
+void Grid::setAlign(int row, int col, Align a) {
+  Cell& cl = cell(row, col);
+  if (cl.align == a) return;
+  cl.align = a;
+  cellChanged(row, col);
+}
+
+void Grid::cellChanged(int row, int col) {
+  if (redraw_ && peer()) peer()->cellChanged(row, col);
+}
+
+int Grid::clampRow(int r) const { return std::clamp(r, rows_ > 1 ? 1 : 0, rows_ - 1); }
+int Grid::clampCol(int c) const { return std::clamp(c, cols_ > 1 ? 1 : 0, cols_ - 1); }
+
+void Grid::setCursor(int row, int col) { moveCursor(clampRow(row), clampCol(col), false); }
+
+void Grid::moveCursor(int row, int col, bool extendSelection) {
+  bool moves = row != row_ || col != col_;
+  if (moves && onLeaveCell) onLeaveCell();
+  if (moves) {
+    row_ = row;
+    col_ = col;
+  }
+  if (!extendSelection) {
+    rowSel_ = row_;
+    colSel_ = col_;
+  }
+  notify(Change::Cursor);
+  if (moves && onEnterCell) onEnterCell();
+  if (moves && onRowColChange) onRowColChange();
+}
+
+void Grid::setTopRow(int r) {
+  int maxTop = std::max(1, rows_ - 1);
+  r = std::clamp(r, 1, maxTop);
+  if (r == topRow_) return;
+  topRow_ = r;
+  notify(Change::Scroll);
+  if (onScroll) onScroll();
+}
+
+void Grid::setLeftCol(int c) {
+  c = std::clamp(c, 1, std::max(1, cols_ - 1));
+  if (c == leftCol_) return;
+  leftCol_ = c;
+  notify(Change::Scroll);
+  if (onScroll) onScroll();
+}
+
+int Grid::visibleRows() const {
+  int h = bounds().height - kRowHeight - (hScroll_ ? kScrollBarSize : 0);
+  return std::max(1, h / kRowHeight);
+}
+
+int Grid::visibleColsFrom(int left) const {
+  int width = bounds().width - colWidthPixels(0) - (vScroll_ ? kScrollBarSize : 0);
+  int n = 0;
+  for (int c = left; c < cols_; ++c) {
+    width -= colWidthPixels(c);
+    if (width < 0) break;
+    ++n;
+  }
+  return std::max(1, n);
+}
+
+void Grid::setRedraw(bool on) {
+  if (redraw_ == on) return;
+  redraw_ = on;
+  if (on) notify(Change::Redraw);
+}
+
+void Grid::setShowsHorizontalScrollBar(bool s) {
+  hScroll_ = s;
+  notify(Change::Layout);
+}
+
+void Grid::setShowsVerticalScrollBar(bool s) {
+  vScroll_ = s;
+  notify(Change::Layout);
+}
+
+void Grid::ensureVisible(int row, int col) {
+  int rowsShown = visibleRows();
+  if (row < topRow_) {
+    setTopRow(row);
+  } else if (row >= topRow_ + rowsShown) {
+    setTopRow(row - rowsShown + 1);
+  }
+  if (col < leftCol_) {
+    setLeftCol(col);
+  } else {
+    while (col >= leftCol_ + visibleColsFrom(leftCol_) && leftCol_ < col) setLeftCol(leftCol_ + 1);
+  }
+}
+
+// ---- what the user does
+
+void Grid::userMouseDown(int row, int col, int button) {
+  if (!enabled()) return;
+  focus();
+  if (button != kLeftButton) return;
+  if (row < 1 || col < 1 || row >= rows_ || col >= cols_) return;
+  moveCursor(row, col, false);
+  dragging_ = true;
+}
+
+void Grid::userDragTo(int row, int col) {
+  if (!dragging_) return;
+  rowSel_ = clampRow(row);
+  colSel_ = clampCol(col);
+  notify(Change::Cursor);
+}
+
+void Grid::userMouseUp(int button, int x, int y) {
+  if (!enabled()) return;
+  dragging_ = false;
+  if (onMouseUp) onMouseUp(button, x, y);
+}
+
+void Grid::userClick(int row, int col, int button) {
+  if (!enabled()) return;
+  userMouseDown(row, col, button);
+  Rect r;
+  int x = 0, y = 0;
+  if (cellRect(row, col, r)) {
+    x = r.x + r.width / 2;
+    y = r.y + r.height / 2;
+  }
+  userMouseUp(button, x, y);
+  if (button == kLeftButton && onClick) onClick();
+}
+
+void Grid::userKeyDown(int key, bool shift) {
+  if (!enabled()) return;
+  if (onKeyDown) onKeyDown(key);
+  int row = shift ? rowSel_ : row_;
+  int col = shift ? colSel_ : col_;
+  int page = visibleRows();
+  switch (key) {
+    case key::Up: --row; break;
+    case key::Down: ++row; break;
+    case key::Left: --col; break;
+    case key::Right: ++col; break;
+    case key::PageUp: row -= page; break;
+    case key::PageDown: row += page; break;
+    case key::Home: col = 1; break;
+    case key::End: col = cols_ - 1; break;
+    default: return;
+  }
+  row = clampRow(row);
+  col = clampCol(col);
+  if (shift) {
+    rowSel_ = row;
+    colSel_ = col;
+    notify(Change::Cursor);
+  } else {
+    moveCursor(row, col, false);
+  }
+  ensureVisible(row, col);
+}
+
+void Grid::userKeyUp(int key) {
+  if (enabled() && onKeyUp) onKeyUp(key);
+}
+
+void Grid::userChar(int ch) {
+  if (enabled() && onKeyPress) onKeyPress(ch);
+}
+
+void Grid::userScrollTo(int top, int left) {
+  setTopRow(top);
+  setLeftCol(left);
+}
+
+bool Grid::userLeave() {
+  bool cancel = false;
+  if (onValidate) onValidate(cancel);
+  return !cancel;
+}
+
+// ---- geometry
+
+bool Grid::cellRect(int row, int col, Rect& out) const {
+  if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return false;
+  int y;
+  if (row == 0) {
+    y = 0;
+  } else {
+    if (row < topRow_) return false;
+    y = (row - topRow_ + 1) * kRowHeight;
+  }
+  int x;
+  if (col == 0) {
+    x = 0;
+  } else {
+    if (col < leftCol_) return false;
+    x = colWidthPixels(0);
+    for (int c = leftCol_; c < col; ++c) x += colWidthPixels(c);
+  }
+  if (bounds().width > 0 && x >= bounds().width) return false;
+  if (bounds().height > 0 && y >= bounds().height) return false;
+  out = {x, y, colWidthPixels(col), kRowHeight};
+  return true;
+}
+
+bool Grid::hitTest(int x, int y, int& row, int& col) const {
+  if (x < 0 || y < 0) return false;
+  row = y < kRowHeight ? 0 : topRow_ + y / kRowHeight - 1;
+  if (row >= rows_) return false;
+  int edge = colWidthPixels(0);
+  if (x < edge) {
+    col = 0;
+    return true;
+  }
+  for (int c = leftCol_; c < cols_; ++c) {
+    edge += colWidthPixels(c);
+    if (x < edge) {
+      col = c;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace qz::ui

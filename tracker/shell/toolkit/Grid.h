@@ -1,0 +1,153 @@
+#pragma once
+// The grid control: rows and columns of cells with text, text colour,
+// background colour and alignment; one fixed (non-scrolling) first row and
+// first column; a current cell with a selection corner; a first visible row
+// and column; a redraw switch.
+//
+// The grid is also its own data: a song grid of ten tracks at the longest
+// length holds close to a million cells, so cells are kept compact (short
+// texts inline) and the screen peer paints only the visible ones from here.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Control.h"
+
+namespace qz::ui {
+
+enum class Align : std::uint8_t { Left, Center, Right };
+
+class Grid : public Control {
+ public:
+  // Pixel geometry the model and the screen agree on, so keyboard moves can
+  // keep the cursor in view without asking the platform.
+  static constexpr int kRowHeight = 16;
+  static constexpr int kTwipsPerPixel = 15;
+
+  explicit Grid(std::string name);
+  ~Grid() override;
+
+  // ---- shape
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+  void setRows(int n);
+  void setCols(int n);
+  void setShape(int rows, int cols);
+  // Column width in twips (1440 per inch, 15 per pixel).
+  int colWidth(int col) const { return widths_[static_cast<std::size_t>(col)]; }
+  void setColWidth(int col, int twips);
+  int colWidthPixels(int col) const { return colWidth(col) / kTwipsPerPixel; }
+  int defaultColWidth() const { return defaultWidth_; }
+  void setDefaultColWidth(int twips) { defaultWidth_ = twips; }
+
+  // ---- cells
+  std::string text(int row, int col) const;
+  std::string_view textView(int row, int col) const;
+  void setText(int row, int col, std::string_view text);
+  Color foreColor(int row, int col) const;
+  void setForeColor(int row, int col, Color c);
+  Color backColor(int row, int col) const;
+  void setBackColor(int row, int col, Color c);
+  Align align(int row, int col) const;
+  void setAlign(int row, int col, Align a);
+
+  // ---- current cell, selection, scrolling
+  int row() const { return row_; }
+  int col() const { return col_; }
+  // Moves the current cell, raising cell-leave, cell-enter and
+  // row-or-column-changed in that order, as a user's move does. The selection
+  // collapses onto the new cell.
+  void setCursor(int row, int col);
+  void setRow(int row) { setCursor(row, col_); }
+  void setCol(int col) { setCursor(row_, col); }
+  int rowSel() const { return rowSel_; }
+  int colSel() const { return colSel_; }
+  // First visible scrolling row and column (at least 1).
+  int topRow() const { return topRow_; }
+  int leftCol() const { return leftCol_; }
+  void setTopRow(int r);
+  void setLeftCol(int c);
+  // How many scrolling rows fit in the control's height (at least 1).
+  int visibleRows() const;
+  // The first visible column c such that columns c.. fill the width.
+  int visibleColsFrom(int leftCol) const;
+
+  bool redraw() const { return redraw_; }
+  // While off, changes are not painted; turning it on repaints once.
+  void setRedraw(bool on);
+
+  Color defaultBackColor() const { return defaultBack_; }
+  void setDefaultBackColor(Color c) { defaultBack_ = c; }
+  bool showsHorizontalScrollBar() const { return hScroll_; }
+  void setShowsHorizontalScrollBar(bool s);
+  bool showsVerticalScrollBar() const { return vScroll_; }
+  void setShowsVerticalScrollBar(bool s);
+
+  // ---- events
+  std::function<void()> onClick;
+  std::function<void()> onEnterCell;
+  std::function<void()> onLeaveCell;
+  std::function<void()> onRowColChange;
+  std::function<void()> onScroll;
+  std::function<void(int key)> onKeyDown;
+  std::function<void(int key)> onKeyUp;
+  std::function<void(int ch)> onKeyPress;
+  std::function<void(int button, int x, int y)> onMouseUp;
+  std::function<void(bool& cancel)> onValidate;
+
+  // ---- what the user does
+  static constexpr int kLeftButton = 1;
+  static constexpr int kRightButton = 2;
+  // Mouse pressed on a cell: the cursor moves there (fixed cells are not
+  // selectable); released at the same cell, then click.
+  void userClick(int row, int col, int button = kLeftButton);
+  void userMouseDown(int row, int col, int button = kLeftButton);
+  // Mouse moved with the button held: the selection corner follows.
+  void userDragTo(int row, int col);
+  void userMouseUp(int button, int x, int y);
+  // Key down: the event first, then the grid's own keyboard moves (arrows,
+  // page keys, Home, End; Shift extends the selection).
+  void userKeyDown(int key, bool shift = false);
+  void userKeyUp(int key);
+  void userChar(int ch);
+  // Scroll bars or wheel moved the view; raises the scroll event.
+  void userScrollTo(int topRow, int leftCol);
+  // The focus is about to leave the grid; returns false if validation kept it.
+  bool userLeave();
+
+  // Where a cell is drawn, in pixels from the control's top-left corner, for
+  // the current scroll position; returns false when it is not visible.
+  bool cellRect(int row, int col, Rect& out) const;
+  // Which cell a point falls in; returns false outside the cells.
+  bool hitTest(int x, int y, int& row, int& col) const;
+
+ private:
+  struct Cell;
+  struct LongTexts;
+  Cell& cell(int row, int col);
+  const Cell& cell(int row, int col) const;
+  void cellChanged(int row, int col);
+  void resize(int rows, int cols);
+  void moveCursor(int row, int col, bool extendSelection);
+  void ensureVisible(int row, int col);
+  int clampRow(int r) const;
+  int clampCol(int c) const;
+
+  int rows_ = 2, cols_ = 2;
+  std::vector<Cell> cells_;  // row-major, cols_ per row
+  std::unique_ptr<LongTexts> longTexts_;  // texts too long to sit in a cell
+  std::vector<int> widths_;
+  int defaultWidth_ = 960;
+  int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+  int topRow_ = 1, leftCol_ = 1;
+  bool redraw_ = true;
+  bool hScroll_ = true, vScroll_ = true;
+  bool dragging_ = false;
+  Color defaultBack_ = rgb(255, 255, 255);
+};
+
+}  // namespace qz::ui

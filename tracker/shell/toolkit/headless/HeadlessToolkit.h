@@ -1,0 +1,93 @@
+#pragma once
+// The headless backend: nothing is drawn. Tests act as the user through the
+// controls' user...() methods and through this class, script the answers of
+// message boxes, input boxes and file dialogs, and read back what was shown.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "../Toolkit.h"
+
+namespace qz::ui {
+
+class HeadlessToolkit : public Toolkit {
+ public:
+  struct ShownMessage {
+    std::string text;
+    std::string title;
+    MsgButtons buttons;
+    MsgIcon icon;
+  };
+
+  HeadlessToolkit();
+
+  // ---- what the test sets up
+  void setScreenPixels(int width, int height);
+  void setProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
+  // Answers given to the next message boxes, in order; without one, a box is
+  // answered with its first button (OK or Yes).
+  void answerMessages(std::vector<MsgResult> answers);
+  // The next input box returns this text ("" = cancelled).
+  void answerInput(std::string text);
+  // The next file dialog returns this path ("" = cancelled).
+  void answerFileDialog(std::string path);
+  void setShellOpenSucceeds(bool ok) { shellOpenSucceeds_ = ok; }
+
+  // ---- what the test reads back
+  const std::vector<ShownMessage>& messages() const { return messages_; }
+  void clearMessages() { messages_.clear(); }
+  const std::vector<std::string>& inputPrompts() const { return inputPrompts_; }
+  const std::vector<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
+  const std::vector<std::string>& openedDocuments() const { return opened_; }
+  const std::vector<MenuItem*>& popups() const { return popups_; }
+  int beeps() const { return beeps_; }
+  bool quitRequested() const { return quit_; }
+  int exitCode() const { return exitCode_; }
+
+  // Runs loop passes until nothing is pending: a wake, or a due time the
+  // client's clock has reached. Returns whether quit() was called.
+  bool pump();
+
+  // ---- Toolkit
+  void show(Form& form) override;
+  void hide(Form& form) override;
+  MsgResult messageBox(const std::string& text, const std::string& title, MsgButtons buttons,
+                       MsgIcon icon) override;
+  std::string inputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultText) override;
+  std::string fileDialog(const FileDialogRequest& request) override;
+  void popupMenu(MenuItem& menu) override;
+  bool shellOpen(const std::string& path) override;
+  void beep() override { ++beeps_; }
+  ScreenSize screenSize() override { return screen_; }
+  std::string programFolder() override { return programFolder_; }
+  std::string programFile(const std::string& relative) override;
+  // Remembers the client and runs pending passes; returns the exit code once
+  // quit() was called, or -1 while the program keeps running.
+  int run(LoopClient& client) override;
+  void wake() override { woken_ = true; }
+  void quit(int exitCode) override;
+
+ private:
+  ScreenSize screen_{1024 * 15, 768 * 15};
+  std::string programFolder_ = ".";
+  std::deque<MsgResult> messageAnswers_;
+  std::deque<std::string> inputAnswers_;
+  std::deque<std::string> fileAnswers_;
+  bool shellOpenSucceeds_ = true;
+
+  std::vector<ShownMessage> messages_;
+  std::vector<std::string> inputPrompts_;
+  std::vector<FileDialogRequest> fileDialogs_;
+  std::vector<std::string> opened_;
+  std::vector<MenuItem*> popups_;
+  int beeps_ = 0;
+
+  LoopClient* client_ = nullptr;
+  bool woken_ = false;
+  bool quit_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace qz::ui
