@@ -1,0 +1,189 @@
+#include "input/NoteQueue.h"
+
+#include "midi/memory/MemoryMidiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace qz::input {
+namespace {
+
+std::vector<std::uint32_t> drain(NoteQueue& queue) {
+  std::vector<std::uint32_t> taken;
+  while (auto message = queue.take()) taken.push_back(*message);
+  return taken;
+}
+
+TEST(NoteQueue, StartsEmptyAndReaderWaitsAtEmptySlot) {
+  NoteQueue queue;
+  EXPECT_FALSE(queue.take());
+  EXPECT_EQ(queue.readIndex(), 1);
+
+  queue.append(0x00403C90);
+  EXPECT_EQ(queue.slot(1), 0x00403C90u);
+  EXPECT_EQ(queue.slot(0), 0u);
+  EXPECT_EQ(queue.take(), 0x00403C90u);
+  EXPECT_EQ(queue.slot(1), 0u) << "a taken slot is emptied";
+  EXPECT_EQ(queue.readIndex(), 2);
+  EXPECT_FALSE(queue.take());
+  EXPECT_EQ(queue.readIndex(), 2);
+}
+
+TEST(NoteQueue, WritersOverwriteWhenTheyLapTheReader) {
+  NoteQueue queue;
+  for (std::uint32_t message = 1; message <= 25; ++message) queue.append(message);
+
+  EXPECT_EQ(queue.slot(0), 0u) << "slot 0 is never used";
+  for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(queue.slot(slot), static_cast<std::uint32_t>(20 + slot));
+  for (int slot = 6; slot <= 20; ++slot) EXPECT_EQ(queue.slot(slot), static_cast<std::uint32_t>(slot));
+
+  std::vector<std::uint32_t> expected = {21, 22, 23, 24, 25};
+  for (std::uint32_t message = 6; message <= 20; ++message) expected.push_back(message);
+  EXPECT_EQ(drain(queue), expected);
+  EXPECT_EQ(queue.readIndex(), 1) << "the read index wraps from 21 back to 1";
+}
+
+TEST(NoteQueue, ReaderAndWriterWrapTogether) {
+  NoteQueue queue;
+  std::vector<std::uint32_t> taken;
+  for (std::uint32_t message = 1; message <= 50; ++message) {
+    queue.append(message);
+    if (message % 3 == 0) {
+      for (auto m : drain(queue)) taken.push_back(m);
+    }
+  }
+  for (auto m : drain(queue)) taken.push_back(m);
+  ASSERT_EQ(taken.size(), 50u);
+  for (std::uint32_t i = 0; i < 50; ++i) EXPECT_EQ(taken[i], i + 1);
+}
+
+TEST(NoteQueue, WakeHookRunsAfterTheMessageIsStored) {
+  NoteQueue queue;
+  std::vector<std::uint32_t> visibleAtWake;
+  queue.setWakeHook([&] { visibleAtWake.push_back(queue.slot(1)); });
+  queue.append(0x00403C90);
+  EXPECT_EQ(visibleAtWake, std::vector<std::uint32_t>{0x00403C90});
+}
+
+// Two writers each append half a ring's worth at the same moment, round after
+// round. Every message is built so that its two halves belong together (a torn
+// write shows as a mismatch), and together they fill the ring exactly: if two
+// appends ever claimed the same slot, one message would be lost and a slot left
+// empty.
+class TwoWriters : public ::testing::Test {
+ protected:
+  static constexpr int kRounds = 20000;
+  static constexpr int kPerWriter = NoteQueue::kUsableSlots / 2;
+
+  static std::uint32_t message(int writer, int round, int index) {
+    const std::uint32_t tag = 0x8000u | (writer << 14) | ((round & 0xFF) << 4) | index;
+    return (tag << 16) | (~tag & 0xFFFFu);
+  }
+  static bool whole(std::uint32_t value) { return (value >> 16) == (~value & 0xFFFFu); }
+
+  void writer(int id) {
+    for (int round = 0; round < kRounds; ++round) {
+      while (started_.load() <= round) std::this_thread::yield();
+      for (int i = 0; i < kPerWriter; ++i) queue_.append(message(id, round, i));
+      finished_.fetch_add(1);
+    }
+  }
+
+  NoteQueue queue_;
+  std::atomic<int> started_{0};
+  std::atomic<int> finished_{0};
+};
+
+TEST_F(TwoWriters, NeverShareASlotNorTearAMessage) {
+  std::thread first([this] { writer(0); });
+  std::thread second([this] { writer(1); });
+
+  int failedRounds = 0;
+  for (int round = 0; round < kRounds && failedRounds == 0; ++round) {
+    started_.store(round + 1);
+    while (finished_.load() < 2 * (round + 1)) std::this_thread::yield();
+
+    std::set<std::uint32_t> expected;
+    for (int id = 0; id < 2; ++id)
+      for (int i = 0; i < kPerWriter; ++i) expected.insert(message(id, round, i));
+    std::set<std::uint32_t> stored;
+    for (int slot = NoteQueue::kFirstSlot; slot < NoteQueue::kSlotCount; ++slot) {
+      const std::uint32_t value = queue_.slot(slot);
+      EXPECT_TRUE(whole(value)) << "round " << round << " slot " << slot << " holds " << std::hex << value;
+      stored.insert(value);
+    }
+    EXPECT_EQ(stored, expected) << "round " << round;
+    EXPECT_EQ(drain(queue_).size(), static_cast<std::size_t>(NoteQueue::kUsableSlots)) << "round " << round;
+    if (HasFailure()) ++failedRounds;
+  }
+  started_.store(kRounds);  // release the writers if a round failed early
+  first.join();
+  second.join();
+}
+
+struct CallbackCase {
+  const char* what;
+  std::uint32_t code;
+  std::uint32_t param1;
+  bool queued;
+};
+
+class InputCallbackFilter : public ::testing::TestWithParam<CallbackCase> {};
+
+TEST_P(InputCallbackFilter, QueuesOnlyReceivedShortMessagesButActiveSensing) {
+  const CallbackCase& c = GetParam();
+  NoteQueue queue;
+  inputcallback(queue, c.code, c.param1, 1234);
+  if (c.queued)
+    EXPECT_EQ(queue.take(), c.param1);
+  else
+    EXPECT_FALSE(queue.take());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, InputCallbackFilter,
+    ::testing::Values(CallbackCase{"note on", 0x3C3, 0x00403C90, true},
+                      CallbackCase{"note off", 0x3C3, 0x00003C80, true},
+                      CallbackCase{"controller", 0x3C3, 0x000A07B0, true},
+                      CallbackCase{"timing clock", 0x3C3, 0xF8, true},
+                      CallbackCase{"active sensing", 0x3C3, 0xFE, false},
+                      CallbackCase{"device opened", 0x3C1, 0, false},
+                      CallbackCase{"device closed", 0x3C2, 0, false},
+                      CallbackCase{"system exclusive buffer", 0x3C4, 0x00403C90, false},
+                      CallbackCase{"invalid message", 0x3C5, 0x00403C90, false}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST(NoteQueue, FilledByTheInputCallbackOnTheDriverThread) {
+  NoteQueue queue;
+  std::atomic<int> wakes{0};
+  std::thread::id wokenOn;
+  queue.setWakeHook([&] {
+    wokenOn = std::this_thread::get_id();
+    ++wakes;
+  });
+  midi::MemoryMidiSystem midi({"Out"}, {"Keys"});
+  const midi::Handle in = midi.openInput(0, [&queue](std::uint32_t code, std::uint32_t p1, std::uint32_t p2) {
+    inputcallback(queue, code, p1, p2);
+  });
+  midi.startInput(in);
+  ASSERT_TRUE(midi.injectFromThread(0, 0x00403C90));
+  ASSERT_TRUE(midi.injectFromThread(0, kActiveSensing));
+  ASSERT_TRUE(midi.injectFromThread(0, 0x00003C80));
+  midi.closeInput(in);
+
+  EXPECT_EQ(drain(queue), (std::vector<std::uint32_t>{0x00403C90, 0x00003C80}));
+  EXPECT_EQ(wakes.load(), 2);
+  EXPECT_NE(wokenOn, std::this_thread::get_id());
+}
+
+}  // namespace
+}  // namespace qz::input
