@@ -71,6 +71,11 @@ void TextBox::setTextColor(Color c) {
   notify(Change::TextColor);
 }
 
+void TextBox::setBackColor(Color c) {
+  backColor_ = c;
+  notify(Change::TextColor);
+}
+
 bool TextBox::userType(int ch) {
   if (!enabled()) return false;
   if (onKeyPress) onKeyPress(ch);

@@ -147,6 +147,9 @@ class TextBox : public Control {
   void setText(std::string t);
   Color textColor() const { return textColor_; }
   void setTextColor(Color c);
+  // 0 = the system's field colour.
+  Color backColor() const { return backColor_; }
+  void setBackColor(Color c);
 
   std::function<void()> onChange;
   // The character may be replaced; 0 swallows it.
@@ -169,6 +172,7 @@ class TextBox : public Control {
   void commitText(std::string t, bool fromUser);
   std::string text_;
   Color textColor_ = kDefaultColor;
+  Color backColor_ = kDefaultColor;
 };
 
 class CheckBox : public Control {
