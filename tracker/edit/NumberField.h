@@ -1,0 +1,57 @@
+#pragma once
+// A validated number setting: a text field with its up/down control. Every
+// accepted value goes through the up/down control (which rounds it) and comes
+// back as plain decimal text; a value out of range is refused with the
+// field's message and the last valid value returns.
+
+#include <functional>
+#include <string>
+
+#include "shell/toolkit/Control.h"
+#include "shell/toolkit/Toolkit.h"
+
+namespace qz::edit {
+
+struct NumberFieldSpec {
+  std::string name;      // the text field's name; the up/down's adds "s"
+  int minimum = 0;
+  int maximum = 0;
+  int initial = 0;
+  std::string message;   // shown when a value is refused
+  // Fields checked only on Enter or when the focus leaves (the length),
+  // so that intermediate keystrokes are not refused.
+  bool checkOnCommitOnly = false;
+};
+
+class NumberField {
+ public:
+  NumberField(ui::Toolkit& toolkit, NumberFieldSpec spec);
+
+  ui::TextBox box;
+  ui::ScrollBar updown;
+
+  int value() const { return lastValid_; }
+  const NumberFieldSpec& spec() const { return spec_; }
+
+  // Runs before a value is checked; returning false skips the whole check
+  // (a song file is being read and writes the fields itself).
+  std::function<bool()> shouldCheck;
+  // Runs for every value the user changed, valid or not.
+  std::function<void()> onEdited;
+  // Runs once an accepted value has become the last valid value.
+  std::function<void()> onAccepted;
+
+  // Sets the text as the program (runs the same checks as typing).
+  void setText(const std::string& text) { box.setText(text); }
+  // The check of the current text: refuse, or accept and follow up.
+  void check();
+
+ private:
+  void upDownChanged();
+
+  ui::Toolkit& toolkit_;
+  NumberFieldSpec spec_;
+  int lastValid_;
+};
+
+}  // namespace qz::edit

@@ -1,0 +1,216 @@
+#include "shell/MainWindow.h"
+
+#include <algorithm>
+#include <string>
+
+#include "shell/Texts.h"
+
+namespace qz::shell {
+
+namespace {
+constexpr int kColumnWidth = 140;   // the settings column
+constexpr int kHalfWidth = 68;      // the paired frames ("BPM" | "Length")
+constexpr int kFieldHeight = 20;
+constexpr int kMinClientHeight = 520;
+}  // namespace
+
+MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions)
+    : settings(toolkit, song, std::move(settingsActions)),
+      progress(toolkit, form, song.tracks),
+      toolkit_(toolkit) {
+  form.setTitle(texts::kWindowTitle);
+  durationFrame.setCaption("Duration");
+  bpmFrame.setCaption("BPM");
+  lengthFrame.setCaption("Length");
+  stepFrame.setCaption("Rec step");
+  lpbFrame.setCaption("LPB");
+  xgFrame.setCaption("XG effects");
+  reverbFrame.setCaption("Reverb");
+  chorusFrame.setCaption("Chorus");
+  variationFrame.setCaption("Variation");
+  bookmarkFrame.setCaption("Bookmarks");
+  miscFrame.setCaption("Misc");
+  controlsFrame.setCaption("Controls");
+  addbook.setCaption("Add");
+  delbook.setCaption("Del");
+  playnotes.setCaption("Play");
+  recordnotes.setCaption("Rec");
+  settings.timemin.setCentered(true);
+  // Dark field so that its white text (default velocity in use) reads well.
+  settings.strength.box.setBackColor(ui::rgb(60, 60, 140));
+  settings.strength.box.setTextColor(ui::rgb(64, 64, 64));
+
+  // Commands of parts not built yet stay visible but cannot be used.
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&reverb, &chorus, &variation, &bookmark, &addbook,
+                                                            &delbook, &playnotes, &recordnotes, &settings.realtime}) {
+    c->setEnabled(false);
+  }
+  settings.strength.box.setEnabled(false);
+  settings.strength.updown.setEnabled(false);
+
+  buildMenus();
+  addControls();
+}
+
+void MainWindow::buildMenus() {
+  ui::MenuItem& bar = form.menuBar();
+  ui::MenuItem& file = bar.add("&File");
+  menus.file = &file;
+  menus.menunew = &file.add("New");
+  menus.menuopen = &file.add("Open");
+  menus.menusave = &file.add("Save");
+  menus.menusaveas = &file.add("Save as");
+  menus.menuexport = &file.add("Export as .mid");
+  menus.menuquit = &file.add("Quit");
+
+  ui::MenuItem& edit = bar.add("&Edit");
+  menus.menucut = &edit.add("Cut");
+  menus.menucopy = &edit.add("Copy");
+  menus.menupaste = &edit.add("Paste");
+  edit.addSeparator();
+  menus.menuvelofix = &edit.add("Velocity: fixed value");
+  menus.menuvelopercent = &edit.add("Velocity: percent");
+  menus.menutranspose = &edit.add("Transpose");
+
+  ui::MenuItem& input = bar.add("&Input device");
+  menus.menuask = &input.add("Ask for input device next launch");
+
+  ui::MenuItem& output = bar.add("&Output device");
+  menus.output = &output;
+  for (int i = 0; i < kOutputMenuEntries; ++i) {
+    ui::MenuItem& entry = output.add(i == 0 ? "System default" : "");
+    entry.setVisible(i == 0);
+    menus.outputdev[static_cast<std::size_t>(i)] = &entry;
+  }
+
+  ui::MenuItem& trackMenu = bar.add("&Track");
+  menus.menuaddtrack = &trackMenu.add("add instrument track");
+  menus.menudeltrack = &trackMenu.add("del last track");
+
+  ui::MenuItem& help = bar.add("&Help");
+  menus.menuhelp = &help.add("All you have to know");
+  menus.menuabout = &help.add("About Quenzel");
+
+  for (ui::MenuItem* m : {menus.menunew, menus.menuopen, menus.menusave, menus.menusaveas, menus.menuexport,
+                          menus.menucut, menus.menucopy, menus.menupaste, menus.menuvelofix,
+                          menus.menuvelopercent, menus.menutranspose}) {
+    m->setEnabled(false);
+  }
+}
+
+void MainWindow::addControls() {
+  // Frames first: they are drawn behind the controls they hold.
+  for (ui::Frame* f : {&durationFrame, &bpmFrame, &lengthFrame, &stepFrame, &lpbFrame, &xgFrame, &bookmarkFrame,
+                       &miscFrame, &controlsFrame}) {
+    form.add(*f);
+  }
+  for (ui::Frame* f : {&reverbFrame, &chorusFrame, &variationFrame}) form.add(*f, &xgFrame);
+
+  // Then the grids, the song grid first so the keyboard focus starts there.
+  form.add(song.tracks);
+  form.add(song.channels);
+  form.add(song.effects);
+  form.add(song.defilchan);
+  form.add(headerFiller);
+  form.add(scrollFiller);
+
+  form.add(settings.timemin, &durationFrame);
+  form.add(settings.bpm.box, &bpmFrame);
+  form.add(settings.bpm.updown, &bpmFrame);
+  form.add(settings.length.box, &lengthFrame);
+  form.add(settings.length.updown, &lengthFrame);
+  form.add(settings.step.box, &stepFrame);
+  form.add(settings.step.updown, &stepFrame);
+  form.add(settings.number.box, &lpbFrame);
+  form.add(settings.number.updown, &lpbFrame);
+  form.add(reverb, &reverbFrame);
+  form.add(chorus, &chorusFrame);
+  form.add(variation, &variationFrame);
+  form.add(bookmark, &bookmarkFrame);
+  form.add(addbook, &bookmarkFrame);
+  form.add(delbook, &bookmarkFrame);
+  form.add(settings.strength.box, &miscFrame);
+  form.add(settings.strength.updown, &miscFrame);
+  for (ui::CheckBox* c : {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
+    form.add(*c, &miscFrame);
+  }
+  form.add(playnotes, &controlsFrame);
+  form.add(recordnotes, &controlsFrame);
+}
+
+void MainWindow::layOut(int screenWidth, int screenHeight) {
+  width_ = shell::widthLayout(screenWidth);
+  const int g = width_.gridWidth;
+
+  song::TrackLayout tl = song.layout();
+  tl.visibleTracks = width_.visibleTracks;
+  tl.screenHeight = screenHeight;
+  tl.gridLeft = 0;
+  tl.gridWidth = width_.songGridWidth;
+  song.channels.setBounds({0, 0, g, ui::Grid::kRowHeight});
+  song.effects.setBounds({0, ui::Grid::kRowHeight, g, 12 * ui::Grid::kRowHeight});
+  song.defilchan.setBounds({0, 0, g, song::TrackLayout::kScrollBarHeight});
+  song.setLayout(tl);  // places the song grid and the scroll bar below it
+
+  headerFiller.setBounds({g, 0, width_.songGridWidth - g, 13 * ui::Grid::kRowHeight});
+  const ui::Rect bar = song.defilchan.bounds();
+  scrollFiller.setBounds({g, bar.y, width_.songGridWidth - g, bar.height});
+
+  layOutSettings(width_.settingsLeft);
+  int height = std::max(kMinClientHeight, bar.bottom());
+  form.setClientSize(std::max(width_.settingsLeft + kColumnWidth + 8, screenWidth - 8), height);
+}
+
+void MainWindow::layOutSettings(int s) {
+  const int s2 = width_.secondColumnLeft;
+  auto field = [](edit::NumberField& f, int x, int y) {
+    f.box.setBounds({x + 6, y + 16, 40, kFieldHeight});
+    f.updown.setBounds({x + 47, y + 16, 16, kFieldHeight});
+  };
+
+  durationFrame.setBounds({s, 0, kColumnWidth, 36});
+  settings.timemin.setBounds({s + 8, 15, kColumnWidth - 16, 16});
+
+  bpmFrame.setBounds({s, 38, kHalfWidth, 42});
+  lengthFrame.setBounds({s2, 38, kHalfWidth, 42});
+  field(settings.bpm, s, 38);
+  field(settings.length, s2, 38);
+
+  stepFrame.setBounds({s, 82, kHalfWidth, 42});
+  lpbFrame.setBounds({s2, 82, kHalfWidth, 42});
+  field(settings.step, s, 82);
+  field(settings.number, s2, 82);
+
+  xgFrame.setBounds({s, 126, kColumnWidth, 132});
+  int y = 140;
+  for (auto [frame, list] : {std::pair{&reverbFrame, &reverb}, std::pair{&chorusFrame, &chorus},
+                             std::pair{&variationFrame, &variation}}) {
+    frame->setBounds({s + 6, y, kColumnWidth - 12, 38});
+    list->setBounds({s + 12, y + 13, kColumnWidth - 24, 200});
+    y += 38;
+  }
+
+  bookmarkFrame.setBounds({s, 260, kColumnWidth, 68});
+  bookmark.setBounds({s + 8, 274, kColumnWidth - 16, 200});
+  addbook.setBounds({s + 8, 300, 60, 24});
+  delbook.setBounds({s + 72, 300, 60, 24});
+
+  miscFrame.setBounds({s, 330, kColumnWidth, 130});
+  settings.strength.box.setBounds({s + 8, 346, 40, kFieldHeight});
+  settings.strength.updown.setBounds({s + 49, 346, 16, kFieldHeight});
+  y = 368;
+  for (ui::CheckBox* c : {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
+    c->setBounds({s + 8, y, kColumnWidth - 14, 18});
+    y += 18;
+  }
+
+  controlsFrame.setBounds({s, 462, kColumnWidth, 56});
+  playnotes.setBounds({s + 12, 476, 56, 36});
+  recordnotes.setBounds({s + 74, 476, 56, 36});
+}
+
+void MainWindow::showSkin(ui::PictureButton& button, const char* bitmap) {
+  button.setPicture(toolkit_.programFile(std::string("skin\\") + bitmap));
+}
+
+}  // namespace qz::shell

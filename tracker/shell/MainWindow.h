@@ -1,0 +1,76 @@
+#pragma once
+// The main window (Form1): the song's three grids and scroll bar on the
+// left, the settings column on the right, the menu bar, and the progress
+// window long operations show. It owns these controls and lays them out for
+// the screen; what the commands do is wired by the tracker.
+
+#include <array>
+#include <memory>
+
+#include "shell/toolkit/Control.h"
+#include "shell/toolkit/Form.h"
+#include "shell/Layout.h"
+#include "shell/ProgressWindow.h"
+#include "edit/SettingsPanel.h"
+#include "song/Song.h"
+#include "shell/toolkit/Toolkit.h"
+
+namespace qz::shell {
+
+constexpr int kOutputMenuEntries = 16;
+
+class MainWindow {
+ public:
+  MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions);
+
+  ui::Form form{"Form1"};
+  song::SongDocument song;
+  edit::SettingsPanel settings;
+  ProgressWindow progress;
+
+  // Right-hand column.
+  ui::Frame durationFrame{"Frame_duration"}, bpmFrame{"Frame_bpm"}, lengthFrame{"Frame_length"};
+  ui::Frame stepFrame{"Frame_step"}, lpbFrame{"Frame_lpb"};
+  ui::Frame xgFrame{"Frame_xg"}, reverbFrame{"Frame_reverb"}, chorusFrame{"Frame_chorus"},
+      variationFrame{"Frame_variation"};
+  ui::Frame bookmarkFrame{"Frame_bookmarks"}, miscFrame{"Frame_misc"}, controlsFrame{"Frame_controls"};
+  ui::ListControl reverb{"reverb", ui::ListControl::Kind::DropDown};
+  ui::ListControl chorus{"chorus", ui::ListControl::Kind::DropDown};
+  ui::ListControl variation{"variation", ui::ListControl::Kind::DropDown};
+  ui::ListControl bookmark{"bookmark", ui::ListControl::Kind::DropDown};
+  ui::PictureButton addbook{"addbook"}, delbook{"delbook"};
+  ui::PictureButton playnotes{"playnotes"}, recordnotes{"recordnotes"};
+  // Fillers closing the right ends of the grids and of the scroll bar.
+  ui::Label headerFiller{"Picture1"}, scrollFiller{"Picture2"};
+
+  // Menu entries the tracker wires or enables.
+  struct Menus {
+    ui::MenuItem* file = nullptr;
+    ui::MenuItem *menunew = nullptr, *menuopen = nullptr, *menusave = nullptr, *menusaveas = nullptr,
+                 *menuexport = nullptr, *menuquit = nullptr;
+    ui::MenuItem *menucut = nullptr, *menucopy = nullptr, *menupaste = nullptr, *menuvelofix = nullptr,
+                 *menuvelopercent = nullptr, *menutranspose = nullptr;
+    ui::MenuItem* menuask = nullptr;
+    ui::MenuItem* output = nullptr;
+    std::array<ui::MenuItem*, kOutputMenuEntries> outputdev{};
+    ui::MenuItem *menuaddtrack = nullptr, *menudeltrack = nullptr;
+    ui::MenuItem *menuhelp = nullptr, *menuabout = nullptr;
+  } menus;
+
+  // Places every control for a screen of this size (pixels).
+  void layOut(int screenWidth, int screenHeight);
+  const WidthLayout& widthLayout() const { return width_; }
+
+  // A picture from the "skin" folder for a picture button.
+  void showSkin(ui::PictureButton& button, const char* bitmap);
+
+ private:
+  void buildMenus();
+  void addControls();
+  void layOutSettings(int left);
+
+  ui::Toolkit& toolkit_;
+  WidthLayout width_;
+};
+
+}  // namespace qz::shell

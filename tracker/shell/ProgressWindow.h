@@ -1,0 +1,32 @@
+#pragma once
+// The small "calculating..." window that long operations show. While one
+// runs, the song grid does not redraw and the main window takes no input.
+
+#include "shell/toolkit/Control.h"
+#include "shell/toolkit/Form.h"
+#include "shell/toolkit/Grid.h"
+#include "song/Progress.h"
+#include "shell/toolkit/Toolkit.h"
+
+namespace qz::shell {
+
+class ProgressWindow : public song::Progress {
+ public:
+  ProgressWindow(ui::Toolkit& toolkit, ui::Form& mainWindow, ui::Grid& songGrid);
+
+  ui::Form form{"progress"};
+  ui::Label explic{"explic"};
+  ui::ProgressBar prog{"prog"};
+
+  void begin(std::string_view caption, int maximum) override;
+  void advance(int value) override;
+  void end() override;
+
+ private:
+  ui::Toolkit& toolkit_;
+  ui::Form& main_;
+  ui::Grid& songGrid_;
+  int depth_ = 0;  // operations started inside another keep the outer state
+};
+
+}  // namespace qz::shell

@@ -1,0 +1,95 @@
+#pragma once
+// The tracker program: owns the main window, the input device dialog, the
+// MIDI devices and the note input queue; runs start-up and the one loop that
+// handles every later event.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "input/NoteQueue.h"
+#include "midi/MidiSystem.h"
+#include "midi/OutputDevices.h"
+#include "midi/OutputPort.h"
+#include "shell/InputDeviceDialog.h"
+#include "shell/MainWindow.h"
+#include "shell/toolkit/Toolkit.h"
+
+namespace qz::shell {
+
+// Exit codes of the program.
+constexpr int kExitNormal = 0;
+constexpr int kExitNoDevice = 1;  // a MIDI device could not be opened
+
+class Tracker : public ui::LoopClient {
+ public:
+  Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi);
+  ~Tracker() override;
+
+  // The main window's load event: reads the configuration and either builds
+  // the song at once or asks for the input device first.
+  void start();
+  // Runs the loop until the program ends; returns the exit code.
+  int run();
+
+  MainWindow& mainWindow() { return main_; }
+  InputDeviceDialog& inputDialog() { return form2_; }
+  input::NoteQueue& noteQueue() { return queue_; }
+  const midi::OutputDevices& outputDevices() const { return outputs_; }
+  bool initialised() const { return initialised_; }
+
+  // ---- LoopClient
+  void onLoopPass() override;
+  std::optional<std::uint32_t> nextDueTime() override { return std::nullopt; }
+  std::uint32_t now() override { return midi_.now(); }
+
+ private:
+  // Start-up.
+  void continueStartup();  // `continue`
+  void getinputid();
+  void initialisation();
+  bool checkScreen();
+  bool openInputDevice();
+
+  // Song operations behind the settings and the Track menu.
+  void adddrumtrack();
+  void addinstrutrack();
+  void deleteLastTrack();
+  void lengthchange();
+  void numberchange();
+  void calcultime();
+
+  // Commands.
+  void outputdev_Click(int entry);
+  void menuquit();
+  void menuask();
+  void showHelp();
+  void showAbout();
+
+  // Routing of the grids' events.
+  void wireSongGrid();
+  void alignTrackScroll();
+
+  // Takes the queued note messages and plays them on the current track.
+  void listen();
+  void endProgram(int exitCode);
+  std::string configPath();
+
+  ui::Toolkit& ui_;
+  midi::MidiSystem& midi_;
+  MainWindow main_;
+  InputDeviceDialog form2_;
+  midi::OutputPort out_;
+  midi::OutputDevices outputs_;
+  input::NoteQueue queue_;
+
+  std::string inputLine_;
+  int inputCount_ = 0;
+  int inputDevice_ = 0;
+  bool noInput_ = false;
+  midi::Handle input_ = 0;
+  bool initialised_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace qz::shell

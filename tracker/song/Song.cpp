@@ -1,0 +1,300 @@
+#include "song/Song.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "song/Numbers.h"
+
+namespace qz::song {
+
+namespace {
+
+constexpr const char* kLaneNames[kLaneCount + 1] = {"",       "Instrument", "Volume",    "Pan",
+                                                    "Modulation", "Brightness", "Reverb", "Chorus",
+                                                    "Variation",  "Attack",     "Release", "Pitch"};
+// Value every lane of a new track starts with (lane 1: program 0).
+constexpr int kLaneDefaults[kLaneCount + 1] = {0, 0, 127, 64, 1, 64, 40, 1, 1, 64, 64, 64};
+
+constexpr int kNoteColumnTwips = 400;
+constexpr int kEffectColumnTwips = 600;
+constexpr int kTitleTwips = 3840;
+constexpr int kActiveTwips = 630;
+constexpr int kSettingTwips = 1600;
+
+constexpr ui::Color kTitleText = ui::rgb(255, 255, 255);
+constexpr ui::Color kDrumTitleBack = ui::rgb(20, 100, 100);
+constexpr ui::Color kInstrumentTitleBack = ui::rgb(60, 60, 140);
+
+const char* yesNo(bool b) { return b ? "yes" : "no"; }
+
+}  // namespace
+
+SongDocument::SongDocument() {
+  tracks.setShape(kDefaultLength + 1, 1);
+  effects.setShape(kLaneCount + 1, 1);
+  channels.setShape(1, 1);
+  channels.setShowsHorizontalScrollBar(false);
+  channels.setShowsVerticalScrollBar(false);
+  effects.setShowsHorizontalScrollBar(false);
+  effects.setShowsVerticalScrollBar(false);
+  defilchan.setRange(1, 1);
+  defilchan.setValue(1);
+  notes.resizeLines(kDefaultLength);
+  lanes.resizeLines(kDefaultLength);
+  // Line 1 of every lane is a key value from the start.
+  for (int t = 1; t <= kMaxTracks; ++t) {
+    for (int e = 1; e <= kLaneCount; ++e) lanes.setKey(t, e, 1, true);
+  }
+}
+
+void SongDocument::writeFixedTexts() {
+  effects.setText(0, 0, "Effect");
+  for (int e = 1; e <= kLaneCount; ++e) effects.setText(e, 0, kLaneNames[e]);
+  channels.setText(0, 0, "Track");
+  tracks.setText(0, 0, "Note");
+}
+
+void SongDocument::setLayout(const TrackLayout& layout) {
+  layout_ = layout;
+  applyTrackLayout();
+}
+
+void SongDocument::setExtendedArea(bool on) {
+  layout_.extendedArea = on;
+  applyTrackLayout();
+}
+
+int SongDocument::songGridHeight() const {
+  // With more tracks than fit, the grid shows its own horizontal scroll bar.
+  int h = layout_.screenHeight - (trackCount_ > layout_.visibleTracks ? 258 : 275);
+  return h + (layout_.extendedArea ? 191 : 0);
+}
+
+void SongDocument::applyTrackLayout() {
+  defilchan.setRange(1, std::max(1, trackCount_ - layout_.visibleTracks + 1));
+  tracks.setShowsHorizontalScrollBar(trackCount_ > layout_.visibleTracks);
+  int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
+  tracks.setBounds({layout_.gridLeft, top, layout_.gridWidth, songGridHeight()});
+  ui::Rect bar = defilchan.bounds();
+  defilchan.setBounds({bar.x, tracks.bounds().bottom(), bar.width, TrackLayout::kScrollBarHeight});
+}
+
+// ---- tracks
+
+void SongDocument::createTrack(TrackKind kind, Progress& progress) {
+  int t = ++trackCount_;
+  track[t] = TrackRecord{};
+  track[t].channel = kind == TrackKind::Drum ? kDrumChannel : t - 2;
+  {
+    ProgressScope scope(progress, kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...",
+                        1);
+    applyTrackLayout();
+    tracks.setCols(tracks.cols() + 9);
+    effects.setCols(effects.cols() + 3);
+    channels.setCols(channels.cols() + 1);
+    fillTrackHeader(t, kind);
+    fillEffectSettings(t, kind);
+    resetTrackTables(t, kind);
+    fillSongGridHeader(t);
+    scope.advance(1);
+  }
+  track[t].bankLsb = 0;
+  if (kind == TrackKind::Drum) {
+    currentTrack_ = 1;
+  }
+}
+
+void SongDocument::fillTrackHeader(int t, TrackKind kind) {
+  channels.setColWidth(t, kTitleTwips);
+  channels.setText(0, t, std::string(kind == TrackKind::Drum ? "DRUM TRACK " : "INTRUMENT TRACK ") + " " +
+                             std::to_string(t));
+  channels.setForeColor(0, t, kTitleText);
+  channels.setBackColor(0, t, kind == TrackKind::Drum ? kDrumTitleBack : kInstrumentTitleBack);
+  channels.setAlign(0, t, ui::Align::Center);
+}
+
+void SongDocument::fillEffectSettings(int t, TrackKind kind) {
+  int active = 3 * t - 2, start = 3 * t - 1, show = 3 * t;
+  effects.setText(0, active, "Active");
+  effects.setText(0, start, "Start value");
+  effects.setText(0, show, "Show");
+  effects.setColWidth(active, kActiveTwips);
+  effects.setColWidth(start, kSettingTwips);
+  effects.setColWidth(show, kSettingTwips);
+  for (int e = 1; e <= kLaneCount; ++e) {
+    bool isActive = e == kInstrument;
+    track[t].active[static_cast<std::size_t>(e)] = isActive;
+    effects.setText(e, active, yesNo(isActive));
+    if (e == kInstrument) {
+      effects.setText(e, start, kind == TrackKind::Drum ? "standard 1" : "GrandPno");
+    } else {
+      effects.setText(e, start, std::to_string(kLaneDefaults[e]));
+    }
+    effects.setText(e, show, yesNo(e == kVolume));
+    for (int col : {active, start, show}) effects.setAlign(e, col, ui::Align::Center);
+  }
+}
+
+void SongDocument::resetTrackTables(int t, TrackKind) {
+  notes.clearTrack(t);
+  lanes.clearTrack(t);
+  int lines = length();
+  for (int e = 1; e <= kLaneCount; ++e) {
+    for (int l = 1; l <= lines; ++l) lanes.setValue(t, e, l, kLaneDefaults[e]);
+    lanes.setKey(t, e, 1, true);
+  }
+  track[t].noteColumns = 0;
+  track[t].shownLane = kVolume;
+}
+
+void SongDocument::fillSongGridHeader(int t) {
+  int first = firstColumnOf(t);
+  for (int k = 0; k < kNoteColumns; ++k) {
+    tracks.setColWidth(first + k, kNoteColumnTwips);
+    tracks.setText(0, first + k, "# " + std::to_string(k + 1));
+  }
+  tracks.setText(0, effectColumnOf(t), "Effect");
+  tracks.setColWidth(effectColumnOf(t), kEffectColumnTwips);
+  tracks.setCol(effectColumnOf(t));
+}
+
+bool SongDocument::deleteLastTrack() {
+  if (trackCount_ <= 1) return false;
+  modified = true;
+  --trackCount_;
+  tracks.setCols(tracks.cols() - 9);
+  effects.setCols(effects.cols() - 3);
+  channels.setCols(channels.cols() - 1);
+  tracks.setCol(1);
+  applyTrackLayout();
+  return true;
+}
+
+void SongDocument::removeAllTracks() {
+  trackCount_ = 0;
+  tracks.setCols(1);
+  effects.setCols(1);
+  channels.setCols(1);
+  applyTrackLayout();
+}
+
+// ---- lines
+
+void SongDocument::resizeLines(int lines, Progress& progress) {
+  firstNewLine_ = (initialising || opening) ? 2 : tracks.rows();
+  tracks.setRows(lines + 1);
+  notes.resizeLines(lines);
+  lanes.resizeLines(lines);
+  // New lines of lanes 2-11 continue the last old line; lane 1 (the program)
+  // only matters on line 1.
+  ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount_));
+  for (int t = 1; t <= trackCount_; ++t) {
+    for (int e = kVolume; e <= kLaneCount; ++e) {
+      int carried = lanes.value(t, e, firstNewLine_ - 1);
+      for (int l = firstNewLine_; l <= lines; ++l) lanes.setValue(t, e, l, carried);
+    }
+    scope.advance(t);
+  }
+}
+
+void SongDocument::numero(Progress& progress) {
+  int lines = length();
+  ProgressScope scope(progress, "numeroting lines...", lines);
+  tracks.setText(1, 0, "0");
+  tracks.setAlign(1, 0, ui::Align::Left);
+  for (int r = firstNewLine_; r <= lines; ++r) {
+    scope.advance(r);
+    tracks.setText(r, 0, hexText(r - 1));
+    tracks.setAlign(r, 0, ui::Align::Left);
+  }
+}
+
+void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
+  int lines = length();
+  ProgressScope scope(progress, "preparing beats...", std::max(1, lines - 1));
+  tracks.setBackColor(1, 0, kBeatColor);
+  for (int i = 1; i <= lines - 1; ++i) {
+    scope.advance(i);
+    bool beat = linesPerBeat > 0 && i % linesPerBeat == 0;
+    tracks.setBackColor(i + 1, 0, beat ? kBeatColor : ui::kDefaultColor);
+  }
+}
+
+void SongDocument::showEffectCell(int t, int line) {
+  int col = effectColumnOf(t);
+  tracks.setText(line, col, std::to_string(lanes.value(t, track[t].shownLane, line)));
+  tracks.setBackColor(line, col, kEffectCellColor);
+  tracks.setForeColor(line, col, lanes.key(t, track[t].shownLane, line) ? kKeyValueColor : ui::kDefaultColor);
+}
+
+void SongDocument::showeffect(Progress& progress) {
+  int t = currentTrack_;
+  int lines = length();
+  ProgressScope scope(progress, "showing effect...", lines + 1);
+  tracks.setCol(effectColumnOf(t));
+  for (int l = 1; l <= lines; ++l) {
+    scope.advance(l);
+    showEffectCell(t, l);
+  }
+}
+
+void SongDocument::addfxs(Progress& progress) {
+  int lines = length();
+  ProgressScope scope(progress, "showing effect...", std::max(1, trackCount_));
+  for (int t = 1; t <= trackCount_; ++t) {
+    scope.advance(t);
+    tracks.setCol(effectColumnOf(t));
+    for (int l = firstNewLine_; l <= lines; ++l) showEffectCell(t, l);
+  }
+}
+
+// ---- cursor
+
+void SongDocument::actualtrack() {
+  int c = tracks.col();
+  currentTrack_ = trackOfColumn(c);
+  currentColumn_ = c % 9;
+}
+
+SongDocument::NoteName SongDocument::calculnote() const {
+  NoteEntry e = notes.get(currentTrack_, currentColumn_, tracks.row());
+  return {std::string(noteName(e.noteNumber())), e.noteNumber() / 12};
+}
+
+// ---- notes
+
+void SongDocument::writeNote(int t, int column, int line, NoteEntry note) {
+  notes.set(t, column, line, note);
+  track[t].noteColumns = std::max(track[t].noteColumns, column);
+  int col = firstColumnOf(t) + column - 1;
+  tracks.setText(line, col, noteLabel(note.noteNumber()));
+  tracks.setForeColor(line, col, velocityColor(note.velocity()));
+  modified = true;
+}
+
+void SongDocument::writeStop(int t, int column, int line) {
+  notes.set(t, column, line, NoteEntry::stop());
+  tracks.setText(line, firstColumnOf(t) + column - 1, "stop");
+}
+
+void SongDocument::clearNote(int t, int column, int line) {
+  notes.set(t, column, line, NoteEntry());
+  tracks.setText(line, firstColumnOf(t) + column - 1, "");
+}
+
+// ---- free helpers
+
+std::string durationText(double lines, double linesPerBeat, double beatsPerMinute) {
+  double seconds = (lines / linesPerBeat) * (60 / beatsPerMinute);
+  // Minutes and seconds both come from the rounded total, so 119.6 s reads
+  // 2:00 rather than 1:00.
+  long total = roundHalfEven(seconds);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, " %ld:%02ld", total / 60, total % 60);
+  return buf;
+}
+
+int visibleTrackCount(int width) { return static_cast<int>((width - 15) / (3800 / 13.6)); }
+
+}  // namespace qz::song

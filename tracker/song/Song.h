@@ -1,0 +1,137 @@
+#pragma once
+// The song as the main window holds it: the song grid (`tracks`), the effect
+// settings grid (`effects`), the track header strip (`channels`), the track
+// scroll bar (`defilchan`), and the tables beside them. The grids' texts and
+// colours are the song as the user sees it; the tables are what is played,
+// saved and exported.
+//
+// Coordinates: line r is song grid row r (1 to the length); track t owns
+// song grid columns 9(t-1)+1 to 9t, the last its effect column; effect
+// settings columns 3t-2 (Active), 3t-1 (Start value), 3t (Show).
+
+#include <array>
+#include <string>
+
+#include "shell/toolkit/Grid.h"
+#include "song/Progress.h"
+#include "song/Tables.h"
+
+namespace qz::song {
+
+constexpr int kDefaultLength = 64;
+constexpr int kMaxLength = 10000;
+constexpr ui::Color kBeatColor = ui::rgb(240, 0, 0);
+constexpr ui::Color kEffectCellColor = ui::rgb(240, 240, 240);
+constexpr ui::Color kKeyValueColor = ui::rgb(255, 0, 0);
+
+inline int firstColumnOf(int track) { return 9 * (track - 1) + 1; }
+inline int effectColumnOf(int track) { return 9 * track; }
+inline int trackOfColumn(int col) { return (col - 1) / 9 + 1; }
+
+enum class TrackKind { Drum, Instrument };
+
+// Screen facts the track layout depends on, fixed at start-up.
+struct TrackLayout {
+  int visibleTracks = 3;   // whole track blocks that fit in the grid's width
+  int screenHeight = 768;  // pixels
+  bool extendedArea = false;
+  // Song grid placement on the main window; the scroll bar sits below it.
+  int gridLeft = 0;
+  int gridWidth = 874;
+  static constexpr int kGridTop = 208;
+  static constexpr int kExtendedGridTop = 16;
+  static constexpr int kScrollBarHeight = 17;
+};
+
+class SongDocument {
+ public:
+  SongDocument();
+
+  // The controls, placed on the main window by its layout.
+  ui::Grid tracks{"tracks"};
+  ui::Grid effects{"effects"};
+  ui::Grid channels{"channels"};
+  ui::ScrollBar defilchan{"defilchan", ui::ScrollBar::Orientation::Horizontal};
+
+  NoteStore notes;
+  LaneStore lanes;
+  std::array<TrackRecord, kMaxTracks + 1> track{};
+
+  int trackCount() const { return trackCount_; }
+  int length() const { return tracks.rows() - 1; }
+  int currentTrack() const { return currentTrack_; }
+  int currentColumn() const { return currentColumn_; }  // 1-8 note column, 0 effect column
+
+  bool modified = false;
+  // Set while the program starts and while a song file is read: a length
+  // change then treats every line after the first as new.
+  bool initialising = false;
+  bool opening = false;
+  // First line created by the last length change.
+  int firstNewLine() const { return firstNewLine_; }
+
+  // ---- grid frame
+  void writeFixedTexts();
+  void setLayout(const TrackLayout& layout);
+  const TrackLayout& layout() const { return layout_; }
+  void setExtendedArea(bool on);
+  int songGridHeight() const;
+
+  // ---- tracks
+  // Creates track trackCount()+1 with its defaults in the grids and tables
+  // and puts the cursor on its effect column. The caller checks the limit.
+  void createTrack(TrackKind kind, Progress& progress);
+  // Removes the last track; the drum track cannot be removed (returns false).
+  bool deleteLastTrack();
+  // Removes every track (a new song starts from here).
+  void removeAllTracks();
+
+  // ---- lines
+  // Resizes grid and tables to `lines`, keeping the lines that remain, and
+  // extends lanes 2-11 over the new lines with the last old line's value.
+  void resizeLines(int lines, Progress& progress);
+  // Line numbers of line 1 and of the new lines.
+  void numero(Progress& progress);
+  // Beat colours of every line-number cell.
+  void numberchange(int linesPerBeat, Progress& progress);
+  // The effect column of every track from the first new line on.
+  void addfxs(Progress& progress);
+  // The whole effect column of the current track.
+  void showeffect(Progress& progress);
+  void showEffectCell(int track, int line);
+
+  // ---- cursor
+  void actualtrack();
+  // Note name and octave number of the note under the cursor.
+  struct NoteName {
+    std::string name;
+    int octave = 0;
+  };
+  NoteName calculnote() const;
+
+  // ---- notes
+  void writeNote(int track, int column, int line, NoteEntry note);
+  void writeStop(int track, int column, int line);
+  void clearNote(int track, int column, int line);
+
+ private:
+  void applyTrackLayout();
+  void fillTrackHeader(int t, TrackKind kind);
+  void fillEffectSettings(int t, TrackKind kind);
+  void fillSongGridHeader(int t);
+  void resetTrackTables(int t, TrackKind kind);
+
+  TrackLayout layout_;
+  int trackCount_ = 0;
+  int currentTrack_ = 1;
+  int currentColumn_ = 1;
+  int firstNewLine_ = 2;
+};
+
+// Playing time of the song as the duration label shows it: " 0:08".
+std::string durationText(double lines, double linesPerBeat, double beatsPerMinute);
+
+// Visible track count for a screen `width` pixels wide.
+int visibleTrackCount(int width);
+
+}  // namespace qz::song
