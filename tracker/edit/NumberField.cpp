@@ -56,11 +56,6 @@ void NumberField::check() {
     updown.setValue(rounded);
     return;
   }
-  if (box.text() != std::to_string(rounded)) {
-    // "2.5" on an up/down already at 2: the text still becomes "2".
-    box.setText(std::to_string(rounded));
-    if (!spec_.checkOnCommitOnly) return;
-  }
   lastValid_ = updown.value();
   if (onAccepted) onAccepted();
 }

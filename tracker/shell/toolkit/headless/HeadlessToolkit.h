@@ -3,6 +3,7 @@
 // controls' user...() methods and through this class, script the answers of
 // message boxes, input boxes and file dialogs, and read back what was shown.
 
+#include <atomic>
 #include <deque>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ class HeadlessToolkit : public Toolkit {
   int beeps_ = 0;
 
   LoopClient* client_ = nullptr;
-  bool woken_ = false;
+  std::atomic<bool> woken_{false};  // set from MIDI threads too
   bool quit_ = false;
   int exitCode_ = 0;
 };

@@ -1,0 +1,142 @@
+// Length, lines per beat and tempo: what the song grid, the lanes and the
+// duration label do when they change.
+#include <gtest/gtest.h>
+
+#include "TrackerFixture.h"
+#include "song/Song.h"
+
+namespace qz::test {
+namespace {
+
+// Records what long operations report.
+class RecordingProgress : public song::Progress {
+ public:
+  std::vector<std::string> captions;
+  int open = 0;
+  void begin(std::string_view caption, int) override {
+    captions.emplace_back(caption);
+    ++open;
+  }
+  void advance(int) override {}
+  void end() override { --open; }
+};
+
+void typeLength(TrackerFixture& f, const std::string& text) {
+  ui::TextBox& box = f.main().settings.length.box;
+  box.userTypeText(text);
+  box.userType('\r');
+}
+
+TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
+  TrackerFixture f;
+  f.start();
+  song::SongDocument& s = f.song();
+  s.lanes.setValue(1, song::kPan, 64, 90);
+  s.writeNote(1, 1, 64, song::NoteEntry::note(0x99, 36, 100));
+  typeLength(f, "80");
+  ASSERT_EQ(s.tracks.rows(), 81);
+  EXPECT_EQ(s.tracks.text(65, 0), "40");
+  EXPECT_EQ(s.tracks.text(80, 0), "4F");
+  EXPECT_EQ(s.tracks.text(64, 1), "C  3");
+  EXPECT_EQ(s.tracks.text(70, 1), "");
+  EXPECT_EQ(s.lanes.value(1, song::kPan, 80), 90);
+  EXPECT_FALSE(s.lanes.key(1, song::kPan, 80));
+  EXPECT_EQ(s.tracks.text(80, 9), "127");
+  EXPECT_EQ(s.tracks.foreColor(80, 9), ui::kDefaultColor);
+  EXPECT_EQ(s.tracks.backColor(80, 9), song::kEffectCellColor);
+  EXPECT_EQ(s.tracks.backColor(65, 0), song::kBeatColor);  // line 65: (65-1) % 4 == 0
+  EXPECT_EQ(f.main().settings.timemin.text(), " 0:10");
+  EXPECT_TRUE(s.modified);
+}
+
+TEST(Length, LinesDroppedByShrinkingComeBackEmpty) {
+  TrackerFixture f;
+  f.start();
+  song::SongDocument& s = f.song();
+  typeLength(f, "80");
+  s.writeNote(1, 3, 70, song::NoteEntry::note(0x99, 40, 90));
+  s.lanes.setValue(1, song::kVolume, 75, 12);
+  typeLength(f, "64");
+  EXPECT_EQ(s.tracks.rows(), 65);
+  typeLength(f, "80");
+  EXPECT_TRUE(s.notes.get(1, 3, 70).isEmpty());
+  EXPECT_EQ(s.tracks.text(70, 3), "");
+  EXPECT_EQ(s.lanes.value(1, song::kVolume, 75), 127);
+}
+
+TEST(Length, IsCheckedOnlyOnEnterOrLeaving) {
+  TrackerFixture f;
+  f.start();
+  edit::NumberField& length = f.main().settings.length;
+  length.box.userTypeText("1");  // on the way to 100: not refused yet
+  EXPECT_TRUE(f.ui.messages().empty());
+  EXPECT_EQ(f.song().tracks.rows(), 65);
+  length.box.userType('0');
+  length.box.userType('0');
+  EXPECT_TRUE(length.box.userLeave());
+  EXPECT_EQ(f.song().tracks.rows(), 101);
+
+  typeLength(f, "10001");
+  EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"Invalid value (2-10000)"});
+  EXPECT_EQ(length.box.text(), "100");
+  EXPECT_EQ(f.song().tracks.rows(), 101);
+
+  length.updown.userStep(+1);  // the up/down applies at once
+  EXPECT_EQ(length.box.text(), "101");
+  EXPECT_EQ(f.song().tracks.rows(), 102);
+}
+
+TEST(Length, ProgressCaptionsInOrderAndTheWindowComesBack) {
+  TrackerFixture f;
+  f.start();
+  song::SongDocument& s = f.song();
+  RecordingProgress progress;
+  s.resizeLines(100, progress);
+  s.numero(progress);
+  s.numberchange(4, progress);
+  s.addfxs(progress);
+  EXPECT_EQ(progress.captions, (std::vector<std::string>{"enlarging effects...", "numeroting lines...",
+                                                         "preparing beats...", "showing effect..."}));
+  EXPECT_EQ(progress.open, 0);
+
+  // Through the real progress window: disabled while working, restored after.
+  bool disabledDuring = false;
+  s.tracks.setCursor(1, 1);  // so that showing the new lines moves it
+  s.tracks.onLeaveCell = [&] { disabledDuring = !f.main().form.enabled() && !s.tracks.redraw(); };
+  typeLength(f, "120");
+  EXPECT_TRUE(disabledDuring);
+  EXPECT_TRUE(f.main().form.enabled());
+  EXPECT_TRUE(s.tracks.redraw());
+  EXPECT_FALSE(f.main().progress.form.visible());
+}
+
+TEST(Beats, LinesPerBeatRecoloursEveryLine) {
+  TrackerFixture f;
+  f.start();
+  f.main().settings.number.box.userTypeText("1");
+  for (int r = 1; r <= 64; ++r) EXPECT_EQ(f.grid().backColor(r, 0), song::kBeatColor) << r;
+  f.main().settings.number.box.userTypeText("3");
+  EXPECT_EQ(f.grid().backColor(4, 0), song::kBeatColor);
+  EXPECT_EQ(f.grid().backColor(5, 0), ui::kDefaultColor);
+  EXPECT_EQ(f.main().settings.timemin.text(), " 0:11");  // 64/3 beats of 0.5 s
+}
+
+TEST(Duration, MinutesAndRoundedSeconds) {
+  struct {
+    double lines, lpb, bpm;
+    const char* text;
+  } cases[] = {
+      {64, 4, 120, " 0:08"},
+      {460, 4, 60, " 1:55"},
+      {100, 3, 90, " 0:22"},
+      {10000, 1, 30, " 333:20"},
+      {239, 4, 120, " 0:30"},   // 29.875 s
+      {5, 4, 120, " 0:01"},     // 0.625 s
+      {1, 4, 240, " 0:00"},     // 0.0625 s
+      {797, 2, 200, " 2:00"},   // 119.55 s: the minute turns with the seconds
+  };
+  for (const auto& c : cases) EXPECT_EQ(song::durationText(c.lines, c.lpb, c.bpm), c.text) << c.lines;
+}
+
+}  // namespace
+}  // namespace qz::test

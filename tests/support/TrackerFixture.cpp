@@ -1,0 +1,52 @@
+#include "TrackerFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qz::test {
+
+TrackerFixture::TrackerFixture(TrackerSetup setup) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quenzel-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  folder_ = pattern;
+  if (setup.configText) {
+    std::ofstream(configPath(), std::ios::binary) << *setup.configText;
+  }
+  ui.setProgramFolder(folder_);
+  ui.setScreenPixels(setup.screenWidth, setup.screenHeight);
+  midi = std::make_unique<midi::MemoryMidiSystem>(setup.outputs, setup.inputs);
+  tracker = std::make_unique<shell::Tracker>(ui, *midi);
+}
+
+TrackerFixture::~TrackerFixture() {
+  tracker.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+void TrackerFixture::start() {
+  tracker->start();
+  tracker->run();
+}
+
+std::string TrackerFixture::readConfig() const {
+  std::ifstream in(configPath(), std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool TrackerFixture::choose(const std::string& caption) {
+  ui::MenuItem* item = main().form.menuBar().find(caption);
+  return item && item->userChoose();
+}
+
+std::vector<std::string> TrackerFixture::messageTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& m : ui.messages()) texts.push_back(m.text);
+  return texts;
+}
+
+}  // namespace qz::test

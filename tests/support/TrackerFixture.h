@@ -1,0 +1,53 @@
+#pragma once
+// A tracker as a user meets it, without a screen or a synthesizer: the
+// headless toolkit answers dialogs as scripted, the memory MIDI backend
+// records what is sent, and the program folder is a fresh temporary one.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "midi/memory/MemoryMidiSystem.h"
+#include "shell/Tracker.h"
+#include "shell/toolkit/headless/HeadlessToolkit.h"
+
+namespace qz::test {
+
+struct TrackerSetup {
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  std::vector<std::string> outputs{"Synth A"};
+  std::vector<std::string> inputs{"Keys 1"};
+  // First line of mtconfig.ini; nothing = no file at all.
+  std::optional<std::string> configText = std::string("input=0\r\n");
+};
+
+class TrackerFixture {
+ public:
+  explicit TrackerFixture(TrackerSetup setup = {});
+  ~TrackerFixture();
+
+  // Runs the load event and the loop's first passes.
+  void start();
+
+  ui::HeadlessToolkit ui;
+  std::unique_ptr<midi::MemoryMidiSystem> midi;
+  std::unique_ptr<shell::Tracker> tracker;
+
+  shell::MainWindow& main() { return tracker->mainWindow(); }
+  song::SongDocument& song() { return tracker->mainWindow().song; }
+  ui::Grid& grid() { return song().tracks; }
+
+  std::string folder() const { return folder_; }
+  std::string configPath() const { return folder_ + "/mtconfig.ini"; }
+  std::string readConfig() const;
+  // Picks a menu entry by its caption, as the user would.
+  bool choose(const std::string& caption);
+  // Message texts shown so far.
+  std::vector<std::string> messageTexts() const;
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace qz::test

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/toolkit/Grid.h"
+#include "shell/toolkit/Keys.h"
+
+namespace qz::ui {
+namespace {
+
+// A grid whose events are written down in order.
+struct EventLog {
+  std::vector<std::string> events;
+  void attach(Grid& g) {
+    g.onLeaveCell = [this, &g] { events.push_back("leave " + cell(g)); };
+    g.onEnterCell = [this, &g] { events.push_back("enter " + cell(g)); };
+    g.onRowColChange = [this, &g] { events.push_back("rowcol " + cell(g)); };
+    g.onScroll = [this, &g] { events.push_back("scroll " + std::to_string(g.topRow())); };
+    g.onKeyDown = [this](int k) { events.push_back("keydown " + std::to_string(k)); };
+    g.onClick = [this] { events.push_back("click"); };
+    g.onMouseUp = [this](int b, int, int) { events.push_back("mouseup " + std::to_string(b)); };
+  }
+  static std::string cell(Grid& g) { return std::to_string(g.row()) + "," + std::to_string(g.col()); }
+};
+
+TEST(Grid, SettingTheCursorRaisesLeaveEnterRowColInOrder) {
+  Grid g("g");
+  g.setShape(10, 10);
+  EventLog log;
+  log.attach(g);
+  g.setCursor(3, 4);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 1,1", "enter 3,4", "rowcol 3,4"}));
+  log.events.clear();
+  g.setCursor(3, 4);  // no move, no events
+  EXPECT_TRUE(log.events.empty());
+  g.setCursor(50, 0);  // clamped into the scrolling cells
+  EXPECT_EQ(g.row(), 9);
+  EXPECT_EQ(g.col(), 1);
+}
+
+TEST(Grid, KeyboardMovesFollowTheKeyDownEventAndScroll) {
+  Grid g("g");
+  g.setShape(100, 5);
+  g.setBounds({0, 0, 400, 16 * 11 + 17});
+  EventLog log;
+  log.attach(g);
+  ASSERT_EQ(g.visibleRows(), 10);
+  g.userKeyDown(key::Down);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"keydown 40", "leave 1,1", "enter 2,1", "rowcol 2,1"}));
+  for (int i = 0; i < 9; ++i) g.userKeyDown(key::Down);
+  EXPECT_EQ(g.row(), 11);
+  EXPECT_EQ(g.topRow(), 2);
+  g.userKeyDown(key::PageDown);
+  EXPECT_EQ(g.row(), 21);
+  g.userKeyDown(key::Up, /*shift=*/true);  // extends the selection only
+  EXPECT_EQ(g.row(), 21);
+  EXPECT_EQ(g.rowSel(), 20);
+  g.userKeyDown(key::Home);
+  EXPECT_EQ(g.col(), 1);
+  EXPECT_EQ(g.rowSel(), 21);
+}
+
+TEST(Grid, MouseSelectsAndReportsTheButton) {
+  Grid g("g");
+  g.setShape(20, 10);
+  EventLog log;
+  log.attach(g);
+  g.userMouseDown(2, 3);
+  g.userDragTo(5, 6);
+  g.userMouseUp(Grid::kLeftButton, 0, 0);
+  EXPECT_EQ(g.row(), 2);
+  EXPECT_EQ(g.col(), 3);
+  EXPECT_EQ(g.rowSel(), 5);
+  EXPECT_EQ(g.colSel(), 6);
+  log.events.clear();
+  g.userClick(7, 7, Grid::kRightButton);  // the right button does not move the cursor
+  EXPECT_EQ(log.events, (std::vector<std::string>{"mouseup 2"}));
+  EXPECT_EQ(g.row(), 2);
+  g.userClick(0, 4);  // a header cell cannot become current
+  EXPECT_EQ(g.row(), 2);
+}
+
+TEST(Grid, CellsKeepTextsColoursAndAlignmentAcrossResizes) {
+  Grid g("g");
+  g.setShape(5, 3);
+  g.setText(1, 1, "C#4");
+  g.setText(2, 2, "INTRUMENT TRACK  10");  // longer than a cell holds inline
+  g.setForeColor(1, 1, rgb(1, 2, 3));
+  g.setBackColor(2, 2, rgb(4, 5, 6));
+  g.setAlign(2, 2, Align::Center);
+  g.setCols(12);  // a new track block
+  g.setRows(10001);
+  EXPECT_EQ(g.text(1, 1), "C#4");
+  EXPECT_EQ(g.text(2, 2), "INTRUMENT TRACK  10");
+  EXPECT_EQ(g.foreColor(1, 1), rgb(1, 2, 3));
+  EXPECT_EQ(g.backColor(2, 2), rgb(4, 5, 6));
+  EXPECT_EQ(g.align(2, 2), Align::Center);
+  EXPECT_EQ(g.text(10000, 11), "");
+  g.setCols(2);
+  EXPECT_EQ(g.text(1, 1), "C#4");
+  g.setCols(3);
+  EXPECT_EQ(g.text(2, 2), "") << "dropped cells come back empty";
+  // Long texts are replaced and reused without mixing up.
+  g.setText(3, 1, "a text of more than eleven");
+  g.setText(3, 1, "short");
+  g.setText(4, 1, "another long text here");
+  EXPECT_EQ(g.text(3, 1), "short");
+  EXPECT_EQ(g.text(4, 1), "another long text here");
+}
+
+TEST(Grid, HitTestAndCellRectAgree) {
+  Grid g("g");
+  g.setShape(50, 20);
+  g.setBounds({0, 0, 600, 300});
+  g.setColWidth(0, 900);
+  for (int c = 1; c < 20; ++c) g.setColWidth(c, 400);
+  g.setTopRow(5);
+  g.setLeftCol(3);
+  for (auto [r, c] : {std::pair{0, 0}, std::pair{5, 3}, std::pair{7, 5}, std::pair{0, 6}}) {
+    Rect rect;
+    ASSERT_TRUE(g.cellRect(r, c, rect)) << r << "," << c;
+    int hr, hc;
+    ASSERT_TRUE(g.hitTest(rect.x + 1, rect.y + 1, hr, hc));
+    EXPECT_EQ(hr, r);
+    EXPECT_EQ(hc, c);
+  }
+  Rect hidden;
+  EXPECT_FALSE(g.cellRect(4, 3, hidden)) << "scrolled out above";
+  EXPECT_FALSE(g.cellRect(5, 2, hidden)) << "scrolled out left";
+}
+
+}  // namespace
+}  // namespace qz::ui
