@@ -11,7 +11,9 @@ namespace {
 constexpr int kColumnWidth = 140;   // the settings column
 constexpr int kHalfWidth = 68;      // the paired frames ("BPM" | "Length")
 constexpr int kFieldHeight = 20;
-constexpr int kMinClientHeight = 520;
+constexpr int kMinClientHeight = 530;
+constexpr int kButtonWidth = 52;  // the skin pictures' size
+constexpr int kButtonHeight = 32;
 }  // namespace
 
 MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions)
@@ -47,6 +49,12 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   }
   settings.strength.box.setEnabled(false);
   settings.strength.updown.setEnabled(false);
+
+  // Resting pictures; a missing bitmap leaves the caption showing.
+  showSkin(playnotes, "play1.bmp");
+  showSkin(recordnotes, "record1.bmp");
+  showSkin(addbook, "addbook1.bmp");
+  showSkin(delbook, "delbook1.bmp");
 
   buildMenus();
   addControls();
@@ -190,23 +198,23 @@ void MainWindow::layOutSettings(int s) {
     y += 38;
   }
 
-  bookmarkFrame.setBounds({s, 260, kColumnWidth, 68});
+  bookmarkFrame.setBounds({s, 260, kColumnWidth, 76});
   bookmark.setBounds({s + 8, 274, kColumnWidth - 16, 200});
-  addbook.setBounds({s + 8, 300, 60, 24});
-  delbook.setBounds({s + 72, 300, 60, 24});
+  addbook.setBounds({s + 12, 299, kButtonWidth, kButtonHeight});
+  delbook.setBounds({s + 76, 299, kButtonWidth, kButtonHeight});
 
-  miscFrame.setBounds({s, 330, kColumnWidth, 130});
-  settings.strength.box.setBounds({s + 8, 346, 40, kFieldHeight});
-  settings.strength.updown.setBounds({s + 49, 346, 16, kFieldHeight});
-  y = 368;
+  miscFrame.setBounds({s, 338, kColumnWidth, 130});
+  settings.strength.box.setBounds({s + 8, 354, 40, kFieldHeight});
+  settings.strength.updown.setBounds({s + 49, 354, 16, kFieldHeight});
+  y = 376;
   for (ui::CheckBox* c : {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
     c->setBounds({s + 8, y, kColumnWidth - 14, 18});
     y += 18;
   }
 
-  controlsFrame.setBounds({s, 462, kColumnWidth, 56});
-  playnotes.setBounds({s + 12, 476, 56, 36});
-  recordnotes.setBounds({s + 74, 476, 56, 36});
+  controlsFrame.setBounds({s, 470, kColumnWidth, 54});
+  playnotes.setBounds({s + 12, 486, kButtonWidth, kButtonHeight});
+  recordnotes.setBounds({s + 76, 486, kButtonWidth, kButtonHeight});
 }
 
 void MainWindow::showSkin(ui::PictureButton& button, const char* bitmap) {
