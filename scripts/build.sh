@@ -6,12 +6,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${QZ_JOBS:-2}
 
-if [ ! -f build/native/build.ninja ]; then
-  cmake -S . -B build/native -G Ninja
-fi
-cmake --build build/native -j "$jobs"
+only=${QZ_BUILD_ONLY:-}  # "win32" or "native" to build just one
 
-if [ ! -f build/win32/build.ninja ]; then
-  cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake"
+if [ "$only" != win32 ]; then
+  [ -f build/native/build.ninja ] || cmake -S . -B build/native -G Ninja
+  cmake --build build/native -j "$jobs"
 fi
-cmake --build build/win32 -j "$jobs"
+
+if [ "$only" != native ]; then
+  [ -f build/win32/build.ninja ] ||
+    cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake"
+  cmake --build build/win32 -j "$jobs"
+fi

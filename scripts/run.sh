@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs the tracker: installs what is missing, builds, and starts Quenzel.exe
+# under Wine. Without a MIDI output device on this machine it starts with the
+# virtual MIDI device instead (a test tool that logs what would be played).
+# Without a display it starts Xvfb and says so; `import -window root shot.png`
+# then shows the screen.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/install-deps.sh
+QZ_BUILD_ONLY=win32 bash scripts/build.sh
+
+# shellcheck source=scripts/wine-env.sh
+source scripts/wine-env.sh
+had_display=${DISPLAY:-}
+wine_env_start 1024x768
+trap wine_env_stop EXIT
+[ -n "$had_display" ] || echo "No display: Quenzel runs on the virtual display $DISPLAY (Xvfb)."
+
+# The program runs from its own folder, as installed: data files beside it.
+app=build/run/app
+mkdir -p "$app"
+cp -r build/win32/tracker/app/Quenzel.exe build/win32/tracker/app/readme.htm build/win32/tracker/app/skin "$app/"
+# Keep the user's choice of input device from one run to the next.
+[ -f "$app/mtconfig.ini" ] || cp build/win32/tracker/app/mtconfig.ini "$app/"
+
+outputs=$(wine build/win32/tests/wine/midi/midiprobe.exe --count-outputs 2>/dev/null | tr -dc '0-9' || true)
+if [ "${outputs:-0}" -eq 0 ]; then
+  cp build/win32/tools/vmidi/winmm.dll "$app/winmm.dll"
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
+  export QZ_VMIDI_LOG=${QZ_VMIDI_LOG:-$root/build/run/midi.log}
+  echo "No MIDI output device on this machine: starting with the virtual MIDI device (log: $QZ_VMIDI_LOG)."
+else
+  rm -f "$app/winmm.dll"
+fi
+
+cd "$app"
+wine Quenzel.exe

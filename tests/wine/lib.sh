@@ -1,0 +1,50 @@
+# Shared by the Wine test scripts: checks, waiting, and driving windows with
+# xdotool as a user. Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh).
+
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+pass() { echo "ok: $*"; }
+
+# wait_for_window TITLE_REGEX [SECONDS] -> prints the window id
+wait_for_window() {
+  local id
+  for _ in $(seq $(( ${2:-30} * 10 ))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_gone PID SECONDS -> 0 when the process ended in time
+wait_gone() {
+  for _ in $(seq $(( $2 * 10 ))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# keys WINDOW_ID KEY... : key strokes sent to the window, with a pause after
+# each so that menus have time to open.
+keys() {
+  local id=$1
+  shift
+  for k in "$@"; do
+    xdotool key --window "$id" "$k"
+    sleep 0.4
+  done
+}
+
+shot() { import -window root "$1" 2>/dev/null || fail "no screenshot $1"; }
+
+# expect_line FILE REGEX WHAT
+expect_line() {
+  grep -Eq -- "$2" "$1" || fail "$3: no line matching '$2' in $(basename "$1")"
+}
