@@ -1,0 +1,70 @@
+// Times the long song operations on a 10-track song at the longest length:
+// the length change from 64 lines, the line numbering and the beat colours.
+// Prints the median and the slowest of several runs, in milliseconds.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "midi/memory/MemoryMidiSystem.h"
+#include "shell/Tracker.h"
+#include "shell/toolkit/headless/HeadlessToolkit.h"
+#include "song/Song.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()>& work) {
+  auto start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void report(const char* what, std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  std::printf("%-42s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, times[times.size() / 2], times.back(),
+              times.size());
+}
+
+}  // namespace
+
+int main() {
+  constexpr int kRuns = 7;
+  std::vector<double> grow, numbering, beats, whole;
+  for (int run = 0; run < kRuns; ++run) {
+    qz::ui::HeadlessToolkit ui;
+    ui.setProgramFolder(std::filesystem::temp_directory_path().string());
+    qz::midi::MemoryMidiSystem midi({"Synth"}, {});
+    qz::shell::Tracker tracker(ui, midi);
+    tracker.start();
+    qz::shell::MainWindow& w = tracker.mainWindow();
+    for (int t = 2; t <= 10; ++t) w.menus.menuaddtrack->userChoose();
+    qz::song::SongDocument& song = w.song;
+
+    // The song operations one by one, as the length field sets them off.
+    grow.push_back(millisecondsOf([&] { song.resizeLines(qz::song::kMaxLength, w.progress); }));
+    numbering.push_back(millisecondsOf([&] { song.numero(w.progress); }));
+    beats.push_back(millisecondsOf([&] { song.numberchange(4, w.progress); }));
+
+    // And the whole change as the user makes it: back to 64, then typed 10000.
+    w.settings.length.box.setText("64");
+    w.settings.length.check();
+    whole.push_back(millisecondsOf([&] {
+      w.settings.length.box.setText("10000");
+      w.settings.length.check();
+    }));
+    if (song.length() != qz::song::kMaxLength || song.tracks.cols() != 91) {
+      std::fprintf(stderr, "the song did not reach 10 tracks x 10000 lines\n");
+      return 1;
+    }
+  }
+  std::printf("10 tracks, 64 -> %d lines\n", qz::song::kMaxLength);
+  report("length change (grid, tables, lanes)", grow);
+  report("line numbering", numbering);
+  report("beat colours", beats);
+  report("whole length entry (incl. effect columns)", whole);
+  return 0;
+}
