@@ -1,0 +1,306 @@
+#include "shell/toolkit/win32/FormWindow.h"
+
+#include <algorithm>
+
+namespace qz::ui::win32 {
+
+namespace {
+
+// Ids below 100 are left to the dialog manager's IDOK, IDCANCEL and friends.
+constexpr int kFirstControlId = 100;
+constexpr UINT kFirstMenuId = 1000;
+
+DWORD formStyle(HWND owner) {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  // The main window can be minimised; windows owned by it go along with it.
+  if (!owner) style |= WS_MINIMIZEBOX;
+  return style;
+}
+
+int frameDepth(const Control& c) {
+  int depth = 0;
+  for (const Control* k = c.container(); k; k = k->container()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+void FormWindow::registerClass(HINSTANCE instance) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = windowProc;
+  wc.hInstance = instance;
+  // The program's own icon when its resources carry one.
+  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kFormClass;
+  RegisterClassA(&wc);
+}
+
+FormWindow::FormWindow(const Look& look, Form& form, HWND owner)
+    : look_(look), form_(&form), owner_(owner), menuCommands_(kFirstMenuId) {
+  hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, form.title().c_str(), formStyle(owner), CW_USEDEFAULT,
+                          CW_USEDEFAULT, form.clientWidth(), form.clientHeight(), owner, nullptr, look.instance, this);
+  form.attachPeer(this);
+  syncMenu();
+  applyClientSize();
+  createControls();
+  if (!form.enabled()) EnableWindow(hwnd_, FALSE);
+}
+
+FormWindow::~FormWindow() {
+  peers_.clear();
+  if (form_ && form_->peer() == this) form_->attachPeer(nullptr);
+  if (hwnd_ && IsWindow(hwnd_)) {
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (menuBar_ && !hwnd_) DestroyMenu(menuBar_);
+}
+
+void FormWindow::controlGone() {
+  // The menu entries died with the form.
+  form_ = nullptr;
+  menuCommands_.clear();
+  if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void FormWindow::createControls() {
+  int id = kFirstControlId;
+  for (Control* control : form_->controls()) {
+    std::unique_ptr<Peer> peer = makePeer(*this, *control);
+    if (peer) peer->create(hwnd_, id);
+    peers_.push_back(std::move(peer));
+    ++id;
+  }
+  orderFrames();
+}
+
+// Windows created later lie beneath earlier ones, and the tab order follows
+// that stacking. Group boxes go to the very bottom, the outermost last, so
+// each is painted behind everything it holds; the tab order of the other
+// controls stays the order they were added in.
+void FormWindow::orderFrames() {
+  std::vector<Peer*> frames;
+  for (auto& peer : peers_) {
+    if (peer && peer->isFrame() && peer->hwnd()) frames.push_back(peer.get());
+  }
+  std::stable_sort(frames.begin(), frames.end(),
+                   [](Peer* a, Peer* b) { return frameDepth(*a->control()) > frameDepth(*b->control()); });
+  for (Peer* frame : frames) {
+    SetWindowPos(frame->hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void FormWindow::refreshContainedStates() {
+  for (auto& peer : peers_) {
+    if (!peer) continue;
+    peer->applyVisibility();
+    peer->applyEnabled();
+  }
+}
+
+void FormWindow::applyClientSize() {
+  RECT r{0, 0, form_->clientWidth(), form_->clientHeight()};
+  DWORD style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
+  DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
+  AdjustWindowRectEx(&r, style, GetMenu(hwnd_) != nullptr, exStyle);
+  SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A long menu bar may wrap onto a second line; the client area must still
+  // have the size the layout was made for.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  int missing = form_->clientHeight() - client.bottom;
+  if (missing > 0) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + missing,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// Centred over the owner, or on the screen's work area, but never with the
+// title bar off the top or left edge.
+void FormWindow::placeOnScreen() {
+  RECT window, area;
+  GetWindowRect(hwnd_, &window);
+  if (owner_ && IsWindowVisible(owner_)) {
+    GetWindowRect(owner_, &area);
+  } else {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  }
+  int width = window.right - window.left, height = window.bottom - window.top;
+  int x = area.left + ((area.right - area.left) - width) / 2;
+  int y = area.top + ((area.bottom - area.top) - height) / 2;
+  RECT screen;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
+  x = std::max(static_cast<int>(screen.left), std::min(x, static_cast<int>(screen.right) - width));
+  y = std::max(static_cast<int>(screen.top), std::min(y, static_cast<int>(screen.bottom) - height));
+  x = std::max(x, static_cast<int>(screen.left));
+  y = std::max(y, static_cast<int>(screen.top));
+  SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::show() {
+  if (!hwnd_) return;
+  if (!placed_) {
+    placeOnScreen();
+    placed_ = true;
+  }
+  bool wasVisible = IsWindowVisible(hwnd_) != FALSE;
+  ShowWindow(hwnd_, SW_SHOW);
+  if (!wasVisible) focusInitialControl();
+  // Shown at the start of a long operation that will not hand control back
+  // to the loop until it ends: paint the whole window now.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void FormWindow::hide() {
+  if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void FormWindow::focusInitialControl() {
+  HWND target = nullptr;
+  if (form_ && form_->focused()) {
+    if (auto* peer = dynamic_cast<Peer*>(form_->focused()->peer())) target = peer->hwnd();
+  }
+  if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target)) target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  if (target && GetActiveWindow() == hwnd_) SetFocus(target);
+  savedFocus_ = target;
+}
+
+void FormWindow::changed(Change what) {
+  if (!hwnd_ || !form_) return;
+  switch (what) {
+    case Change::Text:
+      SetWindowTextA(hwnd_, form_->title().c_str());
+      break;
+    case Change::Bounds:
+      applyClientSize();
+      break;
+    case Change::Enabled:
+      EnableWindow(hwnd_, form_->enabled());
+      break;
+    case Change::Menu:
+      // Entries often change in bursts (a whole device list): rebuild once.
+      if (!menuSyncPending_) {
+        menuSyncPending_ = true;
+        PostMessageA(hwnd_, kSyncMenuMessage, 0, 0);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void FormWindow::syncMenu() {
+  menuSyncPending_ = false;
+  if (!form_) return;
+  HMENU old = menuBar_;
+  bool hadMenu = old != nullptr;
+  menuBar_ = form_->menuBar().childCount() > 0 ? buildMenuBar(form_->menuBar(), menuCommands_) : nullptr;
+  SetMenu(hwnd_, menuBar_);
+  if (old) DestroyMenu(old);
+  if (hadMenu != (menuBar_ != nullptr)) applyClientSize();
+  DrawMenuBar(hwnd_);
+}
+
+Peer* FormWindow::peerById(int id) const {
+  int index = id - kFirstControlId;
+  if (index < 0 || index >= static_cast<int>(peers_.size())) return nullptr;
+  return peers_[static_cast<std::size_t>(index)].get();
+}
+
+Peer* FormWindow::peerByWindow(HWND child) const {
+  if (!child || GetParent(child) != hwnd_) return nullptr;
+  Peer* peer = peerById(GetDlgCtrlID(child));
+  return peer && peer->hwnd() == child ? peer : nullptr;
+}
+
+void FormWindow::onActivate(bool active) {
+  if (!active) {
+    // A control that is validating its leave gets the focus back, whatever
+    // a message box did with it meanwhile.
+    HWND focus = validating_ ? validating_ : GetFocus();
+    if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+    return;
+  }
+  if (savedFocus_ && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
+    SetFocus(savedFocus_);
+  } else if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) {
+    SetFocus(first);
+  }
+}
+
+LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND: {
+      auto child = reinterpret_cast<HWND>(lParam);
+      int id = LOWORD(wParam);
+      if (child) {
+        if (Peer* peer = peerByWindow(child)) peer->onCommand(HIWORD(wParam));
+        return 0;
+      }
+      if (id == IDOK) {
+        // Enter outside any field: press the focused button, if any.
+        if (Peer* peer = peerByWindow(GetFocus())) peer->pressByKeyboard();
+        return 0;
+      }
+      if (id == IDCANCEL) return 0;
+      if (MenuItem* item = menuCommands_.itemOf(static_cast<UINT>(id))) item->userChoose();
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (Peer* peer = peerByWindow(header->hwndFrom)) return peer->onNotify(*header);
+      return 0;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (Peer* peer = peerByWindow(reinterpret_cast<HWND>(lParam))) peer->onScroll(LOWORD(wParam));
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+      if (Peer* peer = peerByWindow(reinterpret_cast<HWND>(lParam))) {
+        if (HBRUSH brush = peer->onCtlColor(reinterpret_cast<HDC>(wParam))) return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (Peer* peer = peerByWindow(item->hwndItem)) peer->onDrawItem(*item);
+      return TRUE;
+    }
+    case WM_CLOSE:
+      // The program decides: it may ask to save, refuse, or hide the window.
+      if (form_) form_->userClose();
+      return 0;
+    case WM_ACTIVATE:
+      onActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_SETFOCUS:
+      onActivate(true);
+      return 0;
+    case kSyncMenuMessage:
+      syncMenu();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
+  return self->handle(msg, wParam, lParam);
+}
+
+}  // namespace qz::ui::win32

@@ -1,0 +1,72 @@
+#pragma once
+// The screen side of a form: its top-level window, the peers of its controls
+// and its menu bar. Child notifications (WM_COMMAND, WM_NOTIFY, scrolling,
+// colours, owner drawing) arrive here and go to the peer that sent them.
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "shell/toolkit/Form.h"
+#include "shell/toolkit/win32/Look.h"
+#include "shell/toolkit/win32/MenuBuilder.h"
+#include "shell/toolkit/win32/Peer.h"
+
+namespace qz::ui::win32 {
+
+class FormWindow : public ControlPeer {
+ public:
+  // Creates the window (hidden) and every control of the form.
+  FormWindow(const Look& look, Form& form, HWND owner);
+  ~FormWindow() override;
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  static void registerClass(HINSTANCE instance);
+
+  HWND hwnd() const { return hwnd_; }
+  Form* form() const { return form_; }
+  const Look& look() const { return look_; }
+
+  void show();
+  void hide();
+  bool shownOnScreen() const { return hwnd_ && IsWindowVisible(hwnd_); }
+
+  void changed(Change what) override;
+  void controlGone() override;
+
+  // A frame was shown, hidden, enabled or disabled: so were its contents.
+  void refreshContainedStates();
+
+  // While a control validates its leaving, the form remembers it as the one
+  // to give the focus back to (a message box may take the focus meanwhile).
+  void beginValidation(HWND control) { validating_ = control; }
+  void endValidation() { validating_ = nullptr; }
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
+  void createControls();
+  void orderFrames();
+  void applyClientSize();
+  void placeOnScreen();
+  void syncMenu();
+  void focusInitialControl();
+  void onActivate(bool active);
+  Peer* peerById(int id) const;
+  Peer* peerByWindow(HWND child) const;
+
+  const Look& look_;
+  Form* form_;
+  HWND hwnd_ = nullptr;
+  HWND owner_ = nullptr;
+  std::vector<std::unique_ptr<Peer>> peers_;  // index = control id - kFirstControlId
+  MenuCommands menuCommands_;
+  HMENU menuBar_ = nullptr;
+  bool menuSyncPending_ = false;
+  bool placed_ = false;
+  HWND savedFocus_ = nullptr;
+  HWND validating_ = nullptr;
+};
+
+}  // namespace qz::ui::win32

@@ -1,0 +1,293 @@
+#include "shell/toolkit/win32/Win32Toolkit.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "shell/toolkit/win32/FormWindow.h"
+#include "shell/toolkit/win32/GridPeer.h"
+#include "shell/toolkit/win32/InputDialog.h"
+#include "shell/toolkit/win32/Look.h"
+#include "shell/toolkit/win32/MenuBuilder.h"
+
+namespace qz::ui {
+
+using win32::FormWindow;
+
+namespace {
+
+// After this many window messages in a row the loop lets a due client pass
+// run first, so a flood of input cannot delay playback.
+constexpr int kMessagesPerCheck = 32;
+
+HFONT createGuiFont() {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (HFONT font = CreateFontIndirectA(&metrics.lfMessageFont)) return font;
+  }
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int textHeight(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return tm.tmHeight > 0 ? tm.tmHeight : 13;
+}
+
+// "Songs|*.qzn|All files|*.*" -> "Songs\0*.qzn\0All files\0*.*\0\0"
+std::string dialogFilter(const std::string& filter) {
+  std::string out = filter;
+  std::replace(out.begin(), out.end(), '|', '\0');
+  out.push_back('\0');
+  out.push_back('\0');
+  return out;
+}
+
+UINT messageBoxStyle(MsgButtons buttons, MsgIcon icon) {
+  UINT style = 0;
+  switch (buttons) {
+    case MsgButtons::Ok: style = MB_OK; break;
+    case MsgButtons::YesNo: style = MB_YESNO; break;
+    case MsgButtons::YesNoCancel: style = MB_YESNOCANCEL; break;
+  }
+  switch (icon) {
+    case MsgIcon::None: break;
+    case MsgIcon::Critical: style |= MB_ICONERROR; break;
+    case MsgIcon::Question: style |= MB_ICONQUESTION; break;
+    case MsgIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
+    case MsgIcon::Information: style |= MB_ICONINFORMATION; break;
+  }
+  return style;
+}
+
+MsgResult messageBoxResult(int id) {
+  switch (id) {
+    case IDYES: return MsgResult::Yes;
+    case IDNO: return MsgResult::No;
+    case IDCANCEL: return MsgResult::Cancel;
+    default: return MsgResult::Ok;
+  }
+}
+
+}  // namespace
+
+struct Win32Toolkit::State {
+  win32::Look look;
+  HANDLE wakeEvent = nullptr;
+  std::vector<std::unique_ptr<FormWindow>> forms;
+  bool quitting = false;
+  int exitCode = 0;
+
+  FormWindow* windowOf(const Form& form) const {
+    for (const auto& w : forms) {
+      if (w->form() == &form) return w.get();
+    }
+    return nullptr;
+  }
+  bool isOurs(HWND hwnd) const {
+    for (const auto& w : forms) {
+      if (w->hwnd() == hwnd) return true;
+    }
+    return false;
+  }
+  // The owner of dialogs and new windows: the active form, else any shown one.
+  HWND activeForm() const {
+    HWND active = GetActiveWindow();
+    if (active && isOurs(active)) return active;
+    for (const auto& w : forms) {
+      if (w->shownOnScreen()) return w->hwnd();
+    }
+    return nullptr;
+  }
+};
+
+Win32Toolkit::Win32Toolkit() : state_(std::make_unique<State>()) {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+  state_->look.instance = GetModuleHandleA(nullptr);
+  state_->look.font = createGuiFont();
+  state_->look.fontHeight = textHeight(state_->look.font);
+  FormWindow::registerClass(state_->look.instance);
+  win32::GridPeer::registerClass(state_->look.instance);
+  state_->wakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+}
+
+Win32Toolkit::~Win32Toolkit() {
+  state_->forms.clear();
+  if (state_->wakeEvent) CloseHandle(state_->wakeEvent);
+  if (state_->look.font) DeleteObject(state_->look.font);
+}
+
+// ---------------------------------------------------------------- windows
+
+void Win32Toolkit::show(Form& form) {
+  FormWindow* window = state_->windowOf(form);
+  if (!window) {
+    state_->forms.push_back(std::make_unique<FormWindow>(state_->look, form, state_->activeForm()));
+    window = state_->forms.back().get();
+  }
+  window->show();
+  markVisible(form, true);
+}
+
+void Win32Toolkit::hide(Form& form) {
+  if (FormWindow* window = state_->windowOf(form)) window->hide();
+  markVisible(form, false);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+MsgResult Win32Toolkit::messageBox(const std::string& text, const std::string& title, MsgButtons buttons,
+                                   MsgIcon icon) {
+  HWND owner = state_->activeForm();
+  UINT style = messageBoxStyle(buttons, icon);
+  // Without a window of ours (an error during start-up) the box must still
+  // come to the front and block the program.
+  if (!owner) style |= MB_TASKMODAL | MB_SETFOREGROUND;
+  return messageBoxResult(MessageBoxA(owner, text.c_str(), title.c_str(), style));
+}
+
+std::string Win32Toolkit::inputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) {
+  auto answer = win32::runInputDialog(state_->activeForm(), state_->look.instance, prompt, title, defaultText);
+  return answer ? *answer : std::string();
+}
+
+std::string Win32Toolkit::fileDialog(const FileDialogRequest& request) {
+  std::string filter = dialogFilter(request.filter);
+  std::vector<char> file(4096, '\0');
+  std::copy_n(request.fileName.begin(), std::min(request.fileName.size(), file.size() - 1), file.begin());
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = state_->activeForm();
+  ofn.lpstrFilter = request.filter.empty() ? nullptr : filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
+  // The program finds its own files through its folder, never the current
+  // directory; leave that alone.
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  BOOL chosen;
+  if (request.save) {
+    // Saving over an existing file is the user's decision, asked here.
+    ofn.Flags |= OFN_OVERWRITEPROMPT;
+    chosen = GetSaveFileNameA(&ofn);
+  } else {
+    ofn.Flags |= OFN_FILEMUSTEXIST;
+    chosen = GetOpenFileNameA(&ofn);
+  }
+  return chosen ? std::string(file.data()) : std::string();
+}
+
+void Win32Toolkit::popupMenu(MenuItem& menu) {
+  HWND owner = state_->activeForm();
+  if (!owner) return;
+  win32::MenuCommands ids(1);
+  HMENU popup = win32::buildPopupMenu(menu, ids);
+  POINT at;
+  GetCursorPos(&at);
+  UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner,
+                     nullptr));
+  DestroyMenu(popup);
+  if (MenuItem* item = ids.itemOf(chosen)) item->userChoose();
+}
+
+// ---------------------------------------------------------------- services
+
+bool Win32Toolkit::shellOpen(const std::string& path) {
+  auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteA(state_->activeForm(), "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
+
+void Win32Toolkit::beep() { MessageBeep(MB_OK); }
+
+ScreenSize Win32Toolkit::screenSize() {
+  return {GetSystemMetrics(SM_CXSCREEN) * 15, GetSystemMetrics(SM_CYSCREEN) * 15};
+}
+
+std::string Win32Toolkit::programFolder() {
+  std::vector<char> path(MAX_PATH);
+  for (;;) {
+    DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return ".";
+    if (length < path.size()) {
+      std::string folder(path.data(), length);
+      std::size_t slash = folder.find_last_of("\\/");
+      if (slash == std::string::npos) return ".";
+      // "C:\" keeps its backslash; any other folder is given without one.
+      return folder.substr(0, slash == 2 && folder[1] == ':' ? slash + 1 : slash);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string Win32Toolkit::programFile(const std::string& relative) {
+  std::string path = programFolder();
+  std::string tail = relative;
+  std::replace(tail.begin(), tail.end(), '/', '\\');
+  while (!tail.empty() && tail.front() == '\\') tail.erase(tail.begin());
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path + tail;
+}
+
+// ---------------------------------------------------------------- the loop
+
+void Win32Toolkit::wake() { SetEvent(state_->wakeEvent); }
+
+void Win32Toolkit::quit(int exitCode) {
+  state_->quitting = true;
+  state_->exitCode = exitCode;
+  SetEvent(state_->wakeEvent);
+}
+
+int Win32Toolkit::run(LoopClient& client) {
+  state_->quitting = false;
+  auto isDue = [&client] {
+    auto due = client.nextDueTime();
+    return due && static_cast<std::int32_t>(client.now() - *due) >= 0;
+  };
+  while (!state_->quitting) {
+    DWORD timeout = INFINITE;
+    if (auto due = client.nextDueTime()) {
+      auto left = static_cast<std::int32_t>(*due - client.now());
+      timeout = left > 0 ? static_cast<DWORD>(left) : 0;
+    }
+    MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+
+    MSG msg;
+    int handled = 0;
+    while (!state_->quitting && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        quit(static_cast<int>(msg.wParam));
+        break;
+      }
+      // Tab, Shift+Tab and access keys move between the controls of a form.
+      HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+      if (!(root && state_->isOurs(root) && IsDialogMessageA(root, &msg))) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+      if (++handled % kMessagesPerCheck == 0 && isDue()) break;
+    }
+    if (state_->quitting) break;
+    client.onLoopPass();
+  }
+  return state_->exitCode;
+}
+
+}  // namespace qz::ui
