@@ -7,6 +7,10 @@
 
 namespace qz::ui {
 
+Control::~Control() {
+  if (peer_) peer_->controlGone();
+}
+
 void Control::setBounds(Rect r) {
   bounds_ = r;
   notify(Change::Bounds);
@@ -27,6 +31,10 @@ void Control::setEnabled(bool e) {
 void Control::focus() {
   if (form_) form_->setFocused(this);
   notify(Change::Focus);
+}
+
+void Control::userFocus() {
+  if (form_) form_->setFocused(this);
 }
 
 bool Control::hasFocus() const { return form_ && form_->focused() == this; }
@@ -74,6 +82,12 @@ void TextBox::setTextColor(Color c) {
 void TextBox::setBackColor(Color c) {
   backColor_ = c;
   notify(Change::TextColor);
+}
+
+int TextBox::userKeyPress(int ch) {
+  if (!enabled()) return 0;
+  if (onKeyPress) onKeyPress(ch);
+  return ch;
 }
 
 bool TextBox::userType(int ch) {
@@ -180,7 +194,9 @@ void ListControl::setSelected(int index) {
 
 void ListControl::userDoubleClick(int index) {
   if (!enabled()) return;
-  setSelected(index);
+  // The first click of a double click has selected the entry already and
+  // raised its click; a double click does not click it a second time.
+  if (index != selected_) setSelected(index);
   if (onDoubleClick) onDoubleClick();
 }
 
@@ -204,6 +220,10 @@ void PictureButton::userMouseUpAndClick() {
   if (!enabled()) return;
   if (onMouseUp) onMouseUp();
   if (onClick) onClick();
+}
+
+void PictureButton::userMouseUp() {
+  if (enabled() && onMouseUp) onMouseUp();
 }
 
 void PictureButton::userPress() {

@@ -52,12 +52,14 @@ class ControlPeer {
   virtual void changed(Change what) = 0;
   // A single grid cell changed; cheaper than a whole repaint.
   virtual void cellChanged(int /*row*/, int /*col*/) {}
+  // The control (or form) is being destroyed; the peer must forget it.
+  virtual void controlGone() {}
 };
 
 class Control {
  public:
   explicit Control(std::string name) : name_(std::move(name)) {}
-  virtual ~Control() = default;
+  virtual ~Control();
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
@@ -75,6 +77,8 @@ class Control {
   // Puts the keyboard focus on this control (on screen: when its window is shown).
   void focus();
   bool hasFocus() const;
+  // The user moved the focus here (the screen already shows it).
+  void userFocus();
 
   Form* form() const { return form_; }
   // The frame (or nothing) this control is drawn in; positions are always
@@ -157,6 +161,9 @@ class TextBox : public Control {
   // Runs before the focus leaves; setting cancel keeps the focus here.
   std::function<void(bool& cancel)> onValidate;
 
+  // A character the user typed, before the field takes it: returns the
+  // character the key-press handler left (possibly replaced), 0 if swallowed.
+  int userKeyPress(int ch);
   // The user's edit produced this text (the field on screen already shows it).
   void userEdited(std::string t);
   // The user typed one character at the end of the text (headless typing;
@@ -266,6 +273,8 @@ class PictureButton : public Control {
   void userPress();
   void userMouseDown();
   void userMouseUpAndClick();
+  // Released away from the button: mouse up without a click.
+  void userMouseUp();
 
  private:
   std::string caption_;

@@ -2,6 +2,10 @@
 
 namespace qz::ui {
 
+Form::~Form() {
+  if (peer_) peer_->controlGone();
+}
+
 void Form::setTitle(std::string t) {
   title_ = std::move(t);
   if (peer_) peer_->changed(Change::Text);

@@ -15,6 +15,7 @@ namespace qz::ui {
 class Form {
  public:
   explicit Form(std::string name) : name_(std::move(name)) { menuBar_.setOwner(this); }
+  ~Form();
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 

@@ -198,13 +198,26 @@ void Grid::setLeftCol(int c) {
   if (onScroll) onScroll();
 }
 
+void Grid::setViewport(int width, int height) {
+  viewportWidth_ = width;
+  viewportHeight_ = height;
+}
+
+int Grid::cellAreaWidth() const {
+  return viewportWidth_ > 0 ? viewportWidth_ : bounds().width - (vScroll_ ? kScrollBarSize : 0);
+}
+
+int Grid::cellAreaHeight() const {
+  return viewportHeight_ > 0 ? viewportHeight_ : bounds().height - (hScroll_ ? kScrollBarSize : 0);
+}
+
 int Grid::visibleRows() const {
-  int h = bounds().height - kRowHeight - (hScroll_ ? kScrollBarSize : 0);
+  int h = cellAreaHeight() - kRowHeight;
   return std::max(1, h / kRowHeight);
 }
 
 int Grid::visibleColsFrom(int left) const {
-  int width = bounds().width - colWidthPixels(0) - (vScroll_ ? kScrollBarSize : 0);
+  int width = cellAreaWidth() - colWidthPixels(0);
   int n = 0;
   for (int c = left; c < cols_; ++c) {
     width -= colWidthPixels(c);
@@ -277,6 +290,11 @@ void Grid::userClick(int row, int col, int button) {
     x = r.x + r.width / 2;
     y = r.y + r.height / 2;
   }
+  userMouseUpAndClick(button, x, y);
+}
+
+void Grid::userMouseUpAndClick(int button, int x, int y) {
+  if (!enabled()) return;
   userMouseUp(button, x, y);
   if (button == kLeftButton && onClick) onClick();
 }
@@ -348,8 +366,8 @@ bool Grid::cellRect(int row, int col, Rect& out) const {
     x = colWidthPixels(0);
     for (int c = leftCol_; c < col; ++c) x += colWidthPixels(c);
   }
-  if (bounds().width > 0 && x >= bounds().width) return false;
-  if (bounds().height > 0 && y >= bounds().height) return false;
+  if (cellAreaWidth() > 0 && x >= cellAreaWidth()) return false;
+  if (cellAreaHeight() > 0 && y >= cellAreaHeight()) return false;
   out = {x, y, colWidthPixels(col), kRowHeight};
   return true;
 }

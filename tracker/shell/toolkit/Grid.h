@@ -71,6 +71,10 @@ class Grid : public Control {
   int leftCol() const { return leftCol_; }
   void setTopRow(int r);
   void setLeftCol(int c);
+  // The area the cells are drawn in, in pixels (inside the border, without
+  // the scroll bars), as the screen measures it. Until set, the bounds less
+  // the scroll bars are taken.
+  void setViewport(int width, int height);
   // How many scrolling rows fit in the control's height (at least 1).
   int visibleRows() const;
   // The first visible column c such that columns c.. fill the width.
@@ -109,6 +113,9 @@ class Grid : public Control {
   // Mouse moved with the button held: the selection corner follows.
   void userDragTo(int row, int col);
   void userMouseUp(int button, int x, int y);
+  // The release that ends a press begun with userMouseDown: mouse up, then
+  // click for the left button.
+  void userMouseUpAndClick(int button, int x, int y);
   // Key down: the event first, then the grid's own keyboard moves (arrows,
   // page keys, Home, End; Shift extends the selection).
   void userKeyDown(int key, bool shift = false);
@@ -136,6 +143,8 @@ class Grid : public Control {
   void ensureVisible(int row, int col);
   int clampRow(int r) const;
   int clampCol(int c) const;
+  int cellAreaWidth() const;
+  int cellAreaHeight() const;
 
   int rows_ = 2, cols_ = 2;
   std::vector<Cell> cells_;  // row-major, cols_ per row
@@ -147,6 +156,7 @@ class Grid : public Control {
   bool redraw_ = true;
   bool hScroll_ = true, vScroll_ = true;
   bool dragging_ = false;
+  int viewportWidth_ = 0, viewportHeight_ = 0;
   Color defaultBack_ = rgb(255, 255, 255);
 };
 
