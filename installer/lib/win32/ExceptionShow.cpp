@@ -1,0 +1,13 @@
+#include "../Exception.h"
+
+#include <windows.h>
+
+namespace OrvLib {
+
+void Exception::show() const
+{
+    HWND owner = GetLastActivePopup(GetActiveWindow());
+    MessageBoxA(owner, message_.c_str(), "Error", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace OrvLib

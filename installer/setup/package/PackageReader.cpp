@@ -1,0 +1,327 @@
+#include "PackageReader.h"
+
+#include "Messages.h"
+#include "NameRules.h"
+#include "lib/Exception.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <new>
+
+namespace setup {
+
+using OrvLib::Exception;
+
+namespace {
+
+// Deflate cannot expand data by more than this factor, so a block that
+// claims more is damaged and no memory is taken for it.
+constexpr std::int64_t kMostInflation = 1032;
+
+std::int32_t littleEndian(const unsigned char* bytes)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+String textField(const unsigned char* field)
+{
+    const void* end = std::memchr(field, '\0', kTextFieldSize);
+    int length = end ? static_cast<int>(static_cast<const unsigned char*>(end) - field) : kTextFieldSize;
+    return String(reinterpret_cast<const char*>(field), length);
+}
+
+Bytes allocate(std::int64_t size)
+{
+    try {
+        return Bytes(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        throw Exception(message::kNoMemory);
+    }
+}
+
+Bytes inflate(const Bytes& compressed, std::int32_t size)
+{
+    Bytes inflated = allocate(size);
+    uLongf inflatedSize = static_cast<uLongf>(size);
+    // zlib wants a real buffer even for an empty result.
+    Bytef spare = 0;
+    Bytef* into = size > 0 ? inflated.data() : &spare;
+    int result = uncompress(into, &inflatedSize, compressed.data(), static_cast<uLong>(compressed.size()));
+    if (result != Z_OK || inflatedSize != static_cast<uLongf>(size))
+        throw Exception(message::kInflateError);
+    return inflated;
+}
+
+bool knownDestination(std::int32_t type)
+{
+    return type >= static_cast<std::int32_t>(DestinationType::Destination) &&
+           type <= static_cast<std::int32_t>(DestinationType::Temporary);
+}
+
+}  // namespace
+
+std::int64_t PackageReader::remaining() const
+{
+    return end_ - file_.position();
+}
+
+void PackageReader::readExact(void* buffer, std::int64_t size)
+{
+    if (size < 0 || size > remaining())
+        throw Exception(message::kReadError);
+    file_.read(buffer, static_cast<std::size_t>(size));
+}
+
+std::int32_t PackageReader::readInteger()
+{
+    unsigned char bytes[4];
+    readExact(bytes, sizeof bytes);
+    return littleEndian(bytes);
+}
+
+String PackageReader::readString()
+{
+    String text;
+    char chunk[256];
+    for (;;) {
+        std::int64_t start = file_.position();
+        std::int64_t want = remaining() < static_cast<std::int64_t>(sizeof chunk) ? remaining() : sizeof chunk;
+        if (want <= 0)
+            throw Exception(message::kReadError);
+        readExact(chunk, want);
+        const void* nul = std::memchr(chunk, '\0', static_cast<std::size_t>(want));
+        if (nul) {
+            int length = static_cast<int>(static_cast<const char*>(nul) - chunk);
+            text += String(chunk, length);
+            file_.seek(start + length + 1);
+            return text;
+        }
+        text += String(chunk, static_cast<int>(want));
+    }
+}
+
+String PackageReader::readBoundedString()
+{
+    if (remaining() <= 0)
+        throw Exception(message::kReadError);
+    String text = file_.readBoundedText();
+    if (remaining() < 0)  // the NUL was found in the trailer
+        throw Exception(message::kReadError);
+    return text;
+}
+
+// A count of records that each take at least smallestRecord bytes: a count
+// the rest of the package cannot hold is damage, found before any memory
+// is taken for it.
+std::int32_t PackageReader::readCount(int smallestRecord)
+{
+    std::int32_t count = readInteger();
+    if (count < 0 || static_cast<std::int64_t>(count) * smallestRecord > remaining())
+        throw Exception(message::kReadError);
+    return count;
+}
+
+Header PackageReader::readHeader()
+{
+    std::int64_t size = file_.size();
+    if (size < kTrailerSize + kHeaderSize)
+        throw Exception(message::kReadError);
+    unsigned char trailer[kTrailerSize];
+    file_.seek(size - kTrailerSize);
+    file_.read(trailer, sizeof trailer);
+    end_ = size - kTrailerSize;
+    std::int32_t offset = littleEndian(trailer);
+    if (offset < 0 || offset > end_ - kHeaderSize)
+        throw Exception(message::kReadError);
+    file_.seek(offset);
+
+    unsigned char bytes[kHeaderSize];
+    readExact(bytes, sizeof bytes);
+    Header header;
+    header.productName = textField(bytes + 0);
+    header.productVersion = textField(bytes + 31);
+    header.destinationPage = bytes[62] != 0;
+    header.shortcutsPage = bytes[63] != 0;
+    header.licence = bytes[64] != 0;
+    header.welcomePage = bytes[65] != 0;
+    header.programsShortcut = bytes[66] != 0;
+    header.desktopShortcut = bytes[67] != 0;
+    header.startupShortcut = bytes[68] != 0;
+    header.runWhenDone = bytes[69] != 0;
+    header.closeRunningProgram = bytes[70] != 0;
+    header.windowClass = textField(bytes + 71);
+    header.programFile = textField(bytes + 102);
+    // The product name becomes a folder, shortcut file and registry key name.
+    if (!isSafeFileName(header.productName))
+        throw Exception(message::kUnsafeName);
+    return header;
+}
+
+String PackageReader::readLicence()
+{
+    Bytes text = readBlock();
+    return String(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size()));
+}
+
+Bytes PackageReader::readBlock()
+{
+    std::int32_t compressedSize = readInteger();
+    std::int32_t size = readInteger();
+    if (compressedSize < 0 || size < 0)
+        throw Exception(message::kReadError);
+    if (compressedSize == 0) {
+        if (size > remaining())
+            throw Exception(message::kReadError);
+        Bytes stored = allocate(size);
+        readExact(stored.data(), size);
+        return stored;
+    }
+    if (compressedSize > remaining())
+        throw Exception(message::kReadError);
+    if (size > compressedSize * kMostInflation)
+        throw Exception(message::kInflateError);
+    Bytes compressed = allocate(compressedSize);
+    readExact(compressed.data(), compressedSize);
+    return inflate(compressed, size);
+}
+
+FileEntry PackageReader::readFileEntry()
+{
+    FileEntry entry;
+    entry.name = readBoundedString();
+    entry.size = readInteger();
+    entry.destinationType = readInteger();
+    entry.subFolder = readBoundedString();
+    entry.time.day = readInteger();
+    entry.time.monthField = readInteger();
+    entry.time.year = readInteger();
+    entry.time.hour = readInteger();
+    entry.time.minute = readInteger();
+    entry.time.second = readInteger();
+    entry.versionCheck = readInteger() == 1;
+    if (entry.versionCheck) {
+        entry.version.major = static_cast<std::uint32_t>(readInteger());
+        entry.version.minor = static_cast<std::uint32_t>(readInteger());
+        entry.version.build = static_cast<std::uint32_t>(readInteger());
+        entry.version.revision = static_cast<std::uint32_t>(readInteger());
+    }
+    entry.replaceAtRestart = readInteger() != 0;
+    entry.selfRegister = readInteger() != 0;
+    entry.shared = readInteger() != 0;
+
+    if (entry.size < 0)
+        throw Exception(message::kReadError);
+    if (!isSafeFileName(entry.name) || !isSafeSubFolder(entry.subFolder))
+        throw Exception(message::kUnsafeName);
+    if (!knownDestination(entry.destinationType))
+        throw Exception(message::kUnknownDestination);
+    return entry;
+}
+
+std::vector<FileEntry> PackageReader::readFileTable()
+{
+    // name, sub-folder (NULs), size, type, time, version check, three flags
+    const int smallestEntry = 2 + 4 * (1 + 1 + 6 + 1 + 3);
+    std::int32_t count = readCount(smallestEntry);
+    std::vector<FileEntry> files;
+    files.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t index = 0; index < count; ++index)
+        files.push_back(readFileEntry());
+    return files;
+}
+
+Bytes PackageReader::readFileData(const std::vector<FileEntry>& files)
+{
+    std::int64_t total = 0;
+    for (const FileEntry& entry : files)
+        total += entry.size;
+    Bytes data = readBlock();
+    if (static_cast<std::int64_t>(data.size()) != total)
+        throw Exception(message::kInflateError);
+    return data;
+}
+
+RegistryList PackageReader::readRegistryList()
+{
+    std::int32_t keyCount = readCount(1 + 4);
+    RegistryList keys;
+    for (std::int32_t key = 0; key < keyCount; ++key) {
+        RegistryKeyItem item;
+        item.path = readString();
+        std::int32_t valueCount = readCount(4 + 1);
+        for (std::int32_t value = 0; value < valueCount; ++value) {
+            RegistryValueItem valueItem;
+            valueItem.type = readInteger();
+            valueItem.text = readString();
+            item.values.push_back(valueItem);
+        }
+        keys.push_back(item);
+    }
+    return keys;
+}
+
+std::vector<Association> PackageReader::readAssociations()
+{
+    std::int32_t count = readCount(5 + 4);
+    std::vector<Association> associations;
+    for (std::int32_t index = 0; index < count; ++index) {
+        Association association;
+        association.extension = readString();
+        association.typeName = readString();
+        association.description = readString();
+        association.command = readString();
+        association.iconFile = readString();
+        association.iconIndex = readInteger();
+        associations.push_back(association);
+    }
+    return associations;
+}
+
+std::vector<RunEntry> PackageReader::readRunList()
+{
+    std::int32_t count = readCount(2 + 4);
+    std::vector<RunEntry> entries;
+    for (std::int32_t index = 0; index < count; ++index) {
+        RunEntry entry;
+        entry.file = readString();
+        entry.parameters = readString();
+        entry.onlyBeforeWindows2000 = readInteger() != 0;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+void PackageReader::readEnd()
+{
+    if (remaining() != 0)
+        throw Exception(message::kReadError);
+}
+
+PackageBody PackageReader::readBody(ReadStages* stages)
+{
+    PackageBody body;
+    body.uninstaller = readBlock();
+    body.files = readFileTable();
+    if (!body.files.empty()) {
+        if (stages)
+            stages->uncompressingData();
+        body.fileData = readFileData(body.files);
+    }
+    body.userRegistry = readRegistryList();
+    body.machineRegistry = readRegistryList();
+    body.associations = readAssociations();
+    body.runList = readRunList();
+    readEnd();
+    return body;
+}
+
+bool operator==(const FileVersion& left, const FileVersion& right)
+{
+    return left.major == right.major && left.minor == right.minor && left.build == right.build &&
+           left.revision == right.revision;
+}
+
+}  // namespace setup

@@ -1,0 +1,209 @@
+#include "Manifest.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+
+#include <string>
+
+namespace {
+
+void setModified(const std::string& path, time_t seconds)
+{
+    struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ::utimes(path.c_str(), times);
+}
+
+class ManifestTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder.write("PLUnInst.exe", std::string("MZ uninstaller"));
+        setModified(folder.write("instrubank.ini", std::string(6693, 'i')), 946756800);  // 1 Jan 2000 20:00 UTC
+        setModified(folder.write("comctl32.ocx", std::string("MZ component")), 978307198);  // 31 Dec 2000 23:59:58
+        folder.write("licence.txt", std::string("Terms\r\n"));
+    }
+
+    packer::LoadedManifest parse(const std::string& text) { return packer::parseManifest(text, folder.path()); }
+
+    std::string failure(const std::string& text)
+    {
+        try {
+            parse(text);
+        } catch (const packer::PackerError& error) {
+            return error.what();
+        }
+        return "";
+    }
+
+    TempFolder folder;
+};
+
+const char* const kManifest = R"(# Quenzel 2.1
+product = Quenzel
+version = 2.1
+welcome-page = yes
+destination-page = yes
+shortcuts-page = yes
+licence = licence.txt
+programs-shortcut = yes
+desktop-shortcut = no
+startup-shortcut = on
+run-when-done = no
+close-running-program = yes
+window-class = ThunderRT6FormDC
+program-file = Quenzel.exe
+uninstaller = PLUnInst.exe
+compression = stored
+
+[file]
+source = instrubank.ini
+
+[file]
+source = comctl32.ocx
+name = COMCTL32.OCX
+destination = system
+folder = sub\deeper
+version = 6.0.81.5
+replace-at-restart = yes
+register = yes
+shared = yes
+
+[registry current-user]
+key = Software\Quenzel
+value = text Songs=<Destination>\songs
+value = number Count=3
+value = 3 Raw=17
+
+[registry local-machine]
+key = Software\Quenzel\Empty
+
+[association]
+extension = qzn
+type = Quenzel.Song
+description = Quenzel song
+command = "<Destination>\Quenzel.exe"
+icon = <Destination>\Quenzel.exe
+icon-index = 1
+
+[run]
+file = <Temp>\runtime.exe
+parameters = /q /r:n
+before-windows-2000 = yes
+)";
+
+TEST_F(ManifestTest, EverySettingReachesThePackage)
+{
+    packer::LoadedManifest manifest = parse(kManifest);
+    const packer::PackageContent& content = manifest.content;
+    EXPECT_EQ(packer::Compression::Stored, manifest.compression);
+    EXPECT_STREQ("Quenzel", content.header.productName.c_str());
+    EXPECT_STREQ("2.1", content.header.productVersion.c_str());
+    EXPECT_TRUE(content.header.welcomePage && content.header.destinationPage && content.header.shortcutsPage);
+    EXPECT_TRUE(content.header.licence);
+    EXPECT_EQ("Terms\r\n", content.licence);
+    EXPECT_TRUE(content.header.programsShortcut && content.header.startupShortcut);
+    EXPECT_FALSE(content.header.desktopShortcut || content.header.runWhenDone);
+    EXPECT_TRUE(content.header.closeRunningProgram);
+    EXPECT_STREQ("ThunderRT6FormDC", content.header.windowClass.c_str());
+    EXPECT_STREQ("Quenzel.exe", content.header.programFile.c_str());
+    EXPECT_EQ(setup::Bytes({'M', 'Z', ' ', 'u', 'n', 'i', 'n', 's', 't', 'a', 'l', 'l', 'e', 'r'}), content.uninstaller);
+
+    ASSERT_EQ(2u, content.files.size());
+    const setup::FileEntry& bank = content.files[0];
+    EXPECT_STREQ("instrubank.ini", bank.name.c_str());
+    EXPECT_EQ(6693, bank.size);
+    EXPECT_EQ(0, bank.destinationType);
+    EXPECT_STREQ("", bank.subFolder.c_str());
+    EXPECT_TRUE(bank.time == (OrvLib::FileTime{1, 2, 2000, 20, 0, 0}));
+    EXPECT_FALSE(bank.versionCheck || bank.replaceAtRestart || bank.selfRegister || bank.shared);
+    const setup::FileEntry& component = content.files[1];
+    EXPECT_STREQ("COMCTL32.OCX", component.name.c_str());
+    EXPECT_EQ(2, component.destinationType);
+    EXPECT_STREQ("sub\\deeper\\", component.subFolder.c_str());
+    EXPECT_TRUE(component.time == (OrvLib::FileTime{31, 13, 2000, 23, 59, 58}));
+    EXPECT_TRUE(component.versionCheck);
+    EXPECT_TRUE(component.version == (setup::FileVersion{6, 0, 81, 5}));
+    EXPECT_TRUE(component.replaceAtRestart && component.selfRegister && component.shared);
+    EXPECT_EQ(6693u + 12u, content.fileData.size());
+    EXPECT_EQ(std::string("MZ component"), std::string(content.fileData.end() - 12, content.fileData.end()));
+
+    ASSERT_EQ(1u, content.userRegistry.size());
+    EXPECT_STREQ("Software\\Quenzel", content.userRegistry[0].path.c_str());
+    ASSERT_EQ(3u, content.userRegistry[0].values.size());
+    EXPECT_EQ(1, content.userRegistry[0].values[0].type);
+    EXPECT_STREQ("Songs=<Destination>\\songs", content.userRegistry[0].values[0].text.c_str());
+    EXPECT_EQ(4, content.userRegistry[0].values[1].type);
+    EXPECT_EQ(3, content.userRegistry[0].values[2].type);
+    EXPECT_STREQ("Raw=17", content.userRegistry[0].values[2].text.c_str());
+    ASSERT_EQ(1u, content.machineRegistry.size());
+    EXPECT_TRUE(content.machineRegistry[0].values.empty());
+
+    ASSERT_EQ(1u, content.associations.size());
+    EXPECT_STREQ("\"<Destination>\\Quenzel.exe\"", content.associations[0].command.c_str());
+    EXPECT_EQ(1, content.associations[0].iconIndex);
+    ASSERT_EQ(1u, content.runList.size());
+    EXPECT_STREQ("/q /r:n", content.runList[0].parameters.c_str());
+    EXPECT_TRUE(content.runList[0].onlyBeforeWindows2000);
+}
+
+struct RefusedCase {
+    const char* manifest;
+    const char* message;
+};
+
+TEST_F(ManifestTest, RefusesWhatItCannotHonourWithTheLine)
+{
+    const std::string head = "product = Quenzel\nuninstaller = PLUnInst.exe\n";
+    const std::string name261(261, 'n');
+    const RefusedCase cases[] = {
+        {"uninstaller = PLUnInst.exe\n", "\"product\" must be given"},
+        {"product = Quenzel\n", "\"uninstaller\" must name"},
+        {"product = Quenzel\nuninstaller = missing.exe\n", "uninstaller \""},
+        {"product = A product name thirty-one chars\n", "manifest:1: product \"A product name thirty-one chars\" is longer than 30"},
+        {"product = Quenzel\nprogram-file = a-program-file-name-of-31-ch.exe\n", "manifest:2: program file"},
+        {"product = Quenzel\nwindow-class = ThunderRT6FormDCThunderRT6FormDC\n", "window class"},
+        {"product = ..\nuninstaller = PLUnInst.exe\n", "\"product\" must be given, as a name"},
+        {"product = Quenzel\nlicence = nothing.txt\n", "licence file"},
+        {"product = Quenzel\nunknown = 1\n", "manifest:2: unknown setting \"unknown\""},
+        {"product = Quenzel\nwelcome-page = maybe\n", "\"maybe\" is not yes or no"},
+        {"product = Quenzel\nproduct = Twice\n", "manifest:2: \"product\" is given twice"},
+        {"product = Quenzel\ncompression = lzma\n", "compression \"lzma\""},
+        {"product = Quenzel\n[files]\n", "manifest:2: unknown section [files]"},
+        {"product = Quenzel\n[file\n", "a section title ends with ]"},
+        {"product = Quenzel\njust text\n", "expected setting = value"},
+    };
+    for (const RefusedCase& refused : cases)
+        EXPECT_NE(std::string::npos, failure(refused.manifest).find(refused.message))
+            << refused.manifest << " gave: " << failure(refused.manifest);
+
+    const RefusedCase fileCases[] = {
+        {"[file]\nname = x\n", "manifest:3: this [file] has no source"},
+        {"[file]\nsource = missing.dll\n", "file \""},
+        {"[file]\nsource = instrubank.ini\nname = ..\n", "must be a plain file name"},
+        {"[file]\nsource = instrubank.ini\nname = a\\b\n", "must be a plain file name"},
+        {"[file]\nsource = instrubank.ini\nfolder = ..\\up\n", "must be relative"},
+        {"[file]\nsource = instrubank.ini\nfolder = C:\\abs\n", "must be relative"},
+        {"[file]\nsource = instrubank.ini\ndestination = desktop\n", "destination \"desktop\""},
+        {"[file]\nsource = instrubank.ini\nversion = 1.2.3\n", "version \"1.2.3\""},
+        {"[file]\nsource = instrubank.ini\nversion = 1.2.3.65536\n", "version \"1.2.3.65536\""},
+        {"[file]\nsource = instrubank.ini\nversion = 1.2.3.4.5\n", "version \"1.2.3.4.5\""},
+        {"[registry current-user]\nvalue = text A=b\n", "a value needs a key line"},
+        {"[registry local-machine]\nkey = Software\\Q\nvalue = text no-equals\n", "needs a type and name=data"},
+        {"[registry local-machine]\nkey = Software\\Q\nvalue = word A=1\n", "\"word\" is not a 32-bit number"},
+        {"[association]\nextension = qzn\n", "every [association] needs"},
+        {"[run]\nparameters = /q\n", "every [run] needs a file"},
+    };
+    for (const RefusedCase& refused : fileCases) {
+        std::string manifest = head + refused.manifest;
+        EXPECT_NE(std::string::npos, failure(manifest).find(refused.message))
+            << refused.manifest << " gave: " << failure(manifest);
+    }
+    std::string longName = head + "[file]\nsource = instrubank.ini\nname = " + name261 + "\n";
+    EXPECT_NE(std::string::npos, failure(longName).find("is longer than 260 characters"));
+    std::string longFolder = head + "[file]\nsource = instrubank.ini\nfolder = " + std::string(260, 'f') + "\n";
+    EXPECT_NE(std::string::npos, failure(longFolder).find("is longer than 260 characters"));
+}
+
+}  // namespace

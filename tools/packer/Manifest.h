@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PackageWriter.h"
+
+#include <string>
+
+// The packer's manifest: a readable text file naming everything a package
+// carries (format in installer/README.md). Loading it reads the files it
+// names and refuses, with the manifest's line, anything a package cannot
+// carry or setup would refuse.
+namespace packer {
+
+struct LoadedManifest {
+    PackageContent content;
+    Compression compression = Compression::Zlib;
+};
+
+// manifestPath's folder is where relative source paths start.
+LoadedManifest loadManifest(const std::string& manifestPath);
+
+// The same from text already in memory; sourceFolder replaces the manifest's
+// folder.
+LoadedManifest parseManifest(const std::string& text, const std::string& sourceFolder,
+                             const std::string& manifestName = "manifest");
+
+// A file's last-write time in the package's encoding (UTC, month plus one).
+OrvLib::FileTime fileTimeOf(const std::string& path);
+
+}  // namespace packer
