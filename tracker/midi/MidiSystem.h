@@ -7,6 +7,7 @@
 // Results follow the multimedia interface: 0 is success, any other value an
 // error code whose text errorText() gives. A handle of 0 means "not open".
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -49,6 +49,16 @@ MMRESULT unprepareWhenDone(HMIDIOUT out, MIDIHDR& header) {
 WinmmMidiSystem::WinmmMidiSystem() = default;
 
 WinmmMidiSystem::~WinmmMidiSystem() {
+  // An input left open would call back into a listener about to be freed.
+  std::map<Handle, std::unique_ptr<InputListener>> stillOpen;
+  {
+    std::lock_guard<std::mutex> lock(listenersLock_);
+    stillOpen.swap(listeners_);
+  }
+  for (const auto& entry : stillOpen) {
+    midiInReset(inHandle(entry.first));
+    midiInClose(inHandle(entry.first));
+  }
   while (preciseTimingDepth_ > 0) endPreciseTiming();
 }
 
