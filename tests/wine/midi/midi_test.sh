@@ -17,8 +17,12 @@ probe=$work/midiprobe.exe
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
 unset QZ_VMIDI_OUTPUTS QZ_VMIDI_INPUTS QZ_VMIDI_LOG QZ_VMIDI_INJECT QZ_VMIDI_FAIL QZ_VMIDI_LONG_MS
 
-# A first Wine start may launch the prefix's background processes; they keep
-# whatever output they inherit open, which would hold the test runner's pipe.
+# A wineserver that idles out between two runs resets the next client's
+# connection: keep one for the whole test (it ends 30 s after the last client,
+# or stays if the test run already keeps one). Background processes of the
+# prefix keep whatever output they inherit open, which would hold the test
+# runner's pipe: start them with none.
+wineserver -p30 </dev/null >/dev/null 2>&1 || true
 wine "$probe" --count-outputs </dev/null >/dev/null 2>&1
 
 status=0
