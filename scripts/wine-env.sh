@@ -13,7 +13,7 @@ wine_env_start() {
   export WINEARCH=win32
   export WINEPREFIX=${QZ_WINEPREFIX:-$QZ_ROOT/build/wine/prefix}
   # A new prefix links Desktop and Documents to $HOME: keep them in the build.
-  export HOME=$QZ_ROOT/build/wine/home
+  export HOME=${QZ_WINE_HOME:-$QZ_ROOT/build/wine/home}
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
   mkdir -p "$HOME" "$(dirname "$WINEPREFIX")"
