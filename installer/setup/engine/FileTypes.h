@@ -1,0 +1,13 @@
+#pragma once
+
+#include "InstallSystem.h"
+
+namespace setup {
+
+// Registers one file type in the classes root: the extension key, the type's
+// description, open command and icon. Returns whether a value of the type
+// changed (the extension's own value does not count), so the shell is told
+// only about real changes.
+bool registerFileType(InstallSystem& system, const Association& association, const String& destination);
+
+}  // namespace setup

@@ -1,0 +1,69 @@
+#include "Folders.h"
+
+#include "Texts.h"
+#include "lib/Exception.h"
+#include "setup/package/Messages.h"
+
+namespace setup {
+
+using OrvLib::Exception;
+
+namespace {
+
+constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
+
+String machineText(InstallSystem& system, const char* name)
+{
+    std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kCurrentVersionKey);
+    String value;
+    if (!key || !key->readText(name, value, OrvLib::kBoundedTextLength + 1))
+        return String();
+    return value;
+}
+
+String resolved(const String& folder)
+{
+    if (folder.isEmpty())
+        throw Exception(message::kNoPath);
+    return folder;
+}
+
+}  // namespace
+
+String programFilesFolder(InstallSystem& system)
+{
+    String path = machineText(system, "ProgramFilesPath");
+    if (!path.isEmpty())
+        return system.expandEnvironment(path);
+    String folder = machineText(system, "ProgramFilesDir");
+    return folder.isEmpty() ? String(kProgramFilesFallback) : folder;
+}
+
+String temporaryFolder(InstallSystem& system)
+{
+    return system.tempPath() + "pl_temp";
+}
+
+void createFolderPath(InstallSystem& system, const String& path)
+{
+    for (const String& folder : folderPathPrefixes(path)) {
+        if (!system.exists(folder) && !system.createFolder(folder))
+            throw Exception("Unable to create directory.");
+    }
+}
+
+String Folders::base(std::int32_t destinationType)
+{
+    switch (static_cast<DestinationType>(destinationType)) {
+    case DestinationType::Destination: return destination_;
+    case DestinationType::Windows: return system_.windowsFolder();
+    case DestinationType::System: return system_.systemFolder();
+    case DestinationType::Fonts: return resolved(system_.specialFolder(kFontsFolder));
+    case DestinationType::ProgramFiles: return programFilesFolder(system_);
+    case DestinationType::CommonFiles: return resolved(machineText(system_, "CommonFilesDir"));
+    case DestinationType::Temporary: return temporaryFolder(system_);
+    }
+    throw Exception(message::kUnknownDestination);
+}
+
+}  // namespace setup

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "InstallSystem.h"
+
+// The base folders files are installed into, looked up once per run.
+namespace setup {
+
+// "ProgramFilesPath" with its variables expanded, else "ProgramFilesDir"
+// as it is, else the usual folder name.
+String programFilesFolder(InstallSystem& system);
+
+// The user's temp path followed by "pl_temp".
+String temporaryFolder(InstallSystem& system);
+
+// Creates every missing folder of path; "Unable to create directory.".
+void createFolderPath(InstallSystem& system, const String& path);
+
+class Folders {
+public:
+    Folders(InstallSystem& system, const String& destination) : system_(system), destination_(destination) {}
+
+    // The folder of a destination type; a folder the system cannot name is
+    // "Unable to determine path.", a type outside the table "Unknown
+    // destination type.".
+    String base(std::int32_t destinationType);
+
+    const String& destination() const { return destination_; }
+
+private:
+    InstallSystem& system_;
+    String destination_;
+};
+
+}  // namespace setup

@@ -1,0 +1,218 @@
+#include "InstallEngine.h"
+
+#include "FileTypes.h"
+#include "Texts.h"
+#include "lib/Exception.h"
+#include "setup/package/Messages.h"
+
+namespace setup {
+
+using OrvLib::Exception;
+
+namespace {
+
+constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+constexpr std::int32_t kTextValue = 1;
+
+// Shows "Uncompressing data..." before the file data block is inflated.
+class ProgressStages : public ReadStages {
+public:
+    explicit ProgressStages(InstallerUi& ui) : ui_(ui) {}
+    void uncompressingData() override { ui_.setProgressText("Uncompressing data..."); }
+
+private:
+    InstallerUi& ui_;
+};
+
+bool olderThan(const FileVersion& existing, const FileVersion& entry)
+{
+    const std::uint32_t have[] = {existing.major, existing.minor, existing.build, existing.revision};
+    const std::uint32_t want[] = {entry.major, entry.minor, entry.build, entry.revision};
+    for (int field = 0; field < 4; ++field) {
+        if (have[field] != want[field])
+            return have[field] < want[field];
+    }
+    return false;
+}
+
+}  // namespace
+
+InstallEngine::InstallEngine(InstallSystem& system, InstallerUi& ui, const Header& header, const String& destination)
+    : system_(system), ui_(ui), header_(header), folders_(system, destination), title_(windowTitle(header))
+{
+}
+
+InstallOutcome InstallEngine::install(PackageReader& reader)
+{
+    ui_.openProgress(title_);
+    ui_.setProgressText("Reading data...");
+    ProgressStages stages(ui_);
+    PackageBody body = reader.readBody(&stages);
+
+    writeUninstaller(body.uninstaller);
+    if (!body.files.empty() && !writeFiles(body)) {
+        outcome_.cancelled = true;
+        ui_.closeProgress();
+        return outcome_;
+    }
+    body.fileData = Bytes();  // the files are written: their contents are no longer needed
+
+    writeRegistryList(Hive::CurrentUser, body.userRegistry);
+    writeRegistryList(Hive::LocalMachine, body.machineRegistry);
+    registerFileTypes(body.associations);
+    runPrograms(body.runList);
+    system_.deleteFolderTree(temporaryFolder(system_));
+    ui_.closeProgress();
+    return outcome_;
+}
+
+void InstallEngine::writeUninstaller(const Bytes& program)
+{
+    String path = system_.windowsFolder() + "\\PLUnInst.exe";
+    system_.writeFile(path, program.data(), program.size());
+}
+
+bool InstallEngine::writeFiles(const PackageBody& body)
+{
+    ui_.setProgressText("Writing files...");
+    ui_.showProgressBar(static_cast<int>(body.files.size()));
+    const unsigned char* data = body.fileData.data();
+    for (const FileEntry& entry : body.files) {
+        installFile(entry, data);
+        data += entry.size;
+        ui_.stepProgress();
+        // Cancel is answered between files, never in the middle of one.
+        if (ui_.takeCancelRequest() && ui_.confirmExit(title_))
+            return false;
+    }
+    return true;
+}
+
+void InstallEngine::installFile(const FileEntry& entry, const unsigned char* data)
+{
+    String folder = folders_.base(entry.destinationType) + "\\" + entry.subFolder;
+    createFolderPath(system_, folder);
+    String target = folder + entry.name;
+    bool existed = system_.exists(target);
+    if (existed && entry.versionCheck && isCurrent(entry, target))
+        return;
+
+    String written = writeOrSetAside(entry, target, data);
+    system_.setWriteTime(written, entry.time);
+    if (written != target)
+        scheduleReplacement(target, written);
+    if (entry.selfRegister)
+        registerComponent(target);
+    if (entry.shared)
+        countSharedUse(target, existed);
+}
+
+// An existing file without version information counts as older: the
+// package's own version is the one known to work with the product.
+bool InstallEngine::isCurrent(const FileEntry& entry, const String& target)
+{
+    FileVersion existing;
+    return system_.readVersion(target, existing) && !olderThan(existing, entry.version);
+}
+
+String InstallEngine::writeOrSetAside(const FileEntry& entry, const String& target, const unsigned char* data)
+{
+    try {
+        system_.writeFile(target, data, static_cast<std::size_t>(entry.size));
+        return target;
+    } catch (const Exception&) {
+        if (!entry.replaceAtRestart)
+            throw;
+    }
+    outcome_.restartNeeded = true;
+    String waiting = target + ".new";
+    system_.writeFile(waiting, data, static_cast<std::size_t>(entry.size));
+    return waiting;
+}
+
+void InstallEngine::scheduleReplacement(const String& target, const String& waiting)
+{
+    if (system_.version().ntPlatform) {
+        if (!system_.moveAtRestart(target, String()) || !system_.moveAtRestart(waiting, target))
+            throw Exception(message::kRestartScheduleFailed);
+        return;
+    }
+    String wininitPath = system_.windowsFolder() + "\\wininit.ini";
+    String wininit;
+    system_.readTextFile(wininitPath, wininit);
+    String shortTarget = system_.shortPath(target);
+    wininit = withRenameLines(wininit, {{"NUL", shortTarget}, {shortTarget, system_.shortPath(waiting)}});
+    system_.writeFile(wininitPath, reinterpret_cast<const unsigned char*>(wininit.c_str()),
+                      static_cast<std::size_t>(wininit.length()));
+}
+
+// The registration program is waited for, so the component is registered
+// before anything that might use it runs, and before a restart.
+void InstallEngine::registerComponent(const String& target)
+{
+    String program = system_.systemFolder() + "\\RegSvr32.exe";
+    String parameters = quotedPath(system_.shortPath(target)) + " /s";
+    if (!system_.openWithShell(program, parameters, String(), true))
+        throw Exception("Unable to register file.");
+}
+
+void InstallEngine::countSharedUse(const String& target, bool existed)
+{
+    std::unique_ptr<RegistryKey> key = system_.createKey(Hive::LocalMachine, kSharedDllsKey);
+    if (!key)
+        throw Exception("Unable to open registry key.");
+    std::uint32_t count = 1;
+    if (existed) {
+        std::uint32_t old = 0;
+        count = key->readNumber(target, old) && old != 0 ? old + 1 : 2;
+    }
+    if (!key->writeNumber(target, count, 4))
+        throw Exception("Unable to save registry key.");
+    outcome_.sharedList.push_back(target);
+}
+
+void InstallEngine::writeRegistryList(Hive hive, const RegistryList& keys)
+{
+    for (const RegistryKeyItem& keyItem : keys) {
+        std::unique_ptr<RegistryKey> key = system_.createKey(hive, keyItem.path);
+        if (!key)
+            continue;
+        for (const RegistryValueItem& item : keyItem.values) {
+            int equals = item.text.isEmpty() ? -1 : item.text.find("=");
+            if (equals < 0)
+                continue;
+            String name = item.text.mid(0, equals);
+            String data(item.text.c_str() + equals + 1);
+            data.replace(kDestinationMark, folders_.destination());
+            if (item.type == kTextValue)
+                key->writeText(name, data);
+            else
+                key->writeNumber(name, decimalValue(data), item.type);
+        }
+    }
+}
+
+void InstallEngine::registerFileTypes(const std::vector<Association>& associations)
+{
+    bool changed = false;
+    for (const Association& association : associations)
+        changed = registerFileType(system_, association, folders_.destination()) || changed;
+    if (changed)
+        system_.notifyAssociationsChanged();
+}
+
+void InstallEngine::runPrograms(const std::vector<RunEntry>& entries)
+{
+    SystemVersion version = system_.version();
+    bool windows2000OrLater = version.ntPlatform && version.major >= 5;
+    String temporary = temporaryFolder(system_);
+    for (const RunEntry& entry : entries) {
+        if (entry.onlyBeforeWindows2000 && windows2000OrLater)
+            continue;
+        String file = entry.file;
+        file.replace(kTempMark, temporary);
+        system_.openWithShell(file, entry.parameters, String(), true);
+    }
+}
+
+}  // namespace setup

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "setup/package/PackageFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// What the installation asks of the operating system. The Win32 layer
+// implements it for setup.exe; tests implement it in memory.
+namespace setup {
+
+enum class Hive { CurrentUser, LocalMachine, ClassesRoot };
+
+// An open registry key, closed when destroyed. A name of "" is the key's
+// default value.
+class RegistryKey {
+public:
+    virtual ~RegistryKey() = default;
+    virtual bool readNumber(const String& name, std::uint32_t& value) = 0;
+    // A 4-byte value stored with the given registry type.
+    virtual bool writeNumber(const String& name, std::uint32_t value, std::int32_t type) = 0;
+    // Fails when the value is missing, not text, or longer than maxBytes.
+    virtual bool readText(const String& name, String& value, int maxBytes) = 0;
+    virtual bool writeText(const String& name, const String& value) = 0;
+    // Creates the sub-key or opens it when it exists; nullptr on failure.
+    virtual std::unique_ptr<RegistryKey> createSubKey(const String& path) = 0;
+};
+
+struct SystemVersion {
+    bool ntPlatform = true;
+    unsigned major = 5;
+};
+
+enum class ShortcutResult { Created, Failed, NoShellLink };
+
+// Shell special folders, by their system numbers.
+constexpr int kProgramsFolder = 2;
+constexpr int kDesktopFolder = 0;
+constexpr int kStartupFolder = 7;
+constexpr int kFontsFolder = 20;
+
+class InstallSystem {
+public:
+    virtual ~InstallSystem() = default;
+
+    // COM and the common controls for the run; "Unable to initialise COM.".
+    virtual void startSession() = 0;
+    virtual void endSession() = 0;
+
+    virtual String windowsFolder() = 0;
+    virtual String systemFolder() = 0;
+    // "" when the folder cannot be resolved.
+    virtual String specialFolder(int folder) = 0;
+    // The user's temp path, ending with a backslash.
+    virtual String tempPath() = 0;
+    virtual String expandEnvironment(const String& text) = 0;
+    virtual SystemVersion version() = 0;
+
+    // The key opened for reading and writing; nullptr when it cannot be.
+    virtual std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) = 0;
+    // Created when missing, opened otherwise; nullptr on failure.
+    virtual std::unique_ptr<RegistryKey> createKey(Hive hive, const String& path) = 0;
+
+    virtual bool exists(const String& path) = 0;
+    virtual bool createFolder(const String& path) = 0;
+    // Creates or truncates the file and writes it in one call; throws
+    // "Unable to open file." or "Error writing to file.".
+    virtual void writeFile(const String& path, const unsigned char* data, std::size_t size) = 0;
+    // Opens the file without truncating ("Unable to open file.") and sets
+    // its last-write time; a time the system refuses leaves it unchanged.
+    virtual void setWriteTime(const String& path, const OrvLib::FileTime& time) = 0;
+    // From the file's version resource; false when it has none.
+    virtual bool readVersion(const String& path, FileVersion& version) = 0;
+    virtual String shortPath(const String& path) = 0;
+    // Schedules a rename for the next restart; an empty target deletes.
+    virtual bool moveAtRestart(const String& from, const String& to) = 0;
+    // false when the file cannot be read (for instance, it does not exist).
+    virtual bool readTextFile(const String& path, String& text) = 0;
+    virtual bool deleteFolderTree(const String& path) = 0;
+
+    // Starts a file with the shell's "open" verb in a normally shown window;
+    // false when the shell reports failure. With wait, returns when the
+    // started process has ended.
+    virtual bool openWithShell(const String& file, const String& parameters, const String& folder, bool wait) = 0;
+    // Posts a close request to the top-level window of that class, if any.
+    virtual void closeWindowOfClass(const String& windowClass) = 0;
+    virtual ShortcutResult createShortcut(const String& link, const String& target, const String& folder) = 0;
+    virtual void notifyAssociationsChanged() = 0;
+    virtual void restartWindows() = 0;
+};
+
+}  // namespace setup

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "lib/Exception.h"
+#include "lib/String.h"
+
+// The windows of an installation run: the installation progress window,
+// its Cancel question, the closing dialogs and the error box.
+namespace setup {
+
+using OrvLib::String;
+
+class InstallerUi {
+public:
+    virtual ~InstallerUi() = default;
+
+    virtual void openProgress(const String& title) = 0;
+    virtual void setProgressText(const String& text) = 0;
+    // Shows the bar with the range 0 to range, stepping by 1.
+    virtual void showProgressBar(int range) = 0;
+    virtual void stepProgress() = 0;
+    // Handles the messages waiting for the progress window; true when Cancel
+    // was pressed since the last call.
+    virtual bool takeCancelRequest() = 0;
+    // "Are you sure you want to exit the installer?"; true for Yes.
+    virtual bool confirmExit(const String& title) = 0;
+    virtual void closeProgress() = 0;
+
+    // The restart dialog; true when the user chose to restart now.
+    virtual bool restartDialog(const String& title) = 0;
+    virtual void finishDialog(const String& title) = 0;
+
+    virtual void showError(const OrvLib::Exception& error) = 0;
+};
+
+}  // namespace setup

@@ -1,0 +1,91 @@
+#include "RunSequence.h"
+
+#include "Folders.h"
+#include "InstallEngine.h"
+#include "Registration.h"
+#include "Texts.h"
+#include "lib/Exception.h"
+#include "setup/package/Messages.h"
+
+#include <new>
+
+namespace setup {
+
+using OrvLib::Exception;
+
+namespace {
+
+bool asksForWizard(const Header& header)
+{
+    return header.welcomePage || header.licence || header.destinationPage || header.shortcutsPage;
+}
+
+// COM and the common controls live exactly as long as the run.
+class Session {
+public:
+    explicit Session(InstallSystem& system) : system_(system) { system_.startSession(); }
+    ~Session() { system_.endSession(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    InstallSystem& system_;
+};
+
+void closeInstallation(InstallSystem& system, InstallerUi& ui, const Header& header, const String& destination,
+                       bool restartNeeded)
+{
+    String title = windowTitle(header);
+    if (restartNeeded) {
+        if (ui.restartDialog(title))
+            system.restartWindows();
+    } else if (header.runWhenDone) {
+        String program = String::format("%s\\%s", destination.c_str(), header.programFile.c_str());
+        if (!system.openWithShell(program, String(), destination, false))
+            throw Exception("Unable to run program.");
+    } else {
+        ui.finishDialog(title);
+    }
+}
+
+int run(InstallSystem& system, InstallerUi& ui, const String& packagePath)
+{
+    OrvLib::File package;
+    package.open(packagePath, OrvLib::FileMode::Read);
+    Session session(system);
+
+    PackageReader reader(package);
+    Header header = reader.readHeader();
+    // The wizard pages are not part of this program yet: a package that
+    // asks for them is refused before anything is written.
+    if (asksForWizard(header))
+        throw Exception(message::kNoWizard);
+    String destination = defaultDestination(programFilesFolder(system), header);
+    ShortcutChoices choices = initialChoices(header);
+
+    if (header.closeRunningProgram)
+        system.closeWindowOfClass(header.windowClass);
+    InstallOutcome outcome = InstallEngine(system, ui, header, destination).install(reader);
+    if (outcome.cancelled)
+        return 0;
+    std::vector<String> shortcuts = createShortcuts(system, header, choices, destination);
+    writeUninstallRegistration(system, header, destination, shortcuts, outcome.sharedList);
+    closeInstallation(system, ui, header, destination, outcome.restartNeeded);
+    return 0;
+}
+
+}  // namespace
+
+int runInstaller(InstallSystem& system, InstallerUi& ui, const String& packagePath)
+{
+    try {
+        return run(system, ui, packagePath);
+    } catch (const Exception& error) {
+        ui.showError(error);
+    } catch (const std::bad_alloc&) {
+        ui.showError(Exception(message::kNoMemory));
+    }
+    return 1;
+}
+
+}  // namespace setup

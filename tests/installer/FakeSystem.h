@@ -1,0 +1,119 @@
+#pragma once
+
+#include "lib/Exception.h"
+#include "setup/engine/InstallSystem.h"
+#include "setup/engine/InstallerUi.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// The operating system in memory: files, folders, registry and the shell,
+// with a journal of what the installation asked for, in order.
+class FakeSystem : public setup::InstallSystem {
+public:
+    struct FakeFile {
+        std::string bytes;
+        OrvLib::FileTime time;
+        bool hasVersion = false;
+        setup::FileVersion version;
+        bool inUse = false;  // writing it fails, as for a loaded DLL
+    };
+    struct Value {
+        std::int32_t type = 0;
+        std::string text;
+        std::uint32_t number = 0;
+    };
+    struct Started {
+        std::string file;
+        std::string parameters;
+        std::string folder;
+        bool wait = false;
+    };
+
+    FakeSystem();
+
+    // What tests set up and read back.
+    std::map<std::string, FakeFile> files;
+    std::set<std::string> folders;
+    std::map<std::string, std::map<std::string, Value>> registry;  // "HKLM\path" -> values
+    std::set<std::string> lockedKeys;                               // keys that cannot be created
+    std::map<int, std::string> specialFolders;
+    std::set<std::string> failingPrograms;
+    std::set<std::string> uncreatableFolders;
+    setup::SystemVersion systemVersion;
+    bool comFails = false;
+    bool shellLinkMissing = false;
+    bool shortcutsFail = false;
+
+    std::vector<std::string> journal;
+    std::vector<Started> started;
+    std::vector<std::pair<std::string, std::string>> pendingMoves;
+    int associationNotices = 0;
+    int restarts = 0;
+    std::string closedWindowClass;
+
+    void addFile(const std::string& path, const std::string& bytes);
+    void addVersionedFile(const std::string& path, const std::string& bytes, setup::FileVersion version);
+    static std::string keyName(setup::Hive hive, const std::string& path);
+    const Value* value(setup::Hive hive, const std::string& path, const std::string& name) const;
+    bool wrote(const std::string& path) const;
+
+    // InstallSystem
+    void startSession() override;
+    void endSession() override { journal.push_back("end session"); }
+    setup::String windowsFolder() override { return "C:\\WINDOWS"; }
+    setup::String systemFolder() override { return "C:\\WINDOWS\\system32"; }
+    setup::String specialFolder(int folder) override;
+    setup::String tempPath() override { return "C:\\TEMP\\"; }
+    setup::String expandEnvironment(const setup::String& text) override;
+    setup::SystemVersion version() override { return systemVersion; }
+    std::unique_ptr<setup::RegistryKey> openKey(setup::Hive hive, const setup::String& path) override;
+    std::unique_ptr<setup::RegistryKey> createKey(setup::Hive hive, const setup::String& path) override;
+    bool exists(const setup::String& path) override;
+    bool createFolder(const setup::String& path) override;
+    void writeFile(const setup::String& path, const unsigned char* data, std::size_t size) override;
+    void setWriteTime(const setup::String& path, const OrvLib::FileTime& time) override;
+    bool readVersion(const setup::String& path, setup::FileVersion& version) override;
+    setup::String shortPath(const setup::String& path) override;
+    bool moveAtRestart(const setup::String& from, const setup::String& to) override;
+    bool readTextFile(const setup::String& path, setup::String& text) override;
+    bool deleteFolderTree(const setup::String& path) override;
+    bool openWithShell(const setup::String& file, const setup::String& parameters, const setup::String& folder,
+                       bool wait) override;
+    void closeWindowOfClass(const setup::String& windowClass) override;
+    setup::ShortcutResult createShortcut(const setup::String& link, const setup::String& target,
+                                         const setup::String& folder) override;
+    void notifyAssociationsChanged() override { ++associationNotices; }
+    void restartWindows() override { ++restarts; }
+};
+
+// The windows, scripted: when Cancel is pressed and what the user answers.
+class FakeUi : public setup::InstallerUi {
+public:
+    int cancelAfterFile = -1;  // press Cancel while this file (1-based) is written
+    bool answerExitYes = false;
+    bool answerRestartYes = false;
+
+    std::vector<std::string> texts;
+    int barRange = -1;
+    int steps = 0;
+    bool progressOpen = false;
+    bool progressClosed = false;
+    int exitQuestions = 0;
+    std::vector<std::string> dialogs;  // "restart", "finish"
+    std::vector<std::string> errors;
+    std::string title;
+
+    void openProgress(const setup::String& caption) override;
+    void setProgressText(const setup::String& text) override { texts.push_back(text.c_str()); }
+    void showProgressBar(int range) override { barRange = range; }
+    void stepProgress() override { ++steps; }
+    bool takeCancelRequest() override { return steps == cancelAfterFile; }
+    bool confirmExit(const setup::String& caption) override;
+    void closeProgress() override { progressClosed = true; }
+    bool restartDialog(const setup::String& caption) override;
+    void finishDialog(const setup::String& caption) override;
+    void showError(const OrvLib::Exception& error) override { errors.push_back(error.message().c_str()); }
+};
