@@ -29,6 +29,8 @@ class LabelPeer : public Peer {
   }
   void update(Change what) override {
     if (what != Change::Text) return;
+    LONG_PTR style = GetWindowLongPtrA(hwnd(), GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
+    SetWindowLongPtrA(hwnd(), GWL_STYLE, style | (label().centered() ? SS_CENTER : SS_LEFT));
     SetWindowTextA(hwnd(), label().text().c_str());
     // A long operation shows its caption without handing control back to
     // the loop: paint the new text now.

@@ -179,7 +179,7 @@ void FormWindow::changed(Change what) {
       applyClientSize();
       break;
     case Change::Enabled:
-      EnableWindow(hwnd_, form_->enabled());
+      setEnabled(form_->enabled());
       break;
     case Change::Menu:
       // Entries often change in bursts (a whole device list): rebuild once.
@@ -191,6 +191,20 @@ void FormWindow::changed(Change what) {
     default:
       break;
   }
+}
+
+// Disabling a window drops the keyboard focus; enabling it again gives the
+// focus back to the control that had it, so the keys keep working after a
+// long operation.
+void FormWindow::setEnabled(bool enabled) {
+  if (!enabled) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+    EnableWindow(hwnd_, FALSE);
+    return;
+  }
+  EnableWindow(hwnd_, TRUE);
+  if (GetActiveWindow() == hwnd_ && !GetFocus()) onActivate(true);
 }
 
 void FormWindow::syncMenu() {

@@ -51,6 +51,7 @@ class FormWindow : public ControlPeer {
   void applyClientSize();
   void placeOnScreen();
   void syncMenu();
+  void setEnabled(bool enabled);
   void focusInitialControl();
   void onActivate(bool active);
   Peer* peerById(int id) const;

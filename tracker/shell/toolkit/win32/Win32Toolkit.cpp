@@ -256,7 +256,7 @@ void Win32Toolkit::quit(int exitCode) {
 }
 
 int Win32Toolkit::run(LoopClient& client) {
-  state_->quitting = false;
+  // A quit() before the loop starts (a failed start-up) ends it at once.
   auto isDue = [&client] {
     auto due = client.nextDueTime();
     return due && static_cast<std::int32_t>(client.now() - *due) >= 0;
@@ -287,6 +287,7 @@ int Win32Toolkit::run(LoopClient& client) {
     if (state_->quitting) break;
     client.onLoopPass();
   }
+  state_->quitting = false;
   return state_->exitCode;
 }
 
