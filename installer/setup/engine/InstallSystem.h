@@ -57,7 +57,7 @@ public:
     virtual String expandEnvironment(const String& text) = 0;
     virtual SystemVersion version() = 0;
 
-    // The key opened for reading and writing; nullptr when it cannot be.
+    // The key opened for reading only; nullptr when it cannot be.
     virtual std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) = 0;
     // Created when missing, opened otherwise; nullptr on failure.
     virtual std::unique_ptr<RegistryKey> createKey(Hive hive, const String& path) = 0;

@@ -1,0 +1,14 @@
+// setup.exe: installs the package appended to its own executable.
+#include "Win32System.h"
+#include "Win32Ui.h"
+#include "lib/ModulePath.h"
+#include "setup/engine/RunSequence.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    setup::Win32System system;
+    setup::Win32Ui ui(instance);
+    return setup::runInstaller(system, ui, OrvLib::modulePath());
+}

@@ -1,0 +1,278 @@
+#include "Win32System.h"
+
+#include "Win32Registry.h"
+#include "lib/Exception.h"
+#include "lib/File.h"
+#include "lib/FileFinder.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shellapi.h>
+
+#include <vector>
+
+namespace setup {
+
+namespace {
+
+// Waits for a started process while the windows of the run keep painting
+// and hearing their buttons.
+void waitWithMessages(HANDLE process)
+{
+    while (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+String folderFrom(UINT (*query)(LPSTR, UINT))
+{
+    char path[MAX_PATH + 1];
+    UINT length = query(path, sizeof path);
+    return length > 0 && length < sizeof path ? String(path, static_cast<int>(length)) : String();
+}
+
+}  // namespace
+
+void Win32System::startSession()
+{
+    if (FAILED(CoInitialize(nullptr)))
+        throw OrvLib::Exception("Unable to initialise COM.");
+    comStarted_ = true;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+}
+
+void Win32System::endSession()
+{
+    if (comStarted_)
+        CoUninitialize();
+    comStarted_ = false;
+}
+
+String Win32System::windowsFolder()
+{
+    return folderFrom([](LPSTR path, UINT size) { return GetWindowsDirectoryA(path, size); });
+}
+
+String Win32System::systemFolder()
+{
+    return folderFrom([](LPSTR path, UINT size) { return GetSystemDirectoryA(path, size); });
+}
+
+String Win32System::specialFolder(int folder)
+{
+    LPITEMIDLIST items = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &items)) || !items)
+        return String();
+    char path[MAX_PATH + 1] = "";
+    BOOL resolved = SHGetPathFromIDListA(items, path);
+    CoTaskMemFree(items);
+    return resolved ? String(path) : String();
+}
+
+String Win32System::tempPath()
+{
+    char path[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof path, path);
+    return length > 0 && length < sizeof path ? String(path, static_cast<int>(length)) : String();
+}
+
+String Win32System::expandEnvironment(const String& text)
+{
+    DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+    if (size == 0)
+        return text;
+    std::vector<char> expanded(size + 1);
+    DWORD length = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size + 1);
+    return length > 0 && length <= size + 1 ? String(expanded.data()) : text;
+}
+
+SystemVersion Win32System::version()
+{
+    OSVERSIONINFOA info = {};
+    info.dwOSVersionInfoSize = sizeof info;
+    GetVersionExA(&info);
+    SystemVersion version;
+    version.ntPlatform = info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    version.major = info.dwMajorVersion;
+    return version;
+}
+
+std::unique_ptr<RegistryKey> Win32System::openKey(Hive hive, const String& path)
+{
+    return Win32RegistryKey::open(rootOf(hive), path);
+}
+
+std::unique_ptr<RegistryKey> Win32System::createKey(Hive hive, const String& path)
+{
+    return Win32RegistryKey::create(rootOf(hive), path);
+}
+
+bool Win32System::exists(const String& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool Win32System::createFolder(const String& path)
+{
+    return CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
+void Win32System::writeFile(const String& path, const unsigned char* data, std::size_t size)
+{
+    OrvLib::File file;
+    file.open(path, OrvLib::FileMode::Write);
+    file.write(data, size);
+}
+
+void Win32System::setWriteTime(const String& path, const OrvLib::FileTime& time)
+{
+    OrvLib::File file;
+    file.open(path, OrvLib::FileMode::Append);
+    file.setWriteTime(time);
+}
+
+bool Win32System::readVersion(const String& path, FileVersion& version)
+{
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    if (size == 0)
+        return false;
+    std::vector<char> info(size);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedSize = 0;
+    if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
+        !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
+        fixedSize < sizeof *fixed)
+        return false;
+    version.major = HIWORD(fixed->dwFileVersionMS);
+    version.minor = LOWORD(fixed->dwFileVersionMS);
+    version.build = HIWORD(fixed->dwFileVersionLS);
+    version.revision = LOWORD(fixed->dwFileVersionLS);
+    return true;
+}
+
+String Win32System::shortPath(const String& path)
+{
+    char shortened[MAX_PATH + 1];
+    DWORD length = GetShortPathNameA(path.c_str(), shortened, sizeof shortened);
+    return length > 0 && length < sizeof shortened ? String(shortened, static_cast<int>(length)) : path;
+}
+
+bool Win32System::moveAtRestart(const String& from, const String& to)
+{
+    return MoveFileExA(from.c_str(), to.isEmpty() ? nullptr : to.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
+bool Win32System::readTextFile(const String& path, String& text)
+{
+    try {
+        OrvLib::File file;
+        file.open(path, OrvLib::FileMode::Read);
+        std::vector<char> bytes(static_cast<std::size_t>(file.size()));
+        file.read(bytes.data(), bytes.size());
+        text = String(bytes.data(), static_cast<int>(bytes.size()));
+        return true;
+    } catch (const OrvLib::Exception&) {
+        return false;
+    }
+}
+
+bool Win32System::deleteFolderTree(const String& path)
+{
+    bool deleted = true;
+    OrvLib::FileFinder finder;
+    for (int status = finder.start(String::format("%s\\*.*", path.c_str())); status == 0; status = finder.next()) {
+        if (finder.name()[0] == '.')
+            continue;
+        String entry = finder.fullPath();
+        if (finder.isFolder()) {
+            deleted = deleteFolderTree(entry) && deleted;
+        } else {
+            SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
+            deleted = DeleteFileA(entry.c_str()) && deleted;
+        }
+    }
+    finder.close();
+    return RemoveDirectoryA(path.c_str()) && deleted;
+}
+
+bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder, bool wait)
+{
+    SHELLEXECUTEINFOA execute = {};
+    execute.cbSize = sizeof execute;
+    execute.fMask = SEE_MASK_FLAG_NO_UI | (wait ? SEE_MASK_NOCLOSEPROCESS : 0);
+    execute.lpVerb = "open";
+    execute.lpFile = file.c_str();
+    execute.lpParameters = parameters.isEmpty() ? nullptr : parameters.c_str();
+    execute.lpDirectory = folder.isEmpty() ? nullptr : folder.c_str();
+    execute.nShow = SW_SHOWNORMAL;
+    BOOL started = ShellExecuteExA(&execute);
+    if (!started || reinterpret_cast<INT_PTR>(execute.hInstApp) <= 32)
+        return false;
+    if (execute.hProcess) {
+        waitWithMessages(execute.hProcess);
+        CloseHandle(execute.hProcess);
+    }
+    return true;
+}
+
+void Win32System::closeWindowOfClass(const String& windowClass)
+{
+    HWND window = FindWindowA(windowClass.c_str(), nullptr);
+    if (window)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+ShortcutResult Win32System::createShortcut(const String& link, const String& target, const String& folder)
+{
+    IShellLinkA* shellLink = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&shellLink))))
+        return ShortcutResult::NoShellLink;
+    ShortcutResult result = ShortcutResult::Failed;
+    IPersistFile* persist = nullptr;
+    WCHAR widePath[MAX_PATH];
+    if (SUCCEEDED(shellLink->SetPath(target.c_str())) && SUCCEEDED(shellLink->SetWorkingDirectory(folder.c_str())) &&
+        SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+        MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, widePath, MAX_PATH) > 0 &&
+        SUCCEEDED(persist->Save(widePath, TRUE)))
+        result = ShortcutResult::Created;
+    if (persist)
+        persist->Release();
+    shellLink->Release();
+    return result;
+}
+
+void Win32System::notifyAssociationsChanged()
+{
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+}
+
+void Win32System::restartWindows()
+{
+    if (version().ntPlatform) {
+        HANDLE token;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+            return;
+        TOKEN_PRIVILEGES privileges = {};
+        privileges.PrivilegeCount = 1;
+        privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        BOOL enabled = LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+                       AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+                       GetLastError() == ERROR_SUCCESS;
+        CloseHandle(token);
+        if (!enabled)
+            return;
+    }
+    ExitWindowsEx(EWX_REBOOT, 0);
+}
+
+}  // namespace setup

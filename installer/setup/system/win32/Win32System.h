@@ -1,0 +1,43 @@
+#pragma once
+
+#include "setup/engine/InstallSystem.h"
+
+namespace setup {
+
+// The installation's system calls on Win32.
+class Win32System : public InstallSystem {
+public:
+    void startSession() override;
+    void endSession() override;
+
+    String windowsFolder() override;
+    String systemFolder() override;
+    String specialFolder(int folder) override;
+    String tempPath() override;
+    String expandEnvironment(const String& text) override;
+    SystemVersion version() override;
+
+    std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) override;
+    std::unique_ptr<RegistryKey> createKey(Hive hive, const String& path) override;
+
+    bool exists(const String& path) override;
+    bool createFolder(const String& path) override;
+    void writeFile(const String& path, const unsigned char* data, std::size_t size) override;
+    void setWriteTime(const String& path, const OrvLib::FileTime& time) override;
+    bool readVersion(const String& path, FileVersion& version) override;
+    String shortPath(const String& path) override;
+    bool moveAtRestart(const String& from, const String& to) override;
+    bool readTextFile(const String& path, String& text) override;
+    bool deleteFolderTree(const String& path) override;
+
+    bool openWithShell(const String& file, const String& parameters, const String& folder, bool wait) override;
+    void closeWindowOfClass(const String& windowClass) override;
+    ShortcutResult createShortcut(const String& link, const String& target, const String& folder) override;
+    void notifyAssociationsChanged() override;
+    void restartWindows() override;
+
+private:
+    bool comStarted_ = false;
+};
+
+}  // namespace setup
