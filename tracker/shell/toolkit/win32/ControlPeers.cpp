@@ -23,6 +23,7 @@ class LabelPeer : public Peer {
 
  protected:
   Label& label() const { return *static_cast<Label*>(control()); }
+  bool subclassed() const override { return false; }
   WindowSpec spec() const override {
     DWORD align = label().centered() ? SS_CENTER : SS_LEFT;
     return {"STATIC", SS_NOPREFIX | align, 0, label().text(), 0};
@@ -283,6 +284,7 @@ class UpDownPeer : public Peer {
 
  protected:
   ScrollBar& bar() const { return *static_cast<ScrollBar*>(control()); }
+  bool subclassed() const override { return false; }
   WindowSpec spec() const override { return {UPDOWN_CLASSA, 0, 0, "", 0}; }
   void afterCreate() override {
     SendMessageA(hwnd(), UDM_SETRANGE32, 0, 2);
@@ -312,17 +314,25 @@ class ListPeer : public Peer {
   ListControl& list() const { return *static_cast<ListControl*>(control()); }
   bool isDropDown() const { return list().kind() == ListControl::Kind::DropDown; }
   WindowSpec spec() const override {
+    // The numbers attached to the entries stay in the model.
     if (isDropDown()) return {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, "", 240};
     return {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, "", 0};
   }
   void afterCreate() override { update(Change::Items); }
   void update(Change what) override {
     if (what == Change::Items) {
-      SendMessageA(hwnd(), isDropDown() ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
-      for (const auto& item : list().items()) {
-        SendMessageA(hwnd(), isDropDown() ? CB_ADDSTRING : LB_ADDSTRING, 0,
-                     reinterpret_cast<LPARAM>(item.text.c_str()));
+      // Every change of the list is reported, so one more entry than shown
+      // is the one just added at the end: filling a long list stays linear.
+      const auto& items = list().items();
+      if (static_cast<int>(items.size()) != shownItems_ + 1) {
+        SendMessageA(hwnd(), isDropDown() ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+        shownItems_ = 0;
       }
+      for (std::size_t i = static_cast<std::size_t>(shownItems_); i < items.size(); ++i) {
+        SendMessageA(hwnd(), isDropDown() ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(items[i].text.c_str()));
+      }
+      shownItems_ = static_cast<int>(items.size());
       update(Change::Selection);
     } else if (what == Change::Selection) {
       SendMessageA(hwnd(), isDropDown() ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(list().selected()), 0);
@@ -330,6 +340,8 @@ class ListPeer : public Peer {
   }
 
  private:
+  int shownItems_ = 0;
+
   int currentSelection() const {
     LRESULT index = SendMessageA(hwnd(), isDropDown() ? CB_GETCURSEL : LB_GETCURSEL, 0, 0);
     return index < 0 ? -1 : static_cast<int>(index);
@@ -454,6 +466,7 @@ class ProgressPeer : public Peer {
 
  protected:
   ProgressBar& bar() const { return *static_cast<ProgressBar*>(control()); }
+  bool subclassed() const override { return false; }
   WindowSpec spec() const override { return {PROGRESS_CLASSA, PBS_SMOOTH, 0, "", 0}; }
   void afterCreate() override { update(Change::Range); }
   void update(Change what) override {

@@ -259,9 +259,16 @@ void GridPeer::drawCell(HDC dc, int row, int col, const RECT& box, const Selecti
     fillSolid(dc, RECT{box.left, box.bottom - 1, box.right, box.bottom}, kGridLineColor);
   }
   if (current) {
+    // The cursor stays visible when another control has the focus (notes
+    // from a MIDI keyboard land there), but only the focused grid shows the
+    // dotted focus rectangle.
     RECT focus = inner;
     InflateRect(&focus, -1, -1);
-    DrawFocusRect(dc, &focus);
+    if (hasFocusNow()) {
+      DrawFocusRect(dc, &focus);
+    } else {
+      FrameRect(dc, &focus, GetSysColorBrush(COLOR_BTNSHADOW));
+    }
   }
 }
 
@@ -511,6 +518,13 @@ LRESULT GridPeer::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       grid()->userChar(static_cast<int>(wParam));
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      LRESULT r = Peer::handleMessage(msg, wParam, lParam);
+      RECT box;
+      if (grid() && grid()->redraw() && cellBox(grid()->row(), grid()->col(), box)) InvalidateRect(hwnd(), &box, FALSE);
+      return r;
+    }
     case WM_DESTROY:
       releaseBuffer();
       break;

@@ -44,7 +44,7 @@ Peer::Peer(FormWindow& form, Control& control) : form_(form), control_(&control)
 Peer::~Peer() {
   if (control_ && control_->peer() == this) control_->attachPeer(nullptr);
   if (hwnd_ && IsWindow(hwnd_)) {
-    if (!ownClass()) RemoveWindowSubclass(hwnd_, subclassProc, 0);
+    if (!ownClass() && subclassed()) RemoveWindowSubclass(hwnd_, subclassProc, 0);
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
   }
 }
@@ -59,7 +59,7 @@ void Peer::create(HWND parent, int id) {
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), look().instance, this);
   if (!hwnd_) return;
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look().font), FALSE);
-  if (!ownClass()) SetWindowSubclass(hwnd_, subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  if (!ownClass() && subclassed()) SetWindowSubclass(hwnd_, subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
   afterCreate();
   applyEnabled();
   applyVisibility();

@@ -67,6 +67,9 @@ class Peer : public ControlPeer {
   // Whether the window class is ours (its procedure calls handleMessage) or
   // a system class that gets subclassed.
   virtual bool ownClass() const { return false; }
+  // Controls that neither take input nor paint differently need no
+  // subclass; every message to a subclassed window costs a little more.
+  virtual bool subclassed() const { return true; }
   // The focus is about to leave to another control of the same form;
   // returns false when the control's validation keeps it.
   virtual bool leave() { return true; }
