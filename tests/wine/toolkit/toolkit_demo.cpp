@@ -19,8 +19,10 @@ using namespace qz::ui;
 namespace {
 
 FILE* logFile = nullptr;
+bool quiet = false;  // while measuring, events are not written
 
 void log(const char* format, ...) {
+  if (quiet) return;
   va_list args;
   va_start(args, format);
   vfprintf(logFile, format, args);
@@ -65,6 +67,10 @@ class Demo : public LoopClient {
         tk_.wake();
       }
     });
+    ScreenSize screen = tk_.screenSize();
+    log("screen %d %d", screen.width, screen.height);
+    log("folder [%s]", tk_.programFolder().c_str());
+    log("file-beside [%s]", tk_.programFile("skin/play1.bmp").c_str());
     log("ready");
   }
 
@@ -183,10 +189,18 @@ class Demo : public LoopClient {
     };
     demo.add("Hidden entry").setVisible(false);
     demo.add("Disabled entry").setEnabled(false);
-    demo.add("Ask name").onClick = [this] {
+    demo.add("&Ask name").onClick = [this] {
       std::string answer = tk_.inputBox("Your name, please:", "Name", "nobody");
       log("input [%s]", answer.c_str());
     };
+    demo.add("Open &file").onClick = [this] {
+      std::string path = tk_.fileDialog({"Open", "Quenzel (*.qzb;*.qzn)|*.qzb;*.qzn", "", false});
+      log("file [%s]", path.c_str());
+    };
+    demo.add("Open &missing document").onClick = [this] {
+      log("shell %d", tk_.shellOpen(tk_.programFile("no such folder\\readme.htm")) ? 1 : 0);
+    };
+    demo.add("Measure &painting").onClick = [this] { measurePainting(); };
     MenuItem& help = main_.menuBar().add("&Help");
     help.add("About").onClick = [this] {
       MsgResult r = tk_.messageBox("Toolkit demo 1.0", "About", MsgButtons::Ok, MsgIcon::Information);
@@ -321,6 +335,36 @@ class Demo : public LoopClient {
     log("work done");
   }
 
+  // Figures, not checks: the time of a full repaint of the song grid and of
+  // a repaint after scrolling by one line, with ten tracks of 10000 lines.
+  void measurePainting() {
+    HWND form = FindWindowA(nullptr, "Toolkit demo");
+    HWND grid = FindWindowExA(form, FindWindowExA(form, nullptr, "QzGrid", nullptr), "QzGrid", nullptr);
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    constexpr int kRounds = 50;
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < kRounds; ++i) {
+      InvalidateRect(grid, nullptr, FALSE);
+      UpdateWindow(grid);
+    }
+    QueryPerformanceCounter(&end);
+    double full = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart / kRounds;
+    int top = song_.topRow();
+    quiet = true;
+    QueryPerformanceCounter(&start);
+    for (int i = 0; i < kRounds; ++i) {
+      song_.userScrollTo(5000 + i, song_.leftCol());
+      UpdateWindow(grid);
+    }
+    QueryPerformanceCounter(&end);
+    double scrolled = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart / kRounds;
+    song_.userScrollTo(top, song_.leftCol());
+    quiet = false;
+    log("figure full repaint %.2f ms, scroll by one line %.2f ms (%d x %d cells)", full, scrolled, song_.rows(),
+        song_.cols());
+  }
+
   // Screen positions the script clicks at.
   void logGeometry() {
     HWND form = FindWindowA(nullptr, "Toolkit demo");
@@ -412,6 +456,16 @@ int main(int argc, char** argv) {
   logFile = fopen(argv[1], "wb");
   if (!logFile) return 2;
   Win32Toolkit toolkit;
+  if (argc > 3 && std::string(argv[3]) == "quit-early") {
+    // A start-up that fails ends the program before the loop ever waits.
+    struct Idle : LoopClient {
+      void onLoopPass() override { log("pass after quit"); }
+      std::optional<std::uint32_t> nextDueTime() override { return std::nullopt; }
+      std::uint32_t now() override { return GetTickCount(); }
+    } idle;
+    toolkit.quit(3);
+    return toolkit.run(idle);
+  }
   Demo demo(toolkit, argv[2]);
   demo.start();
   return demo.finish(toolkit.run(demo));

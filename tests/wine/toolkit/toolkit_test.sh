@@ -37,6 +37,7 @@ fi
 rm -rf "$out"
 mkdir -p "$out"
 log=$out/events.log
+: >"$out/song.qzn"
 convert -size 48x32 xc:'#1c6e3c' -fill white -draw 'polygon 17,7 17,25 33,16' BMP3:"$out/play.bmp"
 
 (cd "$out" && exec wine "$demo" events.log play.bmp) >"$out/wine.out" 2>&1 &
@@ -100,6 +101,14 @@ expect_absent() {
 }
 
 shot "$out/start.png"
+
+echo "== services"
+expect_line "$log" '^screen 15360 11520$' "screen size in twips, 15 to a pixel"
+folder=$(winepath -w "$(dirname "$demo")" 2>/dev/null)
+grep -qxF "folder [$folder]" "$log" && pass "program folder with backslashes, no trailing one" ||
+  fail "program folder: expected [$folder], got $(grep '^folder' "$log")"
+grep -qxF "file-beside [$folder\\skin\\play1.bmp]" "$log" && pass "file beside the program" ||
+  fail "file beside the program: $(grep '^file-beside' "$log")"
 
 echo "== grid: click, arrows, characters"
 m=$(mark)
@@ -227,7 +236,7 @@ if box=$(wait_for_window '^About$' 10); then
 else
   fail "no About box"
 fi
-keys "$win" alt+d Up Return
+keys "$win" alt+d a
 if box=$(wait_for_window '^Name$' 10); then
   sleep 0.5
   shot "$out/input.png"
@@ -239,7 +248,7 @@ if box=$(wait_for_window '^Name$' 10); then
 else
   fail "no input box"
 fi
-keys "$win" alt+d Up Return
+keys "$win" alt+d a
 if box=$(wait_for_window '^Name$' 10); then
   m=$(mark)
   keys "$box" Escape
@@ -247,6 +256,34 @@ if box=$(wait_for_window '^Name$' 10); then
 else
   fail "no second input box"
 fi
+m=$(mark)
+keys "$win" alt+d f
+if box=$(wait_for_window '^Open$' 10); then
+  sleep 1
+  shot "$out/file-dialog.png"
+  xdotool type --window "$box" --delay 80 song.qzn
+  keys "$box" Return
+  expect_order "$m" "file dialog returns the chosen file" '^file \[[A-Z]:\\.*\\song\.qzn\]$'
+else
+  fail "no file dialog"
+fi
+m=$(mark)
+keys "$win" alt+d f
+if box=$(wait_for_window '^Open$' 10); then
+  sleep 0.5
+  keys "$box" Escape
+  expect_order "$m" "a cancelled file dialog returns an empty name" '^file \[\]$'
+else
+  fail "no second file dialog"
+fi
+m=$(mark)
+keys "$win" alt+d m
+expect_order "$m" "opening a missing document fails" '^shell 0$'
+m=$(mark)
+keys "$win" alt+d p
+expect_order "$m" "painting measured" '^figure '
+since "$m" | grep '^figure' | sed 's/^figure /figure: /'
+
 m=$(mark)
 read -r cx cy <<<"$(at cell_3_2)"
 xdotool mousemove "$cx" "$cy" click 3
@@ -287,5 +324,17 @@ if [ -n "${passes:-}" ]; then
   [ "$passes" -lt $((elapsed / 2)) ] && pass "the loop waits instead of spinning" || fail "$passes passes in $elapsed ms"
 else
   fail "no loop summary"
+fi
+echo "== quit before the loop"
+(cd "$out" && exec wine "$demo" early.log play.bmp quit-early) >>"$out/wine.out" 2>&1 &
+early_pid=$!
+if wait_gone "$early_pid" 30; then
+  wait "$early_pid"
+  code=$?
+  [ "$code" -eq 3 ] && pass "quit() before run() ends the loop at once with its code" || fail "exit code $code, expected 3"
+  grep -q 'pass after quit' "$out/early.log" && fail "the loop ran a pass after quit()"
+else
+  fail "the loop did not end after an early quit()"
+  kill "$early_pid" 2>/dev/null
 fi
 finish

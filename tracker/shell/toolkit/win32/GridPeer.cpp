@@ -321,6 +321,22 @@ void GridPeer::syncScrollBars() {
   syncingBars_ = false;
 }
 
+// Scrolling moves the thumbs only; ranges and pages change with the layout.
+void GridPeer::syncScrollPositions() {
+  const Grid& g = *grid();
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_POS | SIF_DISABLENOSCROLL;
+  if (g.showsVerticalScrollBar()) {
+    si.nPos = g.topRow();
+    SetScrollInfo(hwnd(), SB_VERT, &si, TRUE);
+  }
+  if (g.showsHorizontalScrollBar()) {
+    si.nPos = g.leftCol();
+    SetScrollInfo(hwnd(), SB_HORZ, &si, TRUE);
+  }
+}
+
 void GridPeer::onScrollBar(int bar, int code) {
   Grid& g = *grid();
   bool vertical = bar == SB_VERT;
@@ -443,9 +459,13 @@ void GridPeer::mouseUp(int button, int x, int y) {
 void GridPeer::update(Change what) {
   switch (what) {
     case Change::Layout:
-    case Change::Scroll:
       if (!grid()->redraw()) return;
       syncScrollBars();
+      invalidateAll();
+      break;
+    case Change::Scroll:
+      if (!grid()->redraw()) return;
+      syncScrollPositions();
       invalidateAll();
       break;
     case Change::Cursor:

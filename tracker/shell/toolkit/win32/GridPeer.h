@@ -62,6 +62,7 @@ class GridPeer : public Peer {
   void onSize();
   void syncViewport();
   void syncScrollBars();
+  void syncScrollPositions();
   void showBar(int bar, bool show);
   void onScrollBar(int bar, int code);
   void onWheel(int delta);

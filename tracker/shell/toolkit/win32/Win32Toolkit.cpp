@@ -261,13 +261,19 @@ int Win32Toolkit::run(LoopClient& client) {
     auto due = client.nextDueTime();
     return due && static_cast<std::int32_t>(client.now() - *due) >= 0;
   };
+  // Messages that arrived during start-up (paints above all) are handled
+  // before the first wait: a wait does not wake for what is already pending.
+  bool firstPass = true;
   while (!state_->quitting) {
-    DWORD timeout = INFINITE;
-    if (auto due = client.nextDueTime()) {
-      auto left = static_cast<std::int32_t>(*due - client.now());
-      timeout = left > 0 ? static_cast<DWORD>(left) : 0;
+    if (!firstPass) {
+      DWORD timeout = INFINITE;
+      if (auto due = client.nextDueTime()) {
+        auto left = static_cast<std::int32_t>(*due - client.now());
+        timeout = left > 0 ? static_cast<DWORD>(left) : 0;
+      }
+      MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, 0);
     }
-    MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    firstPass = false;
 
     MSG msg;
     int handled = 0;
