@@ -32,6 +32,13 @@ wine_env_start() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # Without a window manager (our own Xvfb), Wine must not wait for one to
+  # map and unmap windows: every hidden window would linger for a second.
+  if [ -n "$QZ_XVFB_PID" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  else
+    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
+  fi
   # Keep one wineserver alive for the whole run.
   wineserver -p >/dev/null 2>&1 || true
 }

@@ -37,7 +37,8 @@ keys() {
   local id=$1
   shift
   for k in "$@"; do
-    xdotool key --window "$id" "$k"
+    # xdotool warns about the focus on a display without a window manager.
+    xdotool key --window "$id" "$k" 2>/dev/null
     sleep 0.4
   done
 }
@@ -47,4 +48,28 @@ shot() { import -window root "$1" 2>/dev/null || fail "no screenshot $1"; }
 # expect_line FILE REGEX WHAT
 expect_line() {
   grep -Eq -- "$2" "$1" || fail "$3: no line matching '$2' in $(basename "$1")"
+}
+
+# wait_for_line FILE REGEX SECONDS
+wait_for_line() {
+  for _ in $(seq $(($3 * 10))); do
+    grep -Eq -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# expect_order FILE WHAT REGEX... : the patterns occur in this order.
+expect_order() {
+  local file=$1 what=$2 line=0 next
+  shift 2
+  for pattern in "$@"; do
+    next=$(tail -n +"$((line + 1))" "$file" | grep -En -m1 -- "$pattern" | cut -d: -f1)
+    if [ -z "$next" ]; then
+      fail "$what: '$pattern' missing or out of order in $(basename "$file")"
+      return
+    fi
+    line=$((line + next))
+  done
+  pass "$what"
 }

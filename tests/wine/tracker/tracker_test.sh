@@ -51,9 +51,9 @@ if main=$(wait_for_window '^Quenzel 2\.1$' 60); then
     fail "an error box is shown at start-up"
     shot "$work/startup-error.png"
   fi
-  expect_line "$QZ_VMIDI_LOG" 'in-open device=0 handle=' "input device 0 opened"
-  expect_line "$QZ_VMIDI_LOG" 'in-start handle=' "input started"
-  expect_line "$QZ_VMIDI_LOG" 'out-open device=-1 handle=' "system default output opened"
+  wait_for_line "$QZ_VMIDI_LOG" 'in-start handle=' 10
+  expect_order "$QZ_VMIDI_LOG" "start-up opens the devices" 'in-open device=0 handle=' \
+    'out-open device=0 handle=' 'out-close' 'out-open device=mapper handle=' 'in-start handle='
 
   echo "== add instrument track"
   keys "$main" alt+t Return
@@ -88,6 +88,7 @@ if dialog=$(wait_for_window '^Midi input$' 60); then
     config=$(od -An -c "$work/app/mtconfig.ini" | tr -s ' ')
     [ "$(cat "$work/app/mtconfig.ini")" = $'input=1\r' ] && pass "mtconfig.ini holds input=1" ||
       fail "mtconfig.ini holds:$config"
+    wait_for_line "$QZ_VMIDI_LOG" 'in-start handle=' 10
     expect_line "$QZ_VMIDI_LOG" 'in-open device=1 handle=' "second input device opened"
     quit_tracker "$main"
   else

@@ -271,7 +271,7 @@ int Win32Toolkit::run(LoopClient& client) {
         auto left = static_cast<std::int32_t>(*due - client.now());
         timeout = left > 0 ? static_cast<DWORD>(left) : 0;
       }
-      MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, 0);
+      MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     firstPass = false;
 
