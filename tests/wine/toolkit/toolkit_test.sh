@@ -337,4 +337,15 @@ else
   fail "the loop did not end after an early quit()"
   kill "$early_pid" 2>/dev/null
 fi
+echo "== Windows shutting down"
+(cd "$out" && exec wine "$demo" shutdown.log play.bmp) >>"$out/wine.out" 2>&1 &
+demo_pid=$!
+for _ in $(seq 300); do grep -q '^ready' "$out/shutdown.log" 2>/dev/null && break; sleep 0.1; done
+timeout 30 wineboot -e >/dev/null 2>&1
+if wait_gone "$demo_pid" 20; then
+  expect_line "$out/shutdown.log" '^close$' "the end of the session closes the main window through its close event"
+  expect_line "$out/shutdown.log" 'exit=0$' "and the program ends through its loop"
+else
+  fail "the demo outlived the end of the session"
+fi
 finish

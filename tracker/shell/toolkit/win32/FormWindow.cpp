@@ -38,8 +38,8 @@ void FormWindow::registerClass(HINSTANCE instance) {
   RegisterClassA(&wc);
 }
 
-FormWindow::FormWindow(const Look& look, Form& form, HWND owner)
-    : look_(look), form_(&form), owner_(owner), menuCommands_(kFirstMenuId) {
+FormWindow::FormWindow(const Look& look, Form& form, HWND owner, const bool& quitting)
+    : look_(look), quitting_(quitting), form_(&form), owner_(owner), menuCommands_(kFirstMenuId) {
   hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, form.title().c_str(), formStyle(owner), CW_USEDEFAULT,
                           CW_USEDEFAULT, form.clientWidth(), form.clientHeight(), owner, nullptr, look.instance, this);
   form.attachPeer(this);
@@ -148,15 +148,22 @@ void FormWindow::show() {
     placed_ = true;
   }
   bool wasVisible = IsWindowVisible(hwnd_) != FALSE;
-  ShowWindow(hwnd_, SW_SHOW);
-  if (!wasVisible) focusInitialControl();
+  bool activate = form_->activatesOnShow();
+  ShowWindow(hwnd_, activate ? SW_SHOW : SW_SHOWNA);
+  if (!wasVisible && activate) focusInitialControl();
   // Shown at the start of a long operation that will not hand control back
   // to the loop until it ends: paint the whole window now.
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void FormWindow::hide() {
-  if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+  if (!hwnd_) return;
+  bool wasActive = GetActiveWindow() == hwnd_;
+  ShowWindow(hwnd_, SW_HIDE);
+  // The owner takes the activation back, so the keys keep reaching it even
+  // where no window manager hands it on.
+  HWND owner = GetWindow(hwnd_, GW_OWNER);
+  if (wasActive && owner && IsWindowVisible(owner)) SetActiveWindow(owner);
 }
 
 void FormWindow::focusInitialControl() {
@@ -290,6 +297,13 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       // The program decides: it may ask to save, refuse, or hide the window.
       if (form_) form_->userClose();
       return 0;
+    case WM_QUERYENDSESSION:
+      // Windows is shutting down: the main window closes as if the user
+      // closed it, so unsaved work is asked about; if the program stays
+      // (the user cancelled), the shutdown waits.
+      if (!form_ || owner_ || !IsWindowVisible(hwnd_) || !form_->onClose) return TRUE;
+      form_->userClose();
+      return quitting_ ? TRUE : FALSE;
     case WM_ACTIVATE:
       onActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;

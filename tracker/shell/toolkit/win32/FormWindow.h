@@ -16,8 +16,9 @@ namespace qz::ui::win32 {
 
 class FormWindow : public ControlPeer {
  public:
-  // Creates the window (hidden) and every control of the form.
-  FormWindow(const Look& look, Form& form, HWND owner);
+  // Creates the window (hidden) and every control of the form. `quitting`
+  // tells whether the program has asked the loop to end.
+  FormWindow(const Look& look, Form& form, HWND owner, const bool& quitting);
   ~FormWindow() override;
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
@@ -58,6 +59,7 @@ class FormWindow : public ControlPeer {
   Peer* peerByWindow(HWND child) const;
 
   const Look& look_;
+  const bool& quitting_;
   Form* form_;
   HWND hwnd_ = nullptr;
   HWND owner_ = nullptr;

@@ -135,7 +135,8 @@ Win32Toolkit::~Win32Toolkit() {
 void Win32Toolkit::show(Form& form) {
   FormWindow* window = state_->windowOf(form);
   if (!window) {
-    state_->forms.push_back(std::make_unique<FormWindow>(state_->look, form, state_->activeForm()));
+    state_->forms.push_back(
+        std::make_unique<FormWindow>(state_->look, form, state_->activeForm(), state_->quitting));
     window = state_->forms.back().get();
   }
   window->show();
