@@ -5,6 +5,7 @@ namespace qz::shell {
 ProgressWindow::ProgressWindow(ui::Toolkit& toolkit, ui::Form& mainWindow, ui::Grid& songGrid)
     : toolkit_(toolkit), main_(mainWindow), songGrid_(songGrid) {
   form.setTitle("calculating...");
+  form.setActivatesOnShow(false);
   form.setClientSize(300, 70);
   explic.setBounds({10, 8, 280, 18});
   prog.setBounds({10, 32, 280, 20});

@@ -25,16 +25,24 @@ start_tracker() {
   tracker_pid=$!
 }
 
-# Ends with File > Quit and checks the exit code.
+# Ends with File > Quit and checks the exit code. Key strokes sent from
+# outside can get lost while a menu opens under Wine, so a menu left open is
+# closed and the command tried again.
 quit_tracker() {
-  local id=$1
-  keys "$id" alt+f Up Return
-  if wait_gone "$tracker_pid" 20; then
+  local id=$1 try
+  for try in 1 2 3; do
+    keys "$id" alt+f Up Return
+    wait_gone "$tracker_pid" 5 && break
+    echo "note: File > Quit try $try did not reach the program"
+    keys "$id" Escape Escape
+  done
+  if wait_gone "$tracker_pid" 10; then
     wait "$tracker_pid"
     local code=$?
     [ "$code" -eq 0 ] && pass "File > Quit ends with exit code 0" || fail "exit code $code after Quit"
   else
     fail "Quenzel.exe still running after File > Quit"
+    shot "$work/quit-failed-$(date +%s).png"
     kill "$tracker_pid" 2>/dev/null
   fi
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Control.h"
-#include "Menu.h"
+#include "shell/toolkit/Control.h"
+#include "shell/toolkit/Menu.h"
 
 namespace qz::ui {
 
@@ -42,6 +42,11 @@ class Form {
 
   Control* focused() const { return focused_; }
 
+  // A window that only reports (progress) appears without taking the
+  // activation and the keyboard focus from the window the user works in.
+  bool activatesOnShow() const { return activatesOnShow_; }
+  void setActivatesOnShow(bool a) { activatesOnShow_ = a; }
+
   // The user closed the window with its close box.
   std::function<void()> onClose;
   void userClose();
@@ -62,6 +67,7 @@ class Form {
   int width_ = 320, height_ = 200;
   bool visible_ = false;
   bool enabled_ = true;
+  bool activatesOnShow_ = true;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;
   MenuItem menuBar_;
