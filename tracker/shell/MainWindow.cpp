@@ -208,7 +208,7 @@ void MainWindow::layOutSettings(int s) {
   settings.strength.updown.setBounds({s + 49, 354, 16, kFieldHeight});
   y = 376;
   for (ui::CheckBox* c : {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
-    c->setBounds({s + 8, y, kColumnWidth - 14, 18});
+    c->setBounds({s + 5, y, kColumnWidth - 7, 18});
     y += 18;
   }
 
