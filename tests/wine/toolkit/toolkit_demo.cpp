@@ -327,7 +327,8 @@ class Demo : public LoopClient {
     for (int i = 1; i <= 200; ++i) {
       Sleep(10);
       prog_.setValue(i);
-      if (i % 50 == 0) song_.setText(i / 50, 1, "work");
+      // Not painted until redrawing resumes.
+      if (i % 50 == 0) song_.setText(song_.topRow() + i / 50, 1, "work");
     }
     song_.setRedraw(true);
     main_.setEnabled(true);
