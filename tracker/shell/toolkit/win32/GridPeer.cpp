@@ -424,7 +424,7 @@ void GridPeer::mouseDrag(int x, int y) {
   if (top != g.topRow() || left != g.leftCol()) g.userScrollTo(top, left);
 
   // The corner goes to the cell under the mouse, or the nearest one.
-  int py = std::max(y, kRowHeight);
+  int py = std::clamp(y, kRowHeight, std::max(kRowHeight, clientHeight_ - 1));
   int row = std::clamp(g.topRow() + py / kRowHeight - 1, 1, std::max(1, g.rows() - 1));
   visibleColumns(columns_);
   int col = columns_.size() > 1 ? columns_[1].col : 1;
