@@ -19,6 +19,7 @@
 namespace {
 
 constexpr DWORD kDefaultWait = 30000;
+constexpr DWORD kSettle = 300;
 
 std::string textOf(HWND window)
 {
@@ -136,6 +137,10 @@ int main(int argc, char** argv)
             current = waitForWindow(title, text, optionalWait());
             if (!current)
                 return fail("no window \"" + title + "\" showing \"" + text + "\"");
+            // A window is visible to Windows before the display has mapped
+            // it; a click before then would land behind it. A user, too,
+            // takes a moment to see a new window.
+            Sleep(kSettle);
         } else if (step == "click" || step == "checked") {
             std::string caption = argument("a caption");
             HWND button = current ? childWithText(current, caption) : nullptr;
