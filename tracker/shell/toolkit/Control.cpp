@@ -1,9 +1,9 @@
-#include "Control.h"
+#include "shell/toolkit/Control.h"
 
 #include <algorithm>
 
-#include "Form.h"
-#include "Keys.h"
+#include "shell/toolkit/Form.h"
+#include "shell/toolkit/Keys.h"
 
 namespace qz::ui {
 

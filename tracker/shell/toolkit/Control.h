@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "Color.h"
+#include "shell/toolkit/Color.h"
 
 namespace qz::ui {
 

@@ -1,4 +1,4 @@
-#include "Form.h"
+#include "shell/toolkit/Form.h"
 
 namespace qz::ui {
 

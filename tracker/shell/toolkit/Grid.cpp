@@ -1,9 +1,9 @@
-#include "Grid.h"
+#include "shell/toolkit/Grid.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Keys.h"
+#include "shell/toolkit/Keys.h"
 
 namespace qz::ui {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Control.h"
+#include "shell/toolkit/Control.h"
 
 namespace qz::ui {
 

@@ -1,6 +1,6 @@
-#include "Menu.h"
+#include "shell/toolkit/Menu.h"
 
-#include "Form.h"
+#include "shell/toolkit/Form.h"
 
 namespace qz::ui {
 

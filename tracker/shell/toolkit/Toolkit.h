@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "Form.h"
+#include "shell/toolkit/Form.h"
 
 namespace qz::ui {
 

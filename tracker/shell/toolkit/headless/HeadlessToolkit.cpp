@@ -1,4 +1,4 @@
-#include "HeadlessToolkit.h"
+#include "shell/toolkit/headless/HeadlessToolkit.h"
 
 namespace qz::ui {
 
