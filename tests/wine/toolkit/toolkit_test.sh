@@ -149,10 +149,20 @@ sleep 0.5
 expect_order "$m" "dragging selects a range from the pressed cell" \
   '^grid mouseup 1 sel 9 4 12 6$' '^grid click 9 4$'
 shot "$out/drag.png"
+m=$(mark)
+xdotool mousemove "$cx" "$cy" mousedown 1 mousemove "$cx" $((sy + 300)) sleep 0.6 mouseup 1
+sleep 0.5
+expect_order "$m" "dragging below the grid scrolls it while the mouse rests" '^grid scroll ' '^grid scroll ' '^grid mouseup 1 '
+read -r top_now sel_row <<<"$(since "$m" | awk '/^grid scroll/ { top = $3 } /^grid mouseup 1/ { print top, $7 }')"
+if [ -n "${sel_row:-}" ] && [ "$sel_row" -gt "$top_now" ] && [ "$sel_row" -le $((top_now + 30)) ]; then
+  pass "the selection corner follows to the last visible line ($sel_row, view from $top_now)"
+else
+  fail "selection corner ${sel_row:-?} with the view from ${top_now:-?}"
+fi
 
 m=$(mark)
 click_at defilchan_right
-expect_order "$m" "the track scroll bar moves the grids" '^defilchan change 2$' '^grid scroll 4 10$'
+expect_order "$m" "the track scroll bar moves the grids" '^defilchan change 2$' '^grid scroll [0-9]+ 10$'
 click_at defilchan_left
 shot "$out/scrolled-back.png"
 
