@@ -8,27 +8,34 @@
 namespace qz::ui {
 
 namespace {
-constexpr int kInline = 11;             // longest text kept inside the cell
-constexpr unsigned char kLongMark = 0xFF;  // text[kInline] when the text lives outside
+constexpr int kInline = 7;               // longest text kept inside the cell
+constexpr unsigned char kLongMark = 0x0F;  // length nibble of a text that lives outside
 constexpr int kScrollBarSize = 17;
+constexpr std::size_t kMaxPalette = 0xFFFF;
 }  // namespace
 
-// 24 bytes a cell: texts of up to 11 characters (every note label, number and
-// "stop") stay inline; longer ones (titles, names) go to a side table.
+// 12 bytes a cell: texts of up to 7 characters (every note label, line
+// number, lane value and "stop") stay inline, longer ones (titles, names) go
+// to a side table; colours are palette indices, since a grid uses few.
+// The last text byte holds the length (low nibble) and the alignment.
 struct Grid::Cell {
-  char text[kInline + 1] = {};  // NUL-padded; text[kInline] holds the length or kLongMark
-  Color fore = kDefaultColor;
-  Color back = kDefaultColor;
-  Align align = Align::Left;
+  char text[kInline + 1] = {};
+  std::uint16_t fore = 0;
+  std::uint16_t back = 0;
 
-  bool isLong() const { return static_cast<unsigned char>(text[kInline]) == kLongMark; }
+  unsigned char meta() const { return static_cast<unsigned char>(text[kInline]); }
+  unsigned length() const { return meta() & 0x0F; }
+  bool isLong() const { return length() == kLongMark; }
+  Align align() const { return static_cast<Align>((meta() >> 4) & 0x03); }
+  void setMeta(unsigned length, Align a) {
+    text[kInline] = static_cast<char>((length & 0x0F) | (static_cast<unsigned>(a) << 4));
+  }
   std::uint32_t longIndex() const {
     std::uint32_t i;
     std::memcpy(&i, text, sizeof i);
     return i;
   }
 };
-
 struct Grid::LongTexts {
   std::vector<std::string> texts;
   std::vector<std::uint32_t> free;
@@ -101,7 +108,7 @@ void Grid::setColWidth(int col, int twips) {
 std::string_view Grid::textView(int row, int col) const {
   const Cell& c = cell(row, col);
   if (c.isLong()) return longTexts_->texts[c.longIndex()];
-  return std::string_view(c.text, static_cast<unsigned char>(c.text[kInline]));
+  return std::string_view(c.text, c.length());
 }
 
 std::string Grid::text(int row, int col) const { return std::string(textView(row, col)); }
@@ -111,10 +118,11 @@ void Grid::setText(int row, int col, std::string_view text) {
   if (textView(row, col) == text) return;
   LongTexts* table = longTexts_.get();
   if (c.isLong()) table->free.push_back(c.longIndex());
+  Align a = c.align();
   std::memset(c.text, 0, sizeof c.text);
   if (text.size() <= static_cast<std::size_t>(kInline)) {
     std::memcpy(c.text, text.data(), text.size());
-    c.text[kInline] = static_cast<char>(text.size());
+    c.setMeta(static_cast<unsigned>(text.size()), a);
   } else {
     std::uint32_t index;
     if (!table->free.empty()) {
@@ -126,33 +134,47 @@ void Grid::setText(int row, int col, std::string_view text) {
       table->texts.emplace_back(text);
     }
     std::memcpy(c.text, &index, sizeof index);
-    c.text[kInline] = static_cast<char>(kLongMark);
+    c.setMeta(kLongMark, a);
   }
   cellChanged(row, col);
 }
 
-Color Grid::foreColor(int row, int col) const { return cell(row, col).fore; }
-Color Grid::backColor(int row, int col) const { return cell(row, col).back; }
-Align Grid::align(int row, int col) const { return cell(row, col).align; }
+std::uint16_t Grid::paletteIndex(Color c) {
+  if (c == kDefaultColor) return 0;
+  for (std::size_t i = 1; i < palette_.size(); ++i) {
+    if (palette_[i] == c) return static_cast<std::uint16_t>(i);
+  }
+  // A grid that somehow uses more colours than the palette holds shows the
+  // rest in the default colour rather than growing without bound.
+  if (palette_.size() >= kMaxPalette) return 0;
+  palette_.push_back(c);
+  return static_cast<std::uint16_t>(palette_.size() - 1);
+}
+
+Color Grid::foreColor(int row, int col) const { return palette_[cell(row, col).fore]; }
+Color Grid::backColor(int row, int col) const { return palette_[cell(row, col).back]; }
+Align Grid::align(int row, int col) const { return cell(row, col).align(); }
 
 void Grid::setForeColor(int row, int col, Color c) {
   Cell& cl = cell(row, col);
-  if (cl.fore == c) return;
-  cl.fore = c;
+  std::uint16_t index = paletteIndex(c);
+  if (cl.fore == index) return;
+  cl.fore = index;
   cellChanged(row, col);
 }
 
 void Grid::setBackColor(int row, int col, Color c) {
   Cell& cl = cell(row, col);
-  if (cl.back == c) return;
-  cl.back = c;
+  std::uint16_t index = paletteIndex(c);
+  if (cl.back == index) return;
+  cl.back = index;
   cellChanged(row, col);
 }
 
 void Grid::setAlign(int row, int col, Align a) {
   Cell& cl = cell(row, col);
-  if (cl.align == a) return;
-  cl.align = a;
+  if (cl.align() == a) return;
+  cl.setMeta(cl.length(), a);
   cellChanged(row, col);
 }
 

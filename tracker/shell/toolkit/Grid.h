@@ -5,8 +5,9 @@
 // and column; a redraw switch.
 //
 // The grid is also its own data: a song grid of ten tracks at the longest
-// length holds close to a million cells, so cells are kept compact (short
-// texts inline) and the screen peer paints only the visible ones from here.
+// length holds close to a million cells, so a cell takes 12 bytes (short
+// texts inline, colours as indices into the grid's palette) and the screen
+// peer paints only the visible ones from here.
 
 #include <cstdint>
 #include <functional>
@@ -135,6 +136,7 @@ class Grid : public Control {
  private:
   struct Cell;
   struct LongTexts;
+  std::uint16_t paletteIndex(Color c);
   Cell& cell(int row, int col);
   const Cell& cell(int row, int col) const;
   void cellChanged(int row, int col);
@@ -149,6 +151,7 @@ class Grid : public Control {
   int rows_ = 2, cols_ = 2;
   std::vector<Cell> cells_;  // row-major, cols_ per row
   std::unique_ptr<LongTexts> longTexts_;  // texts too long to sit in a cell
+  std::vector<Color> palette_{kDefaultColor};  // index 0: the default colour
   std::vector<int> widths_;
   int defaultWidth_ = 960;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
