@@ -18,6 +18,12 @@ namespace setup {
 
 namespace {
 
+// The shell link's class and interfaces, defined here rather than linked
+// from the system's GUID library, which would add every GUID it has.
+const CLSID kShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID kShellLinkA = {0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID kPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 // Waits for a started process while the windows of the run keep painting
 // and hearing their buttons.
 void waitWithMessages(HANDLE process)
@@ -234,14 +240,14 @@ void Win32System::closeWindowOfClass(const String& windowClass)
 ShortcutResult Win32System::createShortcut(const String& link, const String& target, const String& folder)
 {
     IShellLinkA* shellLink = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    if (FAILED(CoCreateInstance(kShellLink, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
                                 reinterpret_cast<void**>(&shellLink))))
         return ShortcutResult::NoShellLink;
     ShortcutResult result = ShortcutResult::Failed;
     IPersistFile* persist = nullptr;
     WCHAR widePath[MAX_PATH];
     if (SUCCEEDED(shellLink->SetPath(target.c_str())) && SUCCEEDED(shellLink->SetWorkingDirectory(folder.c_str())) &&
-        SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+        SUCCEEDED(shellLink->QueryInterface(kPersistFile, reinterpret_cast<void**>(&persist))) &&
         MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, widePath, MAX_PATH) > 0 &&
         SUCCEEDED(persist->Save(widePath, TRUE)))
         result = ShortcutResult::Created;
