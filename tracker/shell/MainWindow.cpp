@@ -39,12 +39,12 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   recordnotes.setCaption("Rec");
   settings.timemin.setCentered(true);
   // Dark field so that its white text (default velocity in use) reads well.
-  settings.strength.box.setBackColor(ui::rgb(60, 60, 140));
+  settings.strength.box.setBackColor(ui::rgb(110, 110, 170));
   settings.strength.box.setTextColor(ui::rgb(64, 64, 64));
 
   // Commands of parts not built yet stay visible but cannot be used.
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&reverb, &chorus, &variation, &bookmark, &addbook,
-                                                            &delbook, &playnotes, &recordnotes, &settings.realtime}) {
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&bookmark, &addbook, &delbook, &recordnotes,
+                                                            &settings.realtime}) {
     c->setEnabled(false);
   }
   settings.strength.box.setEnabled(false);

@@ -9,7 +9,7 @@ namespace {
 // that remain; new lines are default-constructed.
 template <typename T>
 void relayout(std::vector<T>& cells, int rowsPerTable, int oldLines, int newLines) {
-  std::vector<T> next(static_cast<std::size_t>(rowsPerTable) * static_cast<std::size_t>(newLines + 1));
+  std::vector<T> next(static_cast<std::size_t>(rowsPerTable) * static_cast<std::size_t>(newLines + 1), T{});
   int keep = std::min(oldLines, newLines) + 1;
   if (oldLines > 0) {
     for (int r = 0; r < rowsPerTable; ++r) {
@@ -33,13 +33,17 @@ void NoteStore::clearTrack(int track) {
 }
 
 void LaneStore::resizeLines(int lines) {
-  relayout(slots_, (kMaxTracks + 1) * (kLaneCount + 1), lines_, lines);
+  relayout(values_, (kMaxTracks + 1) * (kLaneCount + 1), lines_, lines);
+  relayout(keys_, (kMaxTracks + 1) * (kLaneCount + 1), lines_, lines);
   lines_ = lines;
 }
 
 void LaneStore::clearTrack(int track) {
   for (int e = 1; e <= kLaneCount; ++e) {
-    for (int l = 0; l <= lines_; ++l) slot(track, e, l) = Slot{};
+    for (int l = 0; l <= lines_; ++l) {
+      setValue(track, e, l, 0);
+      setKey(track, e, l, false);
+    }
   }
 }
 

@@ -58,31 +58,29 @@ class NoteStore {
   std::vector<NoteEntry> cells_;  // [track][column][line], lines_ + 1 per column
 };
 
-// Effect lanes: a value and a key flag per track, lane and line.
+// Effect lanes: a value and a key flag per track, lane and line. Values and
+// flags are kept apart so that a flag takes one bit, not a padded byte.
 class LaneStore {
  public:
   void resizeLines(int lines);
   int lines() const { return lines_; }
-  int value(int track, int lane, int line) const { return slot(track, lane, line).value; }
-  void setValue(int track, int lane, int line, int v) { slot(track, lane, line).value = static_cast<std::int16_t>(v); }
-  bool key(int track, int lane, int line) const { return slot(track, lane, line).key; }
-  void setKey(int track, int lane, int line, bool k) { slot(track, lane, line).key = k; }
+  int value(int track, int lane, int line) const { return values_[index(track, lane, line)]; }
+  void setValue(int track, int lane, int line, int v) {
+    values_[index(track, lane, line)] = static_cast<std::int16_t>(v);
+  }
+  bool key(int track, int lane, int line) const { return keys_[index(track, lane, line)]; }
+  void setKey(int track, int lane, int line, bool k) { keys_[index(track, lane, line)] = k; }
   void clearTrack(int track);
 
  private:
-  struct Slot {
-    std::int16_t value = 0;
-    bool key = false;
-  };
   std::size_t index(int track, int lane, int line) const {
     return (static_cast<std::size_t>(track) * (kLaneCount + 1) + static_cast<std::size_t>(lane)) *
                static_cast<std::size_t>(lines_ + 1) +
            static_cast<std::size_t>(line);
   }
-  Slot& slot(int t, int e, int l) { return slots_[index(t, e, l)]; }
-  const Slot& slot(int t, int e, int l) const { return slots_[index(t, e, l)]; }
   int lines_ = 0;
-  std::vector<Slot> slots_;
+  std::vector<std::int16_t> values_;  // [track][lane][line], lines_ + 1 per lane
+  std::vector<bool> keys_;            // same shape
 };
 
 }  // namespace qz::song
