@@ -71,14 +71,18 @@ for _ in $(seq 9); do keys "$main" alt+t Return; done
 pid=$(pgrep -f 'Quenzel.exe' | while read -r p; do
   [ "$(tr '\0' ' ' </proc/"$p"/cmdline | grep -c 'Quenzel.exe')" -gt 0 ] && grep -q VmHWM /proc/"$p"/status && echo "$p"
 done | tail -n 1)
+rss_before=$(awk '/VmHWM/ {print $2}' /proc/"$pid"/status)
 eval "$(xdotool getwindowgeometry --shell "$main")"
-# The length field: second column of the settings, first row of fields.
-xdotool mousemove $((X + 954 + 10)) $((Y + 54 + 8)) click --repeat 3 1
+# The length field at client (954, 54); Wine's own frame (no window manager)
+# puts the client area 3 pixels right of and 42 below the window's corner.
+xdotool mousemove $((X + 3 + 954 + 12)) $((Y + 42 + 54 + 9)) click 1 2>/dev/null
 sleep 0.3
-xdotool type --delay 50 10000
-xdotool key Return
+xdotool key --window "$main" End BackSpace BackSpace BackSpace BackSpace BackSpace 2>/dev/null
+xdotool type --window "$main" --delay 80 10000 2>/dev/null
+xdotool key --window "$main" Return 2>/dev/null
 sleep 4
 shot "$work/10x10000.png"
+echo "peak memory of Quenzel.exe at 10 tracks x 64 lines: $rss_before kB"
 echo "peak memory of Quenzel.exe (10 tracks, 10000 lines): $(awk '/VmHWM/ {print $2, $3}' /proc/"$pid"/status)"
 echo "resident now: $(awk '/VmRSS/ {print $2, $3}' /proc/"$pid"/status)"
 keys "$main" alt+f Up Return
