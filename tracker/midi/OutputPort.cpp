@@ -1,5 +1,7 @@
 #include "midi/OutputPort.h"
 
+#include "midi/MessageText.h"
+
 namespace qz::midi {
 
 bool OutputPort::open(int device) {
@@ -12,6 +14,19 @@ void OutputPort::send(std::uint32_t message) {
   if (handle_) system_.sendShort(handle_, message);
 }
 
+void OutputPort::sendText(std::string_view text) { send(messageValue(text)); }
+
+void OutputPort::sendlong(const std::vector<std::uint8_t>& bytes) {
+  LongStep failed = LongStep::Prepare;
+  lastLongResult_ = system_.sendLong(handle_, bytes.data(), bytes.size(), &failed);
+  if (lastLongResult_ != kOk) midierror(longStepName(failed));
+}
+
+void OutputPort::midierror(const char* step) {
+  std::string text = std::string("Error in ") + step + "\r\n" + system_.errorText(lastLongResult_);
+  if (showError) showError(text);
+}
+
 void OutputPort::reset() {
   if (handle_) system_.resetOutput(handle_);
 }
@@ -19,6 +34,15 @@ void OutputPort::reset() {
 void OutputPort::close() {
   if (handle_) system_.closeOutput(handle_);
   handle_ = 0;
+}
+
+const char* longStepName(LongStep step) {
+  switch (step) {
+    case LongStep::Prepare: return "preparing header";
+    case LongStep::Send: return "sending long message";
+    case LongStep::Unprepare: return "unpreparing header";
+  }
+  return "";
 }
 
 }  // namespace qz::midi

@@ -3,6 +3,10 @@
 // through here; only a device change replaces it and quitting closes it.
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "midi/MidiSystem.h"
 
@@ -18,15 +22,32 @@ class OutputPort {
   bool open(int device);
   bool isOpen() const { return handle_ != 0; }
   void send(std::uint32_t message);
+  // Sends the message a message text stands for; a failed send is silent.
+  void sendText(std::string_view text);
+  // Sends a system-exclusive message; the first failing step is reported
+  // through midierror and the message is lost.
+  void sendlong(const std::vector<std::uint8_t>& bytes);
+  // The result of the last step of the last long message.
+  Result lastLongResult() const { return lastLongResult_; }
   // Ends every sounding note, as on quitting.
   void reset();
   void close();
 
+  // Shows the error report of a long message (a message box with the
+  // application's title and an OK button); set by the program.
+  std::function<void(const std::string& text)> showError;
+
   MidiSystem& system() { return system_; }
 
  private:
+  void midierror(const char* step);
+
   MidiSystem& system_;
   Handle handle_ = 0;
+  Result lastLongResult_ = kOk;
 };
+
+// The name a failed step of a long message is reported with.
+const char* longStepName(LongStep step);
 
 }  // namespace qz::midi

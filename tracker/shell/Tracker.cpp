@@ -1,5 +1,9 @@
 #include "shell/Tracker.h"
 
+#include "effects/Interpolation.h"
+#include "instruments/StartEffect.h"
+#include "midi/ChannelReset.h"
+#include "midi/MessageText.h"
 #include "shell/Config.h"
 #include "shell/Texts.h"
 #include "song/Numbers.h"
@@ -11,7 +15,7 @@ constexpr const char* kResolutionMessage =
     "Quenzel won't run correctly with this resolution. Supported resolution are: 800*600, 1024*768, "
     "1280*1024, 1600*1200";
 
-std::uint32_t pitchBendCentre(int channel) { return 0x400000u | 0xE0u | static_cast<std::uint32_t>(channel); }
+constexpr int kCtrlKey = 17;
 }  // namespace
 
 Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
@@ -20,7 +24,11 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       main_(toolkit, {[this] { lengthchange(); }, [this] { numberchange(); }, [this] { calcultime(); }}),
       form2_(toolkit),
       out_(midi),
-      outputs_(out_, main_.menus.outputdev) {
+      outputs_(out_, main_.menus.outputdev),
+      xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.modified = true; }),
+      player_(main_.song, out_),
+      entry_(toolkit, main_.song, main_.progress),
+      effectSettings_(toolkit, main_.song, main_.progress, {[this] { return player_.playing(); }, nullptr}) {
   MainWindow::Menus& m = main_.menus;
   m.menuquit->onClick = [this] { menuquit(); };
   m.menuask->onClick = [this] { menuask(); };
@@ -39,8 +47,12 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   form2_.onConfirm = [this] { getinputid(); };
   form2_.onQuit = [this] { endProgram(kExitNormal); };
 
+  out_.showError = [this](const std::string& text) {
+    ui_.messageBox(text, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
+  };
   queue_.setWakeHook([this] { ui_.wake(); });
   wireSongGrid();
+  wirePlayback();
 }
 
 Tracker::~Tracker() {
@@ -96,7 +108,7 @@ void Tracker::getinputid() {
   initialisation();
 }
 
-bool Tracker::checkScreen() {
+void Tracker::checkScreen() {
   ui::ScreenSize twips = ui_.screenSize();
   int width = static_cast<int>(song::roundHalfEven(twips.width * 0.06667));
   int height = static_cast<int>(song::roundHalfEven(twips.height * 0.06667));
@@ -107,7 +119,6 @@ bool Tracker::checkScreen() {
     ui_.messageBox(kResolutionMessage, "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   }
   main_.layOut(width, height);
-  return true;
 }
 
 void Tracker::initialisation() {
@@ -127,6 +138,9 @@ void Tracker::initialisation() {
   outputs_.fillMenu();
   outputdev_Click(0);
   if (ended_) return;
+  // Setting the effect selectors to their first entries marks the song
+  // modified; the empty song the program starts with is not.
+  song.modified = false;
 
   if (inputCount_ >= 1 && input_) midi_.startInput(input_);
   song.initialising = false;
@@ -188,13 +202,28 @@ void Tracker::calcultime() {
 // ---- commands
 
 void Tracker::outputdev_Click(int entry) {
-  if (outputs_.select(entry)) return;
-  ui_.messageBox("No Midi output device found", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
-  if (input_) {
-    midi_.closeInput(input_);
-    input_ = 0;
+  if (!outputs_.select(entry)) {
+    ui_.messageBox("No Midi output device found", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    if (input_) {
+      midi_.closeInput(input_);
+      input_ = 0;
+    }
+    endProgram(kExitNoDevice);
+    return;
   }
-  endProgram(kExitNoDevice);
+  // The new device learns nothing of what the old one was playing: its notes
+  // are released (the note-offs stay pending for playback), every channel
+  // but the last is reset, XG mode is set up and every track's sound resent.
+  for (int c = 0; c < midi::kResetChannels; ++c) {
+    for (int j = 1; j <= song::kNoteColumns; ++j) {
+      const std::string& off = player_.pending().at(c, j);
+      if (!off.empty()) out_.sendText(off);
+    }
+    midi::channelReset(out_, c);
+  }
+  midi::xgSetup(out_);
+  instruments::starteffect(main_.song, out_);
+  xg_.selectFirstEntries();
 }
 
 void Tracker::menuquit() {
@@ -240,12 +269,20 @@ void Tracker::endProgram(int exitCode) {
 
 void Tracker::wireSongGrid() {
   song::SongDocument& song = main_.song;
-  song.tracks.onEnterCell = [&song] {
+  song.tracks.onEnterCell = [this, &song] {
     if (!song.initialising) song.actualtrack();
+    entry_.cellEntered();
   };
-  song.tracks.onRowColChange = [&song] {
+  song.tracks.onRowColChange = [this, &song] {
     if (!song.initialising) song.actualtrack();
+    followCursor();
   };
+  song.tracks.onKeyPress = [this](int ch) {
+    if (!entry_.idle()) entry_.characterTyped(ch);
+  };
+  song.tracks.onLeaveCell = [this] { entry_.cellLeft(); };
+  song.tracks.onValidate = [this](bool&) { entry_.commit(); };
+  song.effects.onClick = [this] { effectSettings_.clicked(); };
   // The three grids scroll together, one whole track at a time.
   song.defilchan.onChange = [this] { alignTrackScroll(); };
   song.tracks.onScroll = [&song] { song.tracks.setLeftCol(song::firstColumnOf(song.defilchan.value())); };
@@ -260,10 +297,85 @@ void Tracker::alignTrackScroll() {
   song.tracks.setLeftCol(song::firstColumnOf(v));
 }
 
+void Tracker::followCursor() {
+  song::SongDocument& song = main_.song;
+  if (player_.playing() && main_.settings.curs.checked()) song.tracks.setTopRow(song.tracks.row());
+}
+
+// ---- playback
+
+void Tracker::wirePlayback() {
+  main_.playnotes.onMouseDown = [this] { playnotes_MouseDown(); };
+  main_.playnotes.onMouseUp = [this] { playnotes_MouseUp(); };
+  // The song grid has the focus nearly always; the Ctrl key reaches the
+  // program through whichever grid holds it.
+  main_.song.tracks.onKeyDown = [this](int key) { Form_KeyDown(key); };
+  main_.song.effects.onKeyDown = [this](int key) { Form_KeyDown(key); };
+  // A new tempo counts from the next line on.
+  auto calcultime = main_.settings.bpm.onAccepted;
+  main_.settings.bpm.onAccepted = [this, calcultime] {
+    if (calcultime) calcultime();
+    if (player_.playing()) player_.setPeriod(currentLinePeriod());
+  };
+}
+
+int Tracker::currentLinePeriod() {
+  const edit::SettingsPanel& s = main_.settings;
+  return midi::linePeriod(song::numericValue(s.bpm.box.text()), song::numericValue(s.number.box.text()));
+}
+
+void Tracker::playnotes_MouseDown() {
+  main_.showSkin(main_.playnotes, player_.playing() ? "stop2.bmp" : "play2.bmp");
+}
+
+void Tracker::playnotes_MouseUp() {
+  if (!player_.playing()) {
+    startPlayback(true);
+    return;
+  }
+  main_.song.tracks.focus();
+  main_.showSkin(main_.recordnotes, "record1.bmp");
+  stopPlayback();
+}
+
+void Tracker::Form_KeyDown(int key) {
+  // Ctrl only starts; while playing it does nothing.
+  if (key == kCtrlKey && !player_.playing()) startPlayback(false);
+}
+
+void Tracker::startPlayback(bool fromButton) {
+  song::SongDocument& song = main_.song;
+  if (fromButton) {
+    song.tracks.focus();
+    main_.showSkin(main_.recordnotes, "record1.bmp");
+  }
+  main_.showSkin(main_.playnotes, "stop1.bmp");
+  if (main_.settings.begin.checked()) song.tracks.setRow(1);
+  midi_.beginPreciseTiming();
+  player_.start(currentLinePeriod(), midi_.now());
+}
+
+void Tracker::stopPlayback() {
+  main_.showSkin(main_.playnotes, "play1.bmp");
+  player_.stopSequence();
+  midi_.endPreciseTiming();
+  // What was played on the keyboard meanwhile is heard now.
+  listen();
+}
+
+void Tracker::playDueLine() {
+  if (player_.onPass(midi_.now()) == midi::Player::Pass::LastLinePlayed) stopPlayback();
+}
+
 // ---- the loop
 
 void Tracker::onLoopPass() {
-  if (initialised_ && !ended_) listen();
+  if (!initialised_ || ended_) return;
+  if (player_.playing()) {
+    playDueLine();
+  } else {
+    listen();
+  }
 }
 
 void Tracker::listen() {
@@ -284,7 +396,7 @@ void Tracker::listen() {
     if (!settings.velocity.checked() && velocity != 0) {
       m = (m & 0x00FFFFu) | (static_cast<std::uint32_t>(settings.strength.value()) << 16);
     }
-    out_.send(pitchBendCentre(channel));
+    out_.sendText(midi::pitchBendCentreText(channel));
     out_.send(m);
   }
 }

@@ -7,10 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "effects/EffectEntry.h"
+#include "effects/EffectSettings.h"
 #include "input/NoteQueue.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputDevices.h"
 #include "midi/OutputPort.h"
+#include "midi/Playback.h"
+#include "midi/XgEffects.h"
 #include "shell/InputDeviceDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/toolkit/Toolkit.h"
@@ -36,11 +40,13 @@ class Tracker : public ui::LoopClient {
   InputDeviceDialog& inputDialog() { return form2_; }
   input::NoteQueue& noteQueue() { return queue_; }
   const midi::OutputDevices& outputDevices() const { return outputs_; }
+  const midi::Player& player() const { return player_; }
+  const effects::EffectEntry& effectEntry() const { return entry_; }
   bool initialised() const { return initialised_; }
 
   // ---- LoopClient
   void onLoopPass() override;
-  std::optional<std::uint32_t> nextDueTime() override { return std::nullopt; }
+  std::optional<std::uint32_t> nextDueTime() override { return player_.nextDue(); }
   std::uint32_t now() override { return midi_.now(); }
 
  private:
@@ -48,7 +54,8 @@ class Tracker : public ui::LoopClient {
   void continueStartup();  // `continue`
   void getinputid();
   void initialisation();
-  bool checkScreen();
+  // Warns about unsupported screen sizes, then lays the window out.
+  void checkScreen();
   bool openInputDevice();
 
   // Song operations behind the settings and the Track menu.
@@ -66,8 +73,19 @@ class Tracker : public ui::LoopClient {
   void showHelp();
   void showAbout();
 
+  // Playback.
+  void playnotes_MouseDown();
+  void playnotes_MouseUp();
+  void Form_KeyDown(int key);
+  void startPlayback(bool fromButton);
+  void stopPlayback();
+  void playDueLine();
+  int currentLinePeriod();
+  void wirePlayback();
+
   // Routing of the grids' events.
   void wireSongGrid();
+  void followCursor();
   void alignTrackScroll();
 
   // Takes the queued note messages and plays them on the current track.
@@ -81,6 +99,10 @@ class Tracker : public ui::LoopClient {
   InputDeviceDialog form2_;
   midi::OutputPort out_;
   midi::OutputDevices outputs_;
+  midi::XgSelectors xg_;
+  midi::Player player_;
+  effects::EffectEntry entry_;
+  effects::EffectSettings effectSettings_;
   input::NoteQueue queue_;
 
   std::string inputLine_;

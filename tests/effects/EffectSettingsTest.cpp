@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "EffectGrid.h"
+#include "effects/Interpolation.h"
+
+namespace qz::test {
+namespace {
+
+// Columns of track t in the effect settings grid.
+int activeCol(int t) { return 3 * t - 2; }
+int startCol(int t) { return 3 * t - 1; }
+int showCol(int t) { return 3 * t; }
+
+class EffectSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.start();
+    f.choose("add instrument track");
+    f.ui.clearMessages();
+  }
+  ui::Grid& fxGrid() { return f.song().effects; }
+  int lane(int t, int e, int line) { return f.song().lanes.value(t, e, line); }
+
+  TrackerFixture f;
+  EffectColumn track2{f, 2};
+};
+
+TEST_F(EffectSettings, ActiveTogglesTheCellAndTheFlag) {
+  fxGrid().userClick(song::kChorus, activeCol(2));
+  EXPECT_EQ(fxGrid().text(song::kChorus, activeCol(2)), "yes");
+  EXPECT_TRUE(f.song().track[2].active[song::kChorus]);
+  fxGrid().userClick(song::kChorus, activeCol(2));
+  EXPECT_EQ(fxGrid().text(song::kChorus, activeCol(2)), "no");
+  EXPECT_FALSE(f.song().track[2].active[song::kChorus]);
+  // The clicked track became the current one.
+  fxGrid().userClick(song::kVolume, activeCol(1));
+  EXPECT_EQ(f.song().currentTrack(), 1);
+  EXPECT_EQ(f.grid().col(), 9);
+}
+
+TEST_F(EffectSettings, StartValueOfAHiddenLaneChangesOnlyTheLane) {
+  track2.set(10, "0");  // a Volume key on the shown lane
+  f.song().lanes.setKey(2, song::kPan, 6, true);
+  f.song().lanes.setValue(2, song::kPan, 6, 0);
+  std::string shownBefore = track2.text(3);
+  f.ui.answerInput("127");
+  fxGrid().userClick(song::kPan, startCol(2));
+  EXPECT_EQ(f.ui.inputPrompts(), std::vector<std::string>{"enter a value"});
+  EXPECT_EQ(fxGrid().text(song::kPan, startCol(2)), "127");
+  EXPECT_EQ(lane(2, song::kPan, 1), 127);
+  EXPECT_EQ(lane(2, song::kPan, 4), effects::interpolate(127, 0, 1, 6, 4));
+  EXPECT_EQ(track2.text(3), shownBefore);
+  EXPECT_EQ(f.grid().row(), 1);
+}
+
+TEST_F(EffectSettings, StartValueOfTheShownLaneRedrawsUpToTheNextKey) {
+  track2.set(10, "0");
+  f.ui.answerInput("100.5");
+  fxGrid().userClick(song::kVolume, startCol(2));
+  EXPECT_EQ(fxGrid().text(song::kVolume, startCol(2)), "100.5");
+  EXPECT_EQ(lane(2, song::kVolume, 1), 100);  // 100.5 to the even 100
+  EXPECT_EQ(track2.text(1), "100");
+  EXPECT_EQ(track2.text(5), std::to_string(effects::interpolate(100, 0, 1, 10, 5)));
+}
+
+TEST_F(EffectSettings, StartValuesOutsideOneTo127AreRefusedBeforeRounding) {
+  for (const char* answer : {"0.5", "127.5", "0", "abc", "200"}) {
+    f.ui.clearMessages();
+    f.ui.answerInput(answer);
+    fxGrid().userClick(song::kPan, startCol(2));
+    EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"you must enter a value between 1 and 127"}) << answer;
+    EXPECT_EQ(fxGrid().text(song::kPan, startCol(2)), "64") << answer;
+    EXPECT_EQ(lane(2, song::kPan, 1), 64) << answer;
+  }
+  f.ui.clearMessages();
+  f.ui.answerInput("1.5");
+  fxGrid().userClick(song::kPan, startCol(2));
+  EXPECT_TRUE(f.ui.messages().empty());
+  EXPECT_EQ(lane(2, song::kPan, 1), 2);
+  // Cancel (an empty answer) changes nothing.
+  fxGrid().userClick(song::kPan, startCol(2));
+  EXPECT_EQ(fxGrid().text(song::kPan, startCol(2)), "1.5");
+}
+
+TEST_F(EffectSettings, ShowMovesTheMarkAndFillsTheEffectColumn) {
+  f.song().lanes.setValue(2, song::kPan, 7, 11);
+  fxGrid().userClick(song::kPan, showCol(2));
+  EXPECT_EQ(f.song().track[2].shownLane, song::kPan);
+  EXPECT_EQ(track2.text(7), "11");
+  fxGrid().userClick(song::kVolume, showCol(2));
+  EXPECT_EQ(fxGrid().text(song::kPan, showCol(2)), "no");
+  EXPECT_EQ(fxGrid().text(song::kVolume, showCol(2)), "yes");
+  EXPECT_EQ(track2.text(7), "127");
+  // The Instrument row cannot be shown.
+  fxGrid().userClick(song::kInstrument, showCol(2));
+  EXPECT_EQ(f.song().track[2].shownLane, song::kVolume);
+}
+
+TEST_F(EffectSettings, WhilePlayingOnlyActiveReacts) {
+  f.main().playnotes.userPress();
+  ASSERT_TRUE(f.tracker->player().playing());
+  f.ui.answerInput("5");
+  fxGrid().userClick(song::kPan, startCol(2));
+  fxGrid().userClick(song::kPan, showCol(2));
+  EXPECT_TRUE(f.ui.inputPrompts().empty());
+  EXPECT_EQ(f.song().track[2].shownLane, song::kVolume);
+  fxGrid().userClick(song::kPan, activeCol(2));
+  EXPECT_TRUE(f.song().track[2].active[song::kPan]);
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "EffectGrid.h"
+#include "effects/Interpolation.h"
+
+namespace qz::test {
+namespace {
+
+// Lane values of track 1's Volume lane, lines from..to.
+std::vector<int> volume(TrackerFixture& f, int from, int to) {
+  std::vector<int> v;
+  for (int l = from; l <= to; ++l) v.push_back(f.song().lanes.value(1, song::kVolume, l));
+  return v;
+}
+
+class Interpolation : public ::testing::Test {
+ protected:
+  void SetUp() override { f.start(); }
+  TrackerFixture f;
+  EffectColumn fx{f};
+};
+
+TEST(Rounding, MidpointsGoToTheEvenNeighbour) {
+  struct Case {
+    int a, b, expected;
+  };
+  // Key values at lines 1 and 3; the value at line 2.
+  for (const Case& c : {Case{0, 127, 64}, Case{0, 1, 0}, Case{0, 3, 2}, Case{127, 0, 64}, Case{3, 0, 2},
+                        Case{0, 5, 2}, Case{10, 20, 15}}) {
+    EXPECT_EQ(effects::interpolate(c.a, c.b, 1, 3, 2), c.expected) << c.a << " " << c.b;
+  }
+}
+
+TEST_F(Interpolation, TypedKeyValuesBecomeAStraightLineThroughThem) {
+  fx.set(1, "0");
+  fx.set(3, "127");
+  EXPECT_EQ(volume(f, 1, 4), (std::vector<int>{0, 64, 127, 127}));
+  EXPECT_EQ(fx.text(2), "64");
+  EXPECT_EQ(fx.color(2), ui::kDefaultColor);
+  EXPECT_EQ(fx.color(3), song::kKeyValueColor);
+  fx.set(3, "1");
+  EXPECT_EQ(volume(f, 1, 3), (std::vector<int>{0, 0, 1}));
+}
+
+TEST_F(Interpolation, TheLastKeyValueHoldsToTheEnd) {
+  fx.set(5, "100");
+  int last = f.song().length();
+  // 127 to 100 over lines 1-5: 120.25, 113.5 (to the even 114), 106.75.
+  EXPECT_EQ(volume(f, 2, 4), (std::vector<int>{120, 114, 107}));
+  for (int l = 5; l <= last; ++l) ASSERT_EQ(f.song().lanes.value(1, song::kVolume, l), 100) << l;
+  EXPECT_EQ(fx.text(last), "100");
+}
+
+TEST_F(Interpolation, DeletingAMiddleKeyJoinsItsNeighbours) {
+  fx.set(5, "0");
+  fx.set(10, "100");
+  fx.set(20, "30");
+  fx.clear(10);
+  for (int l = 5; l <= 20; ++l) {
+    EXPECT_EQ(f.song().lanes.value(1, song::kVolume, l), effects::interpolate(0, 30, 5, 20, l)) << l;
+  }
+  EXPECT_EQ(fx.color(10), ui::kDefaultColor);
+  EXPECT_FALSE(f.song().lanes.key(1, song::kVolume, 10));
+  // Without a later key the earlier value holds to the end.
+  fx.clear(20);
+  for (int l = 5; l <= f.song().length(); ++l) ASSERT_EQ(f.song().lanes.value(1, song::kVolume, l), 0) << l;
+}
+
+TEST_F(Interpolation, AKeyOnTheLastLineRecomputesOnlyUpToIt) {
+  int last = f.song().length();
+  fx.set(10, "0");
+  fx.set(last, "54");
+  for (int l = 1; l <= 10; ++l) EXPECT_EQ(f.song().lanes.value(1, song::kVolume, l), effects::interpolate(127, 0, 1, 10, l));
+  for (int l = 10; l <= last; ++l) EXPECT_EQ(f.song().lanes.value(1, song::kVolume, l), effects::interpolate(0, 54, 10, last, l));
+}
+
+TEST_F(Interpolation, AdjacentKeysMakeAStepAndAKeyAfterLineOneKeepsBoth) {
+  fx.set(2, "10");
+  EXPECT_EQ(volume(f, 1, 3), (std::vector<int>{127, 10, 10}));
+  fx.set(6, "20");
+  fx.set(7, "90");
+  EXPECT_EQ(volume(f, 5, 8), (std::vector<int>{18, 20, 90, 90}));
+}
+
+TEST_F(Interpolation, GrowingTheSongCarriesTheLastLineInDefaultColour) {
+  f.main().settings.length.setText("32");
+  f.main().settings.length.check();
+  ASSERT_EQ(f.song().length(), 32);
+  fx.set(16, "0");
+  fx.set(32, "32");
+  f.main().settings.length.setText("64");
+  f.main().settings.length.check();
+  ASSERT_EQ(f.song().length(), 64);
+  for (int l = 33; l <= 64; ++l) {
+    ASSERT_EQ(f.song().lanes.value(1, song::kVolume, l), 32) << l;
+    ASSERT_FALSE(f.song().lanes.key(1, song::kVolume, l));
+    ASSERT_EQ(fx.text(l), "32");
+    ASSERT_EQ(fx.color(l), ui::kDefaultColor);
+  }
+  // The other lanes grow the same way.
+  EXPECT_EQ(f.song().lanes.value(1, song::kReverb, 64), 40);
+}
+
+TEST_F(Interpolation, ARefreshShowsItsProgress) {
+  fx.set(40, "0");
+  EXPECT_EQ(f.main().progress.explic.text(), "interpolating effects...");
+  EXPECT_EQ(f.main().progress.prog.maximum(), f.song().length() - 1);
+  EXPECT_FALSE(f.main().progress.form.visible());
+  EXPECT_TRUE(f.main().form.enabled());
+  EXPECT_TRUE(f.grid().redraw());
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "MidiRecords.h"
+#include "TrackerFixture.h"
+
+namespace qz::test {
+namespace {
+
+constexpr int kCtrl = 17;
+
+struct Timed {
+  std::uint32_t time;
+  std::uint32_t message;
+  bool operator==(const Timed& o) const { return time == o.time && message == o.message; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Timed& t) {
+  return os << t.time << ":" << std::hex << t.message << std::dec;
+}
+
+// A started tracker with an empty drum track, the records cleared, the clock
+// at 1000 and the cursor on line 1.
+class Playback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.start();
+    f.midi->setTime(kStart);
+    f.grid().setCursor(1, 1);
+    f.midi->clearRecords();
+  }
+
+  // Lets the clock run to `until` one millisecond at a time, as the loop
+  // would see it.
+  void runUntil(std::uint32_t until) {
+    while (f.midi->now() < until) {
+      f.midi->advance(1);
+      f.ui.pump();
+    }
+  }
+  std::vector<Timed> shortsSince(std::uint32_t from = 0) const {
+    std::vector<Timed> out;
+    for (const auto& s : f.midi->sentMessages())
+      if (!s.isLong() && s.time >= from) out.push_back({s.time - kStart, s.shortMessage});
+    return out;
+  }
+  bool playing() const { return f.tracker->player().playing(); }
+  void note(int track, int column, int line, int key, int velocity) {
+    int status = 0x90 | f.song().track[static_cast<std::size_t>(track)].channel;
+    f.song().writeNote(track, column, line, song::NoteEntry::note(status, key, velocity));
+  }
+  void activate(int track, int lane) { f.song().effects.userClick(lane, 3 * track - 2); }
+  std::string picture(const ui::PictureButton& b) const {
+    std::string p = b.picture();
+    return p.substr(p.rfind('/') + 1);
+  }
+
+  static constexpr std::uint32_t kStart = 1000;
+  TrackerFixture f;
+};
+
+TEST_F(Playback, LinesFollowEveryLinePeriodOnAFixedGrid) {
+  activate(1, song::kVolume);
+  f.main().playnotes.userPress();
+  ASSERT_TRUE(playing());
+  runUntil(kStart + 124);
+  EXPECT_TRUE(f.midi->sentMessages().empty());
+  runUntil(kStart + 500);
+  // 120 BPM at 4 lines per beat: one Volume message (drum channel 9) per line.
+  std::vector<Timed> expected = {{125, 0x7F07B9}, {250, 0x7F07B9}, {375, 0x7F07B9}, {500, 0x7F07B9}};
+  EXPECT_EQ(shortsSince(), expected);
+  EXPECT_EQ(f.grid().row(), 5);
+}
+
+TEST_F(Playback, ALateLoopCatchesUpWithoutMovingTheGrid) {
+  activate(1, song::kPan);
+  f.main().playnotes.userPress();
+  f.midi->advance(400);  // the loop was held up past three lines
+  f.ui.pump();
+  runUntil(kStart + 500);
+  std::vector<Timed> expected = {{400, 0x400AB9}, {400, 0x400AB9}, {400, 0x400AB9}, {500, 0x400AB9}};
+  EXPECT_EQ(shortsSince(), expected);
+}
+
+TEST_F(Playback, NotesSoundUntilTheNextNoteOrStopInTheirColumn) {
+  note(1, 1, 1, 0x24, 0x4F);
+  f.song().writeStop(1, 1, 4);
+  note(1, 2, 2, 0x26, 0x40);
+  note(1, 2, 3, 0x28, 0x41);
+  f.song().writeStop(1, 3, 2);  // nothing sounds in column 3
+  f.main().playnotes.userPress();
+  runUntil(kStart + 500);
+  std::vector<Timed> expected = {
+      {125, 0x4F2499},                   // line 1: note on
+      {250, 0x402699},                   // line 2: column 2's note; column 3's stop sends nothing
+      {375, 0x2699}, {375, 0x412899},    // line 3: the old note's off just before the new note
+      {500, 0x2499},                     // line 4: stop in column 1
+  };
+  EXPECT_EQ(shortsSince(), expected);
+}
+
+TEST_F(Playback, StoppingReleasesPendingNotesAndResetsChannels0To14) {
+  note(1, 1, 1, 0x24, 0x4F);
+  f.main().playnotes.userPress();
+  runUntil(kStart + 130);
+  f.midi->clearRecords();
+  f.main().playnotes.userPress();
+  EXPECT_FALSE(playing());
+  std::vector<Sent> expected;
+  append(expected, resetOf(0));
+  // Track slot 1 (the drum track) holds the pending note-off.
+  expected.push_back(shortMsg(0x2499));
+  for (int c = 1; c < 15; ++c) append(expected, resetOf(c));
+  EXPECT_EQ(sentInOrder(*f.midi), expected);
+  // Nothing more is due and the next stop has nothing pending.
+  EXPECT_FALSE(f.tracker->nextDueTime().has_value());
+  f.midi->clearRecords();
+  f.main().playnotes.userPress();
+  f.main().playnotes.userPress();
+  EXPECT_EQ(f.midi->shortMessages().size(), 165u);
+}
+
+TEST_F(Playback, AnInactiveTrackIsSilentAndItsNoteSoundsUntilTheStop) {
+  f.choose("add instrument track");
+  f.grid().setCursor(1, 1);
+  note(2, 1, 1, 0x3C, 0x50);
+  note(2, 1, 3, 0x3E, 0x50);
+  activate(2, song::kVolume);
+  f.midi->clearRecords();
+  f.main().playnotes.userPress();
+  runUntil(kStart + 125);
+  activate(2, song::kInstrument);  // "no": the whole track falls silent
+  EXPECT_EQ(f.song().effects.text(1, 4), "no");
+  runUntil(kStart + 375);
+  std::vector<Timed> expected = {{125, 0x7F07B0}, {125, 0x503C90}};
+  EXPECT_EQ(shortsSince(), expected);
+  f.midi->clearRecords();
+  f.main().playnotes.userPress();
+  std::vector<std::uint32_t> stop = f.midi->shortMessages();
+  // Slot 2's note-off comes after channel 1's reset, before channel 2's.
+  ASSERT_EQ(stop.size(), 166u);
+  EXPECT_EQ(stop[22], 0x3C90u);
+}
+
+TEST_F(Playback, TheLastLineIsPlayedThenCutByTheStopSequence) {
+  int last = f.song().length();
+  f.grid().setCursor(last, 1);
+  note(1, 1, last, 0x24, 0x60);
+  f.midi->clearRecords();
+  f.main().playnotes.userPress();
+  EXPECT_EQ(picture(f.main().playnotes), "stop1.bmp");
+  runUntil(kStart + 125);
+  EXPECT_FALSE(playing());
+  EXPECT_EQ(picture(f.main().playnotes), "play1.bmp");
+  std::vector<std::uint32_t> sent = f.midi->shortMessages();
+  ASSERT_EQ(sent.size(), 1u + 165u + 1u);
+  EXPECT_EQ(sent[0], 0x602499u);
+  EXPECT_EQ(sent[12], 0x2499u);  // after channel 0's reset
+  EXPECT_EQ(f.grid().row(), last);
+  runUntil(kStart + 1000);
+  EXPECT_EQ(f.midi->shortMessages().size(), sent.size());
+}
+
+TEST_F(Playback, CtrlOnlyStartsAndTheButtonStops) {
+  f.grid().userKeyDown(kCtrl);
+  EXPECT_TRUE(playing());
+  runUntil(kStart + 130);
+  f.grid().userKeyDown(kCtrl);
+  EXPECT_TRUE(playing());
+  EXPECT_EQ(f.grid().row(), 2);
+  f.main().playnotes.userMouseDown();
+  EXPECT_EQ(picture(f.main().playnotes), "stop2.bmp");
+  f.main().playnotes.userMouseUpAndClick();
+  EXPECT_FALSE(playing());
+  f.main().playnotes.userMouseDown();
+  EXPECT_EQ(picture(f.main().playnotes), "play2.bmp");
+}
+
+TEST_F(Playback, StartsAtTheCursorOrAtLineOneWhenPlayingFromTheBeginning) {
+  activate(1, song::kVolume);
+  for (bool fromBeginning : {false, true}) {
+    f.main().settings.begin.setChecked(fromBeginning);
+    f.grid().setCursor(10, 1);
+    f.main().playnotes.userPress();
+    f.midi->advance(125);
+    f.ui.pump();
+    EXPECT_EQ(f.grid().row(), fromBeginning ? 2 : 11);
+    f.main().playnotes.userPress();
+  }
+}
+
+TEST_F(Playback, PlaybackFollowsTheCursorMovedByHand) {
+  note(1, 1, 20, 0x24, 0x4F);
+  f.main().playnotes.userPress();
+  runUntil(kStart + 125);
+  f.grid().userClick(20, 1);
+  runUntil(kStart + 250);
+  EXPECT_EQ(shortsSince(), (std::vector<Timed>{{250, 0x4F2499}}));
+}
+
+TEST_F(Playback, ATempoChangeTakesEffectFromTheNextWait) {
+  activate(1, song::kVolume);
+  f.main().playnotes.userPress();
+  runUntil(kStart + 125);
+  f.main().settings.bpm.setText("60");  // 250 ms per line from here on
+  runUntil(kStart + 874);
+  f.main().settings.number.setText("2");  // lines per beat: not until the next start
+  runUntil(kStart + 1375);
+  std::vector<std::uint32_t> times;
+  for (const Timed& t : shortsSince()) times.push_back(t.time);
+  EXPECT_EQ(times, (std::vector<std::uint32_t>{125, 375, 625, 875, 1125, 1375}));
+}
+
+TEST_F(Playback, FollowTheCursorKeepsThePlayedLineOnTop) {
+  f.main().settings.curs.setChecked(true);
+  f.grid().setCursor(5, 1);
+  EXPECT_EQ(f.grid().topRow(), 1);  // not while idle
+  f.main().playnotes.userPress();
+  runUntil(kStart + 250);
+  EXPECT_EQ(f.grid().row(), 7);
+  EXPECT_EQ(f.grid().topRow(), 7);
+}
+
+TEST_F(Playback, EveryActiveLaneGoesOutOnEveryLineInLaneOrder) {
+  f.song().lanes.setValue(1, song::kPitch, 1, 0);
+  for (int lane : {song::kPitch, song::kVolume, song::kRelease}) activate(1, lane);
+  f.main().playnotes.userPress();
+  runUntil(kStart + 125);
+  std::vector<Timed> expected = {{125, 0x7F07B9}, {125, 0x4048B9}, {125, 0x00E9}};
+  EXPECT_EQ(shortsSince(), expected);
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,87 @@
+#include "effects/EffectEntry.h"
+
+#include "effects/Interpolation.h"
+#include "song/Numbers.h"
+
+namespace qz::effects {
+
+namespace {
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kHighestValue = 127;
+}  // namespace
+
+void EffectEntry::cellEntered() {
+  const ui::Grid& grid = song_.tracks;
+  if (state_ != EntryState::Idle || grid.row() == 0 || grid.col() % 9 != 0) return;
+  state_ = EntryState::OnEffectCell;
+  savedText_ = grid.text(grid.row(), grid.col());
+}
+
+void EffectEntry::characterTyped(int ch) {
+  if (state_ == EntryState::Idle) return;
+  state_ = EntryState::Typing;
+  ui::Grid& grid = song_.tracks;
+  int row = grid.row(), col = grid.col();
+  std::string text = grid.text(row, col);
+  if (ch == kBackspace) {
+    if (!text.empty()) text.pop_back();
+    grid.setText(row, col, text);
+  } else if (ch == kEnter) {
+    commit();
+  } else {
+    grid.setText(row, col, text + static_cast<char>(ch));
+  }
+}
+
+void EffectEntry::cellLeft() {
+  if (state_ != EntryState::Idle) commit();
+}
+
+void EffectEntry::commit() {
+  song_.modified = true;
+  if (state_ == EntryState::Typing) {
+    int t = song_.currentTrack();
+    int lane = song_.track[static_cast<std::size_t>(t)].shownLane;
+    int line = song_.tracks.row();
+    if (song_.tracks.text(line, song_.tracks.col()).empty()) {
+      deleteKeyValue(t, lane, line);
+    } else {
+      storeTypedValue(t, lane, line);
+    }
+    state_ = EntryState::Committing;
+    refreshfxs(song_, progress_);
+  }
+  state_ = EntryState::Idle;
+}
+
+void EffectEntry::deleteKeyValue(int t, int lane, int line) {
+  // Line 1 holds the lane's start value and stays a key value.
+  if (line == 1) {
+    refuse("you can't delete key attribute for the first line !");
+    return;
+  }
+  song_.lanes.setKey(t, lane, line, false);
+  song_.tracks.setForeColor(line, song_.tracks.col(), ui::kDefaultColor);
+}
+
+void EffectEntry::storeTypedValue(int t, int lane, int line) {
+  ui::Grid& grid = song_.tracks;
+  long value = song::roundHalfEven(song::numericValue(grid.text(line, grid.col())));
+  if (value < 0 || value > kHighestValue) {
+    refuse("Invalid value (0-127)");
+    return;
+  }
+  song_.lanes.setValue(t, lane, line, static_cast<int>(value));
+  song_.lanes.setKey(t, lane, line, true);
+  grid.setForeColor(line, grid.col(), song::kKeyValueColor);
+  // The settings grid's start value is line 1 of the lane.
+  if (line == 1) song_.effects.setText(lane, 3 * t - 1, std::to_string(value));
+}
+
+void EffectEntry::refuse(const char* message) {
+  toolkit_.messageBox(message, "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  song_.tracks.setText(song_.tracks.row(), song_.tracks.col(), savedText_);
+}
+
+}  // namespace qz::effects

@@ -1,0 +1,47 @@
+#pragma once
+// Typing effect values into the song grid's effect columns. A value typed
+// into a cell becomes a key value of the track's shown lane; an erased cell
+// deletes the key value. The entry state also serialises the grid's nested
+// notifications: moving the cursor from code raises the same cell events as
+// the user does.
+
+#include <string>
+
+#include "shell/toolkit/Toolkit.h"
+#include "song/Progress.h"
+#include "song/Song.h"
+
+namespace qz::effects {
+
+enum class EntryState { Idle, OnEffectCell, Typing, Committing };
+
+class EffectEntry {
+ public:
+  EffectEntry(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress)
+      : toolkit_(toolkit), song_(song), progress_(progress) {}
+
+  EntryState state() const { return state_; }
+  bool idle() const { return state_ == EntryState::Idle; }
+
+  // The cursor entered a cell (after the current track was recomputed).
+  void cellEntered();
+  // A character typed while an entry is open: Backspace, Enter or text.
+  void characterTyped(int ch);
+  // The cursor leaves the cell: an open entry is committed.
+  void cellLeft();
+  // Also run when the grid validates before the focus leaves it.
+  void commit();
+
+ private:
+  void storeTypedValue(int track, int lane, int line);
+  void deleteKeyValue(int track, int lane, int line);
+  void refuse(const char* message);
+
+  ui::Toolkit& toolkit_;
+  song::SongDocument& song_;
+  song::Progress& progress_;
+  EntryState state_ = EntryState::Idle;
+  std::string savedText_;
+};
+
+}  // namespace qz::effects

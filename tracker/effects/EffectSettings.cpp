@@ -1,0 +1,83 @@
+#include "effects/EffectSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "effects/Interpolation.h"
+#include "song/Numbers.h"
+
+namespace qz::effects {
+
+namespace {
+constexpr double kLowestStartValue = 1;
+constexpr double kHighestStartValue = 127;
+}  // namespace
+
+std::string shortestDecimal(double v) {
+  char buf[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+EffectSettings::EffectSettings(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress,
+                               Hooks hooks)
+    : toolkit_(toolkit), song_(song), progress_(progress), hooks_(std::move(hooks)) {}
+
+void EffectSettings::clicked() {
+  const ui::Grid& grid = song_.effects;
+  int k = grid.col(), lane = grid.row();
+  if (k < 1 || lane < 1) return;
+  int t = (k + 2) / 3;
+  // The clicked track becomes the current one (the song grid's cursor
+  // events recompute it).
+  song_.tracks.setCol(song::effectColumnOf(t));
+  int role = (k - 1) % 3;
+  if (role == kActive) toggleActive(t, lane, k);
+  if (hooks_.playing && hooks_.playing()) return;
+  if (role == kStartValue) askStartValue(t, lane, k);
+  if (role == kShow && lane != song::kInstrument) showLane(t, lane, k);
+}
+
+void EffectSettings::toggleActive(int t, int lane, int col) {
+  bool on = song_.effects.text(lane, col) != "yes";
+  song_.effects.setText(lane, col, on ? "yes" : "no");
+  song_.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(lane)] = on;
+}
+
+void EffectSettings::askStartValue(int t, int lane, int col) {
+  if (lane == song::kInstrument) {
+    song_.tracks.setCol(song::firstColumnOf(t));
+    if (hooks_.openInstrumentDialog) hooks_.openInstrumentDialog(t);
+    return;
+  }
+  std::string answer = toolkit_.inputBox("enter a value", "effect start value", song_.effects.text(lane, col));
+  if (answer.empty()) return;
+  // The range is checked before rounding: 1.5 passes, 0.5 and 127.5 do not.
+  double v = song::numericValue(answer);
+  if (v < kLowestStartValue || v > kHighestStartValue) {
+    toolkit_.messageBox("you must enter a value between 1 and 127", "error", ui::MsgButtons::Ok,
+                        ui::MsgIcon::Critical);
+    return;
+  }
+  std::string text = shortestDecimal(v);
+  song_.effects.setText(lane, col, text);
+  song_.tracks.setRow(1);
+  song_.lanes.setValue(t, lane, 1, static_cast<int>(song::roundHalfEven(song::numericValue(text))));
+  if (lane == song_.track[static_cast<std::size_t>(t)].shownLane) {
+    refreshfxs(song_, progress_);
+  } else {
+    refreshfxs2(song_, lane, progress_);
+  }
+}
+
+void EffectSettings::showLane(int t, int lane, int col) {
+  for (int e = song::kVolume; e <= song::kLaneCount; ++e) song_.effects.setText(e, col, e == lane ? "yes" : "no");
+  song_.track[static_cast<std::size_t>(t)].shownLane = lane;
+  song_.showeffect(progress_);
+}
+
+}  // namespace qz::effects

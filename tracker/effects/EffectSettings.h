@@ -1,0 +1,44 @@
+#pragma once
+// The effect settings grid (`effects`): per track and lane an Active switch
+// for playback, the start value (line 1 of the lane) and the Show choice of
+// the lane the song grid's effect column displays.
+
+#include <functional>
+
+#include "shell/toolkit/Toolkit.h"
+#include "song/Progress.h"
+#include "song/Song.h"
+
+namespace qz::effects {
+
+class EffectSettings {
+ public:
+  struct Hooks {
+    // Whether playback is running: then only the Active column reacts, so
+    // lanes and shown lanes stay still under the play loop.
+    std::function<bool()> playing;
+    // Opens the drum-kit dialog (track 1) or the instrument dialog.
+    std::function<void(int track)> openInstrumentDialog;
+  };
+
+  EffectSettings(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress, Hooks hooks);
+
+  // A click on the grid's current cell.
+  void clicked();
+
+ private:
+  enum Role { kActive = 0, kStartValue = 1, kShow = 2 };
+  void toggleActive(int track, int lane, int col);
+  void askStartValue(int track, int lane, int col);
+  void showLane(int track, int lane, int col);
+
+  ui::Toolkit& toolkit_;
+  song::SongDocument& song_;
+  song::Progress& progress_;
+  Hooks hooks_;
+};
+
+// The shortest decimal form of a number, as the start value cell shows it.
+std::string shortestDecimal(double v);
+
+}  // namespace qz::effects

@@ -1,0 +1,86 @@
+#include "effects/Interpolation.h"
+
+#include <string>
+
+#include "song/Numbers.h"
+
+namespace qz::effects {
+
+namespace {
+constexpr const char* kCaption = "interpolating effects...";
+
+void refreshWithProgress(song::SongDocument& song, int lane, song::Progress& progress, bool showCells) {
+  int t = song.currentTrack();
+  int line = song.tracks.row();
+  int length = song.length();
+  Brackets b = bracketsAround(song.lanes, t, lane, line, length);
+  song::ProgressScope scope(progress, kCaption, b.next - b.previous);
+  int column = song::effectColumnOf(t);
+  refreshSegment(song.lanes, t, lane, line, length, [&](int l) {
+    scope.advance(l - b.previous);
+    if (showCells) song.tracks.setText(l, column, std::to_string(song.lanes.value(t, lane, l)));
+  });
+}
+}  // namespace
+
+int interpolate(int a, int b, int from, int to, int l) {
+  double slope = static_cast<double>(b - a) / static_cast<double>(to - from);
+  double v = slope * static_cast<double>(l - from) + static_cast<double>(a);
+  return static_cast<int>(song::roundHalfEven(v));
+}
+
+Brackets bracketsAround(const song::LaneStore& lanes, int track, int lane, int line, int length) {
+  Brackets b;
+  b.edited = line;
+  // Line 1 is always a bracket, even if its key flag were clear.
+  int l = line - 1;
+  while (l >= 2 && !lanes.key(track, lane, l)) --l;
+  b.previous = l < 1 ? 1 : l;
+  if (line >= length) {
+    b.next = line;
+  } else {
+    l = line + 1;
+    while (l < length && !lanes.key(track, lane, l)) ++l;
+    b.next = l;
+  }
+  return b;
+}
+
+Brackets refreshSegment(song::LaneStore& lanes, int track, int lane, int line, int length,
+                        const std::function<void(int line)>& computed) {
+  Brackets b = bracketsAround(lanes, track, lane, line, length);
+  int p1 = b.previous, p2 = b.edited, p3 = b.next;
+  int a = lanes.value(track, lane, p1);
+  int bv = lanes.value(track, lane, p2);
+  int c = lanes.value(track, lane, p3);
+  if (!lanes.key(track, lane, p2)) {
+    // Nothing is keyed at the edited line: one straight line from the
+    // previous key value to the next, or the previous value held to the end.
+    p2 = p3;
+    bv = c;
+    if (!lanes.key(track, lane, p3)) bv = c = a;
+  } else if (!lanes.key(track, lane, p3)) {
+    c = bv;  // the edited value holds to the end of the song
+  }
+  auto segment = [&](int from, int to, int va, int vb) {
+    if (from == to) return;
+    for (int l = from; l <= to; ++l) {
+      lanes.setValue(track, lane, l, interpolate(va, vb, from, to, l));
+      if (computed) computed(l);
+    }
+  };
+  segment(p1, p2, a, bv);
+  segment(p2, p3, bv, c);
+  return b;
+}
+
+void refreshfxs(song::SongDocument& song, song::Progress& progress) {
+  int t = song.currentTrack();
+  refreshWithProgress(song, song.track[static_cast<std::size_t>(t)].shownLane, progress, true);
+}
+
+void refreshfxs2(song::SongDocument& song, int lane, song::Progress& progress) {
+  refreshWithProgress(song, lane, progress, false);
+}
+
+}  // namespace qz::effects

@@ -1,0 +1,85 @@
+#include "midi/Playback.h"
+
+#include "midi/ChannelReset.h"
+#include "midi/MessageText.h"
+#include "song/Numbers.h"
+
+namespace qz::midi {
+
+void PendingNoteOffs::clear() {
+  for (auto& track : offs_)
+    for (auto& off : track) off.clear();
+}
+
+int linePeriod(double beatsPerMinute, double linesPerBeat) {
+  return static_cast<int>(song::roundHalfEven(60 / (linesPerBeat * beatsPerMinute) * 1000));
+}
+
+void Player::start(int period, std::uint32_t now) {
+  period_ = period;
+  playing_ = true;
+  reference_ = now;
+}
+
+std::optional<std::uint32_t> Player::nextDue() const {
+  if (!playing_) return std::nullopt;
+  return reference_ + static_cast<std::uint32_t>(period_);
+}
+
+Player::Pass Player::onPass(std::uint32_t now) {
+  if (!playing_) return Pass::Waiting;
+  // Unsigned difference: the clock's wrap-around after 49.7 days is absorbed.
+  if (now - reference_ < static_cast<std::uint32_t>(period_)) return Pass::Waiting;
+  reference_ += static_cast<std::uint32_t>(period_);
+  int line = song_.tracks.row();
+  playLine(line);
+  if (line >= song_.length()) return Pass::LastLinePlayed;
+  song_.tracks.setRow(line + 1);
+  return Pass::LinePlayed;
+}
+
+void Player::playLine(int line) {
+  for (int t = 1; t <= song_.trackCount(); ++t) {
+    // The Instrument row's Active flag switches the whole track; a silenced
+    // track keeps its pending note-offs for the stop sequence.
+    if (song_.track[static_cast<std::size_t>(t)].active[song::kInstrument]) playTrack(t, line);
+  }
+}
+
+void Player::playTrack(int t, int line) {
+  const song::TrackRecord& track = song_.track[static_cast<std::size_t>(t)];
+  for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
+    if (track.active[static_cast<std::size_t>(lane)])
+      port_.sendText(laneControllerText(lane, song_.lanes.value(t, lane, line), track.channel));
+  }
+  for (int column = 1; column <= song::kNoteColumns; ++column) {
+    song::NoteEntry entry = song_.notes.get(t, column, line);
+    if (entry.isEmpty()) continue;
+    std::string& off = pending_.at(t, column);
+    if (!off.empty()) port_.sendText(off);
+    if (entry.isStop()) {
+      off.clear();
+      continue;
+    }
+    std::string text = entry.text();
+    port_.sendText(text);
+    off = noteOffText(text);
+  }
+}
+
+void Player::stopSequence() {
+  playing_ = false;
+  // Track slot c's note-offs go out just before channel c's reset. Slots
+  // and channels differ (the drum track is slot 1, channel 9), but fifteen
+  // slots cover every track.
+  for (int c = 0; c < kResetChannels; ++c) {
+    for (int column = 1; column <= song::kNoteColumns; ++column) {
+      std::string& off = pending_.at(c, column);
+      if (!off.empty()) port_.sendText(off);
+      off.clear();
+    }
+    channelReset(port_, c);
+  }
+}
+
+}  // namespace qz::midi

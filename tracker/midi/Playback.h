@@ -1,0 +1,74 @@
+#pragma once
+// The playback engine: walks down the song grid one line per line period and
+// sends, for every active track, its active lanes and the notes of its note
+// columns. It runs on the program's one loop: the loop asks nextDue() how
+// long it may sleep and calls onPass() when woken; due times stay on a fixed
+// grid (due += period), so a late line is followed by shorter waits.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "midi/OutputPort.h"
+#include "song/Song.h"
+
+namespace qz::midi {
+
+// Note-offs of the notes still sounding, one per track slot and note column:
+// the stored message text ("3699"), or empty when the column is silent.
+class PendingNoteOffs {
+ public:
+  static constexpr int kTrackSlots = 17;
+  std::string& at(int track, int column) {
+    return offs_[static_cast<std::size_t>(track)][static_cast<std::size_t>(column)];
+  }
+  void clear();
+
+ private:
+  std::array<std::array<std::string, song::kNoteColumns + 1>, kTrackSlots> offs_{};
+};
+
+// Whole milliseconds per line, halves to even: 120 BPM at 4 lines per beat
+// gives 125, 96 BPM at 2 gives 312.
+int linePeriod(double beatsPerMinute, double linesPerBeat);
+
+class Player {
+ public:
+  Player(song::SongDocument& song, OutputPort& port) : song_(song), port_(port) {}
+
+  bool playing() const { return playing_; }
+  PendingNoteOffs& pending() { return pending_; }
+
+  // The first line is due one period after `now`.
+  void start(int period, std::uint32_t now);
+  // A new tempo counts from the last line's due time on.
+  void setPeriod(int period) { period_ = period; }
+  int period() const { return period_; }
+  // When the next line is due, while playing.
+  std::optional<std::uint32_t> nextDue() const;
+
+  enum class Pass { Waiting, LinePlayed, LastLinePlayed };
+  // Sends the current line if it is due and moves the cursor to the next.
+  // After the last line the caller runs the stop sequence.
+  Pass onPass(std::uint32_t now);
+
+  // Pending note-offs and channel reset on channels 0 to 14; playing ends.
+  void stopSequence();
+  // Ends playback without sending anything (the recorder's stop keys send
+  // their own notes-off and keep the pending note-offs).
+  void clearPlaying() { playing_ = false; }
+
+ private:
+  void playLine(int line);
+  void playTrack(int track, int line);
+
+  song::SongDocument& song_;
+  OutputPort& port_;
+  PendingNoteOffs pending_;
+  bool playing_ = false;
+  int period_ = 125;
+  std::uint32_t reference_ = 0;  // when the last line was due
+};
+
+}  // namespace qz::midi
