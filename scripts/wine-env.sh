@@ -33,11 +33,14 @@ wine_env_start() {
     wineserver -w
   fi
   # Without a window manager (our own Xvfb), Wine must not wait for one to
-  # map and unmap windows: every hidden window would linger for a second.
+  # map and unmap the tracker's windows: each hidden window would linger for
+  # a second or two. Only for Quenzel.exe: the toolkit's demo is tested as a
+  # managed program.
+  local key='HKCU\Software\Wine\AppDefaults\Quenzel.exe\X11 Driver'
   if [ -n "$QZ_XVFB_PID" ]; then
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1
   else
-    wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
+    wine reg delete "$key" /v Managed /f >/dev/null 2>&1
   fi
   # Keep one wineserver alive for the whole run.
   wineserver -p >/dev/null 2>&1 || true
