@@ -165,6 +165,17 @@ TEST(Tracks, ScrollRangeAndGridHeightPerScreen) {
   }
 }
 
+TEST(Tracks, TheGridStaysInsideAShorterWindow) {
+  TrackerFixture f;  // 1024 x 768, but the work area leaves a 690-pixel client area
+  f.ui.setUsableClientHeight(690);
+  f.start();
+  for (int t = 2; t <= 5; ++t) f.choose("add instrument track");
+  song::SongDocument& s = f.song();
+  EXPECT_EQ(s.defilchan.bounds().bottom(), 690);
+  EXPECT_LE(f.main().form.clientHeight(), 690);
+  EXPECT_EQ(s.defilchan.maximum(), 3) << "the scroll range keeps its rule";
+}
+
 TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
   TrackerFixture f;
   f.start();

@@ -146,7 +146,7 @@ void MainWindow::addControls() {
   form.add(recordnotes, &controlsFrame);
 }
 
-void MainWindow::layOut(int screenWidth, int screenHeight) {
+void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
   width_ = shell::widthLayout(screenWidth);
   const int g = width_.gridWidth;
 
@@ -155,6 +155,7 @@ void MainWindow::layOut(int screenWidth, int screenHeight) {
   tl.screenHeight = screenHeight;
   tl.gridLeft = 0;
   tl.gridWidth = width_.songGridWidth;
+  tl.clientBottom = std::max(kMinClientHeight, usableHeight);
   song.channels.setBounds({0, 0, g, ui::Grid::kRowHeight});
   song.effects.setBounds({0, ui::Grid::kRowHeight, g, 12 * ui::Grid::kRowHeight});
   song.defilchan.setBounds({0, 0, g, song::TrackLayout::kScrollBarHeight});

@@ -57,8 +57,9 @@ class MainWindow {
     ui::MenuItem *menuhelp = nullptr, *menuabout = nullptr;
   } menus;
 
-  // Places every control for a screen of this size (pixels).
-  void layOut(int screenWidth, int screenHeight);
+  // Places every control for a screen of this size (pixels), within a
+  // client area at most usableHeight tall.
+  void layOut(int screenWidth, int screenHeight, int usableHeight);
   const WidthLayout& widthLayout() const { return width_; }
 
   // A picture from the "skin" folder for a picture button.

@@ -118,7 +118,7 @@ void Tracker::checkScreen() {
   if (height < 600) {
     ui_.messageBox(kResolutionMessage, "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   }
-  main_.layOut(width, height);
+  main_.layOut(width, height, ui_.usableClientHeight());
 }
 
 void Tracker::initialisation() {

@@ -68,7 +68,10 @@ void SongDocument::setExtendedArea(bool on) {
 int SongDocument::songGridHeight() const {
   // With more tracks than fit, the grid shows its own horizontal scroll bar.
   int h = layout_.screenHeight - (trackCount_ > layout_.visibleTracks ? 258 : 275);
-  return h + (layout_.extendedArea ? 191 : 0);
+  h += layout_.extendedArea ? 191 : 0;
+  int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
+  int room = layout_.clientBottom - TrackLayout::kScrollBarHeight - top;
+  return std::max(ui::Grid::kRowHeight * 4, std::min(h, room));
 }
 
 void SongDocument::applyTrackLayout() {

@@ -38,6 +38,9 @@ struct TrackLayout {
   // Song grid placement on the main window; the scroll bar sits below it.
   int gridLeft = 0;
   int gridWidth = 874;
+  // Where the window's client area ends: the grid and its scroll bar stay
+  // inside even on a screen shorter than the layout assumes.
+  int clientBottom = 100000;
   static constexpr int kGridTop = 208;
   static constexpr int kExtendedGridTop = 16;
   static constexpr int kScrollBarHeight = 17;

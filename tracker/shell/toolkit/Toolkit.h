@@ -66,6 +66,9 @@ class Toolkit {
   virtual bool shellOpen(const std::string& path) = 0;
   virtual void beep() = 0;
   virtual ScreenSize screenSize() = 0;
+  // The tallest client area, in pixels, that a main window with a menu bar
+  // can have on this screen (the work area less the window's frame).
+  virtual int usableClientHeight() = 0;
   virtual std::string programFolder() = 0;
   // A file beside the program, in the platform's path form.
   virtual std::string programFile(const std::string& relative) = 0;

@@ -62,6 +62,8 @@ class HeadlessToolkit : public Toolkit {
   bool shellOpen(const std::string& path) override;
   void beep() override { ++beeps_; }
   ScreenSize screenSize() override { return screen_; }
+  int usableClientHeight() override { return usableHeight_; }
+  void setUsableClientHeight(int pixels) { usableHeight_ = pixels; }
   std::string programFolder() override { return programFolder_; }
   std::string programFile(const std::string& relative) override;
   // Remembers the client and runs pending passes; returns the exit code once
@@ -72,6 +74,7 @@ class HeadlessToolkit : public Toolkit {
 
  private:
   ScreenSize screen_{1024 * 15, 768 * 15};
+  int usableHeight_ = 100000;  // no limit unless a test sets one
   std::string programFolder_ = ".";
   std::deque<MsgResult> messageAnswers_;
   std::deque<std::string> inputAnswers_;

@@ -217,6 +217,16 @@ bool Win32Toolkit::shellOpen(const std::string& path) {
 
 void Win32Toolkit::beep() { MessageBeep(MB_OK); }
 
+int Win32Toolkit::usableClientHeight() {
+  RECT area;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  // What a sizable window with a caption and a one-line menu bar takes
+  // around its client area.
+  RECT frame = {0, 0, 100, 100};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, TRUE, 0);
+  return (area.bottom - area.top) - ((frame.bottom - frame.top) - 100);
+}
+
 ScreenSize Win32Toolkit::screenSize() {
   return {GetSystemMetrics(SM_CXSCREEN) * 15, GetSystemMetrics(SM_CYSCREEN) * 15};
 }

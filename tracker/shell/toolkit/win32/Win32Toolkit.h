@@ -31,6 +31,7 @@ class Win32Toolkit : public Toolkit {
   bool shellOpen(const std::string& path) override;
   void beep() override;
   ScreenSize screenSize() override;
+  int usableClientHeight() override;
   std::string programFolder() override;
   std::string programFile(const std::string& relative) override;
   int run(LoopClient& client) override;
