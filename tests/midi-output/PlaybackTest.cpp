@@ -231,3 +231,27 @@ TEST_F(Playback, EveryActiveLaneGoesOutOnEveryLineInLaneOrder) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(Playback, ADeviceChangeWhilePlayingReleasesNotesAndPlaybackGoesOn) {
+  note(1, 1, 1, 0x24, 0x4F);
+  note(1, 1, 3, 0x26, 0x4F);
+  f.main().playnotes.userPress();
+  runUntil(kStart + 130);
+  f.midi->clearRecords();
+  f.main().menus.outputdev[1]->userChoose();
+  std::vector<std::uint32_t> sent = f.midi->shortMessages();
+  ASSERT_GE(sent.size(), 23u);
+  EXPECT_EQ(sent[11], 0x2499u);  // slot 1's pending note-off, before channel 1's reset
+  EXPECT_TRUE(playing());
+  f.midi->clearRecords();
+  runUntil(kStart + 375);
+  // The note-off stayed pending, so the next note in the column sends it again.
+  EXPECT_EQ(shortsSince(), (std::vector<Timed>{{375, 0x2499}, {375, 0x4F2699}}));
+  EXPECT_NE(f.midi->outputHandle(0), 0u);
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -287,6 +287,7 @@ void Tracker::wireSongGrid() {
   song.defilchan.onChange = [this] { alignTrackScroll(); };
   song.tracks.onScroll = [&song] { song.tracks.setLeftCol(song::firstColumnOf(song.defilchan.value())); };
   song.channels.onScroll = [&song] { song.channels.setLeftCol(song.defilchan.value()); };
+  song.effects.onScroll = [&song] { song.effects.setLeftCol(3 * (song.defilchan.value() - 1) + 1); };
 }
 
 void Tracker::alignTrackScroll() {
