@@ -192,12 +192,11 @@ void FakeSystem::writeFile(const String& path, const unsigned char* data, std::s
     journal.push_back("write " + name);
 }
 
-void FakeSystem::setWriteTime(const String& path, const OrvLib::FileTime& time)
+void FakeSystem::writeFile(const String& path, const unsigned char* data, std::size_t size,
+                           const OrvLib::FileTime& writeTime)
 {
-    if (!files.count(text(path)))
-        throw OrvLib::Exception("Unable to open file.");
-    files[text(path)].time = time;
-    journal.push_back("time " + text(path));
+    writeFile(path, data, size);
+    files[text(path)].time = writeTime;
 }
 
 bool FakeSystem::readVersion(const String& path, setup::FileVersion& version)

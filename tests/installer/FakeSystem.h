@@ -74,7 +74,8 @@ public:
     bool exists(const setup::String& path) override;
     bool createFolder(const setup::String& path) override;
     void writeFile(const setup::String& path, const unsigned char* data, std::size_t size) override;
-    void setWriteTime(const setup::String& path, const OrvLib::FileTime& time) override;
+    void writeFile(const setup::String& path, const unsigned char* data, std::size_t size,
+                   const OrvLib::FileTime& writeTime) override;
     bool readVersion(const setup::String& path, setup::FileVersion& version) override;
     setup::String shortPath(const setup::String& path) override;
     bool moveAtRestart(const setup::String& from, const setup::String& to) override;

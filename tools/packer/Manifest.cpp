@@ -26,15 +26,6 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-setup::Bytes readWholeFile(const std::string& path, const std::string& what)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw PackerError(what + " \"" + path + "\" cannot be read: " + std::strerror(errno));
-    setup::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes;
-}
-
 // Reads the manifest line by line, remembering where it is for messages.
 class Parser {
 public:
@@ -399,6 +390,21 @@ LoadedManifest Parser::parse(const std::string& text)
 }
 
 }  // namespace
+
+setup::Bytes readWholeFile(const std::string& path, const std::string& what)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        throw PackerError(what + " \"" + path + "\" cannot be read: " + std::strerror(errno));
+    std::streamoff size = in.tellg();
+    if (size < 0)  // a folder, for instance
+        throw PackerError(what + " \"" + path + "\" cannot be read");
+    setup::Bytes bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw PackerError(what + " \"" + path + "\" cannot be read");
+    return bytes;
+}
 
 LoadedManifest parseManifest(const std::string& text, const std::string& sourceFolder,
                              const std::string& manifestName)

@@ -23,6 +23,9 @@ LoadedManifest loadManifest(const std::string& manifestPath);
 LoadedManifest parseManifest(const std::string& text, const std::string& sourceFolder,
                              const std::string& manifestName = "manifest");
 
+// A whole file, or a PackerError naming it as what.
+setup::Bytes readWholeFile(const std::string& path, const std::string& what);
+
 // A file's last-write time in the package's encoding (UTC, month plus one).
 OrvLib::FileTime fileTimeOf(const std::string& path);
 

@@ -5,17 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
-
-setup::Bytes readStub(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw packer::PackerError(std::string("stub \"") + path + "\" cannot be read: " + std::strerror(errno));
-    return setup::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void writeOutput(const char* path, const setup::Bytes& bytes)
 {
@@ -41,7 +32,7 @@ int main(int argc, char** argv)
     }
     try {
         packer::LoadedManifest manifest = packer::loadManifest(argv[2]);
-        setup::Bytes stub = readStub(argv[1]);
+        setup::Bytes stub = packer::readWholeFile(argv[1], "stub");
         packer::PackageWriter writer(manifest.compression);
         setup::Bytes package = writer.write(manifest.content);
         writeOutput(argv[3], packer::appendPackage(stub, package));

@@ -91,14 +91,18 @@ bool InstallEngine::writeFiles(const PackageBody& body)
 void InstallEngine::installFile(const FileEntry& entry, const unsigned char* data)
 {
     String folder = folders_.base(entry.destinationType) + "\\" + entry.subFolder;
-    createFolderPath(system_, folder);
+    // Files of one folder follow each other in the table: check the folder
+    // path once for them.
+    if (folder != lastFolder_) {
+        createFolderPath(system_, folder);
+        lastFolder_ = folder;
+    }
     String target = folder + entry.name;
     bool existed = system_.exists(target);
     if (existed && entry.versionCheck && isCurrent(entry, target))
         return;
 
     String written = writeOrSetAside(entry, target, data);
-    system_.setWriteTime(written, entry.time);
     if (written != target)
         scheduleReplacement(target, written);
     if (entry.selfRegister)
@@ -118,7 +122,7 @@ bool InstallEngine::isCurrent(const FileEntry& entry, const String& target)
 String InstallEngine::writeOrSetAside(const FileEntry& entry, const String& target, const unsigned char* data)
 {
     try {
-        system_.writeFile(target, data, static_cast<std::size_t>(entry.size));
+        system_.writeFile(target, data, static_cast<std::size_t>(entry.size), entry.time);
         return target;
     } catch (const Exception&) {
         if (!entry.replaceAtRestart)
@@ -126,7 +130,7 @@ String InstallEngine::writeOrSetAside(const FileEntry& entry, const String& targ
     }
     outcome_.restartNeeded = true;
     String waiting = target + ".new";
-    system_.writeFile(waiting, data, static_cast<std::size_t>(entry.size));
+    system_.writeFile(waiting, data, static_cast<std::size_t>(entry.size), entry.time);
     return waiting;
 }
 

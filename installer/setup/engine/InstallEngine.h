@@ -45,6 +45,7 @@ private:
     const Header& header_;
     Folders folders_;
     String title_;
+    String lastFolder_;  // the folder path made sure of for the previous file
     InstallOutcome outcome_;
 };
 

@@ -67,9 +67,10 @@ public:
     // Creates or truncates the file and writes it in one call; throws
     // "Unable to open file." or "Error writing to file.".
     virtual void writeFile(const String& path, const unsigned char* data, std::size_t size) = 0;
-    // Opens the file without truncating ("Unable to open file.") and sets
-    // its last-write time; a time the system refuses leaves it unchanged.
-    virtual void setWriteTime(const String& path, const OrvLib::FileTime& time) = 0;
+    // The same, then sets only the file's last-write time, through the same
+    // handle; a time the system refuses leaves the time of writing.
+    virtual void writeFile(const String& path, const unsigned char* data, std::size_t size,
+                           const OrvLib::FileTime& writeTime) = 0;
     // From the file's version resource; false when it has none.
     virtual bool readVersion(const String& path, FileVersion& version) = 0;
     virtual String shortPath(const String& path) = 0;

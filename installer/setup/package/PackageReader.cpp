@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -65,14 +66,48 @@ bool knownDestination(std::int32_t type)
 
 std::int64_t PackageReader::remaining() const
 {
-    return end_ - file_.position();
+    return end_ - position_;
 }
 
-void PackageReader::readExact(void* buffer, std::int64_t size)
+int PackageReader::buffered(int wanted)
+{
+    int available = bufferLength_ - bufferStart_;
+    if (available >= wanted || available == remaining())
+        return available;
+    std::memmove(buffer_, buffer_ + bufferStart_, static_cast<std::size_t>(available));
+    std::int64_t toRead = remaining() - available;
+    if (toRead > kBufferSize - available)
+        toRead = kBufferSize - available;
+    file_.read(buffer_ + available, static_cast<std::size_t>(toRead));
+    bufferStart_ = 0;
+    bufferLength_ = available + static_cast<int>(toRead);
+    return bufferLength_;
+}
+
+void PackageReader::readExact(void* into, std::int64_t size)
 {
     if (size < 0 || size > remaining())
         throw Exception(message::kReadError);
-    file_.read(buffer, static_cast<std::size_t>(size));
+    if (size == 0)
+        return;
+    unsigned char* out = static_cast<unsigned char*>(into);
+    int fromBuffer = static_cast<int>(std::min<std::int64_t>(size, bufferLength_ - bufferStart_));
+    std::memcpy(out, buffer_ + bufferStart_, static_cast<std::size_t>(fromBuffer));
+    bufferStart_ += fromBuffer;
+    position_ += fromBuffer;
+    out += fromBuffer;
+    size -= fromBuffer;
+    if (size == 0)
+        return;
+    if (size >= kBufferSize) {  // a block: straight into its own memory
+        file_.read(out, static_cast<std::size_t>(size));
+        position_ += size;
+        return;
+    }
+    buffered(static_cast<int>(size));
+    std::memcpy(out, buffer_ + bufferStart_, static_cast<std::size_t>(size));
+    bufferStart_ += static_cast<int>(size);
+    position_ += size;
 }
 
 std::int32_t PackageReader::readInteger()
@@ -85,31 +120,38 @@ std::int32_t PackageReader::readInteger()
 String PackageReader::readString()
 {
     String text;
-    char chunk[256];
     for (;;) {
-        std::int64_t start = file_.position();
-        std::int64_t want = remaining() < static_cast<std::int64_t>(sizeof chunk) ? remaining() : sizeof chunk;
-        if (want <= 0)
+        int available = buffered(1);
+        if (available <= 0)
             throw Exception(message::kReadError);
-        readExact(chunk, want);
-        const void* nul = std::memchr(chunk, '\0', static_cast<std::size_t>(want));
+        const char* start = reinterpret_cast<const char*>(buffer_ + bufferStart_);
+        const void* nul = std::memchr(start, '\0', static_cast<std::size_t>(available));
+        int length = nul ? static_cast<int>(static_cast<const char*>(nul) - start) : available;
+        text += String(start, length);
+        bufferStart_ += length;
+        position_ += length;
         if (nul) {
-            int length = static_cast<int>(static_cast<const char*>(nul) - chunk);
-            text += String(chunk, length);
-            file_.seek(start + length + 1);
+            ++bufferStart_;
+            ++position_;
             return text;
         }
-        text += String(chunk, static_cast<int>(want));
     }
 }
 
+// Up to 261 bytes are looked at; the text ends at the first NUL, and the
+// NUL must lie inside the package.
 String PackageReader::readBoundedString()
 {
-    if (remaining() <= 0)
+    int available = buffered(OrvLib::kBoundedTextLength + 1);
+    int window = available < OrvLib::kBoundedTextLength + 1 ? available : OrvLib::kBoundedTextLength + 1;
+    const char* start = reinterpret_cast<const char*>(buffer_ + bufferStart_);
+    const void* nul = window > 0 ? std::memchr(start, '\0', static_cast<std::size_t>(window)) : nullptr;
+    if (!nul)
         throw Exception(message::kReadError);
-    String text = file_.readBoundedText();
-    if (remaining() < 0)  // the NUL was found in the trailer
-        throw Exception(message::kReadError);
+    int length = static_cast<int>(static_cast<const char*>(nul) - start);
+    String text(start, length);
+    bufferStart_ += length + 1;
+    position_ += length + 1;
     return text;
 }
 
@@ -137,6 +179,8 @@ Header PackageReader::readHeader()
     if (offset < 0 || offset > end_ - kHeaderSize)
         throw Exception(message::kReadError);
     file_.seek(offset);
+    position_ = offset;
+    bufferStart_ = bufferLength_ = 0;
 
     unsigned char bytes[kHeaderSize];
     readExact(bytes, sizeof bytes);

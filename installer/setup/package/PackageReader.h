@@ -14,7 +14,8 @@ public:
 // Reads the package records in their order, each once. Every read stays
 // inside the package (the trailer is never taken as data), sizes are
 // checked against what the file holds before memory is taken for them, and
-// every failure is one of the package's messages.
+// every failure is one of the package's messages. Small records come from a
+// read-ahead buffer, so a file table costs a few reads, not one per field.
 class PackageReader {
 public:
     explicit PackageReader(OrvLib::File& package) : file_(package) {}
@@ -38,7 +39,12 @@ public:
     void readEnd();
 
 private:
+    static constexpr int kBufferSize = 16384;
+
     void readExact(void* buffer, std::int64_t size);
+    // Makes at least wanted bytes (or all that is left) available in the
+    // buffer; returns how many are.
+    int buffered(int wanted);
     std::int32_t readInteger();
     String readString();
     String readBoundedString();
@@ -47,7 +53,11 @@ private:
     FileEntry readFileEntry();
 
     OrvLib::File& file_;
-    std::int64_t end_ = 0;  // where the trailer starts
+    std::int64_t position_ = 0;  // the next byte to read
+    std::int64_t end_ = 0;       // where the trailer starts
+    unsigned char buffer_[kBufferSize];
+    int bufferStart_ = 0;   // the byte at position_
+    int bufferLength_ = 0;  // bytes read ahead from bufferStart_
 };
 
 }  // namespace setup

@@ -138,11 +138,13 @@ void Win32System::writeFile(const String& path, const unsigned char* data, std::
     file.write(data, size);
 }
 
-void Win32System::setWriteTime(const String& path, const OrvLib::FileTime& time)
+void Win32System::writeFile(const String& path, const unsigned char* data, std::size_t size,
+                            const OrvLib::FileTime& writeTime)
 {
     OrvLib::File file;
-    file.open(path, OrvLib::FileMode::Append);
-    file.setWriteTime(time);
+    file.open(path, OrvLib::FileMode::Write);
+    file.write(data, size);
+    file.setWriteTime(writeTime);
 }
 
 bool Win32System::readVersion(const String& path, FileVersion& version)

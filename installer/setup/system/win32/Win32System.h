@@ -23,7 +23,8 @@ public:
     bool exists(const String& path) override;
     bool createFolder(const String& path) override;
     void writeFile(const String& path, const unsigned char* data, std::size_t size) override;
-    void setWriteTime(const String& path, const OrvLib::FileTime& time) override;
+    void writeFile(const String& path, const unsigned char* data, std::size_t size,
+                   const OrvLib::FileTime& writeTime) override;
     bool readVersion(const String& path, FileVersion& version) override;
     String shortPath(const String& path) override;
     bool moveAtRestart(const String& from, const String& to) override;
