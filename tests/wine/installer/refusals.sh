@@ -2,7 +2,7 @@
 # Packages setup refuses with one error box and exit code 1, before writing
 # anything: a name outside its folder, a truncated package, a package that
 # asks for wizard pages. And run-when-done, which starts the program instead
-# of showing the finish dialog.
+# of showing the finish dialog, and a running copy of the program asked to close.
 source "$(dirname "$0")/lib.sh"
 begin_test refusals
 
@@ -73,11 +73,16 @@ refused wizard "This setup program cannot show the wizard pages its package asks
 make_sources run
 pack run "product = Quenzel Run
 run-when-done = yes
+close-running-program = yes
+window-class = QuenzelTestWindow
 program-file = runmarker.exe
 uninstaller = PLUnInst.exe
 [file]
 source = runmarker.exe"
-rm -f "$drive_c/runmarker.log"
+rm -f "$drive_c/runmarker.log" "$drive_c/closable.log"
+wine "$QZ_TEST_TOOLS/closable.exe" &
+running=$!
+drive "a copy of the program runs" wait "Quenzel test program" "" 30000
 start_setup run
 end_setup
 check "run when done: exit code" 0 "$setup_status"
@@ -86,5 +91,9 @@ check "run when done: the program started in the destination folder" \
   'program=C:\Program Files\Quenzel Run\runmarker.exe|arguments=|folder=C:\Program Files\Quenzel Run' \
   "$(tr -d '\r' <"$drive_c/runmarker.log" 2>/dev/null)"
 drive "run when done: no finish dialog" absent "Quenzel Run Setup" "Setup is complete!" 1000
+wait "$running"
+check "the running copy was asked to close" "asked to close" "$(cat "$drive_c/closable.log" 2>/dev/null)"
+check "the log asks the uninstaller to check for it" "$(printf 'Quenzel Run\nCheckProgramNotRunning\nQuenzelTestWindow\n0\n0')" \
+  "$(cat "$(unix_path 'C:\Program Files\Quenzel Run\Uninst.log')")"
 
 end_test

@@ -1,7 +1,7 @@
 // uidriver: drives the installer's windows as a user does, with the mouse.
 // Steps run in order; the first that fails ends the program with code 1.
 //   wait TITLE TEXT [MS]     a visible window captioned TITLE showing TEXT
-//                            becomes the current window
+//                            (any, when TEXT is "") becomes the current window
 //   click CAPTION            clicks the current window's button (or radio
 //                            button) with that caption
 //   checked CAPTION          fails unless that button is checked
@@ -59,7 +59,8 @@ struct TopSearch {
 BOOL CALLBACK findTop(HWND window, LPARAM context)
 {
     TopSearch* search = reinterpret_cast<TopSearch*>(context);
-    if (IsWindowVisible(window) && textOf(window) == *search->title && childWithText(window, *search->text)) {
+    if (IsWindowVisible(window) && textOf(window) == *search->title &&
+        (search->text->empty() || childWithText(window, *search->text))) {
         search->found = window;
         return FALSE;
     }
