@@ -201,7 +201,12 @@ bool Win32System::deleteFolderTree(const String& path)
         if (finder.name()[0] == '.')
             continue;
         String entry = finder.fullPath();
-        if (finder.isFolder()) {
+        // A linked folder is removed as a link: what it points to is not ours.
+        DWORD attributes = GetFileAttributesA(entry.c_str());
+        bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (finder.isFolder() && link) {
+            deleted = RemoveDirectoryA(entry.c_str()) && deleted;
+        } else if (finder.isFolder()) {
             deleted = deleteFolderTree(entry) && deleted;
         } else {
             SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
