@@ -11,6 +11,8 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 
 have_cmd i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
 have_pkg libz-mingw-w64-dev || need+=(libz-mingw-w64-dev)
+have_pkg zlib1g-dev || need+=(zlib1g-dev)
+have_cmd python3 || need+=(python3)
 have_cmd cmake || need+=(cmake)
 have_cmd ninja || need+=(ninja-build)
 have_pkg libgtest-dev || need+=(libgtest-dev)
