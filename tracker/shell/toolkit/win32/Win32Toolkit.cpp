@@ -25,6 +25,41 @@ namespace {
 // run first, so a flood of input cannot delay playback.
 constexpr int kMessagesPerCheck = 32;
 
+// A timed wait on window messages wakes up to a millisecond or two after
+// its end, too late for a line on a fixed grid. So the loop sleeps on
+// messages until this long before a due time and covers the rest in short
+// sleeps while it watches the clock: a line leaves within a fraction of a
+// millisecond of the clock reaching it, and the processor stays idle.
+constexpr std::int32_t kPreciseMarginMs = 2;
+constexpr LONGLONG kShortSleep100ns = -2000;  // 0.2 ms, relative
+
+// ntdll's sleep takes 100 ns units where Sleep takes whole milliseconds.
+// Looked up at run time: it is in every Windows but in no import library.
+using DelayExecution = LONG(WINAPI*)(BOOLEAN alertable, const LARGE_INTEGER* interval);
+
+DelayExecution shortSleepCall() {
+  static const DelayExecution call = [] {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll ? reinterpret_cast<DelayExecution>(
+                       reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")))
+                 : nullptr;
+  }();
+  return call;
+}
+
+void sleepUntil(LoopClient& client, std::uint32_t due) {
+  DelayExecution delay = shortSleepCall();
+  LARGE_INTEGER interval;
+  interval.QuadPart = kShortSleep100ns;
+  while (static_cast<std::int32_t>(due - client.now()) > 0) {
+    if (delay) {
+      delay(FALSE, &interval);
+    } else {
+      SwitchToThread();
+    }
+  }
+}
+
 HFONT createGuiFont() {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
@@ -280,7 +315,15 @@ int Win32Toolkit::run(LoopClient& client) {
       DWORD timeout = INFINITE;
       if (auto due = client.nextDueTime()) {
         auto left = static_cast<std::int32_t>(*due - client.now());
-        timeout = left > 0 ? static_cast<DWORD>(left) : 0;
+        if (left > kPreciseMarginMs) {
+          timeout = static_cast<DWORD>(left - kPreciseMarginMs);
+        } else {
+          // The due pass runs the moment the clock gets there, ahead of the
+          // messages that came meanwhile (they are handled right after).
+          if (left > 0) sleepUntil(client, *due);
+          client.onLoopPass();
+          timeout = 0;
+        }
       }
       MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }

@@ -1,0 +1,83 @@
+// Times the effect lane passes on a 10-track song of 10000 lines: a segment
+// refresh across the whole song, showing a lane on each track, and showing
+// every track's effect column from line 2. Prints the median and the slowest
+// of several runs, in milliseconds.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "effects/Interpolation.h"
+#include "midi/memory/MemoryMidiSystem.h"
+#include "shell/Tracker.h"
+#include "shell/toolkit/headless/HeadlessToolkit.h"
+#include "song/Song.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()>& work) {
+  auto start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void report(const char* what, std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  std::printf("%-52s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, times[times.size() / 2], times.back(),
+              times.size());
+}
+
+}  // namespace
+
+int main() {
+  constexpr int kRuns = 7;
+  std::vector<double> refresh, refreshHidden, show, showAll, add;
+  for (int run = 0; run < kRuns; ++run) {
+    qz::ui::HeadlessToolkit ui;
+    ui.setProgramFolder(std::filesystem::temp_directory_path().string());
+    qz::midi::MemoryMidiSystem midi({"Synth"}, {});
+    qz::shell::Tracker tracker(ui, midi);
+    tracker.start();
+    qz::shell::MainWindow& w = tracker.mainWindow();
+    for (int t = 2; t <= 10; ++t) w.menus.menuaddtrack->userChoose();
+    w.settings.length.box.setText("10000");
+    w.settings.length.check();
+    qz::song::SongDocument& song = w.song;
+    if (song.length() != qz::song::kMaxLength || song.trackCount() != 10) {
+      std::fprintf(stderr, "the song did not reach 10 tracks x 10000 lines\n");
+      return 1;
+    }
+
+    // A new start value on line 1 with no other key: lines 1 to 10000.
+    song.tracks.setCursor(1, qz::song::effectColumnOf(1));
+    song.lanes.setValue(1, qz::song::kVolume, 1, 3);
+    refresh.push_back(millisecondsOf([&] { qz::effects::refreshfxs(song, w.progress); }));
+    song.lanes.setValue(1, qz::song::kPan, 1, 3);
+    refreshHidden.push_back(
+        millisecondsOf([&] { qz::effects::refreshfxs2(song, qz::song::kPan, w.progress); }));
+
+    show.push_back(millisecondsOf([&] { song.showeffect(w.progress); }));
+    showAll.push_back(millisecondsOf([&] {
+      for (int t = 1; t <= song.trackCount(); ++t) {
+        song.tracks.setCol(qz::song::effectColumnOf(t));
+        song.showeffect(w.progress);
+      }
+    }));
+
+    // Every line after the first is new, as when a song file is read.
+    song.opening = true;
+    song.resizeLines(qz::song::kMaxLength, w.progress);
+    song.opening = false;
+    add.push_back(millisecondsOf([&] { song.addfxs(w.progress); }));
+  }
+  report("refreshfxs, shown lane, 10000 lines", refresh);
+  report("refreshfxs2, hidden lane, 10000 lines", refreshHidden);
+  report("showeffect, one track x 10000 lines", show);
+  report("showeffect on each of 10 tracks x 10000 lines", showAll);
+  report("addfxs, 10 tracks x 9999 lines", add);
+  return 0;
+}

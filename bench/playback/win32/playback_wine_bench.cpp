@@ -1,0 +1,122 @@
+// Quenzel's play loop under Wine, beside a busy-polling loop playing the same
+// song in the same process. The song: ten tracks, every lane active, 300 BPM
+// at 8 lines per beat (25 ms lines), 400 lines. Each phase prints its grid
+// origin (when line 0 was due: the first line is due one period later), its
+// line period and the CPU time and wall time it took; wine_bench.sh reads the
+// virtual MIDI device's log for the times each line went out.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "midi/winmm/WinmmMidiSystem.h"
+#include "shell/Tracker.h"
+#include "shell/toolkit/win32/Win32Toolkit.h"
+
+namespace {
+
+constexpr int kCtrlKey = 17;
+
+double cpuMilliseconds() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+// Runs the tracker's own loop until playback has ended, then leaves it.
+class UntilStopped : public qz::ui::LoopClient {
+ public:
+  UntilStopped(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit) : tracker_(tracker), toolkit_(toolkit) {}
+  void onLoopPass() override {
+    tracker_.onLoopPass();
+    if (!tracker_.player().playing()) toolkit_.quit(0);
+  }
+  std::optional<std::uint32_t> nextDueTime() override { return tracker_.nextDueTime(); }
+  std::uint32_t now() override { return tracker_.now(); }
+
+ private:
+  qz::shell::Tracker& tracker_;
+  qz::ui::Toolkit& toolkit_;
+};
+
+// Lets the window paint the new song before anything is timed.
+class Settle : public qz::ui::LoopClient {
+ public:
+  Settle(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t ms)
+      : tracker_(tracker), toolkit_(toolkit), until_(tracker.now() + ms) {}
+  void onLoopPass() override {
+    if (static_cast<std::int32_t>(tracker_.now() - until_) >= 0) toolkit_.quit(0);
+  }
+  std::optional<std::uint32_t> nextDueTime() override { return until_; }
+  std::uint32_t now() override { return tracker_.now(); }
+
+ private:
+  qz::shell::Tracker& tracker_;
+  qz::ui::Toolkit& toolkit_;
+  std::uint32_t until_;
+};
+
+// The reference: yield to the window system and look at the clock on every
+// pass, never sleeping.
+void busyPoll(qz::shell::Tracker& tracker) {
+  while (tracker.player().playing()) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    tracker.onLoopPass();
+  }
+}
+
+template <typename Loop>
+void phase(const char* name, qz::shell::Tracker& tracker, Loop&& loop) {
+  qz::song::SongDocument& song = tracker.mainWindow().song;
+  double cpu = cpuMilliseconds();
+  DWORD wall = GetTickCount();
+  song.tracks.userKeyDown(kCtrlKey);  // "Play from beginning" is on
+  std::uint32_t origin = *tracker.nextDueTime() - static_cast<std::uint32_t>(tracker.player().period());
+  loop();
+  std::printf("phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu\n", name, static_cast<unsigned long>(origin),
+              tracker.player().period(), cpuMilliseconds() - cpu, static_cast<unsigned long>(GetTickCount() - wall));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 1;
+  qz::ui::Win32Toolkit toolkit;
+  qz::midi::WinmmMidiSystem midi;
+  qz::shell::Tracker tracker(toolkit, midi);
+  tracker.start();
+  if (!tracker.initialised()) return 1;
+
+  qz::shell::MainWindow& w = tracker.mainWindow();
+  for (int t = 2; t <= 10; ++t) w.menus.menuaddtrack->userChoose();
+  w.settings.bpm.setText("300");
+  w.settings.number.setText("8");
+  w.settings.length.setText("400");
+  w.settings.length.check();
+  qz::song::SongDocument& song = w.song;
+  for (int t = 1; t <= song.trackCount(); ++t) {
+    for (int lane = qz::song::kVolume; lane <= qz::song::kLaneCount; ++lane) song.effects.userClick(lane, 3 * t - 2);
+  }
+  w.settings.begin.setChecked(true);
+  std::printf("song tracks %d lines %d\n", song.trackCount(), song.length());
+
+  Settle settle(tracker, toolkit, 1000);
+  toolkit.run(settle);
+
+  for (int round = 0; round < rounds; ++round) {
+    phase("stepped", tracker, [&] {
+      UntilStopped client(tracker, toolkit);
+      toolkit.run(client);
+    });
+    phase("busy", tracker, [&] { busyPoll(tracker); });
+  }
+  return 0;
+}
