@@ -6,20 +6,20 @@
 
 namespace qz::edit {
 
-NumberField::NumberField(ui::Toolkit& toolkit, NumberFieldSpec spec)
-    : box(spec.name),
-      updown(spec.name + "s", ui::ScrollBar::Orientation::UpDown),
+NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule)
+    : box(rule.name),
+      updown(rule.name + "s", ui::ScrollBar::Orientation::UpDown),
       toolkit_(toolkit),
-      spec_(std::move(spec)),
-      lastValid_(spec_.initial) {
-  box.setText(std::to_string(spec_.initial));
-  updown.setRange(spec_.minimum, spec_.maximum);
-  updown.setValue(spec_.initial);
+      rule_(std::move(rule)),
+      lastValid_(rule_.initial) {
+  box.setText(std::to_string(rule_.initial));
+  updown.setRange(rule_.minimum, rule_.maximum);
+  updown.setValue(rule_.initial);
 
   box.onChange = [this] {
-    if (!spec_.checkOnCommitOnly) check();
+    if (!rule_.checkOnCommitOnly) check();
   };
-  if (spec_.checkOnCommitOnly) {
+  if (rule_.checkOnCommitOnly) {
     box.onKeyPress = [this](int& ch) {
       if (ch == ui::key::Return) {
         ch = 0;
@@ -37,15 +37,15 @@ void NumberField::upDownChanged() {
   box.setText(text);
   // The text's own change runs the check, unless nothing changed or this
   // field checks on commit only.
-  if (same || spec_.checkOnCommitOnly) check();
+  if (same || rule_.checkOnCommitOnly) check();
 }
 
 void NumberField::check() {
   if (shouldCheck && !shouldCheck()) return;
   if (onEdited) onEdited();
   double v = song::numericValue(box.text());
-  if (v < spec_.minimum || v > spec_.maximum) {
-    toolkit_.messageBox(spec_.message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  if (v < rule_.minimum || v > rule_.maximum) {
+    toolkit_.messageBox(rule_.message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     std::string last = std::to_string(lastValid_);
     if (box.text() != last) box.setText(last);
     return;

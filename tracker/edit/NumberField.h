@@ -12,7 +12,7 @@
 
 namespace qz::edit {
 
-struct NumberFieldSpec {
+struct FieldRule {
   std::string name;      // the text field's name; the up/down's adds "s"
   int minimum = 0;
   int maximum = 0;
@@ -25,13 +25,13 @@ struct NumberFieldSpec {
 
 class NumberField {
  public:
-  NumberField(ui::Toolkit& toolkit, NumberFieldSpec spec);
+  NumberField(ui::Toolkit& toolkit, FieldRule rule);
 
   ui::TextBox box;
   ui::ScrollBar updown;
 
   int value() const { return lastValid_; }
-  const NumberFieldSpec& spec() const { return spec_; }
+  const FieldRule& rule() const { return rule_; }
 
   // Runs before a value is checked; returning false skips the whole check
   // (a song file is being read and writes the fields itself).
@@ -50,7 +50,7 @@ class NumberField {
   void upDownChanged();
 
   ui::Toolkit& toolkit_;
-  NumberFieldSpec spec_;
+  FieldRule rule_;
   int lastValid_;
 };
 

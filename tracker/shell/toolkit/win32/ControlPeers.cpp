@@ -24,7 +24,7 @@ class LabelPeer : public Peer {
  protected:
   Label& label() const { return *static_cast<Label*>(control()); }
   bool subclassed() const override { return false; }
-  WindowSpec spec() const override {
+  WindowKind windowKind() const override {
     DWORD align = label().centered() ? SS_CENTER : SS_LEFT;
     return {"STATIC", SS_NOPREFIX | align, 0, label().text(), 0};
   }
@@ -48,7 +48,7 @@ class FramePeer : public Peer {
 
  protected:
   Frame& frame() const { return *static_cast<Frame*>(control()); }
-  WindowSpec spec() const override { return {"BUTTON", BS_GROUPBOX, 0, frame().caption(), 0}; }
+  WindowKind windowKind() const override { return {"BUTTON", BS_GROUPBOX, 0, frame().caption(), 0}; }
   void update(Change what) override {
     if (what == Change::Text) SetWindowTextA(hwnd(), frame().caption().c_str());
   }
@@ -80,7 +80,7 @@ class ButtonPeer : public Peer {
 
  protected:
   Button& button() const { return *static_cast<Button*>(control()); }
-  WindowSpec spec() const override { return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, button().caption(), 0}; }
+  WindowKind windowKind() const override { return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, button().caption(), 0}; }
   void update(Change what) override {
     if (what == Change::Text) SetWindowTextA(hwnd(), button().caption().c_str());
   }
@@ -97,7 +97,7 @@ class CheckBoxPeer : public Peer {
 
  protected:
   CheckBox& box() const { return *static_cast<CheckBox*>(control()); }
-  WindowSpec spec() const override { return {"BUTTON", BS_CHECKBOX | WS_TABSTOP, 0, box().caption(), 0}; }
+  WindowKind windowKind() const override { return {"BUTTON", BS_CHECKBOX | WS_TABSTOP, 0, box().caption(), 0}; }
   void afterCreate() override { update(Change::Value); }
   void update(Change what) override {
     if (what == Change::Text) SetWindowTextA(hwnd(), box().caption().c_str());
@@ -163,7 +163,7 @@ class TextBoxPeer : public Peer {
 
  protected:
   TextBox& box() const { return *static_cast<TextBox*>(control()); }
-  WindowSpec spec() const override {
+  WindowKind windowKind() const override {
     return {"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, box().text(), 0};
   }
   void update(Change what) override {
@@ -248,7 +248,7 @@ class HorizontalScrollPeer : public Peer {
 
  protected:
   ScrollBar& bar() const { return *static_cast<ScrollBar*>(control()); }
-  WindowSpec spec() const override { return {"SCROLLBAR", SBS_HORZ | WS_TABSTOP, 0, "", 0}; }
+  WindowKind windowKind() const override { return {"SCROLLBAR", SBS_HORZ | WS_TABSTOP, 0, "", 0}; }
   void afterCreate() override { update(Change::Range); }
   void update(Change what) override {
     if (what != Change::Range && what != Change::Value) return;
@@ -285,7 +285,7 @@ class UpDownPeer : public Peer {
  protected:
   ScrollBar& bar() const { return *static_cast<ScrollBar*>(control()); }
   bool subclassed() const override { return false; }
-  WindowSpec spec() const override { return {UPDOWN_CLASSA, 0, 0, "", 0}; }
+  WindowKind windowKind() const override { return {UPDOWN_CLASSA, 0, 0, "", 0}; }
   void afterCreate() override {
     SendMessageA(hwnd(), UDM_SETRANGE32, 0, 2);
     SendMessageA(hwnd(), UDM_SETPOS32, 0, 1);
@@ -313,7 +313,7 @@ class ListPeer : public Peer {
  protected:
   ListControl& list() const { return *static_cast<ListControl*>(control()); }
   bool isDropDown() const { return list().kind() == ListControl::Kind::DropDown; }
-  WindowSpec spec() const override {
+  WindowKind windowKind() const override {
     // The numbers attached to the entries stay in the model.
     if (isDropDown()) return {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, "", 240};
     return {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, "", 0};
@@ -428,7 +428,7 @@ class PictureButtonPeer : public Peer {
 
  protected:
   PictureButton& button() const { return *static_cast<PictureButton*>(control()); }
-  WindowSpec spec() const override {
+  WindowKind windowKind() const override {
     return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, button().caption(), 0};
   }
   void afterCreate() override { update(Change::Picture); }
@@ -467,7 +467,7 @@ class ProgressPeer : public Peer {
  protected:
   ProgressBar& bar() const { return *static_cast<ProgressBar*>(control()); }
   bool subclassed() const override { return false; }
-  WindowSpec spec() const override { return {PROGRESS_CLASSA, PBS_SMOOTH, 0, "", 0}; }
+  WindowKind windowKind() const override { return {PROGRESS_CLASSA, PBS_SMOOTH, 0, "", 0}; }
   void afterCreate() override { update(Change::Range); }
   void update(Change what) override {
     if (what == Change::Range) {

@@ -32,7 +32,7 @@ void GridPeer::registerClass(HINSTANCE instance) {
   RegisterClassA(&wc);
 }
 
-Peer::WindowSpec GridPeer::spec() const {
+Peer::WindowKind GridPeer::windowKind() const {
   DWORD style = WS_TABSTOP;
   if (grid()->showsHorizontalScrollBar()) style |= WS_HSCROLL;
   if (grid()->showsVerticalScrollBar()) style |= WS_VSCROLL;

@@ -24,7 +24,7 @@ class GridPeer : public Peer {
   LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  protected:
-  WindowSpec spec() const override;
+  WindowKind windowKind() const override;
   bool ownClass() const override { return true; }
   void afterCreate() override;
   void update(Change what) override;

@@ -52,7 +52,7 @@ Peer::~Peer() {
 const Look& Peer::look() const { return form_.look(); }
 
 void Peer::create(HWND parent, int id) {
-  WindowSpec s = spec();
+  WindowKind s = windowKind();
   const Rect& b = control_->bounds();
   hwnd_ = CreateWindowExA(s.exStyle, s.className, s.text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | s.style, b.x, b.y,
                           b.width, b.height + s.extraHeight, parent,
@@ -81,7 +81,7 @@ void Peer::changed(Change what) {
   switch (what) {
     case Change::Bounds: {
       const Rect& b = control_->bounds();
-      SetWindowPos(hwnd_, nullptr, b.x, b.y, b.width, b.height + spec().extraHeight,
+      SetWindowPos(hwnd_, nullptr, b.x, b.y, b.width, b.height + windowKind().extraHeight,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     }

@@ -52,14 +52,14 @@ class Peer : public ControlPeer {
   virtual LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
  protected:
-  struct WindowSpec {
+  struct WindowKind {
     const char* className;
     DWORD style;       // besides WS_CHILD | WS_CLIPSIBLINGS
     DWORD exStyle;
     std::string text;
     int extraHeight;   // a drop-down list's window includes its list
   };
-  virtual WindowSpec spec() const = 0;
+  virtual WindowKind windowKind() const = 0;
   // Reads the whole state of the control after the window exists.
   virtual void afterCreate() {}
   // A change specific to the kind of control.
