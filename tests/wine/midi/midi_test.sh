@@ -25,34 +25,8 @@ unset QZ_VMIDI_OUTPUTS QZ_VMIDI_INPUTS QZ_VMIDI_LOG QZ_VMIDI_INJECT QZ_VMIDI_FAI
 wineserver -p30 </dev/null >/dev/null 2>&1 || true
 wine "$probe" --count-outputs </dev/null >/dev/null 2>&1
 
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
-expect_line() {  # file, extended regex, what
-  grep -Eq -- "$2" "$1" || fail "$3: no line matching '$2' in $(basename "$1")"
-}
-# The given patterns occur in this order in the file.
-expect_order() {
-  local file=$1 what=$2 line=0 next
-  shift 2
-  for pattern in "$@"; do
-    next=$(tail -n +"$((line + 1))" "$file" | grep -En -m1 -- "$pattern" | cut -d: -f1)
-    if [ -z "$next" ]; then
-      fail "$what: '$pattern' missing or out of order in $(basename "$file")"
-      return
-    fi
-    line=$((line + next))
-  done
-}
-wait_for_line() {  # file, regex, seconds
-  for _ in $(seq $(($3 * 10))); do
-    grep -Eq -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=../lib.sh
+source "$(cd "$(dirname "$0")" && pwd)/../lib.sh"
 
 echo "== device count"
 out=$(QZ_VMIDI_OUTPUTS="Virtual Synth A;Virtual Synth B" wine "$probe" --count-outputs | tr -d '\r')
