@@ -20,8 +20,8 @@ TEST(Listen, NotesPlayOnTheCurrentTrackChannel) {
   ASSERT_TRUE(f.midi->injectFromThread(0, 0x403C80));
   EXPECT_EQ(played(f), (std::vector<std::uint32_t>{0x4000E9, 0x7F3C99, 0x4000E9, 0x003C99}));
 
-  f.midi->clearRecords();
   f.choose("add instrument track");  // track 2, channel 0, now current
+  f.midi->clearRecords();              // the new track sent every track's sound
   f.midi->injectFromThread(0, 0x503C95);
   EXPECT_EQ(played(f), (std::vector<std::uint32_t>{0x4000E0, 0x503C90}));
 }

@@ -174,6 +174,7 @@ void Tracker::addinstrutrack() {
     song.createTrack(song::TrackKind::Instrument, main_.progress);
   }
   song.showeffect(main_.progress);
+  instruments::starteffect(song, out_);
 }
 
 void Tracker::deleteLastTrack() {
