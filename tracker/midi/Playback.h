@@ -55,9 +55,6 @@ class Player {
 
   // Pending note-offs and channel reset on channels 0 to 14; playing ends.
   void stopSequence();
-  // Ends playback without sending anything (the recorder's stop keys send
-  // their own notes-off and keep the pending note-offs).
-  void clearPlaying() { playing_ = false; }
 
  private:
   void playLine(int line);
