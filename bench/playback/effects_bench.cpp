@@ -2,36 +2,19 @@
 // refresh across the whole song, showing a lane on each track, and showing
 // every track's effect column from line 2. Prints the median and the slowest
 // of several runs, in milliseconds.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 #include "effects/Interpolation.h"
+#include "common/Timing.h"
 #include "midi/memory/MemoryMidiSystem.h"
 #include "shell/Tracker.h"
 #include "shell/toolkit/headless/HeadlessToolkit.h"
 #include "song/Song.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()>& work) {
-  auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const char* what, std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  std::printf("%-52s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, times[times.size() / 2], times.back(),
-              times.size());
-}
-
-}  // namespace
+using qz::bench::millisecondsOf;
+using qz::bench::report;
 
 int main() {
   constexpr int kRuns = 7;

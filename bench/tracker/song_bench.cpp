@@ -1,35 +1,18 @@
 // Times the long song operations on a 10-track song at the longest length:
 // the length change from 64 lines, the line numbering and the beat colours.
 // Prints the median and the slowest of several runs, in milliseconds.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
+#include "common/Timing.h"
 #include "midi/memory/MemoryMidiSystem.h"
 #include "shell/Tracker.h"
 #include "shell/toolkit/headless/HeadlessToolkit.h"
 #include "song/Song.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()>& work) {
-  auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const char* what, std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  std::printf("%-42s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, times[times.size() / 2], times.back(),
-              times.size());
-}
-
-}  // namespace
+using qz::bench::millisecondsOf;
+using qz::bench::report;
 
 int main() {
   constexpr int kRuns = 7;

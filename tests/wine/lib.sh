@@ -73,3 +73,12 @@ expect_order() {
   done
   pass "$what"
 }
+
+# install_tracker PROGRAM_DIR VMIDI_DLL DIR: Quenzel.exe and its data files in
+# DIR as the installer lays them out, with the virtual MIDI device beside it.
+install_tracker() {
+  mkdir -p "$3"
+  cp -r "$1"/Quenzel.exe "$1"/readme.htm "$1"/skin "$3/"
+  cp "$2" "$3/winmm.dll"
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
+}

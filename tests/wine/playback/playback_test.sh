@@ -13,11 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
 
 rm -rf "$work"
-mkdir -p "$work/app"
-cp -r "$program_dir"/Quenzel.exe "$program_dir"/readme.htm "$program_dir"/skin "$work/app/"
-cp "$vmidi_dll" "$work/app/winmm.dll"
+install_tracker "$program_dir" "$vmidi_dll" "$work/app"
 printf 'input=0\r\n' >"$work/app/mtconfig.ini"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_INPUTS="Virtual Keys"
 log=$work/midi.log

@@ -12,10 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
 
 rm -rf "$work"
-mkdir -p "$work/app"
-cp -r "$program_dir"/Quenzel.exe "$program_dir"/readme.htm "$program_dir"/skin "$work/app/"
-cp "$vmidi_dll" "$work/app/winmm.dll"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
+install_tracker "$program_dir" "$vmidi_dll" "$work/app"
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_LOG=$work/midi.log
 
