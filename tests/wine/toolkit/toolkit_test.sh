@@ -96,6 +96,44 @@ expect_order() {
   fail "$what: expected in order: $*; got:"
   since "$m" | sed 's/^/    /'
 }
+# retry_order WHAT ACTION REGEX...: runs ACTION (a function) until the lines
+# after it match in order. Keys and clicks sent from outside can get lost
+# while Wine opens a menu on a loaded machine, so a menu left open is closed
+# and the action tried again, up to three times.
+retry_order() {
+  local what=$1 action=$2 m try
+  shift 2
+  for try in 1 2 3; do
+    m=$(mark)
+    $action
+    for _ in $(seq 30); do
+      if in_order "$m" "$@"; then
+        pass "$what"
+        return
+      fi
+      sleep 0.1
+    done
+    echo "note: $what: try $try got no answer"
+    keys "$win" Escape Escape
+  done
+  fail "$what: expected in order: $*; got:"
+  since "$m" | sed 's/^/    /'
+}
+# open_dialog TITLE KEY...: opens a dialog with the keys, retrying the same
+# way; prints its window id.
+open_dialog() {
+  local title=$1 try box
+  shift
+  for try in 1 2 3; do
+    keys "$win" "$@"
+    if box=$(wait_for_window "$title" 5); then
+      echo "$box"
+      return 0
+    fi
+    keys "$win" Escape Escape
+  done
+  return 1
+}
 expect_absent() {
   if since "$1" | grep -qE -- "$3"; then fail "$2: unexpected '$3'"; else pass "$2"; fi
 }
@@ -225,19 +263,17 @@ click_at missing
 expect_order "$m" "a button without its picture still works" '^missing click$'
 
 echo "== menus and dialogs"
-m=$(mark)
-keys "$win" alt+d Return
-expect_order "$m" "menu entry by keyboard" '^menu First entry$'
-m=$(mark)
-click_at menu_demo
-read -r mx my <<<"$(at menu_demo_bottom)"
-xdotool mousemove "$mx" $((my + 11)) click 1
-expect_order "$m" "menu entry by mouse" '^menu First entry$'
-m=$(mark)
-keys "$win" alt+d Down Return
-expect_order "$m" "check-marked entry, hidden and separator skipped" '^menu Checked entry 0$'
-keys "$win" alt+h Return
-if box=$(wait_for_window '^About$' 10); then
+menu_by_keyboard() { keys "$win" alt+d Return; }
+retry_order "menu entry by keyboard" menu_by_keyboard '^menu First entry$'
+menu_by_mouse() {
+  click_at menu_demo
+  read -r mx my <<<"$(at menu_demo_bottom)"
+  xdotool mousemove "$mx" $((my + 11)) click 1
+}
+retry_order "menu entry by mouse" menu_by_mouse '^menu First entry$'
+checked_entry() { keys "$win" alt+d Down Return; }
+retry_order "check-marked entry, hidden and separator skipped" checked_entry '^menu Checked entry 0$'
+if box=$(open_dialog '^About$' alt+h Return); then
   sleep 0.5
   shot "$out/about.png"
   m=$(mark)
@@ -246,8 +282,7 @@ if box=$(wait_for_window '^About$' 10); then
 else
   fail "no About box"
 fi
-keys "$win" alt+d a
-if box=$(wait_for_window '^Name$' 10); then
+if box=$(open_dialog '^Name$' alt+d a); then
   sleep 0.5
   shot "$out/input.png"
   m=$(mark)
@@ -258,8 +293,7 @@ if box=$(wait_for_window '^Name$' 10); then
 else
   fail "no input box"
 fi
-keys "$win" alt+d a
-if box=$(wait_for_window '^Name$' 10); then
+if box=$(open_dialog '^Name$' alt+d a); then
   m=$(mark)
   keys "$box" Escape
   expect_order "$m" "cancelled input box returns an empty text" '^input \[\]$'
@@ -267,8 +301,7 @@ else
   fail "no second input box"
 fi
 m=$(mark)
-keys "$win" alt+d f
-if box=$(wait_for_window '^Open$' 10); then
+if box=$(open_dialog '^Open$' alt+d f); then
   sleep 1
   shot "$out/file-dialog.png"
   xdotool type --window "$box" --delay 80 song.qzn
@@ -278,30 +311,29 @@ else
   fail "no file dialog"
 fi
 m=$(mark)
-keys "$win" alt+d f
-if box=$(wait_for_window '^Open$' 10); then
+if box=$(open_dialog '^Open$' alt+d f); then
   sleep 0.5
   keys "$box" Escape
   expect_order "$m" "a cancelled file dialog returns an empty name" '^file \[\]$'
 else
   fail "no second file dialog"
 fi
+open_missing() { keys "$win" alt+d m; }
+retry_order "opening a missing document fails" open_missing '^shell 0$'
 m=$(mark)
-keys "$win" alt+d m
-expect_order "$m" "opening a missing document fails" '^shell 0$'
-m=$(mark)
-keys "$win" alt+d p
-expect_order "$m" "painting measured" '^figure '
+measure_paint() { keys "$win" alt+d p; }
+retry_order "painting measured" measure_paint '^figure '
 since "$m" | grep '^figure' | sed 's/^figure /figure: /'
 
-m=$(mark)
-read -r cx cy <<<"$(at cell_3_2)"
-xdotool mousemove "$cx" "$cy" click 3
-sleep 0.8
-shot "$out/popup.png"
-xdotool key Down Down Return
-sleep 0.5
-expect_order "$m" "right button: mouse up event, pop-up menu" '^grid mouseup 2 ' '^popup Copy$'
+popup_copy() {
+  read -r cx cy <<<"$(at cell_3_2)"
+  xdotool mousemove "$cx" "$cy" click 3
+  sleep 0.8
+  shot "$out/popup.png"
+  xdotool key Down Down Return
+  sleep 0.5
+}
+retry_order "right button: mouse up event, pop-up menu" popup_copy '^grid mouseup 2 ' '^popup Copy$'
 
 echo "== long operation with the progress window"
 m=$(mark)
