@@ -82,3 +82,13 @@ install_tracker() {
   cp "$2" "$3/winmm.dll"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
 }
+
+# fresh_wineserver: restarts the prefix's wineserver, so that no state an
+# earlier test left in it (windows, key and mouse states, the desktop's
+# foreground) reaches this one. Detached from our output, or it would hold
+# the test runner's pipe open.
+fresh_wineserver() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1
+}

@@ -12,6 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../lib.sh
 source "$here/../lib.sh"
 
+fresh_wineserver
 rm -rf "$work"
 install_tracker "$program_dir" "$vmidi_dll" "$work/app"
 printf 'input=0\r\n' >"$work/app/mtconfig.ini"

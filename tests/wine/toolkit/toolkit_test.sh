@@ -34,6 +34,7 @@ if [ -z "${DISPLAY:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
   own_env=1
 fi
 
+[ -n "$own_env" ] || fresh_wineserver
 rm -rf "$out"
 mkdir -p "$out"
 log=$out/events.log

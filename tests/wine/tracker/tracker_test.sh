@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../lib.sh
 source "$here/../lib.sh"
 
+fresh_wineserver
 rm -rf "$work"
 install_tracker "$program_dir" "$vmidi_dll" "$work/app"
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
