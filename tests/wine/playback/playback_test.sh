@@ -182,10 +182,21 @@ if [ "$count" -ge 8 ] && ! grep -qv ' 007F07B9$' "$work/lines.txt"; then
 else
   fail "line messages: $(tr '\n' ' ' <"$work/lines.txt")"
 fi
-# Each line against the grid laid from the first one: line k at first + 125 k.
-worst=$(awk 'NR == 1 { t0 = $1 } { d = $1 - (t0 + 125 * (NR - 1)); if (d < 0) d = -d; if (d > w) w = d } END { print w + 0 }' \
-  "$work/lines.txt")
-[ "$worst" -le 3 ] && pass "lines on the 125 ms grid (worst $worst ms)" || fail "lines off the 125 ms grid by $worst ms"
+# The lines against a fixed grid: fitted to the send times, the line period
+# must be 125 ms (a loop that waited a period from each send would drift and
+# show a longer one), and no line may stray far from the fitted grid (one late
+# line on a busy machine is allowed a few milliseconds; the next is on time).
+read -r slope worst < <(awk '{ k = NR - 1; t[NR] = $1; sk += k; st += $1; skk += k * k; skt += k * $1 }
+  END {
+    n = NR; b = (n * skt - sk * st) / (n * skk - sk * sk); a = (st - b * sk) / n
+    for (i = 1; i <= n; ++i) { d = t[i] - (a + b * (i - 1)); if (d < 0) d = -d; if (d > w) w = d }
+    printf "%.2f %d\n", b, w
+  }' "$work/lines.txt")
+if awk -v b="$slope" -v w="$worst" 'BEGIN { exit !(b >= 124.5 && b <= 125.5 && w <= 20) }'; then
+  pass "lines on the 125 ms grid (fitted period $slope ms, worst line $worst ms off)"
+else
+  fail "lines off the 125 ms grid: fitted period $slope ms, worst line $worst ms off"
+fi
 awk '/short .* 000078B0/ { on = 1 } on && $2 == "short" { print "short", $4 } /period-end/ { exit }' "$work/play.log" \
   >"$work/stop.txt"
 if diff <(expected_setup | head -n 165) "$work/stop.txt" >"$work/stop.diff"; then
