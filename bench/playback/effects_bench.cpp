@@ -3,14 +3,12 @@
 // every track's effect column from line 2. Prints the median and the slowest
 // of several runs, in milliseconds.
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "effects/Interpolation.h"
+#include "common/TenTracks.h"
 #include "common/Timing.h"
-#include "midi/memory/MemoryMidiSystem.h"
 #include "shell/Tracker.h"
-#include "shell/toolkit/headless/HeadlessToolkit.h"
 #include "song/Song.h"
 
 using qz::bench::millisecondsOf;
@@ -20,13 +18,8 @@ int main() {
   constexpr int kRuns = 7;
   std::vector<double> refresh, refreshHidden, show, showAll, add;
   for (int run = 0; run < kRuns; ++run) {
-    qz::ui::HeadlessToolkit ui;
-    ui.setProgramFolder(std::filesystem::temp_directory_path().string());
-    qz::midi::MemoryMidiSystem midi({"Synth"}, {});
-    qz::shell::Tracker tracker(ui, midi);
-    tracker.start();
-    qz::shell::MainWindow& w = tracker.mainWindow();
-    for (int t = 2; t <= 10; ++t) w.menus.menuaddtrack->userChoose();
+    qz::bench::TenTracks tracks;
+    qz::shell::MainWindow& w = tracks.window();
     w.settings.length.box.setText("10000");
     w.settings.length.check();
     qz::song::SongDocument& song = w.song;

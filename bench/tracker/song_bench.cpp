@@ -2,13 +2,11 @@
 // the length change from 64 lines, the line numbering and the beat colours.
 // Prints the median and the slowest of several runs, in milliseconds.
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
+#include "common/TenTracks.h"
 #include "common/Timing.h"
-#include "midi/memory/MemoryMidiSystem.h"
 #include "shell/Tracker.h"
-#include "shell/toolkit/headless/HeadlessToolkit.h"
 #include "song/Song.h"
 
 using qz::bench::millisecondsOf;
@@ -18,13 +16,8 @@ int main() {
   constexpr int kRuns = 7;
   std::vector<double> grow, numbering, beats, whole;
   for (int run = 0; run < kRuns; ++run) {
-    qz::ui::HeadlessToolkit ui;
-    ui.setProgramFolder(std::filesystem::temp_directory_path().string());
-    qz::midi::MemoryMidiSystem midi({"Synth"}, {});
-    qz::shell::Tracker tracker(ui, midi);
-    tracker.start();
-    qz::shell::MainWindow& w = tracker.mainWindow();
-    for (int t = 2; t <= 10; ++t) w.menus.menuaddtrack->userChoose();
+    qz::bench::TenTracks tracks;
+    qz::shell::MainWindow& w = tracks.window();
     qz::song::SongDocument& song = w.song;
 
     // The song operations one by one, as the length field sets them off.

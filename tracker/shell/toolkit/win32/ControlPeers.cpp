@@ -233,14 +233,9 @@ class HorizontalScrollPeer : public Peer {
       case SB_LEFT: v = bar().minimum(); break;
       case SB_RIGHT: v = bar().maximum(); break;
       case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: {
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd(), SB_CTL, &si);
-        v = si.nTrackPos;
+      case SB_THUMBPOSITION:
+        v = thumbTrackPosition(hwnd(), SB_CTL);
         break;
-      }
       default: return;
     }
     if (bar().enabled()) bar().userSetValue(v);

@@ -351,14 +351,9 @@ void GridPeer::onScrollBar(int bar, int code) {
     case SB_TOP: pos = 1; break;
     case SB_BOTTOM: pos = last; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      SCROLLINFO si{};
-      si.cbSize = sizeof si;
-      si.fMask = SIF_TRACKPOS;
-      GetScrollInfo(hwnd(), bar, &si);
-      pos = si.nTrackPos;
+    case SB_THUMBPOSITION:
+      pos = thumbTrackPosition(hwnd(), bar);
       break;
-    }
     default: return;
   }
   pos = std::clamp(pos, 1, last);

@@ -15,6 +15,16 @@ namespace qz::ui::win32 {
 
 class FormWindow;
 
+// Where the user holds a scroll bar's thumb: the 32-bit position, which the
+// 16-bit position of the scroll message cannot carry for 10000 rows.
+inline int thumbTrackPosition(HWND window, int bar) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_TRACKPOS;
+  GetScrollInfo(window, bar, &si);
+  return si.nTrackPos;
+}
+
 class Peer : public ControlPeer {
  public:
   Peer(FormWindow& form, Control& control);
