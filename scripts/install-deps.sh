@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quenzel needs on a Debian machine:
-# the i686 mingw-w64 cross compiler, zlib for it, Wine with its 32-bit part,
-# Xvfb and the X tools the Wine tests drive the programs with.
+# the i686 and x86_64 mingw-w64 cross compilers, zlib for them, Wine with its
+# 32-bit and 64-bit parts, Xvfb and the X tools the Wine tests drive the
+# programs with. The 32-bit part installs everywhere, even where the kernel
+# cannot run it (scripts/wine-env.sh then picks the 64-bit build).
 # Only packages that are missing are installed, so a second run costs nothing.
 set -euo pipefail
 
@@ -10,6 +12,7 @@ have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 have_cmd i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
+have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
 have_pkg libz-mingw-w64-dev || need+=(libz-mingw-w64-dev)
 have_pkg zlib1g-dev || need+=(zlib1g-dev)
 have_cmd python3 || need+=(python3)

@@ -10,7 +10,10 @@ runs=${QZ_BENCH_RUNS:-5}
 work=$QZ_WORK
 mkdir -p "$work"
 
-export WINEARCH=win32 WINEDEBUG=-all
+# shellcheck source=../../scripts/wine-env.sh
+source "$here/../../scripts/wine-env.sh"
+wine_select
+export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=$work/prefix HOME=$work/home
 mkdir -p "$HOME"

@@ -7,12 +7,12 @@
 # Run from anywhere after building the Windows targets; prints figures only.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(realpath -m "${1:-$root/build/win32}")
 rounds=${2:-2}
 # shellcheck source=../../scripts/wine-env.sh
 source "$root/scripts/wine-env.sh"
-QZ_FORCE_XVFB=1 wine_env_start 1024x768
+QZ_FORCE_XVFB=1 wine_env_start 1024x768 || exit 1
 trap wine_env_stop EXIT
+build=$(realpath -m "${1:-$QZ_WINE_BUILD_DIR}")
 
 work=$build/bench/playback/run
 rm -rf "$work"

@@ -17,9 +17,10 @@ source tests/wine/lib.sh
 work=$root/build/bench/wine
 rm -rf "$work"
 mkdir -p "$work/app"
-cp -r build/win32/tracker/app/Quenzel.exe build/win32/tracker/app/readme.htm build/win32/tracker/app/skin "$work/app/"
+build=$QZ_WINE_BUILD_DIR
+cp -r "$build"/tracker/app/Quenzel.exe "$build"/tracker/app/readme.htm "$build"/tracker/app/skin "$work/app/"
 printf 'input=0\r\n' >"$work/app/mtconfig.ini"
-cp build/win32/tools/vmidi/winmm.dll "$work/app/"
+cp "$build"/tools/vmidi/winmm.dll "$work/app/"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
 export QZ_VMIDI_OUTPUTS="Virtual Synth" QZ_VMIDI_INPUTS="Virtual Keys"
 

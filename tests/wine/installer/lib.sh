@@ -6,7 +6,10 @@ set -uo pipefail
 : "${QZ_SETUP_STUB:?the setup.exe stub}" "${QZ_PACKER:?the host packer}"
 : "${QZ_TEST_TOOLS:?the folder of the test programs}" "${QZ_WORK:?a work folder}"
 
-export WINEARCH=win32
+# The Wine loader and prefix kind of the build under test (win32 or win64).
+# shellcheck source=../../../scripts/wine-env.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-env.sh"
+wine_select || exit 1
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPREFIX=$QZ_WORK/prefix
