@@ -12,6 +12,8 @@ bash scripts/build.sh || exit 1
 status=0
 echo "== native tests"
 (cd build/native && ctest --output-on-failure --no-tests=error -j2) || status=1
+echo "== native tests under AddressSanitizer and UBSan"
+(cd build/sanitize && ctest --output-on-failure --no-tests=error -j2) || status=1
 
 # shellcheck source=scripts/wine-env.sh
 source scripts/wine-env.sh

@@ -1,6 +1,13 @@
 # Shared by the Wine test scripts: checks, waiting, and driving windows with
 # xdotool as a user. Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh).
 
+# The build under test (QZ_WINE_BUILD, set by its CMake) runs only in a prefix
+# of its own kind: say so rather than fail in puzzling ways.
+if [ -n "${QZ_WINE_BUILD:-}" ] && [ -n "${WINEARCH:-}" ] && [ "$WINEARCH" != "$QZ_WINE_BUILD" ]; then
+  echo "FAIL: build/$QZ_WINE_BUILD runs in a $QZ_WINE_BUILD prefix, but this run prepared a $WINEARCH one (scripts/test.sh prepares the right one)"
+  exit 1
+fi
+
 status=0
 fail() {
   echo "FAIL: $*"
