@@ -24,6 +24,81 @@ private:
     InstallerUi& ui_;
 };
 
+// Writes the values of a registry list into its hive. Items of a key that
+// cannot be created, and values that cannot be set, are passed over.
+class RegistryWriter : public ListItems {
+public:
+    RegistryWriter(InstallSystem& system, Hive hive, const String& destination)
+        : system_(system), hive_(hive), destination_(destination)
+    {
+    }
+
+    void registryKey(const String& path) override { key_ = system_.createKey(hive_, path); }
+
+    void registryValue(std::int32_t type, const String& text) override
+    {
+        int equals = text.isEmpty() ? -1 : text.find("=");
+        if (!key_ || equals < 0)
+            return;
+        String name = text.mid(0, equals);
+        String data(text.c_str() + equals + 1);
+        data.replace(kDestinationMark, destination_);
+        if (type == kTextValue)
+            key_->writeText(name, data);
+        else
+            key_->writeNumber(name, decimalValue(data), type);
+    }
+
+private:
+    InstallSystem& system_;
+    Hive hive_;
+    const String& destination_;
+    std::unique_ptr<RegistryKey> key_;
+};
+
+class FileTypeRegistrar : public ListItems {
+public:
+    FileTypeRegistrar(InstallSystem& system, const String& destination) : system_(system), destination_(destination)
+    {
+    }
+
+    void association(const Association& association) override
+    {
+        changed_ = registerFileType(system_, association, destination_) || changed_;
+    }
+
+    bool changed() const { return changed_; }
+
+private:
+    InstallSystem& system_;
+    const String& destination_;
+    bool changed_ = false;
+};
+
+// Starts the run list's programs one after the other, each waited for.
+class ProgramRunner : public ListItems {
+public:
+    ProgramRunner(InstallSystem& system, const String& temporary) : system_(system), temporary_(temporary)
+    {
+        SystemVersion version = system_.version();
+        windows2000OrLater_ = version.ntPlatform && version.major >= 5;
+    }
+
+    void runEntry(const RunEntry& entry) override
+    {
+        if (entry.onlyBeforeWindows2000 && windows2000OrLater_)
+            return;
+        String file = entry.file;
+        file.replace(kTempMark, temporary_);
+        system_.openWithShell(file, entry.parameters, String(), true);
+    }
+
+private:
+    InstallSystem& system_;
+    const String& temporary_;
+    bool windows2000OrLater_ = false;
+};
+
 bool olderThan(const FileVersion& existing, const FileVersion& entry)
 {
     const std::uint32_t have[] = {existing.major, existing.minor, existing.build, existing.revision};
@@ -57,10 +132,7 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
     }
     body.fileData = Bytes();  // the files are written: their contents are no longer needed
 
-    writeRegistryList(Hive::CurrentUser, body.userRegistry);
-    writeRegistryList(Hive::LocalMachine, body.machineRegistry);
-    registerFileTypes(body.associations);
-    runPrograms(body.runList);
+    installLists(reader);
     system_.deleteFolderTree(temporaryFolder(system_));
     ui_.closeProgress();
     return outcome_;
@@ -175,48 +247,23 @@ void InstallEngine::countSharedUse(const String& target, bool existed)
     outcome_.sharedList.push_back(target);
 }
 
-void InstallEngine::writeRegistryList(Hive hive, const RegistryList& keys)
+// The lists were checked with the rest of the package; they are read again
+// here, item by item, and carried out as they come.
+void InstallEngine::installLists(PackageReader& reader)
 {
-    for (const RegistryKeyItem& keyItem : keys) {
-        std::unique_ptr<RegistryKey> key = system_.createKey(hive, keyItem.path);
-        if (!key)
-            continue;
-        for (const RegistryValueItem& item : keyItem.values) {
-            int equals = item.text.isEmpty() ? -1 : item.text.find("=");
-            if (equals < 0)
-                continue;
-            String name = item.text.mid(0, equals);
-            String data(item.text.c_str() + equals + 1);
-            data.replace(kDestinationMark, folders_.destination());
-            if (item.type == kTextValue)
-                key->writeText(name, data);
-            else
-                key->writeNumber(name, decimalValue(data), item.type);
-        }
-    }
-}
-
-void InstallEngine::registerFileTypes(const std::vector<Association>& associations)
-{
-    bool changed = false;
-    for (const Association& association : associations)
-        changed = registerFileType(system_, association, folders_.destination()) || changed;
-    if (changed)
+    reader.returnToLists();
+    RegistryWriter userValues(system_, Hive::CurrentUser, folders_.destination());
+    reader.readRegistryList(userValues);
+    RegistryWriter machineValues(system_, Hive::LocalMachine, folders_.destination());
+    reader.readRegistryList(machineValues);
+    FileTypeRegistrar fileTypes(system_, folders_.destination());
+    reader.readAssociations(fileTypes);
+    if (fileTypes.changed())
         system_.notifyAssociationsChanged();
-}
-
-void InstallEngine::runPrograms(const std::vector<RunEntry>& entries)
-{
-    SystemVersion version = system_.version();
-    bool windows2000OrLater = version.ntPlatform && version.major >= 5;
     String temporary = temporaryFolder(system_);
-    for (const RunEntry& entry : entries) {
-        if (entry.onlyBeforeWindows2000 && windows2000OrLater)
-            continue;
-        String file = entry.file;
-        file.replace(kTempMark, temporary);
-        system_.openWithShell(file, entry.parameters, String(), true);
-    }
+    ProgramRunner programs(system_, temporary);
+    reader.readRunList(programs);
+    reader.readEnd();
 }
 
 }  // namespace setup

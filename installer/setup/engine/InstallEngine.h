@@ -36,9 +36,7 @@ private:
     void scheduleReplacement(const String& target, const String& waiting);
     void registerComponent(const String& target);
     void countSharedUse(const String& target, bool existed);
-    void writeRegistryList(Hive hive, const RegistryList& keys);
-    void registerFileTypes(const std::vector<Association>& associations);
-    void runPrograms(const std::vector<RunEntry>& entries);
+    void installLists(PackageReader& reader);
 
     InstallSystem& system_;
     InstallerUi& ui_;
