@@ -516,6 +516,17 @@ TEST_F(Installation, UnsafeOrDamagedPackagesWriteNothing)
 
     content.files.pop_back();
     content.fileData.resize(3);
+    content.header.programFile = "..\\..\\WINDOWS\\system32\\cmd.exe";
+    content.header.desktopShortcut = true;
+    content.header.runWhenDone = true;
+    ui.errors.clear();
+    EXPECT_EQ(1, run());
+    EXPECT_EQ((std::vector<std::string>{setup::message::kUnsafeName}), ui.errors);
+    EXPECT_TRUE(journalFrom("write").empty());
+    EXPECT_TRUE(journalFrom("shortcut").empty());
+    EXPECT_TRUE(system.started.empty());
+
+    content.header.programFile = "Quenzel.exe";
     packer::PackageWriter writer(packer::Compression::Zlib);
     setup::Bytes package = writer.write(content);
     package.pop_back();  // the run list count loses a byte

@@ -336,6 +336,13 @@ TEST(PackageReader, NamesOutsideTheirFolderAreRefused)
         {"ok.txt", "..\\"},  {"ok.txt", "a\\..\\..\\"}, {"ok.txt", "\\abs\\"}, {"ok.txt", "/abs\\"},
         {"ok.txt", "C:\\"},  {"ok.txt", "a\\\\b\\"},  {"ok.txt", "help"},     {"ok.txt", "a/../"},
         {"ok.txt", "\\\\server\\share\\"},
+        // devices, with or without an extension
+        {"CON", ""}, {"nul.txt", ""}, {"Com1", ""}, {"LPT9.log", ""}, {"aux .txt", ""}, {"prn.a.b", ""},
+        {"CONIN$", ""}, {"conout$.txt", ""}, {"COM0", ""}, {"com\xB9.txt", ""}, {"ok.txt", "nul\\"},
+        {"ok.txt", "help\\Lpt3\\"},
+        // characters Windows refuses in names
+        {"a<b", ""}, {"a>b", ""}, {"a|b", ""}, {"a*b", ""}, {"a?b", ""}, {"a\"b", ""}, {"a\tb", ""},
+        {"a\nb", ""}, {"\x01", ""}, {"\x1f.txt", ""}, {"ok.txt", "a|b\\"}, {"ok.txt", "x\ry\\"},
     };
     for (const UnsafeCase& unsafe : cases) {
         PackageContent content = samples::fullContent();
@@ -344,15 +351,28 @@ TEST(PackageReader, NamesOutsideTheirFolderAreRefused)
         Written written = writeSetup(folder, content, Compression::Zlib);
         EXPECT_EQ(setup::message::kUnsafeName, readAll(written.path)) << unsafe.name << " in " << unsafe.subFolder;
     }
-    for (const char* product : {"", "..", "a\\b", "C:x"}) {
+    for (const char* product : {"", "..", "a\\b", "C:x", "CON", "nul.txt", "a|b", "Q?", "x\ny", "x\ry"}) {
         PackageContent content = samples::emptyContent();
         content.header.productName = product;
         Written written = writeSetup(folder, content, Compression::Zlib);
         EXPECT_EQ(setup::message::kUnsafeName, readAll(written.path)) << product;
     }
+    for (const char* program : {"..\\..\\WINDOWS\\system32\\cmd.exe", "C:\\x.exe", "\\x.exe", "bin\\..\\..\\x.exe",
+                                "bin\\", "nul", "a|b.exe", "a\nb.exe", "bin\\\\x.exe"}) {
+        PackageContent content = samples::emptyContent();
+        content.header.programFile = program;
+        Written written = writeSetup(folder, content, Compression::Zlib);
+        EXPECT_EQ(setup::message::kUnsafeName, readAll(written.path)) << program;
+    }
+
     PackageContent content = samples::fullContent();
+    content.files[0].name = "console.txt";
     content.files[1].name = "a..b.txt";
-    content.files[1].subFolder = "help\\.hidden\\x y\\";
+    content.files[1].subFolder = "help\\.hidden\\x y\\COM10\\nullish\\lpt\\";
+    content.header.productName = "Quenzel 2.1 (test) & co";
+    content.header.programFile = "bin\\Quenzel.exe";
+    EXPECT_EQ("", readAll(writeSetup(folder, content, Compression::Zlib).path));
+    content.header.programFile = "";
     EXPECT_EQ("", readAll(writeSetup(folder, content, Compression::Zlib).path));
 }
 

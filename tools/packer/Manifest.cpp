@@ -191,14 +191,20 @@ void Parser::setting(const std::string& key, const std::string& value)
 void Parser::packageSetting(const std::string& key, const std::string& value)
 {
     setup::Header& header = result_.content.header;
-    if (key == "product")
+    if (key == "product") {
         fixedText(header.productName, value, "product");
+        if (!setup::isSafeFileName(header.productName))
+            fail("product \"" + value + "\" must be usable as a folder name");
+    }
     else if (key == "version")
         fixedText(header.productVersion, value, "version");
     else if (key == "window-class")
         fixedText(header.windowClass, value, "window class");
-    else if (key == "program-file")
+    else if (key == "program-file") {
         fixedText(header.programFile, value, "program file");
+        if (!value.empty() && !setup::isSafeRelativePath(header.programFile))
+            fail("program file \"" + value + "\" must be a file below the destination folder, as in bin\\Quenzel.exe");
+    }
     else if (key == "welcome-page")
         header.welcomePage = flag(value);
     else if (key == "destination-page")
@@ -326,10 +332,11 @@ void Parser::finishFile()
         file_.name = boundedText(slash == std::string::npos ? fileSource_ : fileSource_.substr(slash + 1), "file name");
     }
     if (!setup::isSafeFileName(file_.name))
-        fail("file name \"" + std::string(file_.name.c_str()) + "\" must be a plain file name without folders");
+        fail("file name \"" + std::string(file_.name.c_str()) +
+             "\" must be a plain file name: no folder, no device name such as NUL, none of < > : \" / \\ | ? *");
     if (!setup::isSafeSubFolder(file_.subFolder))
         fail("folder \"" + std::string(file_.subFolder.c_str()) +
-             "\" must be relative, without drive, \"..\" or empty parts");
+             "\" must be relative, without drive, \"..\", empty parts, device names or < > : \" | ? *");
     setup::Bytes data = readWholeFile(path, "file");
     if (data.size() > static_cast<std::size_t>(INT32_MAX))
         fail("file \"" + path + "\" is larger than 2 GB");
@@ -348,8 +355,8 @@ void Parser::finish()
     if (section_ == Section::File)
         finishFile();
     setup::Header& header = result_.content.header;
-    if (!setup::isSafeFileName(header.productName))
-        fail("\"product\" must be given, as a name that can be a folder name");
+    if (header.productName.isEmpty())
+        fail("\"product\" must be given");
     if (uninstallerSource_.empty())
         fail("\"uninstaller\" must name the uninstaller program");
     result_.content.uninstaller = readWholeFile(sourcePath(uninstallerSource_), "uninstaller");

@@ -201,8 +201,11 @@ Header PackageReader::readHeader()
     header.closeRunningProgram = bytes[70] != 0;
     header.windowClass = textField(bytes + 71);
     header.programFile = textField(bytes + 102);
-    // The product name becomes a folder, shortcut file and registry key name.
+    // The product name becomes a folder, shortcut file and registry key name;
+    // the program file gets the shortcuts and may be started at the end.
     if (!isSafeFileName(header.productName))
+        throw Exception(message::kUnsafeName);
+    if (!header.programFile.isEmpty() && !isSafeRelativePath(header.programFile))
         throw Exception(message::kUnsafeName);
     return header;
 }
