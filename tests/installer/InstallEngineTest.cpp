@@ -527,6 +527,16 @@ TEST_F(Installation, UnsafeOrDamagedPackagesWriteNothing)
     EXPECT_TRUE(system.started.empty());
 
     content.header.programFile = "Quenzel.exe";
+    content.header.runWhenDone = false;
+    content.header.closeRunningProgram = true;
+    content.header.windowClass = "W\n1\nC:\\boot.ini\n0";
+    ui.errors.clear();
+    EXPECT_EQ(1, run());
+    EXPECT_EQ((std::vector<std::string>{setup::message::kReadError}), ui.errors);
+    EXPECT_TRUE(journalFrom("write").empty());
+    EXPECT_EQ("(no log)", log());
+
+    content.header.windowClass = "QuenzelMain";
     packer::PackageWriter writer(packer::Compression::Zlib);
     setup::Bytes package = writer.write(content);
     package.pop_back();  // the run list count loses a byte

@@ -164,6 +164,8 @@ TEST_F(ManifestTest, RefusesWhatItCannotHonourWithTheLine)
         {"product = A product name thirty-one chars\n", "manifest:1: product \"A product name thirty-one chars\" is longer than 30"},
         {"product = Quenzel\nprogram-file = a-program-file-name-of-31-ch.exe\n", "manifest:2: program file"},
         {"product = Quenzel\nwindow-class = ThunderRT6FormDCThunderRT6FormDC\n", "window class"},
+        {"product = Quenzel\nwindow-class = Thunder\tForm\n", "manifest:2: window class \"Thunder\tForm\" holds a control character"},
+        {"product = Quenzel\nversion = 2.1\rbeta\n", "manifest:2: version \"2.1\rbeta\" holds a control character"},
         {"product = ..\nuninstaller = PLUnInst.exe\n", "manifest:1: product \"..\" must be usable as a folder name"},
         {"product = CON\n", "manifest:1: product \"CON\" must be usable as a folder name"},
         {"product = Q|Z\n", "manifest:1: product \"Q|Z\" must be usable"},

@@ -376,6 +376,23 @@ TEST(PackageReader, NamesOutsideTheirFolderAreRefused)
     EXPECT_EQ("", readAll(writeSetup(folder, content, Compression::Zlib).path));
 }
 
+TEST(PackageReader, HeaderTextsWithControlCharactersAreRefused)
+{
+    TempFolder folder;
+    for (const char* text : {"W\n1\nC:\\boot.ini\n0", "W\r", "\tW", "W\x01", "\x1f"}) {
+        PackageContent content = samples::emptyContent();
+        content.header.windowClass = text;
+        EXPECT_EQ(setup::message::kReadError, readAll(writeSetup(folder, content, Compression::Zlib).path)) << text;
+        content = samples::emptyContent();
+        content.header.productVersion = text;
+        EXPECT_EQ(setup::message::kReadError, readAll(writeSetup(folder, content, Compression::Zlib).path)) << text;
+    }
+    PackageContent content = samples::emptyContent();
+    content.header.windowClass = "Thunder RT6 Form #1 \x7f \xe9";
+    content.header.productVersion = "2.1 beta (r\xe9vision 3)";
+    EXPECT_EQ("", readAll(writeSetup(folder, content, Compression::Zlib).path));
+}
+
 TEST(PackageReader, UnknownDestinationTypesAreRefusedWhileReading)
 {
     TempFolder folder;

@@ -111,6 +111,10 @@ void Parser::fixedText(String& field, const std::string& value, const char* what
 {
     if (value.size() >= static_cast<std::size_t>(setup::kTextFieldSize))
         fail(std::string(what) + " \"" + value + "\" is longer than 30 characters");
+    for (char character : value) {
+        if (static_cast<unsigned char>(character) < 32)
+            fail(std::string(what) + " \"" + value + "\" holds a control character");
+    }
     field = String(value.c_str());
 }
 

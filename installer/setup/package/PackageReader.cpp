@@ -56,6 +56,15 @@ Bytes inflate(const Bytes& compressed, std::int32_t size)
     return inflated;
 }
 
+bool hasControlCharacter(const String& text)
+{
+    for (int index = 0; index < text.length(); ++index) {
+        if (static_cast<unsigned char>(text.c_str()[index]) < 32)
+            return true;
+    }
+    return false;
+}
+
 bool knownDestination(std::int32_t type)
 {
     return type >= static_cast<std::int32_t>(DestinationType::Destination) &&
@@ -207,6 +216,11 @@ Header PackageReader::readHeader()
         throw Exception(message::kUnsafeName);
     if (!header.programFile.isEmpty() && !isSafeRelativePath(header.programFile))
         throw Exception(message::kUnsafeName);
+    // The window class becomes a line of the uninstall log: a line break in
+    // it would add lines the uninstaller obeys. No header text has a use for
+    // control characters.
+    if (hasControlCharacter(header.productVersion) || hasControlCharacter(header.windowClass))
+        throw Exception(message::kReadError);
     return header;
 }
 
