@@ -351,11 +351,19 @@ TEST_F(Installation, FileTypesAreQuotedOnceAndAnnouncedOnlyWhenChanged)
     EXPECT_EQ(2, system.associationNotices);
 }
 
-TEST_F(Installation, FileTypeWithoutCommandEndsWithTheStringMessage)
+TEST_F(Installation, FileTypeWithoutCommandOrIconIsRefusedBeforeAnythingIsWritten)
 {
-    content.associations = {{"qzn", "Quenzel.Song", "Quenzel song", "", "icon.ico", 0}};
-    EXPECT_EQ(1, run());
-    EXPECT_EQ((std::vector<std::string>{"String::[] out of bounds"}), ui.errors);
+    addFile(samples::entry("app.exe", "app", 0), "app");
+    const setup::Association withoutCommand{"qzn", "Quenzel.Song", "Quenzel song", "", "icon.ico", 0};
+    const setup::Association withoutIcon{"qzn", "Quenzel.Song", "Quenzel song", "app.exe", "", 0};
+    for (const setup::Association& association : {withoutCommand, withoutIcon}) {
+        content.associations = {association};
+        ui.errors.clear();
+        EXPECT_EQ(1, run());
+        EXPECT_EQ((std::vector<std::string>{"String::[] out of bounds"}), ui.errors);
+        EXPECT_TRUE(journalFrom("write").empty());
+        EXPECT_TRUE(journalFrom("folder").empty());
+    }
 }
 
 TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
@@ -551,45 +559,46 @@ struct FailureCase {
     const char* what;
     void (*arrange)(FakeSystem&, packer::PackageContent&);
     const char* message;
+    bool beforeAnyWrite;  // found before the uninstaller is written
 };
 
 TEST_F(Installation, FailuresEndWithTheirMessage)
 {
     const FailureCase cases[] = {
-        {"COM", [](FakeSystem& s, packer::PackageContent&) { s.comFails = true; }, "Unable to initialise COM."},
+        {"COM", [](FakeSystem& s, packer::PackageContent&) { s.comFails = true; }, "Unable to initialise COM.", true},
         {"fonts folder", [](FakeSystem& s, packer::PackageContent&) { s.specialFolders.erase(20); },
-         "Unable to determine path."},
+         "Unable to determine path.", true},
         {"common files",
          [](FakeSystem& s, packer::PackageContent&) {
              s.registry["HKLM\\Software\\Microsoft\\Windows\\CurrentVersion"].erase("CommonFilesDir");
          },
-         "Unable to determine path."},
+         "Unable to determine path.", true},
         {"folder", [](FakeSystem& s, packer::PackageContent&) { s.uncreatableFolders.insert(kDestination); },
-         "Unable to create directory."},
+         "Unable to create directory.", false},
         {"registration", [](FakeSystem& s, packer::PackageContent&) { s.failingPrograms.insert(kSystem + "\\RegSvr32.exe"); },
-         "Unable to register file."},
+         "Unable to register file.", false},
         {"shared key",
          [](FakeSystem& s, packer::PackageContent&) {
              s.lockedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
          },
-         "Unable to open registry key."},
+         "Unable to open registry key.", false},
         {"uninstall key",
          [](FakeSystem& s, packer::PackageContent&) {
              s.lockedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quenzel");
          },
-         "Unable to create registry key."},
+         "Unable to create registry key.", false},
         {"shortcut folder",
          [](FakeSystem& s, packer::PackageContent& c) {
              s.specialFolders.erase(7);
              c.header.startupShortcut = true;
          },
-         "Unable to determine path."},
+         "Unable to determine path.", false},
         {"shortcut",
          [](FakeSystem& s, packer::PackageContent& c) {
              s.shortcutsFail = true;
              c.header.programsShortcut = true;
          },
-         "Unable to create shortcut."},
+         "Unable to create shortcut.", false},
     };
     packer::PackageContent base = content;
     const char* names[] = {"app.exe", "f.ttf", "c.dll", "r.ocx"};
@@ -609,6 +618,9 @@ TEST_F(Installation, FailuresEndWithTheirMessage)
         EXPECT_EQ(1, run()) << failure.what;
         EXPECT_EQ((std::vector<std::string>{failure.message}), ui.errors) << failure.what;
         EXPECT_TRUE(ui.dialogs.empty()) << failure.what;
+        if (failure.beforeAnyWrite) {
+            EXPECT_TRUE(journalFrom("write").empty()) << failure.what;
+        }
     }
 }
 

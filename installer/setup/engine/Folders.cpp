@@ -52,7 +52,18 @@ void createFolderPath(InstallSystem& system, const String& path)
     }
 }
 
-String Folders::base(std::int32_t destinationType)
+const String& Folders::base(std::int32_t destinationType)
+{
+    if (destinationType < 0 || destinationType >= kDestinationTypes)
+        throw Exception(message::kUnknownDestination);
+    if (!known_[destinationType]) {
+        bases_[destinationType] = lookUp(destinationType);
+        known_[destinationType] = true;
+    }
+    return bases_[destinationType];
+}
+
+String Folders::lookUp(std::int32_t destinationType)
 {
     switch (static_cast<DestinationType>(destinationType)) {
     case DestinationType::Destination: return destination_;

@@ -19,16 +19,22 @@ class Folders {
 public:
     Folders(InstallSystem& system, const String& destination) : system_(system), destination_(destination) {}
 
-    // The folder of a destination type; a folder the system cannot name is
-    // "Unable to determine path.", a type outside the table "Unknown
-    // destination type.".
-    String base(std::int32_t destinationType);
+    // The folder of a destination type, looked up the first time it is
+    // asked for; a folder the system cannot name is "Unable to determine
+    // path.", a type outside the table "Unknown destination type.".
+    const String& base(std::int32_t destinationType);
 
     const String& destination() const { return destination_; }
 
 private:
+    static constexpr int kDestinationTypes = 7;
+
+    String lookUp(std::int32_t destinationType);
+
     InstallSystem& system_;
     String destination_;
+    String bases_[kDestinationTypes];
+    bool known_[kDestinationTypes] = {};
 };
 
 }  // namespace setup

@@ -123,6 +123,10 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
     ui_.setProgressText("Reading data...");
     ProgressStages stages(ui_);
     PackageBody body = reader.readBody(&stages);
+    // Every folder the files go to is found before the first one is written:
+    // a folder the system cannot name must not end an installation halfway.
+    for (const FileEntry& entry : body.files)
+        folders_.base(entry.destinationType);
 
     writeUninstaller(body.uninstaller);
     if (!body.files.empty() && !writeFiles(body)) {

@@ -353,6 +353,11 @@ void PackageReader::readAssociations(ListItems& items)
         association.command = readString(kLongestPath);
         association.iconFile = readString(kLongestPath);
         association.iconIndex = readInteger();
+        // setup puts both paths in quotes by their first and last characters,
+        // which an empty path lacks: the string's index message, given here,
+        // before anything is written, rather than after the files.
+        if (association.command.isEmpty() || association.iconFile.isEmpty())
+            throw Exception(OrvLib::kIndexOutOfBounds);
         items.association(association);
     }
 }
