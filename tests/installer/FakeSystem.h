@@ -40,6 +40,9 @@ public:
     std::map<std::string, std::map<std::string, Value>> registry;  // "HKLM\path" -> values
     std::set<std::string> lockedKeys;                               // keys that cannot be created
     std::map<int, std::string> specialFolders;
+    std::string windowsPath = "C:\\WINDOWS";  // "" when the system cannot name it
+    std::string systemPath = "C:\\WINDOWS\\system32";
+    std::string userTempPath = "C:\\TEMP\\";
     std::set<std::string> failingPrograms;
     std::set<std::string> uncreatableFolders;
     setup::SystemVersion systemVersion;
@@ -63,10 +66,10 @@ public:
     // InstallSystem
     void startSession() override;
     void endSession() override { journal.push_back("end session"); }
-    setup::String windowsFolder() override { return "C:\\WINDOWS"; }
-    setup::String systemFolder() override { return "C:\\WINDOWS\\system32"; }
+    setup::String windowsFolder() override { return windowsPath.c_str(); }
+    setup::String systemFolder() override { return systemPath.c_str(); }
     setup::String specialFolder(int folder) override;
-    setup::String tempPath() override { return "C:\\TEMP\\"; }
+    setup::String tempPath() override { return userTempPath.c_str(); }
     setup::String expandEnvironment(const setup::String& text) override;
     setup::SystemVersion version() override { return systemVersion; }
     std::unique_ptr<setup::RegistryKey> openKey(setup::Hive hive, const setup::String& path) override;

@@ -573,6 +573,18 @@ TEST_F(Installation, FailuresEndWithTheirMessage)
              s.registry["HKLM\\Software\\Microsoft\\Windows\\CurrentVersion"].erase("CommonFilesDir");
          },
          "Unable to determine path.", true},
+        {"Windows folder", [](FakeSystem& s, packer::PackageContent&) { s.windowsPath = ""; },
+         "Unable to determine path.", true},
+        {"system folder", [](FakeSystem& s, packer::PackageContent&) { s.systemPath = ""; },
+         "Unable to determine path.", true},
+        {"system folder for RegSvr32 only",
+         [](FakeSystem& s, packer::PackageContent& c) {
+             s.systemPath = "";
+             c.files[3].destinationType = 0;
+         },
+         "Unable to determine path.", true},
+        {"temp path", [](FakeSystem& s, packer::PackageContent&) { s.userTempPath = ""; },
+         "Unable to determine path.", true},
         {"folder", [](FakeSystem& s, packer::PackageContent&) { s.uncreatableFolders.insert(kDestination); },
          "Unable to create directory.", false},
         {"registration", [](FakeSystem& s, packer::PackageContent&) { s.failingPrograms.insert(kSystem + "\\RegSvr32.exe"); },

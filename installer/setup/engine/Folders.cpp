@@ -39,9 +39,19 @@ String programFilesFolder(InstallSystem& system)
     return folder.isEmpty() ? String(kProgramFilesFallback) : folder;
 }
 
+String windowsFolder(InstallSystem& system)
+{
+    return resolved(system.windowsFolder());
+}
+
+String systemFolder(InstallSystem& system)
+{
+    return resolved(system.systemFolder());
+}
+
 String temporaryFolder(InstallSystem& system)
 {
-    return system.tempPath() + "pl_temp";
+    return resolved(system.tempPath()) + "pl_temp";
 }
 
 void createFolderPath(InstallSystem& system, const String& path)
@@ -67,8 +77,8 @@ String Folders::lookUp(std::int32_t destinationType)
 {
     switch (static_cast<DestinationType>(destinationType)) {
     case DestinationType::Destination: return destination_;
-    case DestinationType::Windows: return system_.windowsFolder();
-    case DestinationType::System: return system_.systemFolder();
+    case DestinationType::Windows: return windowsFolder(system_);
+    case DestinationType::System: return systemFolder(system_);
     case DestinationType::Fonts: return resolved(system_.specialFolder(kFontsFolder));
     case DestinationType::ProgramFiles: return programFilesFolder(system_);
     case DestinationType::CommonFiles: return resolved(machineText(system_, "CommonFilesDir"));

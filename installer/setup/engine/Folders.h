@@ -9,7 +9,11 @@ namespace setup {
 // as it is, else the usual folder name.
 String programFilesFolder(InstallSystem& system);
 
-// The user's temp path followed by "pl_temp".
+// The Windows and system folders, and the user's temp path followed by
+// "pl_temp". A folder the system cannot name is "Unable to determine path.":
+// an empty one would make every path built on it relative.
+String windowsFolder(InstallSystem& system);
+String systemFolder(InstallSystem& system);
 String temporaryFolder(InstallSystem& system);
 
 // Creates every missing folder of path; "Unable to create directory.".
@@ -24,6 +28,9 @@ public:
     // path.", a type outside the table "Unknown destination type.".
     const String& base(std::int32_t destinationType);
 
+    const String& windows() { return base(static_cast<std::int32_t>(DestinationType::Windows)); }
+    const String& system() { return base(static_cast<std::int32_t>(DestinationType::System)); }
+    const String& temporary() { return base(static_cast<std::int32_t>(DestinationType::Temporary)); }
     const String& destination() const { return destination_; }
 
 private:

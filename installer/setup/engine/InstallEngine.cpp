@@ -123,10 +123,15 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
     ui_.setProgressText("Reading data...");
     ProgressStages stages(ui_);
     PackageBody body = reader.readBody(&stages);
-    // Every folder the files go to is found before the first one is written:
-    // a folder the system cannot name must not end an installation halfway.
-    for (const FileEntry& entry : body.files)
+    // Every folder the installation uses is found before the first file is
+    // written: a folder the system cannot name must not end it halfway.
+    folders_.windows();
+    folders_.temporary();
+    for (const FileEntry& entry : body.files) {
         folders_.base(entry.destinationType);
+        if (entry.selfRegister)
+            folders_.system();
+    }
 
     writeUninstaller(body.uninstaller);
     if (!body.files.empty() && !writeFiles(body)) {
@@ -137,14 +142,14 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
     body.fileData = Bytes();  // the files are written: their contents are no longer needed
 
     installLists(reader);
-    system_.deleteFolderTree(temporaryFolder(system_));
+    system_.deleteFolderTree(folders_.temporary());
     ui_.closeProgress();
     return outcome_;
 }
 
 void InstallEngine::writeUninstaller(const Bytes& program)
 {
-    String path = system_.windowsFolder() + "\\PLUnInst.exe";
+    String path = folders_.windows() + "\\PLUnInst.exe";
     system_.writeFile(path, program.data(), program.size());
 }
 
@@ -217,7 +222,7 @@ void InstallEngine::scheduleReplacement(const String& target, const String& wait
             throw Exception(message::kRestartScheduleFailed);
         return;
     }
-    String wininitPath = system_.windowsFolder() + "\\wininit.ini";
+    String wininitPath = folders_.windows() + "\\wininit.ini";
     String wininit;
     system_.readTextFile(wininitPath, wininit);
     String shortTarget = system_.shortPath(target);
@@ -230,7 +235,7 @@ void InstallEngine::scheduleReplacement(const String& target, const String& wait
 // before anything that might use it runs, and before a restart.
 void InstallEngine::registerComponent(const String& target)
 {
-    String program = system_.systemFolder() + "\\RegSvr32.exe";
+    String program = folders_.system() + "\\RegSvr32.exe";
     String parameters = quotedPath(system_.shortPath(target)) + " /s";
     if (!system_.openWithShell(program, parameters, String(), true))
         throw Exception("Unable to register file.");
@@ -264,8 +269,7 @@ void InstallEngine::installLists(PackageReader& reader)
     reader.readAssociations(fileTypes);
     if (fileTypes.changed())
         system_.notifyAssociationsChanged();
-    String temporary = temporaryFolder(system_);
-    ProgramRunner programs(system_, temporary);
+    ProgramRunner programs(system_, folders_.temporary());
     reader.readRunList(programs);
     reader.readEnd();
 }

@@ -48,9 +48,9 @@ public:
     virtual void startSession() = 0;
     virtual void endSession() = 0;
 
+    // Each "" when the system cannot name the folder.
     virtual String windowsFolder() = 0;
     virtual String systemFolder() = 0;
-    // "" when the folder cannot be resolved.
     virtual String specialFolder(int folder) = 0;
     // The user's temp path, ending with a backslash.
     virtual String tempPath() = 0;
