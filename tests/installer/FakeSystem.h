@@ -4,6 +4,7 @@
 #include "setup/engine/InstallSystem.h"
 #include "setup/engine/InstallerUi.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -44,7 +45,12 @@ public:
     std::string systemPath = "C:\\WINDOWS\\system32";
     std::string userTempPath = "C:\\TEMP\\";
     std::set<std::string> failingPrograms;
+    std::function<void()> whenProgramStarts;  // what a started program does
     std::set<std::string> uncreatableFolders;
+    // Junctions and symbolic links, where they are -> what they point to.
+    // Paths through them lead to their targets, as on Windows.
+    std::map<std::string, std::string> links;
+    std::set<std::string> fixedLinks;  // links that cannot be removed
     setup::SystemVersion systemVersion;
     bool comFails = false;
     bool shellLinkMissing = false;
@@ -62,6 +68,10 @@ public:
     static std::string keyName(setup::Hive hive, const std::string& path);
     const Value* value(setup::Hive hive, const std::string& path, const std::string& name) const;
     bool wrote(const std::string& path) const;
+    // The path with every link on it followed.
+    std::string resolved(const std::string& path) const;
+    // Where a link named by path would be: its folder followed, not its name.
+    std::string located(const std::string& path) const;
 
     // InstallSystem
     void startSession() override;
@@ -83,7 +93,11 @@ public:
     setup::String shortPath(const setup::String& path) override;
     bool moveAtRestart(const setup::String& from, const setup::String& to) override;
     bool readTextFile(const setup::String& path, setup::String& text) override;
-    bool deleteFolderTree(const setup::String& path) override;
+    std::vector<setup::FolderEntry> folderEntries(const setup::String& folder) override;
+    bool isLink(const setup::String& path) override;
+    bool removeLink(const setup::String& path) override;
+    bool deleteFile(const setup::String& path) override;
+    bool removeFolder(const setup::String& path) override;
     bool openWithShell(const setup::String& file, const setup::String& parameters, const setup::String& folder,
                        bool wait) override;
     void closeWindowOfClass(const setup::String& windowClass) override;

@@ -85,9 +85,8 @@ TEST_F(Installation, FilesLandInTheFolderOfTheirDestinationTypeWithTheirTime)
         kDestination + "\\app.exe",          "C:\\WINDOWS\\win.ini",
         kSystem + "\\sys.dll",               "C:\\WINDOWS\\Fonts\\font.ttf",
         "C:\\Program Files\\pf.txt",         "C:\\Program Files\\Common Files\\common.dll",
-        "C:\\TEMP\\pl_temp\\tool.exe",
     };
-    for (int type = 0; type < 7; ++type) {
+    for (int type = 0; type < 6; ++type) {
         ASSERT_EQ(1u, system.files.count(expected[type])) << expected[type];
         EXPECT_EQ(std::string("data of ") + names[type], system.files[expected[type]].bytes);
         EXPECT_TRUE(system.files[expected[type]].time == samples::time(1, 2, 2000, 20, 0, 0));
@@ -105,7 +104,11 @@ TEST_F(Installation, FilesLandInTheFolderOfTheirDestinationTypeWithTheirTime)
                                         "folder C:\\TEMP\\pl_temp", "folder C:\\Program Files\\Quenzel\\help",
                                         "folder C:\\Program Files\\Quenzel\\help\\pictures"}),
               journalFrom("folder "));
-    EXPECT_EQ((std::vector<std::string>{"delete tree C:\\TEMP\\pl_temp"}), journalFrom("delete tree"));
+    // The temporary folder and what was written into it are gone at the end.
+    EXPECT_TRUE(system.wrote("C:\\TEMP\\pl_temp\\tool.exe"));
+    EXPECT_EQ((std::vector<std::string>{"delete C:\\TEMP\\pl_temp\\tool.exe"}), journalFrom("delete "));
+    EXPECT_EQ((std::vector<std::string>{"remove folder C:\\TEMP\\pl_temp"}), journalFrom("remove "));
+    EXPECT_FALSE(system.exists("C:\\TEMP\\pl_temp"));
 
     EXPECT_EQ((std::vector<std::string>{"Reading data...", "Uncompressing data...", "Writing files..."}), ui.texts);
     EXPECT_EQ(8, ui.barRange);
@@ -372,6 +375,7 @@ TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
                        {"<Temp>\\runtime.exe", "/r:n <Temp>", false},
                        {"C:\\missing.exe", "", false},
                        {"C:\\last.exe", "", false}};
+    addFile(samples::entry("runtime.exe", "MZ", 6), "MZ");
     system.failingPrograms.insert("C:\\missing.exe");
     EXPECT_EQ(0, run());
     ASSERT_EQ(2u, system.started.size());
@@ -380,8 +384,9 @@ TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
     EXPECT_TRUE(system.started[0].wait);
     EXPECT_EQ("C:\\last.exe", system.started[1].file);
     // The temporary folder goes after the programs that may come from it.
-    EXPECT_EQ("delete tree C:\\TEMP\\pl_temp", journalFrom("delete tree").at(0));
-    EXPECT_EQ("open C:\\last.exe ", journalFrom("open").back());
+    auto removal = std::find(system.journal.begin(), system.journal.end(), "remove folder C:\\TEMP\\pl_temp");
+    auto lastStart = std::find(system.journal.begin(), system.journal.end(), "open C:\\last.exe ");
+    EXPECT_TRUE(lastStart < removal && removal != system.journal.end());
 
     for (setup::SystemVersion older : {setup::SystemVersion{true, 4}, setup::SystemVersion{false, 4}}) {
         FakeSystem oldSystem;
@@ -394,6 +399,68 @@ TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
         EXPECT_EQ(0, setup::runInstaller(oldSystem, oldUi, path.c_str()));
         ASSERT_EQ(3u, oldSystem.started.size());
         EXPECT_EQ("C:\\TEMP\\pl_temp\\old-runtime.exe", oldSystem.started[0].file);
+    }
+}
+
+struct TemporaryLinkCase {
+    const char* what;
+    const char* subFolder;  // of the file written into the temporary folder
+    void (*arrange)(FakeSystem&);
+    const char* message;
+};
+
+TEST_F(Installation, TemporaryFolderNeverLeadsThroughALink)
+{
+    const std::string temporary = "C:\\TEMP\\pl_temp";
+    const TemporaryLinkCase cases[] = {
+        {"the folder is a link", "", [](FakeSystem& s) { s.links["C:\\TEMP\\pl_temp"] = "C:\\Elsewhere"; }, ""},
+        {"a link inside a leftover folder", "sub\\",
+         [](FakeSystem& s) {
+             s.addFile("C:\\TEMP\\pl_temp\\left over.txt", "old");
+             s.links["C:\\TEMP\\pl_temp\\sub"] = "C:\\Elsewhere";
+         },
+         ""},
+        {"a program puts a link in its place", "",
+         [](FakeSystem& s) {
+             s.whenProgramStarts = [&s] {
+                 s.files.erase("C:\\TEMP\\pl_temp\\tool.exe");
+                 s.folders.erase("C:\\TEMP\\pl_temp");
+                 s.links["C:\\TEMP\\pl_temp"] = "C:\\Elsewhere";
+             };
+         },
+         ""},
+        {"a link that cannot be removed", "",
+         [](FakeSystem& s) {
+             s.links["C:\\TEMP\\pl_temp"] = "C:\\Elsewhere";
+             s.fixedLinks.insert("C:\\TEMP\\pl_temp");
+         },
+         "Unable to create directory."},
+    };
+    packer::PackageContent base = content;
+    for (const TemporaryLinkCase& link : cases) {
+        system = FakeSystem();
+        ui = FakeUi();
+        content = base;
+        addFile(samples::entry("tool.exe", "MZ tool", 6, link.subFolder), "MZ tool");
+        content.runList = {{std::string("<Temp>\\").append(link.subFolder).append("tool.exe").c_str(), "", false}};
+        system.addFile("C:\\Elsewhere\\precious.txt", "mine");
+        link.arrange(system);
+
+        bool refused = *link.message != '\0';
+        EXPECT_EQ(refused ? 1 : 0, run()) << link.what;
+        EXPECT_EQ(refused ? std::vector<std::string>{link.message} : std::vector<std::string>{}, ui.errors)
+            << link.what;
+        EXPECT_EQ("mine", system.files["C:\\Elsewhere\\precious.txt"].bytes) << link.what;
+        for (const std::string& entry : system.journal)
+            EXPECT_EQ(std::string::npos, entry.find("Elsewhere")) << link.what << ": " << entry;
+        if (refused) {
+            EXPECT_TRUE(journalFrom("write").empty()) << link.what;
+            continue;
+        }
+        EXPECT_TRUE(system.wrote(temporary + "\\" + link.subFolder + "tool.exe")) << link.what;
+        ASSERT_EQ(1u, system.started.size()) << link.what;
+        EXPECT_EQ(temporary + "\\" + link.subFolder + "tool.exe", system.started[0].file) << link.what;
+        EXPECT_FALSE(system.exists(temporary.c_str())) << link.what;
     }
 }
 

@@ -62,6 +62,25 @@ void createFolderPath(InstallSystem& system, const String& path)
     }
 }
 
+bool deleteFolderTree(InstallSystem& system, const String& path)
+{
+    if (system.isLink(path))
+        return system.removeLink(path);
+    bool deleted = true;
+    for (const FolderEntry& entry : system.folderEntries(path)) {
+        if (entry.name.isEmpty() || entry.name[0] == '.')
+            continue;
+        String entryPath = path + "\\" + entry.name;
+        if (entry.link)
+            deleted = system.removeLink(entryPath) && deleted;
+        else if (entry.folder)
+            deleted = deleteFolderTree(system, entryPath) && deleted;
+        else
+            deleted = system.deleteFile(entryPath) && deleted;
+    }
+    return system.removeFolder(path) && deleted;
+}
+
 const String& Folders::base(std::int32_t destinationType)
 {
     if (destinationType < 0 || destinationType >= kDestinationTypes)

@@ -19,6 +19,11 @@ String temporaryFolder(InstallSystem& system);
 // Creates every missing folder of path; "Unable to create directory.".
 void createFolderPath(InstallSystem& system, const String& path);
 
+// Deletes a folder with everything in it; false when anything could not be
+// deleted, though the walk goes on. Links are removed as links, the folder
+// itself included: what they point to is not the installation's.
+bool deleteFolderTree(InstallSystem& system, const String& path);
+
 class Folders {
 public:
     Folders(InstallSystem& system, const String& destination) : system_(system), destination_(destination) {}

@@ -133,6 +133,7 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
             folders_.system();
     }
 
+    clearTemporaryFolder();
     writeUninstaller(body.uninstaller);
     if (!body.files.empty() && !writeFiles(body)) {
         outcome_.cancelled = true;
@@ -142,9 +143,22 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
     body.fileData = Bytes();  // the files are written: their contents are no longer needed
 
     installLists(reader);
-    system_.deleteFolderTree(folders_.temporary());
+    deleteFolderTree(system_, folders_.temporary());
     ui_.closeProgress();
     return outcome_;
+}
+
+// The temporary folder is this run's own: one left by an earlier run is
+// removed before files are put into it or programs started from it. A link
+// in its place, which would lead the files and programs anywhere, that
+// cannot be removed ends the installation.
+void InstallEngine::clearTemporaryFolder()
+{
+    const String& temporary = folders_.temporary();
+    if (system_.exists(temporary) || system_.isLink(temporary))
+        deleteFolderTree(system_, temporary);
+    if (system_.isLink(temporary))
+        throw Exception("Unable to create directory.");
 }
 
 void InstallEngine::writeUninstaller(const Bytes& program)

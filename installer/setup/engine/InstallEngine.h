@@ -27,6 +27,7 @@ public:
     InstallOutcome install(PackageReader& reader);
 
 private:
+    void clearTemporaryFolder();
     void writeUninstaller(const Bytes& program);
     // false when the user cancelled.
     bool writeFiles(const PackageBody& body);

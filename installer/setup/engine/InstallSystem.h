@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // What the installation asks of the operating system. The Win32 layer
 // implements it for setup.exe; tests implement it in memory.
@@ -33,6 +34,14 @@ struct SystemVersion {
 };
 
 enum class ShortcutResult { Created, Failed, NoShellLink };
+
+// One entry of a folder listing. A link (a junction or symbolic link) is
+// listed with the kind of what it points to.
+struct FolderEntry {
+    String name;
+    bool folder = false;
+    bool link = false;
+};
 
 // Shell special folders, by their system numbers.
 constexpr int kProgramsFolder = 2;
@@ -78,7 +87,16 @@ public:
     virtual bool moveAtRestart(const String& from, const String& to) = 0;
     // false when the file cannot be read (for instance, it does not exist).
     virtual bool readTextFile(const String& path, String& text) = 0;
-    virtual bool deleteFolderTree(const String& path) = 0;
+    // The entries of a folder as "%s\*.*" lists them, "." and ".." included.
+    virtual std::vector<FolderEntry> folderEntries(const String& folder) = 0;
+    // Whether the path itself is a link; the link is not followed.
+    virtual bool isLink(const String& path) = 0;
+    // Removes a link itself, never what it points to.
+    virtual bool removeLink(const String& path) = 0;
+    // Makes the file a normal one (not read-only) and deletes it.
+    virtual bool deleteFile(const String& path) = 0;
+    // Removes an empty folder.
+    virtual bool removeFolder(const String& path) = 0;
 
     // Starts a file with the shell's "open" verb in a normally shown window;
     // false when the shell reports failure. With wait, returns when the

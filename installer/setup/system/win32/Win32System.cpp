@@ -193,28 +193,43 @@ bool Win32System::readTextFile(const String& path, String& text)
     }
 }
 
-bool Win32System::deleteFolderTree(const String& path)
+std::vector<FolderEntry> Win32System::folderEntries(const String& folder)
 {
-    bool deleted = true;
+    std::vector<FolderEntry> entries;
     OrvLib::FileFinder finder;
-    for (int status = finder.start(String::format("%s\\*.*", path.c_str())); status == 0; status = finder.next()) {
-        if (finder.name()[0] == '.')
-            continue;
-        String entry = finder.fullPath();
-        // A linked folder is removed as a link: what it points to is not ours.
-        DWORD attributes = GetFileAttributesA(entry.c_str());
-        bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        if (finder.isFolder() && link) {
-            deleted = RemoveDirectoryA(entry.c_str()) && deleted;
-        } else if (finder.isFolder()) {
-            deleted = deleteFolderTree(entry) && deleted;
-        } else {
-            SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
-            deleted = DeleteFileA(entry.c_str()) && deleted;
-        }
-    }
-    finder.close();
-    return RemoveDirectoryA(path.c_str()) && deleted;
+    for (int status = finder.start(String::format("%s\\*.*", folder.c_str())); status == 0; status = finder.next())
+        entries.push_back({finder.name(), finder.isFolder(), finder.isLink()});
+    return entries;
+}
+
+// The attributes of the path itself: a link's own, not its target's.
+bool Win32System::isLink(const String& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Removing a folder link, or deleting a file link, takes the link away and
+// leaves what it points to alone.
+bool Win32System::removeLink(const String& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return RemoveDirectoryA(path.c_str()) != 0;
+    return DeleteFileA(path.c_str()) != 0;
+}
+
+bool Win32System::deleteFile(const String& path)
+{
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileA(path.c_str()) != 0;
+}
+
+bool Win32System::removeFolder(const String& path)
+{
+    return RemoveDirectoryA(path.c_str()) != 0;
 }
 
 bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder, bool wait)

@@ -29,7 +29,11 @@ public:
     String shortPath(const String& path) override;
     bool moveAtRestart(const String& from, const String& to) override;
     bool readTextFile(const String& path, String& text) override;
-    bool deleteFolderTree(const String& path) override;
+    std::vector<FolderEntry> folderEntries(const String& folder) override;
+    bool isLink(const String& path) override;
+    bool removeLink(const String& path) override;
+    bool deleteFile(const String& path) override;
+    bool removeFolder(const String& path) override;
 
     bool openWithShell(const String& file, const String& parameters, const String& folder, bool wait) override;
     void closeWindowOfClass(const String& windowClass) override;
