@@ -241,9 +241,11 @@ String FakeSystem::shortPath(const String& path)
     return shortened;
 }
 
-bool FakeSystem::moveAtRestart(const String& from, const String& to)
+bool FakeSystem::replaceAtRestart(const String& waiting, const String& target)
 {
-    pendingMoves.emplace_back(text(from), text(to));
+    if (restartRequestsFail)
+        return false;
+    pendingMoves.emplace_back(text(waiting), text(target));
     return true;
 }
 

@@ -55,10 +55,11 @@ public:
     bool comFails = false;
     bool shellLinkMissing = false;
     bool shortcutsFail = false;
+    bool restartRequestsFail = false;
 
     std::vector<std::string> journal;
     std::vector<Started> started;
-    std::vector<std::pair<std::string, std::string>> pendingMoves;
+    std::vector<std::pair<std::string, std::string>> pendingMoves;  // waiting file -> target it replaces
     int associationNotices = 0;
     int restarts = 0;
     std::string closedWindowClass;
@@ -91,7 +92,7 @@ public:
                    const OrvLib::FileTime& writeTime) override;
     bool readVersion(const setup::String& path, setup::FileVersion& version) override;
     setup::String shortPath(const setup::String& path) override;
-    bool moveAtRestart(const setup::String& from, const setup::String& to) override;
+    bool replaceAtRestart(const setup::String& waiting, const setup::String& target) override;
     bool readTextFile(const setup::String& path, setup::String& text) override;
     std::vector<setup::FolderEntry> folderEntries(const setup::String& folder) override;
     bool isLink(const setup::String& path) override;

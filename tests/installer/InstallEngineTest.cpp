@@ -228,8 +228,8 @@ TEST_F(Installation, FileInUseWaitsBesideItsTargetForTheRestart)
     EXPECT_EQ("old", system.files[kSystem + "\\busy.dll"].bytes);
     EXPECT_EQ("new", system.files[kSystem + "\\busy.dll.new"].bytes);
     EXPECT_TRUE(system.files[kSystem + "\\busy.dll.new"].time == samples::time(1, 2, 2000, 20, 0, 0));
-    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{kSystem + "\\busy.dll", ""},
-                                                                 {kSystem + "\\busy.dll.new", kSystem + "\\busy.dll"}}),
+    // One request that replaces the target: no deletion of it is scheduled.
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{kSystem + "\\busy.dll.new", kSystem + "\\busy.dll"}}),
               system.pendingMoves);
     ASSERT_EQ(1u, system.started.size());
     EXPECT_EQ(kSystem + "\\RegSvr32.exe", system.started[0].file);
@@ -238,6 +238,21 @@ TEST_F(Installation, FileInUseWaitsBesideItsTargetForTheRestart)
     EXPECT_EQ("after", system.files[kDestination + "\\after.txt"].bytes);
     EXPECT_EQ((std::vector<std::string>{"restart"}), ui.dialogs);
     EXPECT_EQ(0, system.restarts);
+}
+
+TEST_F(Installation, ReplacementThatCannotBeScheduledLeavesNothingScheduled)
+{
+    system.addFile(kSystem + "\\busy.dll", "old");
+    system.files[kSystem + "\\busy.dll"].inUse = true;
+    system.restartRequestsFail = true;
+    setup::FileEntry entry = samples::entry("busy.dll", "new", 2);
+    entry.replaceAtRestart = true;
+    addFile(entry, "new");
+    EXPECT_EQ(1, run());
+    EXPECT_EQ((std::vector<std::string>{setup::message::kRestartScheduleFailed}), ui.errors);
+    EXPECT_TRUE(system.pendingMoves.empty());
+    EXPECT_EQ("old", system.files[kSystem + "\\busy.dll"].bytes);
+    EXPECT_TRUE(ui.dialogs.empty());
 }
 
 TEST_F(Installation, RestartDialogAnsweredYesRestarts)

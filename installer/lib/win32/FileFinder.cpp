@@ -12,12 +12,12 @@ HANDLE native(std::intptr_t search)
 }
 
 // A reparse point is how Windows marks junctions and symbolic links.
-bool isLink(const WIN32_FIND_DATAA& entry)
+bool linkEntry(const WIN32_FIND_DATAA& entry)
 {
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-bool isFolder(const WIN32_FIND_DATAA& entry)
+bool folderEntry(const WIN32_FIND_DATAA& entry)
 {
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -31,7 +31,7 @@ int FileFinder::findFirst(const String& pattern)
     if (search == INVALID_HANDLE_VALUE)
         return static_cast<int>(GetLastError());
     search_ = reinterpret_cast<std::intptr_t>(search);
-    setEntry(entry.cFileName, isFolder(entry), isLink(entry));
+    setEntry(entry.cFileName, folderEntry(entry), linkEntry(entry));
     return 0;
 }
 
@@ -40,7 +40,7 @@ int FileFinder::findNext()
     WIN32_FIND_DATAA entry;
     if (!search_ || !FindNextFileA(native(search_), &entry))
         return search_ ? static_cast<int>(GetLastError()) : kNoMoreFiles;
-    setEntry(entry.cFileName, isFolder(entry), isLink(entry));
+    setEntry(entry.cFileName, folderEntry(entry), linkEntry(entry));
     return 0;
 }
 

@@ -229,10 +229,14 @@ String InstallEngine::writeOrSetAside(const FileEntry& entry, const String& targ
     return waiting;
 }
 
+// On NT one replacing move is scheduled rather than a deletion of the
+// target followed by a move: a deletion left scheduled after the move was
+// refused would lose the component at the restart. On older systems both
+// lines go into wininit.ini in one write.
 void InstallEngine::scheduleReplacement(const String& target, const String& waiting)
 {
     if (system_.version().ntPlatform) {
-        if (!system_.moveAtRestart(target, String()) || !system_.moveAtRestart(waiting, target))
+        if (!system_.replaceAtRestart(waiting, target))
             throw Exception(message::kRestartScheduleFailed);
         return;
     }

@@ -83,8 +83,9 @@ public:
     // From the file's version resource; false when it has none.
     virtual bool readVersion(const String& path, FileVersion& version) = 0;
     virtual String shortPath(const String& path) = 0;
-    // Schedules a rename for the next restart; an empty target deletes.
-    virtual bool moveAtRestart(const String& from, const String& to) = 0;
+    // Schedules, for the next restart, the move of waiting onto target,
+    // replacing it. One request: when it fails, nothing is scheduled.
+    virtual bool replaceAtRestart(const String& waiting, const String& target) = 0;
     // false when the file cannot be read (for instance, it does not exist).
     virtual bool readTextFile(const String& path, String& text) = 0;
     // The entries of a folder as "%s\*.*" lists them, "." and ".." included.

@@ -174,9 +174,9 @@ String Win32System::shortPath(const String& path)
     return length > 0 && length < sizeof shortened ? String(shortened, static_cast<int>(length)) : path;
 }
 
-bool Win32System::moveAtRestart(const String& from, const String& to)
+bool Win32System::replaceAtRestart(const String& waiting, const String& target)
 {
-    return MoveFileExA(from.c_str(), to.isEmpty() ? nullptr : to.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    return MoveFileExA(waiting.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 bool Win32System::readTextFile(const String& path, String& text)
