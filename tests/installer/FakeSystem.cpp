@@ -316,14 +316,32 @@ bool FakeSystem::removeFolder(const String& path)
     return true;
 }
 
-bool FakeSystem::openWithShell(const String& file, const String& parameters, const String& folder, bool wait)
+bool FakeSystem::openWithShell(const String& file, const String& parameters, const String& folder,
+                               setup::ProgramWait* wait)
 {
     journal.push_back("open " + text(file) + " " + text(parameters));
     if (failingPrograms.count(text(file)))
         return false;
-    started.push_back({text(file), text(parameters), text(folder), wait});
+    started.push_back({text(file), text(parameters), text(folder), wait != nullptr});
     if (whenProgramStarts)
         whenProgramStarts();
+    if (!wait)
+        return true;
+    auto runTime = programRunTimes.find(text(file));
+    int runs = runTime == programRunTimes.end() ? 0 : runTime->second;
+    unsigned waited = 0;
+    for (;;) {
+        if (runs >= 0 && waited >= static_cast<unsigned>(runs)) {
+            started.back().ended = true;
+            break;
+        }
+        if (waited >= kForever)
+            break;
+        waited += kWaitStep;
+        if (!wait->keepWaiting(waited))
+            break;
+    }
+    started.back().waitedMilliseconds = waited;
     return true;
 }
 
@@ -347,6 +365,17 @@ void FakeUi::openProgress(const String& caption)
 {
     progressOpen = true;
     title = caption.c_str();
+}
+
+bool FakeUi::takeCancelRequest()
+{
+    if (steps == cancelAfterFile) {
+        cancelPressed = true;
+        cancelAfterFile = -1;
+    }
+    bool pressed = cancelPressed;
+    cancelPressed = false;
+    return pressed;
 }
 
 bool FakeUi::confirmExit(const String& caption)

@@ -31,6 +31,8 @@ public:
         std::string parameters;
         std::string folder;
         bool wait = false;
+        unsigned waitedMilliseconds = 0;
+        bool ended = false;  // while it was waited for
     };
 
     FakeSystem();
@@ -46,6 +48,12 @@ public:
     std::string userTempPath = "C:\\TEMP\\";
     std::set<std::string> failingPrograms;
     std::function<void()> whenProgramStarts;  // what a started program does
+    // How long a started program runs, in milliseconds (0 unless given);
+    // -1: it never ends. Waits are simulated in steps of 100 ms, and one
+    // that would go on past a simulated day is cut short as "forever".
+    std::map<std::string, int> programRunTimes;
+    static constexpr unsigned kWaitStep = 100;
+    static constexpr unsigned kForever = 24u * 3600u * 1000u;
     std::set<std::string> uncreatableFolders;
     // Junctions and symbolic links, where they are -> what they point to.
     // Paths through them lead to their targets, as on Windows.
@@ -100,7 +108,7 @@ public:
     bool deleteFile(const setup::String& path) override;
     bool removeFolder(const setup::String& path) override;
     bool openWithShell(const setup::String& file, const setup::String& parameters, const setup::String& folder,
-                       bool wait) override;
+                       setup::ProgramWait* wait) override;
     void closeWindowOfClass(const setup::String& windowClass) override;
     setup::ShortcutResult createShortcut(const setup::String& link, const setup::String& target,
                                          const setup::String& folder) override;
@@ -112,6 +120,7 @@ public:
 class FakeUi : public setup::InstallerUi {
 public:
     int cancelAfterFile = -1;  // press Cancel while this file (1-based) is written
+    bool cancelPressed = false;  // pressed now, taken by the next takeCancelRequest
     bool answerExitYes = false;
     bool answerRestartYes = false;
 
@@ -129,7 +138,7 @@ public:
     void setProgressText(const setup::String& text) override { texts.push_back(text.c_str()); }
     void showProgressBar(int range) override { barRange = range; }
     void stepProgress() override { ++steps; }
-    bool takeCancelRequest() override { return steps == cancelAfterFile; }
+    bool takeCancelRequest() override;
     bool confirmExit(const setup::String& caption) override;
     void closeProgress() override { progressClosed = true; }
     bool restartDialog(const setup::String& caption) override;

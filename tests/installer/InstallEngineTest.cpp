@@ -255,6 +255,46 @@ TEST_F(Installation, ReplacementThatCannotBeScheduledLeavesNothingScheduled)
     EXPECT_TRUE(ui.dialogs.empty());
 }
 
+struct RegistrationWaitCase {
+    const char* what;
+    int runTime;  // of RegSvr32, -1 when it never ends
+    bool cancelWhileWaiting;
+    bool answerYes;
+    unsigned waited;
+    bool restInstalled;
+};
+
+TEST_F(Installation, RegistrationIsWaitedForWithinALimitAndCancelEndsTheWait)
+{
+    const RegistrationWaitCase cases[] = {
+        {"a quick registration", 2000, false, false, 2000, true},
+        {"one that never ends", -1, false, false, 60000, true},
+        {"Cancel while it hangs, answered No", -1, true, false, FakeSystem::kWaitStep, true},
+        {"Cancel while it hangs, answered Yes", -1, true, true, FakeSystem::kWaitStep, false},
+    };
+    setup::FileEntry entry = samples::entry("r.ocx", "ocx", 2);
+    entry.selfRegister = true;
+    addFile(entry, "ocx");
+    addFile(samples::entry("after.txt", "after", 0), "after");
+    for (const RegistrationWaitCase& wait : cases) {
+        system = FakeSystem();
+        ui = FakeUi();
+        system.programRunTimes[kSystem + "\\RegSvr32.exe"] = wait.runTime;
+        if (wait.cancelWhileWaiting)
+            system.whenProgramStarts = [this] { ui.cancelPressed = true; };
+        ui.answerExitYes = wait.answerYes;
+
+        EXPECT_EQ(0, run()) << wait.what;
+        ASSERT_EQ(1u, system.started.size()) << wait.what;
+        EXPECT_EQ(wait.waited, system.started[0].waitedMilliseconds) << wait.what;
+        EXPECT_EQ(wait.runTime >= 0, system.started[0].ended) << wait.what;
+        EXPECT_EQ(wait.cancelWhileWaiting ? 1 : 0, ui.exitQuestions) << wait.what;
+        EXPECT_EQ(wait.restInstalled, system.files.count(kDestination + "\\after.txt") == 1) << wait.what;
+        EXPECT_EQ(wait.restInstalled ? std::vector<std::string>{"finish"} : std::vector<std::string>{}, ui.dialogs)
+            << wait.what;
+    }
+}
+
 TEST_F(Installation, RestartDialogAnsweredYesRestarts)
 {
     system.addFile(kSystem + "\\busy.dll", "old");
@@ -392,11 +432,14 @@ TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
                        {"C:\\last.exe", "", false}};
     addFile(samples::entry("runtime.exe", "MZ", 6), "MZ");
     system.failingPrograms.insert("C:\\missing.exe");
+    system.programRunTimes["C:\\TEMP\\pl_temp\\runtime.exe"] = 10 * 60 * 1000;
     EXPECT_EQ(0, run());
     ASSERT_EQ(2u, system.started.size());
     EXPECT_EQ("C:\\TEMP\\pl_temp\\runtime.exe", system.started[0].file);
     EXPECT_EQ("/r:n <Temp>", system.started[0].parameters);
     EXPECT_TRUE(system.started[0].wait);
+    EXPECT_TRUE(system.started[0].ended);  // however long it takes
+    EXPECT_EQ(10u * 60u * 1000u, system.started[0].waitedMilliseconds);
     EXPECT_EQ("C:\\last.exe", system.started[1].file);
     // The temporary folder goes after the programs that may come from it.
     auto removal = std::find(system.journal.begin(), system.journal.end(), "remove folder C:\\TEMP\\pl_temp");

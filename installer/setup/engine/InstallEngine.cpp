@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr std::int32_t kTextValue = 1;
+// A registration takes a moment; one still running after this long is left
+// to finish by itself, as the installation goes on.
+constexpr unsigned kRegistrationWaitLimit = 60000;
 
 // Shows "Uncompressing data..." before the file data block is inflated.
 class ProgressStages : public ReadStages {
@@ -75,6 +78,31 @@ private:
     bool changed_ = false;
 };
 
+// The run list's programs are waited for however long they take.
+class UntilItEnds : public ProgramWait {
+public:
+    bool keepWaiting(unsigned) override { return true; }
+};
+
+// The registration program is waited for within its limit, and no longer
+// once Cancel is pressed, so that the question comes without delay.
+class RegistrationWait : public ProgramWait {
+public:
+    explicit RegistrationWait(InstallerUi& ui) : ui_(ui) {}
+
+    bool keepWaiting(unsigned waitedMilliseconds) override
+    {
+        cancelRequested_ = ui_.takeCancelRequest() || cancelRequested_;
+        return !cancelRequested_ && waitedMilliseconds < kRegistrationWaitLimit;
+    }
+
+    bool cancelRequested() const { return cancelRequested_; }
+
+private:
+    InstallerUi& ui_;
+    bool cancelRequested_ = false;
+};
+
 // Starts the run list's programs one after the other, each waited for.
 class ProgramRunner : public ListItems {
 public:
@@ -90,7 +118,8 @@ public:
             return;
         String file = entry.file;
         file.replace(kTempMark, temporary_);
-        system_.openWithShell(file, entry.parameters, String(), true);
+        UntilItEnds wait;
+        system_.openWithShell(file, entry.parameters, String(), &wait);
     }
 
 private:
@@ -177,7 +206,9 @@ bool InstallEngine::writeFiles(const PackageBody& body)
         data += entry.size;
         ui_.stepProgress();
         // Cancel is answered between files, never in the middle of one.
-        if (ui_.takeCancelRequest() && ui_.confirmExit(title_))
+        bool cancelRequested = ui_.takeCancelRequest() || cancelNoted_;
+        cancelNoted_ = false;
+        if (cancelRequested && ui_.confirmExit(title_))
             return false;
     }
     return true;
@@ -250,12 +281,16 @@ void InstallEngine::scheduleReplacement(const String& target, const String& wait
 }
 
 // The registration program is waited for, so the component is registered
-// before anything that might use it runs, and before a restart.
+// before anything that might use it runs, and before a restart; a Cancel
+// pressed meanwhile is answered after this file, as for any file.
 void InstallEngine::registerComponent(const String& target)
 {
     String program = folders_.system() + "\\RegSvr32.exe";
     String parameters = quotedPath(system_.shortPath(target)) + " /s";
-    if (!system_.openWithShell(program, parameters, String(), true))
+    RegistrationWait wait(ui_);
+    bool started = system_.openWithShell(program, parameters, String(), &wait);
+    cancelNoted_ = wait.cancelRequested() || cancelNoted_;
+    if (!started)
         throw Exception("Unable to register file.");
 }
 

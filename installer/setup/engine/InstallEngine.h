@@ -45,6 +45,7 @@ private:
     Folders folders_;
     String title_;
     String lastFolder_;  // the folder path made sure of for the previous file
+    bool cancelNoted_ = false;  // Cancel pressed while a registration was waited for
     InstallOutcome outcome_;
 };
 

@@ -43,6 +43,15 @@ struct FolderEntry {
     bool link = false;
 };
 
+// How long a started program is waited for: asked between short waits,
+// with the milliseconds waited so far. false stops waiting; the program
+// runs on by itself.
+class ProgramWait {
+public:
+    virtual ~ProgramWait() = default;
+    virtual bool keepWaiting(unsigned waitedMilliseconds) = 0;
+};
+
 // Shell special folders, by their system numbers.
 constexpr int kProgramsFolder = 2;
 constexpr int kDesktopFolder = 0;
@@ -100,9 +109,11 @@ public:
     virtual bool removeFolder(const String& path) = 0;
 
     // Starts a file with the shell's "open" verb in a normally shown window;
-    // false when the shell reports failure. With wait, returns when the
-    // started process has ended.
-    virtual bool openWithShell(const String& file, const String& parameters, const String& folder, bool wait) = 0;
+    // false when the shell reports failure. With a wait, returns when the
+    // started process has ended or the wait stops; the windows of the run
+    // go on handling their messages meanwhile.
+    virtual bool openWithShell(const String& file, const String& parameters, const String& folder,
+                               ProgramWait* wait) = 0;
     // Posts a close request to the top-level window of that class, if any.
     virtual void closeWindowOfClass(const String& windowClass) = 0;
     virtual ShortcutResult createShortcut(const String& link, const String& target, const String& folder) = 0;

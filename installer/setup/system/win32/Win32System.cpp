@@ -24,16 +24,25 @@ const CLSID kShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0
 const IID kShellLinkA = {0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID kPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
+// How often a wait for a started program asks whether to go on.
+constexpr DWORD kWaitStep = 100;
+
 // Waits for a started process while the windows of the run keep painting
-// and hearing their buttons.
-void waitWithMessages(HANDLE process)
+// and hearing their buttons, until it ends or the wait stops.
+void waitWithMessages(HANDLE process, ProgramWait& wait)
 {
-    while (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, kWaitStep, QS_ALLINPUT);
+        if (woken != WAIT_OBJECT_0 + 1 && woken != WAIT_TIMEOUT)
+            return;  // ended, or the handle cannot be waited for
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        if (!wait.keepWaiting(GetTickCount() - start))
+            return;
     }
 }
 
@@ -232,7 +241,8 @@ bool Win32System::removeFolder(const String& path)
     return RemoveDirectoryA(path.c_str()) != 0;
 }
 
-bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder, bool wait)
+bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder,
+                                ProgramWait* wait)
 {
     SHELLEXECUTEINFOA execute = {};
     execute.cbSize = sizeof execute;
@@ -246,7 +256,8 @@ bool Win32System::openWithShell(const String& file, const String& parameters, co
     if (!started || reinterpret_cast<INT_PTR>(execute.hInstApp) <= 32)
         return false;
     if (execute.hProcess) {
-        waitWithMessages(execute.hProcess);
+        if (wait)
+            waitWithMessages(execute.hProcess, *wait);
         CloseHandle(execute.hProcess);
     }
     return true;

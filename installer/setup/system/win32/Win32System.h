@@ -35,7 +35,8 @@ public:
     bool deleteFile(const String& path) override;
     bool removeFolder(const String& path) override;
 
-    bool openWithShell(const String& file, const String& parameters, const String& folder, bool wait) override;
+    bool openWithShell(const String& file, const String& parameters, const String& folder,
+                       ProgramWait* wait) override;
     void closeWindowOfClass(const String& windowClass) override;
     ShortcutResult createShortcut(const String& link, const String& target, const String& folder) override;
     void notifyAssociationsChanged() override;
