@@ -18,8 +18,9 @@ struct InstallOutcome {
 
 // Reads the package from the uninstaller block on and carries it out:
 // uninstaller, files, registry lists, file types, run list, temporary folder.
-// The whole package is read and checked before anything is written, so a
-// damaged or unsafe package leaves the system as it was.
+// The whole package is read and checked, and every folder it needs is
+// found, before anything is written, so a damaged or unsafe package leaves
+// the system as it was.
 class InstallEngine {
 public:
     InstallEngine(InstallSystem& system, InstallerUi& ui, const Header& header, const String& destination);
