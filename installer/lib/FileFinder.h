@@ -29,6 +29,9 @@ public:
 
     const String& name() const { return name_; }
     bool isFolder() const { return isFolder_; }
+    // A link (a junction or symbolic link) to somewhere else; it is listed
+    // with the kind of what it points to.
+    bool isLink() const { return isLink_; }
     // The pattern's folder part followed by the current entry's name.
     String fullPath() const { return folder_ + name_; }
 
@@ -36,10 +39,16 @@ public:
     static String folderPart(const String& pattern);
 
 private:
-    // Platform part: fills name_, isFolder_ and returns the status.
+    // Platform part: sets the entry found and returns the status.
     int findFirst(const String& pattern);
     int findNext();
     void release();
+    void setEntry(const char* name, bool folder, bool link)
+    {
+        name_ = name;
+        isFolder_ = folder;
+        isLink_ = link;
+    }
 
     std::intptr_t search_ = 0;
     int status_ = kNoMoreFiles;
@@ -47,6 +56,7 @@ private:
     String pattern_;
     String name_;
     bool isFolder_ = false;
+    bool isLink_ = false;
 };
 
 }  // namespace OrvLib

@@ -91,7 +91,7 @@ String String::format(const char* pattern, ...)
 char String::operator[](int index) const
 {
     if (static_cast<unsigned>(index) >= static_cast<unsigned>(length_))
-        throw Exception("String::[] out of bounds");
+        throw Exception(kIndexOutOfBounds);
     return text_[index];
 }
 

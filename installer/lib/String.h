@@ -2,6 +2,9 @@
 
 namespace OrvLib {
 
+// What checked character access throws for an index outside the text.
+constexpr const char* kIndexOutOfBounds = "String::[] out of bounds";
+
 // An owned single-byte text in the system's ANSI code page. Every change
 // builds a new buffer of exactly the needed size, so a String never holds
 // slack and an empty String still owns its one-byte NUL.

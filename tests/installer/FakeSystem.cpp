@@ -167,23 +167,49 @@ std::unique_ptr<setup::RegistryKey> FakeSystem::createKey(Hive hive, const Strin
     return std::make_unique<FakeKey>(*this, name);
 }
 
+std::string FakeSystem::resolved(const std::string& path) const
+{
+    std::string result = path;
+    for (int hop = 0; hop < 16; ++hop) {
+        bool followed = false;
+        for (const auto& [link, target] : links) {
+            if (result == link || result.compare(0, link.size() + 1, link + "\\") == 0) {
+                result = target + result.substr(link.size());
+                followed = true;
+                break;
+            }
+        }
+        if (!followed)
+            break;
+    }
+    return result;
+}
+
+std::string FakeSystem::located(const std::string& path) const
+{
+    std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? path : resolved(path.substr(0, slash)) + path.substr(slash);
+}
+
 bool FakeSystem::exists(const String& path)
 {
-    return files.count(text(path)) || folders.count(text(path));
+    std::string name = resolved(text(path));
+    return links.count(located(text(path))) || files.count(name) || folders.count(name);
 }
 
 bool FakeSystem::createFolder(const String& path)
 {
-    if (uncreatableFolders.count(text(path)) || !folders.count(parentOf(text(path))))
+    std::string name = resolved(text(path));
+    if (uncreatableFolders.count(name) || !folders.count(parentOf(name)) || links.count(located(text(path))))
         return false;
-    folders.insert(text(path));
-    journal.push_back("folder " + text(path));
+    folders.insert(name);
+    journal.push_back("folder " + name);
     return true;
 }
 
 void FakeSystem::writeFile(const String& path, const unsigned char* data, std::size_t size)
 {
-    std::string name = text(path);
+    std::string name = resolved(text(path));
     if (!folders.count(parentOf(name)) || (files.count(name) && files[name].inUse))
         throw OrvLib::Exception("Unable to open file.");
     FakeFile& file = files[name];
@@ -196,7 +222,7 @@ void FakeSystem::writeFile(const String& path, const unsigned char* data, std::s
                            const OrvLib::FileTime& writeTime)
 {
     writeFile(path, data, size);
-    files[text(path)].time = writeTime;
+    files[resolved(text(path))].time = writeTime;
 }
 
 bool FakeSystem::readVersion(const String& path, setup::FileVersion& version)
@@ -215,9 +241,11 @@ String FakeSystem::shortPath(const String& path)
     return shortened;
 }
 
-bool FakeSystem::moveAtRestart(const String& from, const String& to)
+bool FakeSystem::replaceAtRestart(const String& waiting, const String& target)
 {
-    pendingMoves.emplace_back(text(from), text(to));
+    if (restartRequestsFail)
+        return false;
+    pendingMoves.emplace_back(text(waiting), text(target));
     return true;
 }
 
@@ -230,18 +258,90 @@ bool FakeSystem::readTextFile(const String& path, String& content)
     return true;
 }
 
-bool FakeSystem::deleteFolderTree(const String& path)
+std::vector<setup::FolderEntry> FakeSystem::folderEntries(const String& folder)
 {
-    journal.push_back("delete tree " + text(path));
+    std::string name = resolved(text(folder));
+    std::vector<setup::FolderEntry> entries;
+    if (!folders.count(name))
+        return entries;
+    entries.push_back({".", true, false});
+    entries.push_back({"..", true, false});
+    auto entryName = [](const std::string& path) { return String(path.substr(path.find_last_of('\\') + 1).c_str()); };
+    for (const auto& [path, file] : files) {
+        if (parentOf(path) == name)
+            entries.push_back({entryName(path), false, false});
+    }
+    for (const std::string& path : folders) {
+        if (parentOf(path) == name)
+            entries.push_back({entryName(path), true, false});
+    }
+    for (const auto& [path, target] : links) {
+        if (parentOf(path) == name)
+            entries.push_back({entryName(path), folders.count(resolved(target)) != 0, true});
+    }
+    return entries;
+}
+
+bool FakeSystem::isLink(const String& path)
+{
+    return links.count(located(text(path))) != 0;
+}
+
+bool FakeSystem::removeLink(const String& path)
+{
+    std::string name = located(text(path));
+    if (!links.count(name) || fixedLinks.count(name))
+        return false;
+    links.erase(name);
+    journal.push_back("remove link " + name);
     return true;
 }
 
-bool FakeSystem::openWithShell(const String& file, const String& parameters, const String& folder, bool wait)
+bool FakeSystem::deleteFile(const String& path)
+{
+    std::string name = resolved(text(path));
+    if (!files.erase(name))
+        return false;
+    journal.push_back("delete " + name);
+    return true;
+}
+
+bool FakeSystem::removeFolder(const String& path)
+{
+    std::string name = resolved(text(path));
+    if (!folders.count(name) || folderEntries(name.c_str()).size() > 2)
+        return false;
+    folders.erase(name);
+    journal.push_back("remove folder " + name);
+    return true;
+}
+
+bool FakeSystem::openWithShell(const String& file, const String& parameters, const String& folder,
+                               setup::ProgramWait* wait)
 {
     journal.push_back("open " + text(file) + " " + text(parameters));
     if (failingPrograms.count(text(file)))
         return false;
-    started.push_back({text(file), text(parameters), text(folder), wait});
+    started.push_back({text(file), text(parameters), text(folder), wait != nullptr});
+    if (whenProgramStarts)
+        whenProgramStarts();
+    if (!wait)
+        return true;
+    auto runTime = programRunTimes.find(text(file));
+    int runs = runTime == programRunTimes.end() ? 0 : runTime->second;
+    unsigned waited = 0;
+    for (;;) {
+        if (runs >= 0 && waited >= static_cast<unsigned>(runs)) {
+            started.back().ended = true;
+            break;
+        }
+        if (waited >= kForever)
+            break;
+        waited += kWaitStep;
+        if (!wait->keepWaiting(waited))
+            break;
+    }
+    started.back().waitedMilliseconds = waited;
     return true;
 }
 
@@ -265,6 +365,17 @@ void FakeUi::openProgress(const String& caption)
 {
     progressOpen = true;
     title = caption.c_str();
+}
+
+bool FakeUi::takeCancelRequest()
+{
+    if (steps == cancelAfterFile) {
+        cancelPressed = true;
+        cancelAfterFile = -1;
+    }
+    bool pressed = cancelPressed;
+    cancelPressed = false;
+    return pressed;
 }
 
 bool FakeUi::confirmExit(const String& caption)

@@ -4,6 +4,7 @@
 #include "setup/engine/InstallSystem.h"
 #include "setup/engine/InstallerUi.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +31,8 @@ public:
         std::string parameters;
         std::string folder;
         bool wait = false;
+        unsigned waitedMilliseconds = 0;
+        bool ended = false;  // while it was waited for
     };
 
     FakeSystem();
@@ -40,16 +43,31 @@ public:
     std::map<std::string, std::map<std::string, Value>> registry;  // "HKLM\path" -> values
     std::set<std::string> lockedKeys;                               // keys that cannot be created
     std::map<int, std::string> specialFolders;
+    std::string windowsPath = "C:\\WINDOWS";  // "" when the system cannot name it
+    std::string systemPath = "C:\\WINDOWS\\system32";
+    std::string userTempPath = "C:\\TEMP\\";
     std::set<std::string> failingPrograms;
+    std::function<void()> whenProgramStarts;  // what a started program does
+    // How long a started program runs, in milliseconds (0 unless given);
+    // -1: it never ends. Waits are simulated in steps of 100 ms, and one
+    // that would go on past a simulated day is cut short as "forever".
+    std::map<std::string, int> programRunTimes;
+    static constexpr unsigned kWaitStep = 100;
+    static constexpr unsigned kForever = 24u * 3600u * 1000u;
     std::set<std::string> uncreatableFolders;
+    // Junctions and symbolic links, where they are -> what they point to.
+    // Paths through them lead to their targets, as on Windows.
+    std::map<std::string, std::string> links;
+    std::set<std::string> fixedLinks;  // links that cannot be removed
     setup::SystemVersion systemVersion;
     bool comFails = false;
     bool shellLinkMissing = false;
     bool shortcutsFail = false;
+    bool restartRequestsFail = false;
 
     std::vector<std::string> journal;
     std::vector<Started> started;
-    std::vector<std::pair<std::string, std::string>> pendingMoves;
+    std::vector<std::pair<std::string, std::string>> pendingMoves;  // waiting file -> target it replaces
     int associationNotices = 0;
     int restarts = 0;
     std::string closedWindowClass;
@@ -59,14 +77,18 @@ public:
     static std::string keyName(setup::Hive hive, const std::string& path);
     const Value* value(setup::Hive hive, const std::string& path, const std::string& name) const;
     bool wrote(const std::string& path) const;
+    // The path with every link on it followed.
+    std::string resolved(const std::string& path) const;
+    // Where a link named by path would be: its folder followed, not its name.
+    std::string located(const std::string& path) const;
 
     // InstallSystem
     void startSession() override;
     void endSession() override { journal.push_back("end session"); }
-    setup::String windowsFolder() override { return "C:\\WINDOWS"; }
-    setup::String systemFolder() override { return "C:\\WINDOWS\\system32"; }
+    setup::String windowsFolder() override { return windowsPath.c_str(); }
+    setup::String systemFolder() override { return systemPath.c_str(); }
     setup::String specialFolder(int folder) override;
-    setup::String tempPath() override { return "C:\\TEMP\\"; }
+    setup::String tempPath() override { return userTempPath.c_str(); }
     setup::String expandEnvironment(const setup::String& text) override;
     setup::SystemVersion version() override { return systemVersion; }
     std::unique_ptr<setup::RegistryKey> openKey(setup::Hive hive, const setup::String& path) override;
@@ -78,11 +100,15 @@ public:
                    const OrvLib::FileTime& writeTime) override;
     bool readVersion(const setup::String& path, setup::FileVersion& version) override;
     setup::String shortPath(const setup::String& path) override;
-    bool moveAtRestart(const setup::String& from, const setup::String& to) override;
+    bool replaceAtRestart(const setup::String& waiting, const setup::String& target) override;
     bool readTextFile(const setup::String& path, setup::String& text) override;
-    bool deleteFolderTree(const setup::String& path) override;
+    std::vector<setup::FolderEntry> folderEntries(const setup::String& folder) override;
+    bool isLink(const setup::String& path) override;
+    bool removeLink(const setup::String& path) override;
+    bool deleteFile(const setup::String& path) override;
+    bool removeFolder(const setup::String& path) override;
     bool openWithShell(const setup::String& file, const setup::String& parameters, const setup::String& folder,
-                       bool wait) override;
+                       setup::ProgramWait* wait) override;
     void closeWindowOfClass(const setup::String& windowClass) override;
     setup::ShortcutResult createShortcut(const setup::String& link, const setup::String& target,
                                          const setup::String& folder) override;
@@ -94,6 +120,7 @@ public:
 class FakeUi : public setup::InstallerUi {
 public:
     int cancelAfterFile = -1;  // press Cancel while this file (1-based) is written
+    bool cancelPressed = false;  // pressed now, taken by the next takeCancelRequest
     bool answerExitYes = false;
     bool answerRestartYes = false;
 
@@ -111,7 +138,7 @@ public:
     void setProgressText(const setup::String& text) override { texts.push_back(text.c_str()); }
     void showProgressBar(int range) override { barRange = range; }
     void stepProgress() override { ++steps; }
-    bool takeCancelRequest() override { return steps == cancelAfterFile; }
+    bool takeCancelRequest() override;
     bool confirmExit(const setup::String& caption) override;
     void closeProgress() override { progressClosed = true; }
     bool restartDialog(const setup::String& caption) override;

@@ -85,9 +85,8 @@ TEST_F(Installation, FilesLandInTheFolderOfTheirDestinationTypeWithTheirTime)
         kDestination + "\\app.exe",          "C:\\WINDOWS\\win.ini",
         kSystem + "\\sys.dll",               "C:\\WINDOWS\\Fonts\\font.ttf",
         "C:\\Program Files\\pf.txt",         "C:\\Program Files\\Common Files\\common.dll",
-        "C:\\TEMP\\pl_temp\\tool.exe",
     };
-    for (int type = 0; type < 7; ++type) {
+    for (int type = 0; type < 6; ++type) {
         ASSERT_EQ(1u, system.files.count(expected[type])) << expected[type];
         EXPECT_EQ(std::string("data of ") + names[type], system.files[expected[type]].bytes);
         EXPECT_TRUE(system.files[expected[type]].time == samples::time(1, 2, 2000, 20, 0, 0));
@@ -105,7 +104,11 @@ TEST_F(Installation, FilesLandInTheFolderOfTheirDestinationTypeWithTheirTime)
                                         "folder C:\\TEMP\\pl_temp", "folder C:\\Program Files\\Quenzel\\help",
                                         "folder C:\\Program Files\\Quenzel\\help\\pictures"}),
               journalFrom("folder "));
-    EXPECT_EQ((std::vector<std::string>{"delete tree C:\\TEMP\\pl_temp"}), journalFrom("delete tree"));
+    // The temporary folder and what was written into it are gone at the end.
+    EXPECT_TRUE(system.wrote("C:\\TEMP\\pl_temp\\tool.exe"));
+    EXPECT_EQ((std::vector<std::string>{"delete C:\\TEMP\\pl_temp\\tool.exe"}), journalFrom("delete "));
+    EXPECT_EQ((std::vector<std::string>{"remove folder C:\\TEMP\\pl_temp"}), journalFrom("remove "));
+    EXPECT_FALSE(system.exists("C:\\TEMP\\pl_temp"));
 
     EXPECT_EQ((std::vector<std::string>{"Reading data...", "Uncompressing data...", "Writing files..."}), ui.texts);
     EXPECT_EQ(8, ui.barRange);
@@ -225,8 +228,8 @@ TEST_F(Installation, FileInUseWaitsBesideItsTargetForTheRestart)
     EXPECT_EQ("old", system.files[kSystem + "\\busy.dll"].bytes);
     EXPECT_EQ("new", system.files[kSystem + "\\busy.dll.new"].bytes);
     EXPECT_TRUE(system.files[kSystem + "\\busy.dll.new"].time == samples::time(1, 2, 2000, 20, 0, 0));
-    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{kSystem + "\\busy.dll", ""},
-                                                                 {kSystem + "\\busy.dll.new", kSystem + "\\busy.dll"}}),
+    // One request that replaces the target: no deletion of it is scheduled.
+    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{kSystem + "\\busy.dll.new", kSystem + "\\busy.dll"}}),
               system.pendingMoves);
     ASSERT_EQ(1u, system.started.size());
     EXPECT_EQ(kSystem + "\\RegSvr32.exe", system.started[0].file);
@@ -235,6 +238,61 @@ TEST_F(Installation, FileInUseWaitsBesideItsTargetForTheRestart)
     EXPECT_EQ("after", system.files[kDestination + "\\after.txt"].bytes);
     EXPECT_EQ((std::vector<std::string>{"restart"}), ui.dialogs);
     EXPECT_EQ(0, system.restarts);
+}
+
+TEST_F(Installation, ReplacementThatCannotBeScheduledLeavesNothingScheduled)
+{
+    system.addFile(kSystem + "\\busy.dll", "old");
+    system.files[kSystem + "\\busy.dll"].inUse = true;
+    system.restartRequestsFail = true;
+    setup::FileEntry entry = samples::entry("busy.dll", "new", 2);
+    entry.replaceAtRestart = true;
+    addFile(entry, "new");
+    EXPECT_EQ(1, run());
+    EXPECT_EQ((std::vector<std::string>{setup::message::kRestartScheduleFailed}), ui.errors);
+    EXPECT_TRUE(system.pendingMoves.empty());
+    EXPECT_EQ("old", system.files[kSystem + "\\busy.dll"].bytes);
+    EXPECT_TRUE(ui.dialogs.empty());
+}
+
+struct RegistrationWaitCase {
+    const char* what;
+    int runTime;  // of RegSvr32, -1 when it never ends
+    bool cancelWhileWaiting;
+    bool answerYes;
+    unsigned waited;
+    bool restInstalled;
+};
+
+TEST_F(Installation, RegistrationIsWaitedForWithinALimitAndCancelEndsTheWait)
+{
+    const RegistrationWaitCase cases[] = {
+        {"a quick registration", 2000, false, false, 2000, true},
+        {"one that never ends", -1, false, false, 60000, true},
+        {"Cancel while it hangs, answered No", -1, true, false, FakeSystem::kWaitStep, true},
+        {"Cancel while it hangs, answered Yes", -1, true, true, FakeSystem::kWaitStep, false},
+    };
+    setup::FileEntry entry = samples::entry("r.ocx", "ocx", 2);
+    entry.selfRegister = true;
+    addFile(entry, "ocx");
+    addFile(samples::entry("after.txt", "after", 0), "after");
+    for (const RegistrationWaitCase& wait : cases) {
+        system = FakeSystem();
+        ui = FakeUi();
+        system.programRunTimes[kSystem + "\\RegSvr32.exe"] = wait.runTime;
+        if (wait.cancelWhileWaiting)
+            system.whenProgramStarts = [this] { ui.cancelPressed = true; };
+        ui.answerExitYes = wait.answerYes;
+
+        EXPECT_EQ(0, run()) << wait.what;
+        ASSERT_EQ(1u, system.started.size()) << wait.what;
+        EXPECT_EQ(wait.waited, system.started[0].waitedMilliseconds) << wait.what;
+        EXPECT_EQ(wait.runTime >= 0, system.started[0].ended) << wait.what;
+        EXPECT_EQ(wait.cancelWhileWaiting ? 1 : 0, ui.exitQuestions) << wait.what;
+        EXPECT_EQ(wait.restInstalled, system.files.count(kDestination + "\\after.txt") == 1) << wait.what;
+        EXPECT_EQ(wait.restInstalled ? std::vector<std::string>{"finish"} : std::vector<std::string>{}, ui.dialogs)
+            << wait.what;
+    }
 }
 
 TEST_F(Installation, RestartDialogAnsweredYesRestarts)
@@ -351,11 +409,19 @@ TEST_F(Installation, FileTypesAreQuotedOnceAndAnnouncedOnlyWhenChanged)
     EXPECT_EQ(2, system.associationNotices);
 }
 
-TEST_F(Installation, FileTypeWithoutCommandEndsWithTheStringMessage)
+TEST_F(Installation, FileTypeWithoutCommandOrIconIsRefusedBeforeAnythingIsWritten)
 {
-    content.associations = {{"qzn", "Quenzel.Song", "Quenzel song", "", "icon.ico", 0}};
-    EXPECT_EQ(1, run());
-    EXPECT_EQ((std::vector<std::string>{"String::[] out of bounds"}), ui.errors);
+    addFile(samples::entry("app.exe", "app", 0), "app");
+    const setup::Association withoutCommand{"qzn", "Quenzel.Song", "Quenzel song", "", "icon.ico", 0};
+    const setup::Association withoutIcon{"qzn", "Quenzel.Song", "Quenzel song", "app.exe", "", 0};
+    for (const setup::Association& association : {withoutCommand, withoutIcon}) {
+        content.associations = {association};
+        ui.errors.clear();
+        EXPECT_EQ(1, run());
+        EXPECT_EQ((std::vector<std::string>{"String::[] out of bounds"}), ui.errors);
+        EXPECT_TRUE(journalFrom("write").empty());
+        EXPECT_TRUE(journalFrom("folder").empty());
+    }
 }
 
 TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
@@ -364,16 +430,21 @@ TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
                        {"<Temp>\\runtime.exe", "/r:n <Temp>", false},
                        {"C:\\missing.exe", "", false},
                        {"C:\\last.exe", "", false}};
+    addFile(samples::entry("runtime.exe", "MZ", 6), "MZ");
     system.failingPrograms.insert("C:\\missing.exe");
+    system.programRunTimes["C:\\TEMP\\pl_temp\\runtime.exe"] = 10 * 60 * 1000;
     EXPECT_EQ(0, run());
     ASSERT_EQ(2u, system.started.size());
     EXPECT_EQ("C:\\TEMP\\pl_temp\\runtime.exe", system.started[0].file);
     EXPECT_EQ("/r:n <Temp>", system.started[0].parameters);
     EXPECT_TRUE(system.started[0].wait);
+    EXPECT_TRUE(system.started[0].ended);  // however long it takes
+    EXPECT_EQ(10u * 60u * 1000u, system.started[0].waitedMilliseconds);
     EXPECT_EQ("C:\\last.exe", system.started[1].file);
     // The temporary folder goes after the programs that may come from it.
-    EXPECT_EQ("delete tree C:\\TEMP\\pl_temp", journalFrom("delete tree").at(0));
-    EXPECT_EQ("open C:\\last.exe ", journalFrom("open").back());
+    auto removal = std::find(system.journal.begin(), system.journal.end(), "remove folder C:\\TEMP\\pl_temp");
+    auto lastStart = std::find(system.journal.begin(), system.journal.end(), "open C:\\last.exe ");
+    EXPECT_TRUE(lastStart < removal && removal != system.journal.end());
 
     for (setup::SystemVersion older : {setup::SystemVersion{true, 4}, setup::SystemVersion{false, 4}}) {
         FakeSystem oldSystem;
@@ -386,6 +457,68 @@ TEST_F(Installation, RunListWaitsForEachProgramAndSkipsOldSystemsOnly)
         EXPECT_EQ(0, setup::runInstaller(oldSystem, oldUi, path.c_str()));
         ASSERT_EQ(3u, oldSystem.started.size());
         EXPECT_EQ("C:\\TEMP\\pl_temp\\old-runtime.exe", oldSystem.started[0].file);
+    }
+}
+
+struct TemporaryLinkCase {
+    const char* what;
+    const char* subFolder;  // of the file written into the temporary folder
+    void (*arrange)(FakeSystem&);
+    const char* message;
+};
+
+TEST_F(Installation, TemporaryFolderNeverLeadsThroughALink)
+{
+    const std::string temporary = "C:\\TEMP\\pl_temp";
+    const TemporaryLinkCase cases[] = {
+        {"the folder is a link", "", [](FakeSystem& s) { s.links["C:\\TEMP\\pl_temp"] = "C:\\Elsewhere"; }, ""},
+        {"a link inside a leftover folder", "sub\\",
+         [](FakeSystem& s) {
+             s.addFile("C:\\TEMP\\pl_temp\\left over.txt", "old");
+             s.links["C:\\TEMP\\pl_temp\\sub"] = "C:\\Elsewhere";
+         },
+         ""},
+        {"a program puts a link in its place", "",
+         [](FakeSystem& s) {
+             s.whenProgramStarts = [&s] {
+                 s.files.erase("C:\\TEMP\\pl_temp\\tool.exe");
+                 s.folders.erase("C:\\TEMP\\pl_temp");
+                 s.links["C:\\TEMP\\pl_temp"] = "C:\\Elsewhere";
+             };
+         },
+         ""},
+        {"a link that cannot be removed", "",
+         [](FakeSystem& s) {
+             s.links["C:\\TEMP\\pl_temp"] = "C:\\Elsewhere";
+             s.fixedLinks.insert("C:\\TEMP\\pl_temp");
+         },
+         "Unable to create directory."},
+    };
+    packer::PackageContent base = content;
+    for (const TemporaryLinkCase& link : cases) {
+        system = FakeSystem();
+        ui = FakeUi();
+        content = base;
+        addFile(samples::entry("tool.exe", "MZ tool", 6, link.subFolder), "MZ tool");
+        content.runList = {{std::string("<Temp>\\").append(link.subFolder).append("tool.exe").c_str(), "", false}};
+        system.addFile("C:\\Elsewhere\\precious.txt", "mine");
+        link.arrange(system);
+
+        bool refused = *link.message != '\0';
+        EXPECT_EQ(refused ? 1 : 0, run()) << link.what;
+        EXPECT_EQ(refused ? std::vector<std::string>{link.message} : std::vector<std::string>{}, ui.errors)
+            << link.what;
+        EXPECT_EQ("mine", system.files["C:\\Elsewhere\\precious.txt"].bytes) << link.what;
+        for (const std::string& entry : system.journal)
+            EXPECT_EQ(std::string::npos, entry.find("Elsewhere")) << link.what << ": " << entry;
+        if (refused) {
+            EXPECT_TRUE(journalFrom("write").empty()) << link.what;
+            continue;
+        }
+        EXPECT_TRUE(system.wrote(temporary + "\\" + link.subFolder + "tool.exe")) << link.what;
+        ASSERT_EQ(1u, system.started.size()) << link.what;
+        EXPECT_EQ(temporary + "\\" + link.subFolder + "tool.exe", system.started[0].file) << link.what;
+        EXPECT_FALSE(system.exists(temporary.c_str())) << link.what;
     }
 }
 
@@ -516,6 +649,27 @@ TEST_F(Installation, UnsafeOrDamagedPackagesWriteNothing)
 
     content.files.pop_back();
     content.fileData.resize(3);
+    content.header.programFile = "..\\..\\WINDOWS\\system32\\cmd.exe";
+    content.header.desktopShortcut = true;
+    content.header.runWhenDone = true;
+    ui.errors.clear();
+    EXPECT_EQ(1, run());
+    EXPECT_EQ((std::vector<std::string>{setup::message::kUnsafeName}), ui.errors);
+    EXPECT_TRUE(journalFrom("write").empty());
+    EXPECT_TRUE(journalFrom("shortcut").empty());
+    EXPECT_TRUE(system.started.empty());
+
+    content.header.programFile = "Quenzel.exe";
+    content.header.runWhenDone = false;
+    content.header.closeRunningProgram = true;
+    content.header.windowClass = "W\n1\nC:\\boot.ini\n0";
+    ui.errors.clear();
+    EXPECT_EQ(1, run());
+    EXPECT_EQ((std::vector<std::string>{setup::message::kReadError}), ui.errors);
+    EXPECT_TRUE(journalFrom("write").empty());
+    EXPECT_EQ("(no log)", log());
+
+    content.header.windowClass = "QuenzelMain";
     packer::PackageWriter writer(packer::Compression::Zlib);
     setup::Bytes package = writer.write(content);
     package.pop_back();  // the run list count loses a byte
@@ -530,45 +684,58 @@ struct FailureCase {
     const char* what;
     void (*arrange)(FakeSystem&, packer::PackageContent&);
     const char* message;
+    bool beforeAnyWrite;  // found before the uninstaller is written
 };
 
 TEST_F(Installation, FailuresEndWithTheirMessage)
 {
     const FailureCase cases[] = {
-        {"COM", [](FakeSystem& s, packer::PackageContent&) { s.comFails = true; }, "Unable to initialise COM."},
+        {"COM", [](FakeSystem& s, packer::PackageContent&) { s.comFails = true; }, "Unable to initialise COM.", true},
         {"fonts folder", [](FakeSystem& s, packer::PackageContent&) { s.specialFolders.erase(20); },
-         "Unable to determine path."},
+         "Unable to determine path.", true},
         {"common files",
          [](FakeSystem& s, packer::PackageContent&) {
              s.registry["HKLM\\Software\\Microsoft\\Windows\\CurrentVersion"].erase("CommonFilesDir");
          },
-         "Unable to determine path."},
+         "Unable to determine path.", true},
+        {"Windows folder", [](FakeSystem& s, packer::PackageContent&) { s.windowsPath = ""; },
+         "Unable to determine path.", true},
+        {"system folder", [](FakeSystem& s, packer::PackageContent&) { s.systemPath = ""; },
+         "Unable to determine path.", true},
+        {"system folder for RegSvr32 only",
+         [](FakeSystem& s, packer::PackageContent& c) {
+             s.systemPath = "";
+             c.files[3].destinationType = 0;
+         },
+         "Unable to determine path.", true},
+        {"temp path", [](FakeSystem& s, packer::PackageContent&) { s.userTempPath = ""; },
+         "Unable to determine path.", true},
         {"folder", [](FakeSystem& s, packer::PackageContent&) { s.uncreatableFolders.insert(kDestination); },
-         "Unable to create directory."},
+         "Unable to create directory.", false},
         {"registration", [](FakeSystem& s, packer::PackageContent&) { s.failingPrograms.insert(kSystem + "\\RegSvr32.exe"); },
-         "Unable to register file."},
+         "Unable to register file.", false},
         {"shared key",
          [](FakeSystem& s, packer::PackageContent&) {
              s.lockedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs");
          },
-         "Unable to open registry key."},
+         "Unable to open registry key.", false},
         {"uninstall key",
          [](FakeSystem& s, packer::PackageContent&) {
              s.lockedKeys.insert("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quenzel");
          },
-         "Unable to create registry key."},
+         "Unable to create registry key.", false},
         {"shortcut folder",
          [](FakeSystem& s, packer::PackageContent& c) {
              s.specialFolders.erase(7);
              c.header.startupShortcut = true;
          },
-         "Unable to determine path."},
+         "Unable to determine path.", false},
         {"shortcut",
          [](FakeSystem& s, packer::PackageContent& c) {
              s.shortcutsFail = true;
              c.header.programsShortcut = true;
          },
-         "Unable to create shortcut."},
+         "Unable to create shortcut.", false},
     };
     packer::PackageContent base = content;
     const char* names[] = {"app.exe", "f.ttf", "c.dll", "r.ocx"};
@@ -588,6 +755,9 @@ TEST_F(Installation, FailuresEndWithTheirMessage)
         EXPECT_EQ(1, run()) << failure.what;
         EXPECT_EQ((std::vector<std::string>{failure.message}), ui.errors) << failure.what;
         EXPECT_TRUE(ui.dialogs.empty()) << failure.what;
+        if (failure.beforeAnyWrite) {
+            EXPECT_TRUE(journalFrom("write").empty()) << failure.what;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -140,6 +141,7 @@ TEST(OrvLibFileFinder, EnumeratesWithTheFolderPartOfThePattern)
     folder.write("a.txt", std::string("a"));
     folder.write("b", std::string("b"));
     ::mkdir(folder.file("sub").c_str(), 0755);
+    ASSERT_EQ(0, ::symlink(folder.file("sub").c_str(), folder.file("link").c_str()));
 
     EXPECT_STREQ("C:\\dir\\", OrvLib::FileFinder::folderPart("C:\\dir\\*.*").c_str());
     EXPECT_STREQ("a/b/", OrvLib::FileFinder::folderPart("a/b/*").c_str());
@@ -151,15 +153,20 @@ TEST(OrvLibFileFinder, EnumeratesWithTheFolderPartOfThePattern)
         found.insert(finder.name().c_str());
         if (finder.name() == "sub") {
             EXPECT_TRUE(finder.isFolder());
+            EXPECT_FALSE(finder.isLink());
+        }
+        if (finder.name() == "link") {
+            EXPECT_TRUE(finder.isFolder());
+            EXPECT_TRUE(finder.isLink());
         }
         if (finder.name() == "a.txt") {
-            EXPECT_FALSE(finder.isFolder());
+            EXPECT_FALSE(finder.isFolder() || finder.isLink());
             EXPECT_EQ(folder.file("a.txt"), finder.fullPath().c_str());
         }
     }
     EXPECT_TRUE(finder.ended());
     EXPECT_EQ(OrvLib::FileFinder::kNoMoreFiles, finder.status());
-    EXPECT_EQ((std::set<std::string>{".", "..", "a.txt", "b", "sub"}), found);
+    EXPECT_EQ((std::set<std::string>{".", "..", "a.txt", "b", "sub", "link"}), found);
 
     EXPECT_EQ(OrvLib::FileFinder::kFileNotFound, finder.start((folder.path() + "/*.none").c_str()));
     EXPECT_EQ(OrvLib::FileFinder::kPathNotFound, finder.start((folder.path() + "/missing/*.*").c_str()));

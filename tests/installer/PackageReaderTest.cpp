@@ -1,3 +1,4 @@
+#include "AllocationProbe.h"
 #include "PackageSamples.h"
 
 #include "lib/Exception.h"
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 #include <set>
 
 using packer::Compression;
@@ -53,6 +56,30 @@ std::string readAll(const std::string& path)
         return error.message().c_str();
     }
     return "";
+}
+
+// What reading a whole setup file ended with, and the most memory it held
+// above what the open file and reader take.
+struct Measured {
+    std::string message;
+    std::size_t peakBytes = 0;
+};
+
+Measured readMeasured(const std::string& path)
+{
+    samples::OpenSetup setup(path);
+    AllocationProbe probe;
+    Measured measured;
+    try {
+        setup::Header header = setup.reader->readHeader();
+        if (header.licence)
+            setup.reader->readLicence();
+        setup.reader->readBody();
+    } catch (const OrvLib::Exception& error) {
+        measured.message = error.message().c_str();
+    }
+    measured.peakBytes = probe.peakGrowth();
+    return measured;
 }
 
 void expectSameFiles(const std::vector<setup::FileEntry>& expected, const std::vector<setup::FileEntry>& actual)
@@ -113,22 +140,25 @@ TEST_P(PackageRoundTrip, EveryFieldComesBack)
     EXPECT_EQ(content.uninstaller, body.uninstaller);
     expectSameFiles(content.files, body.files);
     EXPECT_EQ(content.fileData, body.fileData);
-    expectSameRegistry(content.userRegistry, body.userRegistry);
-    expectSameRegistry(content.machineRegistry, body.machineRegistry);
-    ASSERT_EQ(1u, body.associations.size());
-    const setup::Association& association = body.associations[0];
+    EXPECT_EQ(setup.file.size() - 4, setup.file.position());
+    setup.reader->returnToLists();
+    samples::CollectedLists lists = samples::readLists(*setup.reader);
+    expectSameRegistry(content.userRegistry, lists.userRegistry);
+    expectSameRegistry(content.machineRegistry, lists.machineRegistry);
+    ASSERT_EQ(1u, lists.associations.size());
+    const setup::Association& association = lists.associations[0];
     EXPECT_STREQ("qzn", association.extension.c_str());
     EXPECT_STREQ("Quenzel.Song", association.typeName.c_str());
     EXPECT_STREQ("Quenzel song", association.description.c_str());
     EXPECT_STREQ("\"<Destination>\\Quenzel.exe\"", association.command.c_str());
     EXPECT_STREQ("<Destination>\\Quenzel.exe", association.iconFile.c_str());
     EXPECT_EQ(1, association.iconIndex);
-    ASSERT_EQ(2u, body.runList.size());
-    EXPECT_STREQ("<Temp>\\runtime.exe", body.runList[0].file.c_str());
-    EXPECT_STREQ("/q", body.runList[0].parameters.c_str());
-    EXPECT_TRUE(body.runList[0].onlyBeforeWindows2000);
-    EXPECT_STREQ("", body.runList[1].parameters.c_str());
-    EXPECT_FALSE(body.runList[1].onlyBeforeWindows2000);
+    ASSERT_EQ(2u, lists.runList.size());
+    EXPECT_STREQ("<Temp>\\runtime.exe", lists.runList[0].file.c_str());
+    EXPECT_STREQ("/q", lists.runList[0].parameters.c_str());
+    EXPECT_TRUE(lists.runList[0].onlyBeforeWindows2000);
+    EXPECT_STREQ("", lists.runList[1].parameters.c_str());
+    EXPECT_FALSE(lists.runList[1].onlyBeforeWindows2000);
     EXPECT_EQ(setup.file.size() - 4, setup.file.position());
 }
 
@@ -162,8 +192,11 @@ TEST(PackageReader, EmptyPackageHasNoDataBlockAndFourEmptyLists)
     EXPECT_FALSE(header.welcomePage || header.licence || header.destinationPage || header.shortcutsPage);
     PackageBody body = setup.reader->readBody();
     EXPECT_EQ(samples::bytesOf("MZ"), body.uninstaller);
-    EXPECT_TRUE(body.files.empty() && body.fileData.empty() && body.userRegistry.empty() &&
-                body.machineRegistry.empty() && body.associations.empty() && body.runList.empty());
+    EXPECT_TRUE(body.files.empty() && body.fileData.empty());
+    setup.reader->returnToLists();
+    samples::CollectedLists lists = samples::readLists(*setup.reader);
+    EXPECT_TRUE(lists.userRegistry.empty() && lists.machineRegistry.empty() && lists.associations.empty() &&
+                lists.runList.empty());
 }
 
 TEST(PackageReader, TrailerMustPointAtAWholeHeader)
@@ -303,6 +336,13 @@ TEST(PackageReader, NamesOutsideTheirFolderAreRefused)
         {"ok.txt", "..\\"},  {"ok.txt", "a\\..\\..\\"}, {"ok.txt", "\\abs\\"}, {"ok.txt", "/abs\\"},
         {"ok.txt", "C:\\"},  {"ok.txt", "a\\\\b\\"},  {"ok.txt", "help"},     {"ok.txt", "a/../"},
         {"ok.txt", "\\\\server\\share\\"},
+        // devices, with or without an extension
+        {"CON", ""}, {"nul.txt", ""}, {"Com1", ""}, {"LPT9.log", ""}, {"aux .txt", ""}, {"prn.a.b", ""},
+        {"CONIN$", ""}, {"conout$.txt", ""}, {"COM0", ""}, {"com\xB9.txt", ""}, {"ok.txt", "nul\\"},
+        {"ok.txt", "help\\Lpt3\\"},
+        // characters Windows refuses in names
+        {"a<b", ""}, {"a>b", ""}, {"a|b", ""}, {"a*b", ""}, {"a?b", ""}, {"a\"b", ""}, {"a\tb", ""},
+        {"a\nb", ""}, {"\x01", ""}, {"\x1f.txt", ""}, {"ok.txt", "a|b\\"}, {"ok.txt", "x\ry\\"},
     };
     for (const UnsafeCase& unsafe : cases) {
         PackageContent content = samples::fullContent();
@@ -311,15 +351,45 @@ TEST(PackageReader, NamesOutsideTheirFolderAreRefused)
         Written written = writeSetup(folder, content, Compression::Zlib);
         EXPECT_EQ(setup::message::kUnsafeName, readAll(written.path)) << unsafe.name << " in " << unsafe.subFolder;
     }
-    for (const char* product : {"", "..", "a\\b", "C:x"}) {
+    for (const char* product : {"", "..", "a\\b", "C:x", "CON", "nul.txt", "a|b", "Q?", "x\ny", "x\ry"}) {
         PackageContent content = samples::emptyContent();
         content.header.productName = product;
         Written written = writeSetup(folder, content, Compression::Zlib);
         EXPECT_EQ(setup::message::kUnsafeName, readAll(written.path)) << product;
     }
+    for (const char* program : {"..\\..\\WINDOWS\\system32\\cmd.exe", "C:\\x.exe", "\\x.exe", "bin\\..\\..\\x.exe",
+                                "bin\\", "nul", "a|b.exe", "a\nb.exe", "bin\\\\x.exe"}) {
+        PackageContent content = samples::emptyContent();
+        content.header.programFile = program;
+        Written written = writeSetup(folder, content, Compression::Zlib);
+        EXPECT_EQ(setup::message::kUnsafeName, readAll(written.path)) << program;
+    }
+
     PackageContent content = samples::fullContent();
+    content.files[0].name = "console.txt";
     content.files[1].name = "a..b.txt";
-    content.files[1].subFolder = "help\\.hidden\\x y\\";
+    content.files[1].subFolder = "help\\.hidden\\x y\\COM10\\nullish\\lpt\\";
+    content.header.productName = "Quenzel 2.1 (test) & co";
+    content.header.programFile = "bin\\Quenzel.exe";
+    EXPECT_EQ("", readAll(writeSetup(folder, content, Compression::Zlib).path));
+    content.header.programFile = "";
+    EXPECT_EQ("", readAll(writeSetup(folder, content, Compression::Zlib).path));
+}
+
+TEST(PackageReader, HeaderTextsWithControlCharactersAreRefused)
+{
+    TempFolder folder;
+    for (const char* text : {"W\n1\nC:\\boot.ini\n0", "W\r", "\tW", "W\x01", "\x1f"}) {
+        PackageContent content = samples::emptyContent();
+        content.header.windowClass = text;
+        EXPECT_EQ(setup::message::kReadError, readAll(writeSetup(folder, content, Compression::Zlib).path)) << text;
+        content = samples::emptyContent();
+        content.header.productVersion = text;
+        EXPECT_EQ(setup::message::kReadError, readAll(writeSetup(folder, content, Compression::Zlib).path)) << text;
+    }
+    PackageContent content = samples::emptyContent();
+    content.header.windowClass = "Thunder RT6 Form #1 \x7f \xe9";
+    content.header.productVersion = "2.1 beta (r\xe9vision 3)";
     EXPECT_EQ("", readAll(writeSetup(folder, content, Compression::Zlib).path));
 }
 
@@ -353,6 +423,100 @@ TEST(PackageReader, FixedTextFieldsIgnoreBytesAfterTheirNul)
     std::memcpy(&package[6], "leftover", 8);  // after "Empty\0" in the product name field
     samples::OpenSetup setup(writeRaw(folder, package));
     EXPECT_STREQ("Empty", setup.reader->readHeader().productName.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+struct TextBoundCase {
+    const char* what;
+    int longest;
+    std::function<void(PackageContent&, const setup::String&)> place;
+};
+
+TEST(PackageReader, ListTextsEndWithinTheirBounds)
+{
+    using setup::String;
+    const TextBoundCase cases[] = {
+        {"registry key path", setup::kLongestKeyName,
+         [](PackageContent& c, const String& text) { c.userRegistry.push_back({text, {}}); }},
+        {"registry value item", setup::kLongestText,
+         [](PackageContent& c, const String& text) { c.machineRegistry.push_back({"Software\\Q", {{1, text}}}); }},
+        {"extension", setup::kLongestKeyName,
+         [](PackageContent& c, const String& text) { c.associations.push_back({text, "T", "D", "c", "i", 0}); }},
+        {"type name", setup::kLongestKeyName,
+         [](PackageContent& c, const String& text) { c.associations.push_back({"e", text, "D", "c", "i", 0}); }},
+        {"description", setup::kLongestText,
+         [](PackageContent& c, const String& text) { c.associations.push_back({"e", "T", text, "c", "i", 0}); }},
+        {"command", setup::kLongestPath,
+         [](PackageContent& c, const String& text) { c.associations.push_back({"e", "T", "D", text, "i", 0}); }},
+        {"icon", setup::kLongestPath,
+         [](PackageContent& c, const String& text) { c.associations.push_back({"e", "T", "D", "c", text, 0}); }},
+        {"program to run", setup::kLongestPath,
+         [](PackageContent& c, const String& text) { c.runList.push_back({text, "", false}); }},
+        {"parameters", setup::kLongestText,
+         [](PackageContent& c, const String& text) { c.runList.push_back({"p.exe", text, false}); }},
+    };
+    TempFolder folder;
+    for (const TextBoundCase& bound : cases) {
+        for (int length : {bound.longest, bound.longest + 1, 1 << 20}) {
+            PackageContent content = samples::emptyContent();
+            bound.place(content, String(std::string(static_cast<std::size_t>(length), 'x').c_str()));
+            Written written = writeSetup(folder, content, Compression::Zlib);
+            const std::string expected = length <= bound.longest ? "" : setup::message::kReadError;
+            EXPECT_EQ(expected, readAll(written.path)) << bound.what << " of " << length << " characters";
+        }
+    }
+}
+
+TEST(PackageReader, FileDataSizeIsComparedBeforeAnyMemoryIsTaken)
+{
+    TempFolder folder;
+    PackageContent content = samples::emptyContent();
+    std::string noise(65536, '\0');
+    std::mt19937 random(8);
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    content.files.push_back(samples::entry("noise.bin", noise, 0));
+    content.fileData = samples::bytesOf(noise);
+    Written written = writeSetup(folder, content, Compression::Zlib);
+    std::size_t dataBlock = written.recordStarts[4];
+    Bytes package = written.package;
+    patchInteger(package, dataBlock + 4, 60000000);  // within what deflate could expand to
+
+    Measured measured = readMeasured(writeRaw(folder, package));
+    EXPECT_EQ(setup::message::kInflateError, measured.message);
+    EXPECT_LT(measured.peakBytes, 1u << 20);
+}
+
+struct ManyItemsCase {
+    const char* what;
+    std::function<void(PackageContent&)> add;
+};
+
+TEST(PackageReader, ListsAreCheckedWithoutBeingHeld)
+{
+    const int items = 100000;
+    const ManyItemsCase cases[] = {
+        {"registry values",
+         [](PackageContent& c) {
+             c.userRegistry.push_back({"Software\\Q", {}});
+             c.userRegistry.back().values.assign(items, {1, ""});
+         }},
+        {"registry keys", [](PackageContent& c) { c.machineRegistry.assign(items, {"", {}}); }},
+        {"file types", [](PackageContent& c) { c.associations.assign(items, {"", "", "", "c", "i", 0}); }},
+        {"programs to run", [](PackageContent& c) { c.runList.assign(items, {"", "", false}); }},
+    };
+    TempFolder folder;
+    for (const ManyItemsCase& many : cases) {
+        PackageContent content = samples::emptyContent();
+        many.add(content);
+        Written written = writeSetup(folder, content, Compression::Zlib);
+        Measured measured = readMeasured(written.path);
+        EXPECT_EQ("", measured.message) << many.what;
+        EXPECT_LT(measured.peakBytes, written.package.size()) << many.what;
+    }
 }
 
 }  // namespace

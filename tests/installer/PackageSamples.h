@@ -110,6 +110,46 @@ inline packer::PackageContent emptyContent()
     return content;
 }
 
+// The lists as the reader hands them over, item by item, gathered again.
+struct CollectedLists {
+    setup::RegistryList userRegistry;
+    setup::RegistryList machineRegistry;
+    std::vector<setup::Association> associations;
+    std::vector<setup::RunEntry> runList;
+};
+
+class ListCollector : public setup::ListItems {
+public:
+    explicit ListCollector(CollectedLists& lists) : lists_(lists), registry_(&lists.userRegistry) {}
+    void machineRegistryNext() { registry_ = &lists_.machineRegistry; }
+
+    void registryKey(const setup::String& path) override { registry_->push_back({path, {}}); }
+    void registryValue(std::int32_t type, const setup::String& text) override
+    {
+        registry_->back().values.push_back({type, text});
+    }
+    void association(const setup::Association& association) override { lists_.associations.push_back(association); }
+    void runEntry(const setup::RunEntry& entry) override { lists_.runList.push_back(entry); }
+
+private:
+    CollectedLists& lists_;
+    setup::RegistryList* registry_;
+};
+
+// The lists from where the reader stands, through to the trailer.
+inline CollectedLists readLists(setup::PackageReader& reader)
+{
+    CollectedLists lists;
+    ListCollector collector(lists);
+    reader.readRegistryList(collector);
+    collector.machineRegistryNext();
+    reader.readRegistryList(collector);
+    reader.readAssociations(collector);
+    reader.readRunList(collector);
+    reader.readEnd();
+    return lists;
+}
+
 const std::string kStub = "MZ stub of the installer" + std::string(1000, '\x90');
 
 // A setup file on disk, open for reading, with a reader on it.

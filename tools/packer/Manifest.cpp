@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -37,9 +39,21 @@ public:
     LoadedManifest parse(const std::string& text);
 
 private:
-    [[noreturn]] void fail(const std::string& message) const
+    [[noreturn]] void fail(const std::string& message) const { failAt(line_, message); }
+    [[noreturn]] void failAt(int line, const std::string& message) const
     {
-        throw PackerError(name_ + ":" + std::to_string(line_) + ": " + message);
+        throw PackerError(name_ + ":" + std::to_string(line) + ": " + message);
+    }
+
+    // A file the manifest names; what cannot be read is reported with the
+    // line that names it.
+    setup::Bytes readNamedFile(const std::string& path, const char* what, int line) const
+    {
+        try {
+            return readWholeFile(sourcePath(path), what);
+        } catch (const PackerError& error) {
+            failAt(line, error.what());
+        }
     }
 
     std::string sourcePath(const std::string& path) const
@@ -60,6 +74,9 @@ private:
     bool flag(const std::string& value) const;
     std::int32_t number(const std::string& value) const;
     String boundedText(const std::string& value, const char* what) const;
+    // A text of the lists, which setup reads only up to its bound.
+    String listText(const std::string& value, const char* what, int longest) const;
+    void registryValue(setup::RegistryList& keys, const std::string& value);
     void fixedText(String& field, const std::string& value, const char* what) const;
     setup::FileVersion version(const std::string& value) const;
     std::int32_t destination(const std::string& value) const;
@@ -76,9 +93,14 @@ private:
 
     LoadedManifest result_;
     std::string uninstallerSource_;
+    int uninstallerLine_ = 0;
+    int closeRunningLine_ = 0;
     std::string fileSource_;  // of the file section being read
     int fileLine_ = 0;
+    int fileSourceLine_ = 0;
     setup::FileEntry file_;
+    std::vector<int> associationLines_;  // where each [association] starts
+    std::vector<int> runLines_;          // where each [run] starts
 };
 
 bool Parser::flag(const std::string& value) const
@@ -107,26 +129,41 @@ String Parser::boundedText(const std::string& value, const char* what) const
     return String(value.c_str());
 }
 
+String Parser::listText(const std::string& value, const char* what, int longest) const
+{
+    if (value.size() > static_cast<std::size_t>(longest))
+        fail(std::string(what) + " is longer than " + std::to_string(longest) + " characters");
+    return String(value.c_str());
+}
+
 void Parser::fixedText(String& field, const std::string& value, const char* what) const
 {
     if (value.size() >= static_cast<std::size_t>(setup::kTextFieldSize))
         fail(std::string(what) + " \"" + value + "\" is longer than 30 characters");
+    for (char character : value) {
+        if (static_cast<unsigned char>(character) < 32)
+            fail(std::string(what) + " \"" + value + "\" holds a control character");
+    }
     field = String(value.c_str());
 }
 
 setup::FileVersion Parser::version(const std::string& value) const
 {
     std::uint32_t parts[4];
-    std::istringstream in(value);
-    for (int index = 0; index < 4; ++index) {
-        std::string part;
-        if (!std::getline(in, part, '.') || part.empty() || part.find_first_not_of("0123456789") != std::string::npos ||
-            part.size() > 5 || std::stoul(part) > 65535)
+    int count = 0;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t dot = value.find('.', start);
+        std::string part = value.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (count == 4 || part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoul(part) > 65535)
             fail("version \"" + value + "\" is not four numbers from 0 to 65535, as in 1.2.3.4");
-        parts[index] = static_cast<std::uint32_t>(std::stoul(part));
+        parts[count++] = static_cast<std::uint32_t>(std::stoul(part));
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
     }
-    std::string rest;
-    if (std::getline(in, rest))
+    if (count != 4)
         fail("version \"" + value + "\" is not four numbers from 0 to 65535, as in 1.2.3.4");
     setup::FileVersion parsed;
     parsed.major = parts[0];
@@ -158,6 +195,7 @@ void Parser::startSection(const std::string& title)
         file_ = setup::FileEntry();
         fileSource_.clear();
         fileLine_ = line_;
+        fileSourceLine_ = line_;
     } else if (title == "registry current-user") {
         section_ = Section::UserRegistry;
     } else if (title == "registry local-machine") {
@@ -165,9 +203,11 @@ void Parser::startSection(const std::string& title)
     } else if (title == "association") {
         section_ = Section::Association;
         result_.content.associations.emplace_back();
+        associationLines_.push_back(line_);
     } else if (title == "run") {
         section_ = Section::Run;
         result_.content.runList.emplace_back();
+        runLines_.push_back(line_);
     } else {
         fail("unknown section [" + title + "]");
     }
@@ -191,14 +231,20 @@ void Parser::setting(const std::string& key, const std::string& value)
 void Parser::packageSetting(const std::string& key, const std::string& value)
 {
     setup::Header& header = result_.content.header;
-    if (key == "product")
+    if (key == "product") {
         fixedText(header.productName, value, "product");
+        if (!setup::isSafeFileName(header.productName))
+            fail("product \"" + value + "\" must be usable as a folder name");
+    }
     else if (key == "version")
         fixedText(header.productVersion, value, "version");
     else if (key == "window-class")
         fixedText(header.windowClass, value, "window class");
-    else if (key == "program-file")
+    else if (key == "program-file") {
         fixedText(header.programFile, value, "program file");
+        if (!value.empty() && !setup::isSafeRelativePath(header.programFile))
+            fail("program file \"" + value + "\" must be a file below the destination folder, as in bin\\Quenzel.exe");
+    }
     else if (key == "welcome-page")
         header.welcomePage = flag(value);
     else if (key == "destination-page")
@@ -213,15 +259,17 @@ void Parser::packageSetting(const std::string& key, const std::string& value)
         header.startupShortcut = flag(value);
     else if (key == "run-when-done")
         header.runWhenDone = flag(value);
-    else if (key == "close-running-program")
+    else if (key == "close-running-program") {
         header.closeRunningProgram = flag(value);
-    else if (key == "licence") {
-        setup::Bytes text = readWholeFile(sourcePath(value), "licence file");
+        closeRunningLine_ = line_;
+    } else if (key == "licence") {
+        setup::Bytes text = readNamedFile(value, "licence file", line_);
         result_.content.licence.assign(text.begin(), text.end());
         header.licence = true;
-    } else if (key == "uninstaller")
+    } else if (key == "uninstaller") {
         uninstallerSource_ = value;
-    else if (key == "compression") {
+        uninstallerLine_ = line_;
+    } else if (key == "compression") {
         if (value != "zlib" && value != "stored")
             fail("compression \"" + value + "\" is not zlib or stored");
         result_.compression = value == "zlib" ? Compression::Zlib : Compression::Stored;
@@ -231,9 +279,10 @@ void Parser::packageSetting(const std::string& key, const std::string& value)
 
 void Parser::fileSetting(const std::string& key, const std::string& value)
 {
-    if (key == "source")
+    if (key == "source") {
         fileSource_ = value;
-    else if (key == "name")
+        fileSourceLine_ = line_;
+    } else if (key == "name")
         file_.name = boundedText(value, "file name");
     else if (key == "destination")
         file_.destinationType = destination(value);
@@ -263,38 +312,57 @@ void Parser::registrySetting(const std::string& key, const std::string& value)
         if (value.empty() || value[0] == '\\')
             fail("key \"" + value + "\" must be a path below the hive");
         keys.emplace_back();
-        keys.back().path = String(value.c_str());
+        keys.back().path = listText(value, "key", setup::kLongestKeyName);
         return;
     }
     if (key != "value")
         fail("unknown registry setting \"" + key + "\" (key or value)");
     if (keys.empty())
         fail("a value needs a key line before it");
+    registryValue(keys, value);
+}
+
+// "TYPE NAME=DATA": setup writes any type but text as a 4-byte number read
+// from DATA in decimal, so DATA must be one.
+void Parser::registryValue(setup::RegistryList& keys, const std::string& value)
+{
     std::size_t space = value.find(' ');
     std::string type = value.substr(0, space);
     std::string item = space == std::string::npos ? std::string() : value.substr(space + 1);
-    if (item.find('=') == std::string::npos)
+    std::size_t equals = item.find('=');
+    if (equals == std::string::npos)
         fail("value \"" + value + "\" needs a type and name=data, as in: text Path=<Destination>");
     setup::RegistryValueItem valueItem;
     valueItem.type = type == "text" ? 1 : type == "number" ? 4 : number(type);
-    valueItem.text = String(item.c_str());
+    valueItem.text = listText(item, "value", setup::kLongestText);
+    if (valueItem.type != 1) {
+        std::string data = trimmed(item.substr(equals + 1));
+        std::size_t digits = data.compare(0, 1, "-") == 0 ? 1 : 0;
+        errno = 0;
+        long long parsed = std::strtoll(data.c_str(), nullptr, 10);
+        if (data.size() == digits || data.find_first_not_of("0123456789", digits) != std::string::npos ||
+            errno != 0 || parsed < INT32_MIN || parsed > static_cast<long long>(UINT32_MAX))
+            fail("value \"" + value + "\": \"" + data +
+                 "\" is not a number; a value of this type takes a 32-bit number in decimal");
+    }
     keys.back().values.push_back(valueItem);
 }
 
 void Parser::associationSetting(const std::string& key, const std::string& value)
 {
     setup::Association& association = result_.content.associations.back();
-    String text(value.c_str());
-    if (key == "extension")
-        association.extension = text;
-    else if (key == "type")
-        association.typeName = text;
+    if (key == "extension") {
+        if (!value.empty() && value[0] == '.')
+            fail("extension \"" + value + "\" is written without its dot, as in qzn");
+        association.extension = listText(value, "extension", setup::kLongestKeyName);
+    } else if (key == "type")
+        association.typeName = listText(value, "type", setup::kLongestKeyName);
     else if (key == "description")
-        association.description = text;
+        association.description = listText(value, "description", setup::kLongestText);
     else if (key == "command")
-        association.command = text;
+        association.command = listText(value, "command", setup::kLongestPath);
     else if (key == "icon")
-        association.iconFile = text;
+        association.iconFile = listText(value, "icon", setup::kLongestPath);
     else if (key == "icon-index")
         association.iconIndex = number(value);
     else
@@ -305,9 +373,9 @@ void Parser::runSetting(const std::string& key, const std::string& value)
 {
     setup::RunEntry& entry = result_.content.runList.back();
     if (key == "file")
-        entry.file = String(value.c_str());
+        entry.file = listText(value, "file", setup::kLongestPath);
     else if (key == "parameters")
-        entry.parameters = String(value.c_str());
+        entry.parameters = listText(value, "parameters", setup::kLongestText);
     else if (key == "before-windows-2000")
         entry.onlyBeforeWindows2000 = flag(value);
     else
@@ -326,11 +394,13 @@ void Parser::finishFile()
         file_.name = boundedText(slash == std::string::npos ? fileSource_ : fileSource_.substr(slash + 1), "file name");
     }
     if (!setup::isSafeFileName(file_.name))
-        fail("file name \"" + std::string(file_.name.c_str()) + "\" must be a plain file name without folders");
+        fail("file name \"" + std::string(file_.name.c_str()) +
+             "\" must be a plain file name: no folder, no device name such as NUL, none of < > : \" / \\ | ? *");
     if (!setup::isSafeSubFolder(file_.subFolder))
         fail("folder \"" + std::string(file_.subFolder.c_str()) +
-             "\" must be relative, without drive, \"..\" or empty parts");
-    setup::Bytes data = readWholeFile(path, "file");
+             "\" must be relative, without drive, \"..\", empty parts, device names or < > : \" | ? *");
+    setup::Bytes data = readNamedFile(fileSource_, "file", fileSourceLine_);
+    line_ = fileSourceLine_;
     if (data.size() > static_cast<std::size_t>(INT32_MAX))
         fail("file \"" + path + "\" is larger than 2 GB");
     file_.size = static_cast<std::int32_t>(data.size());
@@ -348,20 +418,24 @@ void Parser::finish()
     if (section_ == Section::File)
         finishFile();
     setup::Header& header = result_.content.header;
-    if (!setup::isSafeFileName(header.productName))
-        fail("\"product\" must be given, as a name that can be a folder name");
+    if (header.productName.isEmpty())
+        fail("\"product\" must be given");
     if (uninstallerSource_.empty())
         fail("\"uninstaller\" must name the uninstaller program");
-    result_.content.uninstaller = readWholeFile(sourcePath(uninstallerSource_), "uninstaller");
-    for (const setup::Association& association : result_.content.associations) {
+    result_.content.uninstaller = readNamedFile(uninstallerSource_, "uninstaller", uninstallerLine_);
+    if (header.closeRunningProgram && header.windowClass.isEmpty())
+        failAt(closeRunningLine_, "close-running-program needs the window-class of the running program");
+    const std::vector<setup::Association>& associations = result_.content.associations;
+    for (std::size_t index = 0; index < associations.size(); ++index) {
         // setup quotes these paths by looking at their first character
+        const setup::Association& association = associations[index];
         if (association.extension.isEmpty() || association.typeName.isEmpty() || association.command.isEmpty() ||
             association.iconFile.isEmpty())
-            fail("every [association] needs extension, type, command and icon");
+            failAt(associationLines_[index], "this [association] needs extension, type, command and icon");
     }
-    for (const setup::RunEntry& entry : result_.content.runList) {
-        if (entry.file.isEmpty())
-            fail("every [run] needs a file");
+    for (std::size_t index = 0; index < result_.content.runList.size(); ++index) {
+        if (result_.content.runList[index].file.isEmpty())
+            failAt(runLines_[index], "this [run] needs a file");
     }
 }
 
@@ -393,14 +467,17 @@ LoadedManifest Parser::parse(const std::string& text)
 
 setup::Bytes readWholeFile(const std::string& path, const std::string& what)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        throw PackerError(what + " \"" + path + "\" cannot be read: " + std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        throw PackerError(what + " \"" + path + "\" is a folder, not a file");
+    if (!S_ISREG(status.st_mode))
+        throw PackerError(what + " \"" + path + "\" is not a plain file");
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         throw PackerError(what + " \"" + path + "\" cannot be read: " + std::strerror(errno));
-    std::streamoff size = in.tellg();
-    if (size < 0)  // a folder, for instance
-        throw PackerError(what + " \"" + path + "\" cannot be read");
-    setup::Bytes bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
+    setup::Bytes bytes(static_cast<std::size_t>(status.st_size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         throw PackerError(what + " \"" + path + "\" cannot be read");
     return bytes;

@@ -6,8 +6,10 @@
 #include <string>
 
 // Encodes a package record by record, exactly as setup reads it. It refuses
-// only what the format cannot carry (a text too long for its field, sizes
-// beyond 32 bits); what the content means is the manifest's business.
+// only what the encoding cannot carry (a text too long for its fixed field
+// or bounded string, sizes beyond 32 bits). What setup accepts beyond that
+// (names, the lengths of the lists' texts) is the manifest's business, so
+// tests can also write the packages setup must refuse.
 namespace packer {
 
 struct PackerError : std::runtime_error {

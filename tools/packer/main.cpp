@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 namespace {
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv)
         return 0;
     } catch (const packer::PackerError& error) {
         std::fprintf(stderr, "qzpack: %s\n", error.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "qzpack: not enough memory for the files of the package\n");
         return 1;
     }
 }

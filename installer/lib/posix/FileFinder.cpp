@@ -40,9 +40,12 @@ int FileFinder::findNext()
     while (struct dirent* entry = search_ ? ::readdir(directory(search_)) : nullptr) {
         if (::fnmatch(pattern_.c_str(), entry->d_name, 0) != 0)
             continue;
-        name_ = entry->d_name;
+        String path = folder_ + entry->d_name;
         struct stat status;
-        isFolder_ = ::stat(fullPath().c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        struct stat linkStatus;
+        bool folder = ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        bool link = ::lstat(path.c_str(), &linkStatus) == 0 && S_ISLNK(linkStatus.st_mode);
+        setEntry(entry->d_name, folder, link);
         return 0;
     }
     return kNoMoreFiles;

@@ -11,6 +11,17 @@ HANDLE native(std::intptr_t search)
     return reinterpret_cast<HANDLE>(search);
 }
 
+// A reparse point is how Windows marks junctions and symbolic links.
+bool linkEntry(const WIN32_FIND_DATAA& entry)
+{
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool folderEntry(const WIN32_FIND_DATAA& entry)
+{
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 }  // namespace
 
 int FileFinder::findFirst(const String& pattern)
@@ -20,8 +31,7 @@ int FileFinder::findFirst(const String& pattern)
     if (search == INVALID_HANDLE_VALUE)
         return static_cast<int>(GetLastError());
     search_ = reinterpret_cast<std::intptr_t>(search);
-    name_ = entry.cFileName;
-    isFolder_ = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    setEntry(entry.cFileName, folderEntry(entry), linkEntry(entry));
     return 0;
 }
 
@@ -30,8 +40,7 @@ int FileFinder::findNext()
     WIN32_FIND_DATAA entry;
     if (!search_ || !FindNextFileA(native(search_), &entry))
         return search_ ? static_cast<int>(GetLastError()) : kNoMoreFiles;
-    name_ = entry.cFileName;
-    isFolder_ = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    setEntry(entry.cFileName, folderEntry(entry), linkEntry(entry));
     return 0;
 }
 

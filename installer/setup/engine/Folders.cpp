@@ -39,9 +39,19 @@ String programFilesFolder(InstallSystem& system)
     return folder.isEmpty() ? String(kProgramFilesFallback) : folder;
 }
 
+String windowsFolder(InstallSystem& system)
+{
+    return resolved(system.windowsFolder());
+}
+
+String systemFolder(InstallSystem& system)
+{
+    return resolved(system.systemFolder());
+}
+
 String temporaryFolder(InstallSystem& system)
 {
-    return system.tempPath() + "pl_temp";
+    return resolved(system.tempPath()) + "pl_temp";
 }
 
 void createFolderPath(InstallSystem& system, const String& path)
@@ -52,12 +62,42 @@ void createFolderPath(InstallSystem& system, const String& path)
     }
 }
 
-String Folders::base(std::int32_t destinationType)
+bool deleteFolderTree(InstallSystem& system, const String& path)
+{
+    if (system.isLink(path))
+        return system.removeLink(path);
+    bool deleted = true;
+    for (const FolderEntry& entry : system.folderEntries(path)) {
+        if (entry.name.isEmpty() || entry.name[0] == '.')
+            continue;
+        String entryPath = path + "\\" + entry.name;
+        if (entry.link)
+            deleted = system.removeLink(entryPath) && deleted;
+        else if (entry.folder)
+            deleted = deleteFolderTree(system, entryPath) && deleted;
+        else
+            deleted = system.deleteFile(entryPath) && deleted;
+    }
+    return system.removeFolder(path) && deleted;
+}
+
+const String& Folders::base(std::int32_t destinationType)
+{
+    if (destinationType < 0 || destinationType >= kDestinationTypes)
+        throw Exception(message::kUnknownDestination);
+    if (!known_[destinationType]) {
+        bases_[destinationType] = lookUp(destinationType);
+        known_[destinationType] = true;
+    }
+    return bases_[destinationType];
+}
+
+String Folders::lookUp(std::int32_t destinationType)
 {
     switch (static_cast<DestinationType>(destinationType)) {
     case DestinationType::Destination: return destination_;
-    case DestinationType::Windows: return system_.windowsFolder();
-    case DestinationType::System: return system_.systemFolder();
+    case DestinationType::Windows: return windowsFolder(system_);
+    case DestinationType::System: return systemFolder(system_);
     case DestinationType::Fonts: return resolved(system_.specialFolder(kFontsFolder));
     case DestinationType::ProgramFiles: return programFilesFolder(system_);
     case DestinationType::CommonFiles: return resolved(machineText(system_, "CommonFilesDir"));

@@ -9,26 +9,44 @@ namespace setup {
 // as it is, else the usual folder name.
 String programFilesFolder(InstallSystem& system);
 
-// The user's temp path followed by "pl_temp".
+// The Windows and system folders, and the user's temp path followed by
+// "pl_temp". A folder the system cannot name is "Unable to determine path.":
+// an empty one would make every path built on it relative.
+String windowsFolder(InstallSystem& system);
+String systemFolder(InstallSystem& system);
 String temporaryFolder(InstallSystem& system);
 
 // Creates every missing folder of path; "Unable to create directory.".
 void createFolderPath(InstallSystem& system, const String& path);
 
+// Deletes a folder with everything in it; false when anything could not be
+// deleted, though the walk goes on. Links are removed as links, the folder
+// itself included: what they point to is not the installation's.
+bool deleteFolderTree(InstallSystem& system, const String& path);
+
 class Folders {
 public:
     Folders(InstallSystem& system, const String& destination) : system_(system), destination_(destination) {}
 
-    // The folder of a destination type; a folder the system cannot name is
-    // "Unable to determine path.", a type outside the table "Unknown
-    // destination type.".
-    String base(std::int32_t destinationType);
+    // The folder of a destination type, looked up the first time it is
+    // asked for; a folder the system cannot name is "Unable to determine
+    // path.", a type outside the table "Unknown destination type.".
+    const String& base(std::int32_t destinationType);
 
+    const String& windows() { return base(static_cast<std::int32_t>(DestinationType::Windows)); }
+    const String& system() { return base(static_cast<std::int32_t>(DestinationType::System)); }
+    const String& temporary() { return base(static_cast<std::int32_t>(DestinationType::Temporary)); }
     const String& destination() const { return destination_; }
 
 private:
+    static constexpr int kDestinationTypes = 7;
+
+    String lookUp(std::int32_t destinationType);
+
     InstallSystem& system_;
     String destination_;
+    String bases_[kDestinationTypes];
+    bool known_[kDestinationTypes] = {};
 };
 
 }  // namespace setup

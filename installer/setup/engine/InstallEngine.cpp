@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr std::int32_t kTextValue = 1;
+// A registration takes a moment; one still running after this long is left
+// to finish by itself, as the installation goes on.
+constexpr unsigned kRegistrationWaitLimit = 60000;
 
 // Shows "Uncompressing data..." before the file data block is inflated.
 class ProgressStages : public ReadStages {
@@ -22,6 +25,107 @@ public:
 
 private:
     InstallerUi& ui_;
+};
+
+// Writes the values of a registry list into its hive. Items of a key that
+// cannot be created, and values that cannot be set, are passed over.
+class RegistryWriter : public ListItems {
+public:
+    RegistryWriter(InstallSystem& system, Hive hive, const String& destination)
+        : system_(system), hive_(hive), destination_(destination)
+    {
+    }
+
+    void registryKey(const String& path) override { key_ = system_.createKey(hive_, path); }
+
+    void registryValue(std::int32_t type, const String& text) override
+    {
+        int equals = text.isEmpty() ? -1 : text.find("=");
+        if (!key_ || equals < 0)
+            return;
+        String name = text.mid(0, equals);
+        String data(text.c_str() + equals + 1);
+        data.replace(kDestinationMark, destination_);
+        if (type == kTextValue)
+            key_->writeText(name, data);
+        else
+            key_->writeNumber(name, decimalValue(data), type);
+    }
+
+private:
+    InstallSystem& system_;
+    Hive hive_;
+    const String& destination_;
+    std::unique_ptr<RegistryKey> key_;
+};
+
+class FileTypeRegistrar : public ListItems {
+public:
+    FileTypeRegistrar(InstallSystem& system, const String& destination) : system_(system), destination_(destination)
+    {
+    }
+
+    void association(const Association& association) override
+    {
+        changed_ = registerFileType(system_, association, destination_) || changed_;
+    }
+
+    bool changed() const { return changed_; }
+
+private:
+    InstallSystem& system_;
+    const String& destination_;
+    bool changed_ = false;
+};
+
+// The run list's programs are waited for however long they take.
+class UntilItEnds : public ProgramWait {
+public:
+    bool keepWaiting(unsigned) override { return true; }
+};
+
+// The registration program is waited for within its limit, and no longer
+// once Cancel is pressed, so that the question comes without delay.
+class RegistrationWait : public ProgramWait {
+public:
+    explicit RegistrationWait(InstallerUi& ui) : ui_(ui) {}
+
+    bool keepWaiting(unsigned waitedMilliseconds) override
+    {
+        cancelRequested_ = ui_.takeCancelRequest() || cancelRequested_;
+        return !cancelRequested_ && waitedMilliseconds < kRegistrationWaitLimit;
+    }
+
+    bool cancelRequested() const { return cancelRequested_; }
+
+private:
+    InstallerUi& ui_;
+    bool cancelRequested_ = false;
+};
+
+// Starts the run list's programs one after the other, each waited for.
+class ProgramRunner : public ListItems {
+public:
+    ProgramRunner(InstallSystem& system, const String& temporary) : system_(system), temporary_(temporary)
+    {
+        SystemVersion version = system_.version();
+        windows2000OrLater_ = version.ntPlatform && version.major >= 5;
+    }
+
+    void runEntry(const RunEntry& entry) override
+    {
+        if (entry.onlyBeforeWindows2000 && windows2000OrLater_)
+            return;
+        String file = entry.file;
+        file.replace(kTempMark, temporary_);
+        UntilItEnds wait;
+        system_.openWithShell(file, entry.parameters, String(), &wait);
+    }
+
+private:
+    InstallSystem& system_;
+    const String& temporary_;
+    bool windows2000OrLater_ = false;
 };
 
 bool olderThan(const FileVersion& existing, const FileVersion& entry)
@@ -48,7 +152,17 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
     ui_.setProgressText("Reading data...");
     ProgressStages stages(ui_);
     PackageBody body = reader.readBody(&stages);
+    // Every folder the installation uses is found before the first file is
+    // written: a folder the system cannot name must not end it halfway.
+    folders_.windows();
+    folders_.temporary();
+    for (const FileEntry& entry : body.files) {
+        folders_.base(entry.destinationType);
+        if (entry.selfRegister)
+            folders_.system();
+    }
 
+    clearTemporaryFolder();
     writeUninstaller(body.uninstaller);
     if (!body.files.empty() && !writeFiles(body)) {
         outcome_.cancelled = true;
@@ -57,18 +171,28 @@ InstallOutcome InstallEngine::install(PackageReader& reader)
     }
     body.fileData = Bytes();  // the files are written: their contents are no longer needed
 
-    writeRegistryList(Hive::CurrentUser, body.userRegistry);
-    writeRegistryList(Hive::LocalMachine, body.machineRegistry);
-    registerFileTypes(body.associations);
-    runPrograms(body.runList);
-    system_.deleteFolderTree(temporaryFolder(system_));
+    installLists(reader);
+    deleteFolderTree(system_, folders_.temporary());
     ui_.closeProgress();
     return outcome_;
 }
 
+// The temporary folder is this run's own: one left by an earlier run is
+// removed before files are put into it or programs started from it. A link
+// in its place, which would lead the files and programs anywhere, that
+// cannot be removed ends the installation.
+void InstallEngine::clearTemporaryFolder()
+{
+    const String& temporary = folders_.temporary();
+    if (system_.exists(temporary) || system_.isLink(temporary))
+        deleteFolderTree(system_, temporary);
+    if (system_.isLink(temporary))
+        throw Exception("Unable to create directory.");
+}
+
 void InstallEngine::writeUninstaller(const Bytes& program)
 {
-    String path = system_.windowsFolder() + "\\PLUnInst.exe";
+    String path = folders_.windows() + "\\PLUnInst.exe";
     system_.writeFile(path, program.data(), program.size());
 }
 
@@ -82,7 +206,9 @@ bool InstallEngine::writeFiles(const PackageBody& body)
         data += entry.size;
         ui_.stepProgress();
         // Cancel is answered between files, never in the middle of one.
-        if (ui_.takeCancelRequest() && ui_.confirmExit(title_))
+        bool cancelRequested = ui_.takeCancelRequest() || cancelNoted_;
+        cancelNoted_ = false;
+        if (cancelRequested && ui_.confirmExit(title_))
             return false;
     }
     return true;
@@ -134,14 +260,18 @@ String InstallEngine::writeOrSetAside(const FileEntry& entry, const String& targ
     return waiting;
 }
 
+// On NT one replacing move is scheduled rather than a deletion of the
+// target followed by a move: a deletion left scheduled after the move was
+// refused would lose the component at the restart. On older systems both
+// lines go into wininit.ini in one write.
 void InstallEngine::scheduleReplacement(const String& target, const String& waiting)
 {
     if (system_.version().ntPlatform) {
-        if (!system_.moveAtRestart(target, String()) || !system_.moveAtRestart(waiting, target))
+        if (!system_.replaceAtRestart(waiting, target))
             throw Exception(message::kRestartScheduleFailed);
         return;
     }
-    String wininitPath = system_.windowsFolder() + "\\wininit.ini";
+    String wininitPath = folders_.windows() + "\\wininit.ini";
     String wininit;
     system_.readTextFile(wininitPath, wininit);
     String shortTarget = system_.shortPath(target);
@@ -151,12 +281,16 @@ void InstallEngine::scheduleReplacement(const String& target, const String& wait
 }
 
 // The registration program is waited for, so the component is registered
-// before anything that might use it runs, and before a restart.
+// before anything that might use it runs, and before a restart; a Cancel
+// pressed meanwhile is answered after this file, as for any file.
 void InstallEngine::registerComponent(const String& target)
 {
-    String program = system_.systemFolder() + "\\RegSvr32.exe";
+    String program = folders_.system() + "\\RegSvr32.exe";
     String parameters = quotedPath(system_.shortPath(target)) + " /s";
-    if (!system_.openWithShell(program, parameters, String(), true))
+    RegistrationWait wait(ui_);
+    bool started = system_.openWithShell(program, parameters, String(), &wait);
+    cancelNoted_ = wait.cancelRequested() || cancelNoted_;
+    if (!started)
         throw Exception("Unable to register file.");
 }
 
@@ -175,48 +309,22 @@ void InstallEngine::countSharedUse(const String& target, bool existed)
     outcome_.sharedList.push_back(target);
 }
 
-void InstallEngine::writeRegistryList(Hive hive, const RegistryList& keys)
+// The lists were checked with the rest of the package; they are read again
+// here, item by item, and carried out as they come.
+void InstallEngine::installLists(PackageReader& reader)
 {
-    for (const RegistryKeyItem& keyItem : keys) {
-        std::unique_ptr<RegistryKey> key = system_.createKey(hive, keyItem.path);
-        if (!key)
-            continue;
-        for (const RegistryValueItem& item : keyItem.values) {
-            int equals = item.text.isEmpty() ? -1 : item.text.find("=");
-            if (equals < 0)
-                continue;
-            String name = item.text.mid(0, equals);
-            String data(item.text.c_str() + equals + 1);
-            data.replace(kDestinationMark, folders_.destination());
-            if (item.type == kTextValue)
-                key->writeText(name, data);
-            else
-                key->writeNumber(name, decimalValue(data), item.type);
-        }
-    }
-}
-
-void InstallEngine::registerFileTypes(const std::vector<Association>& associations)
-{
-    bool changed = false;
-    for (const Association& association : associations)
-        changed = registerFileType(system_, association, folders_.destination()) || changed;
-    if (changed)
+    reader.returnToLists();
+    RegistryWriter userValues(system_, Hive::CurrentUser, folders_.destination());
+    reader.readRegistryList(userValues);
+    RegistryWriter machineValues(system_, Hive::LocalMachine, folders_.destination());
+    reader.readRegistryList(machineValues);
+    FileTypeRegistrar fileTypes(system_, folders_.destination());
+    reader.readAssociations(fileTypes);
+    if (fileTypes.changed())
         system_.notifyAssociationsChanged();
-}
-
-void InstallEngine::runPrograms(const std::vector<RunEntry>& entries)
-{
-    SystemVersion version = system_.version();
-    bool windows2000OrLater = version.ntPlatform && version.major >= 5;
-    String temporary = temporaryFolder(system_);
-    for (const RunEntry& entry : entries) {
-        if (entry.onlyBeforeWindows2000 && windows2000OrLater)
-            continue;
-        String file = entry.file;
-        file.replace(kTempMark, temporary);
-        system_.openWithShell(file, entry.parameters, String(), true);
-    }
+    ProgramRunner programs(system_, folders_.temporary());
+    reader.readRunList(programs);
+    reader.readEnd();
 }
 
 }  // namespace setup

@@ -18,8 +18,9 @@ struct InstallOutcome {
 
 // Reads the package from the uninstaller block on and carries it out:
 // uninstaller, files, registry lists, file types, run list, temporary folder.
-// The whole package is read and checked before anything is written, so a
-// damaged or unsafe package leaves the system as it was.
+// The whole package is read and checked, and every folder it needs is
+// found, before anything is written, so a damaged or unsafe package leaves
+// the system as it was.
 class InstallEngine {
 public:
     InstallEngine(InstallSystem& system, InstallerUi& ui, const Header& header, const String& destination);
@@ -27,6 +28,7 @@ public:
     InstallOutcome install(PackageReader& reader);
 
 private:
+    void clearTemporaryFolder();
     void writeUninstaller(const Bytes& program);
     // false when the user cancelled.
     bool writeFiles(const PackageBody& body);
@@ -36,9 +38,7 @@ private:
     void scheduleReplacement(const String& target, const String& waiting);
     void registerComponent(const String& target);
     void countSharedUse(const String& target, bool existed);
-    void writeRegistryList(Hive hive, const RegistryList& keys);
-    void registerFileTypes(const std::vector<Association>& associations);
-    void runPrograms(const std::vector<RunEntry>& entries);
+    void installLists(PackageReader& reader);
 
     InstallSystem& system_;
     InstallerUi& ui_;
@@ -46,6 +46,7 @@ private:
     Folders folders_;
     String title_;
     String lastFolder_;  // the folder path made sure of for the previous file
+    bool cancelNoted_ = false;  // Cancel pressed while a registration was waited for
     InstallOutcome outcome_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // What the installation asks of the operating system. The Win32 layer
 // implements it for setup.exe; tests implement it in memory.
@@ -34,6 +35,23 @@ struct SystemVersion {
 
 enum class ShortcutResult { Created, Failed, NoShellLink };
 
+// One entry of a folder listing. A link (a junction or symbolic link) is
+// listed with the kind of what it points to.
+struct FolderEntry {
+    String name;
+    bool folder = false;
+    bool link = false;
+};
+
+// How long a started program is waited for: asked between short waits,
+// with the milliseconds waited so far. false stops waiting; the program
+// runs on by itself.
+class ProgramWait {
+public:
+    virtual ~ProgramWait() = default;
+    virtual bool keepWaiting(unsigned waitedMilliseconds) = 0;
+};
+
 // Shell special folders, by their system numbers.
 constexpr int kProgramsFolder = 2;
 constexpr int kDesktopFolder = 0;
@@ -48,9 +66,9 @@ public:
     virtual void startSession() = 0;
     virtual void endSession() = 0;
 
+    // Each "" when the system cannot name the folder.
     virtual String windowsFolder() = 0;
     virtual String systemFolder() = 0;
-    // "" when the folder cannot be resolved.
     virtual String specialFolder(int folder) = 0;
     // The user's temp path, ending with a backslash.
     virtual String tempPath() = 0;
@@ -74,16 +92,28 @@ public:
     // From the file's version resource; false when it has none.
     virtual bool readVersion(const String& path, FileVersion& version) = 0;
     virtual String shortPath(const String& path) = 0;
-    // Schedules a rename for the next restart; an empty target deletes.
-    virtual bool moveAtRestart(const String& from, const String& to) = 0;
+    // Schedules, for the next restart, the move of waiting onto target,
+    // replacing it. One request: when it fails, nothing is scheduled.
+    virtual bool replaceAtRestart(const String& waiting, const String& target) = 0;
     // false when the file cannot be read (for instance, it does not exist).
     virtual bool readTextFile(const String& path, String& text) = 0;
-    virtual bool deleteFolderTree(const String& path) = 0;
+    // The entries of a folder as "%s\*.*" lists them, "." and ".." included.
+    virtual std::vector<FolderEntry> folderEntries(const String& folder) = 0;
+    // Whether the path itself is a link; the link is not followed.
+    virtual bool isLink(const String& path) = 0;
+    // Removes a link itself, never what it points to.
+    virtual bool removeLink(const String& path) = 0;
+    // Makes the file a normal one (not read-only) and deletes it.
+    virtual bool deleteFile(const String& path) = 0;
+    // Removes an empty folder.
+    virtual bool removeFolder(const String& path) = 0;
 
     // Starts a file with the shell's "open" verb in a normally shown window;
-    // false when the shell reports failure. With wait, returns when the
-    // started process has ended.
-    virtual bool openWithShell(const String& file, const String& parameters, const String& folder, bool wait) = 0;
+    // false when the shell reports failure. With a wait, returns when the
+    // started process has ended or the wait stops; the windows of the run
+    // go on handling their messages meanwhile.
+    virtual bool openWithShell(const String& file, const String& parameters, const String& folder,
+                               ProgramWait* wait) = 0;
     // Posts a close request to the top-level window of that class, if any.
     virtual void closeWindowOfClass(const String& windowClass) = 0;
     virtual ShortcutResult createShortcut(const String& link, const String& target, const String& folder) = 0;

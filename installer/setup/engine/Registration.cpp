@@ -60,7 +60,7 @@ void writeUninstallRegistration(InstallSystem& system, const Header& header, con
     std::unique_ptr<RegistryKey> key = system.createKey(Hive::LocalMachine, keyPath);
     if (!key)
         throw Exception("Unable to create registry key.");
-    String command = String::format("%s\\PLUnInst.exe %s", system.windowsFolder().c_str(), logPath.c_str());
+    String command = String::format("%s\\PLUnInst.exe %s", windowsFolder(system).c_str(), logPath.c_str());
     if (!key->writeText("DisplayName", header.productName) || !key->writeText("UninstallString", command))
         throw Exception("Unable to save registry key.");
 }

@@ -41,7 +41,7 @@ void closeInstallation(InstallSystem& system, InstallerUi& ui, const Header& hea
             system.restartWindows();
     } else if (header.runWhenDone) {
         String program = String::format("%s\\%s", destination.c_str(), header.programFile.c_str());
-        if (!system.openWithShell(program, String(), destination, false))
+        if (!system.openWithShell(program, String(), destination, nullptr))
             throw Exception("Unable to run program.");
     } else {
         ui.finishDialog(title);

@@ -16,6 +16,16 @@ constexpr int kHeaderSize = 133;
 constexpr int kTextFieldSize = 31;  // fixed text fields hold at most 30 characters
 constexpr int kTrailerSize = 4;
 
+// The longest texts of the registry lists, the file types and the run list.
+// A text's NUL must come within its bound, so a damaged length is found at
+// once and no text costs more than its bound: registry key and file-type
+// names are key names (at most 255 characters), paths fit the system's 260,
+// and the other texts (registry value items, descriptions, program
+// parameters) the 32767 characters of a command line.
+constexpr int kLongestKeyName = 255;
+constexpr int kLongestPath = OrvLib::kBoundedTextLength;
+constexpr int kLongestText = 32767;
+
 enum class DestinationType : std::int32_t {
     Destination = 0,
     Windows = 1,
@@ -93,15 +103,12 @@ struct RunEntry {
 
 using Bytes = std::vector<unsigned char>;
 
-// Everything after the header and licence, read by the installation engine.
+// The uninstaller and the files, read by the installation engine. The lists
+// that follow them are handed over item by item (see ListItems), never held.
 struct PackageBody {
     Bytes uninstaller;
     std::vector<FileEntry> files;
     Bytes fileData;  // all files back to back, in table order
-    RegistryList userRegistry;
-    RegistryList machineRegistry;
-    std::vector<Association> associations;
-    std::vector<RunEntry> runList;
 };
 
 }  // namespace setup

@@ -56,6 +56,15 @@ Bytes inflate(const Bytes& compressed, std::int32_t size)
     return inflated;
 }
 
+bool hasControlCharacter(const String& text)
+{
+    for (int index = 0; index < text.length(); ++index) {
+        if (static_cast<unsigned char>(text.c_str()[index]) < 32)
+            return true;
+    }
+    return false;
+}
+
 bool knownDestination(std::int32_t type)
 {
     return type >= static_cast<std::int32_t>(DestinationType::Destination) &&
@@ -117,24 +126,29 @@ std::int32_t PackageReader::readInteger()
     return littleEndian(bytes);
 }
 
-String PackageReader::readString()
+// The text is gathered in one growing buffer, so its cost is linear in its
+// length; a text without its NUL within longest characters is damage.
+String PackageReader::readString(int longest)
 {
-    String text;
+    std::vector<char> text;
     for (;;) {
         int available = buffered(1);
         if (available <= 0)
             throw Exception(message::kReadError);
+        int window = static_cast<int>(std::min<std::int64_t>(available, longest + 1 - static_cast<std::int64_t>(text.size())));
         const char* start = reinterpret_cast<const char*>(buffer_ + bufferStart_);
-        const void* nul = std::memchr(start, '\0', static_cast<std::size_t>(available));
-        int length = nul ? static_cast<int>(static_cast<const char*>(nul) - start) : available;
-        text += String(start, length);
+        const void* nul = std::memchr(start, '\0', static_cast<std::size_t>(window));
+        int length = nul ? static_cast<int>(static_cast<const char*>(nul) - start) : window;
+        text.insert(text.end(), start, start + length);
         bufferStart_ += length;
         position_ += length;
         if (nul) {
             ++bufferStart_;
             ++position_;
-            return text;
+            return String(text.data(), static_cast<int>(text.size()));
         }
+        if (static_cast<std::int64_t>(text.size()) > longest)
+            throw Exception(message::kReadError);
     }
 }
 
@@ -178,9 +192,7 @@ Header PackageReader::readHeader()
     std::int32_t offset = littleEndian(trailer);
     if (offset < 0 || offset > end_ - kHeaderSize)
         throw Exception(message::kReadError);
-    file_.seek(offset);
-    position_ = offset;
-    bufferStart_ = bufferLength_ = 0;
+    seekTo(offset);
 
     unsigned char bytes[kHeaderSize];
     readExact(bytes, sizeof bytes);
@@ -198,9 +210,17 @@ Header PackageReader::readHeader()
     header.closeRunningProgram = bytes[70] != 0;
     header.windowClass = textField(bytes + 71);
     header.programFile = textField(bytes + 102);
-    // The product name becomes a folder, shortcut file and registry key name.
+    // The product name becomes a folder, shortcut file and registry key name;
+    // the program file gets the shortcuts and may be started at the end.
     if (!isSafeFileName(header.productName))
         throw Exception(message::kUnsafeName);
+    if (!header.programFile.isEmpty() && !isSafeRelativePath(header.programFile))
+        throw Exception(message::kUnsafeName);
+    // The window class becomes a line of the uninstall log: a line break in
+    // it would add lines the uninstaller obeys. No header text has a use for
+    // control characters.
+    if (hasControlCharacter(header.productVersion) || hasControlCharacter(header.windowClass))
+        throw Exception(message::kReadError);
     return header;
 }
 
@@ -210,26 +230,44 @@ String PackageReader::readLicence()
     return String(reinterpret_cast<const char*>(text.data()), static_cast<int>(text.size()));
 }
 
-Bytes PackageReader::readBlock()
+void PackageReader::seekTo(std::int64_t position)
 {
-    std::int32_t compressedSize = readInteger();
-    std::int32_t size = readInteger();
+    file_.seek(position);
+    position_ = position;
+    bufferStart_ = bufferLength_ = 0;
+}
+
+void PackageReader::readBlockSizes(std::int32_t& compressedSize, std::int32_t& size)
+{
+    compressedSize = readInteger();
+    size = readInteger();
     if (compressedSize < 0 || size < 0)
         throw Exception(message::kReadError);
+    if (compressedSize == 0 && size > remaining())
+        throw Exception(message::kReadError);
+    if (compressedSize > remaining())
+        throw Exception(message::kReadError);
+    if (compressedSize > 0 && size > compressedSize * kMostInflation)
+        throw Exception(message::kInflateError);
+}
+
+Bytes PackageReader::readBlockContent(std::int32_t compressedSize, std::int32_t size)
+{
     if (compressedSize == 0) {
-        if (size > remaining())
-            throw Exception(message::kReadError);
         Bytes stored = allocate(size);
         readExact(stored.data(), size);
         return stored;
     }
-    if (compressedSize > remaining())
-        throw Exception(message::kReadError);
-    if (size > compressedSize * kMostInflation)
-        throw Exception(message::kInflateError);
     Bytes compressed = allocate(compressedSize);
     readExact(compressed.data(), compressedSize);
     return inflate(compressed, size);
+}
+
+Bytes PackageReader::readBlock()
+{
+    std::int32_t compressedSize, size;
+    readBlockSizes(compressedSize, size);
+    return readBlockContent(compressedSize, size);
 }
 
 FileEntry PackageReader::readFileEntry()
@@ -277,65 +315,72 @@ std::vector<FileEntry> PackageReader::readFileTable()
     return files;
 }
 
+// The block must hold exactly the entries' sizes: compared before any
+// memory is taken for it or anything is inflated.
 Bytes PackageReader::readFileData(const std::vector<FileEntry>& files)
 {
     std::int64_t total = 0;
     for (const FileEntry& entry : files)
         total += entry.size;
-    Bytes data = readBlock();
-    if (static_cast<std::int64_t>(data.size()) != total)
+    std::int32_t compressedSize, size;
+    readBlockSizes(compressedSize, size);
+    if (size != total)
         throw Exception(message::kInflateError);
-    return data;
+    return readBlockContent(compressedSize, size);
 }
 
-RegistryList PackageReader::readRegistryList()
+void PackageReader::readRegistryList(ListItems& items)
 {
     std::int32_t keyCount = readCount(1 + 4);
-    RegistryList keys;
     for (std::int32_t key = 0; key < keyCount; ++key) {
-        RegistryKeyItem item;
-        item.path = readString();
+        items.registryKey(readString(kLongestKeyName));
         std::int32_t valueCount = readCount(4 + 1);
         for (std::int32_t value = 0; value < valueCount; ++value) {
-            RegistryValueItem valueItem;
-            valueItem.type = readInteger();
-            valueItem.text = readString();
-            item.values.push_back(valueItem);
+            std::int32_t type = readInteger();
+            items.registryValue(type, readString(kLongestText));
         }
-        keys.push_back(item);
     }
-    return keys;
 }
 
-std::vector<Association> PackageReader::readAssociations()
+void PackageReader::readAssociations(ListItems& items)
 {
     std::int32_t count = readCount(5 + 4);
-    std::vector<Association> associations;
     for (std::int32_t index = 0; index < count; ++index) {
         Association association;
-        association.extension = readString();
-        association.typeName = readString();
-        association.description = readString();
-        association.command = readString();
-        association.iconFile = readString();
+        association.extension = readString(kLongestKeyName);
+        association.typeName = readString(kLongestKeyName);
+        association.description = readString(kLongestText);
+        association.command = readString(kLongestPath);
+        association.iconFile = readString(kLongestPath);
         association.iconIndex = readInteger();
-        associations.push_back(association);
+        // setup puts both paths in quotes by their first and last characters,
+        // which an empty path lacks: the string's index message, given here,
+        // before anything is written, rather than after the files.
+        if (association.command.isEmpty() || association.iconFile.isEmpty())
+            throw Exception(OrvLib::kIndexOutOfBounds);
+        items.association(association);
     }
-    return associations;
 }
 
-std::vector<RunEntry> PackageReader::readRunList()
+void PackageReader::readRunList(ListItems& items)
 {
     std::int32_t count = readCount(2 + 4);
-    std::vector<RunEntry> entries;
     for (std::int32_t index = 0; index < count; ++index) {
         RunEntry entry;
-        entry.file = readString();
-        entry.parameters = readString();
+        entry.file = readString(kLongestPath);
+        entry.parameters = readString(kLongestText);
         entry.onlyBeforeWindows2000 = readInteger() != 0;
-        entries.push_back(entry);
+        items.runEntry(entry);
     }
-    return entries;
+}
+
+void PackageReader::readLists(ListItems& items)
+{
+    readRegistryList(items);
+    readRegistryList(items);
+    readAssociations(items);
+    readRunList(items);
+    readEnd();
 }
 
 void PackageReader::readEnd()
@@ -354,12 +399,15 @@ PackageBody PackageReader::readBody(ReadStages* stages)
             stages->uncompressingData();
         body.fileData = readFileData(body.files);
     }
-    body.userRegistry = readRegistryList();
-    body.machineRegistry = readRegistryList();
-    body.associations = readAssociations();
-    body.runList = readRunList();
-    readEnd();
+    listsStart_ = position_;
+    ListItems checkedOnly;
+    readLists(checkedOnly);
     return body;
+}
+
+void PackageReader::returnToLists()
+{
+    seekTo(listsStart_);
 }
 
 bool operator==(const FileVersion& left, const FileVersion& right)

@@ -24,16 +24,25 @@ const CLSID kShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0
 const IID kShellLinkA = {0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID kPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
+// How often a wait for a started program asks whether to go on.
+constexpr DWORD kWaitStep = 100;
+
 // Waits for a started process while the windows of the run keep painting
-// and hearing their buttons.
-void waitWithMessages(HANDLE process)
+// and hearing their buttons, until it ends or the wait stops.
+void waitWithMessages(HANDLE process, ProgramWait& wait)
 {
-    while (MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, kWaitStep, QS_ALLINPUT);
+        if (woken != WAIT_OBJECT_0 + 1 && woken != WAIT_TIMEOUT)
+            return;  // ended, or the handle cannot be waited for
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
+        if (!wait.keepWaiting(GetTickCount() - start))
+            return;
     }
 }
 
@@ -174,9 +183,9 @@ String Win32System::shortPath(const String& path)
     return length > 0 && length < sizeof shortened ? String(shortened, static_cast<int>(length)) : path;
 }
 
-bool Win32System::moveAtRestart(const String& from, const String& to)
+bool Win32System::replaceAtRestart(const String& waiting, const String& target)
 {
-    return MoveFileExA(from.c_str(), to.isEmpty() ? nullptr : to.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    return MoveFileExA(waiting.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 bool Win32System::readTextFile(const String& path, String& text)
@@ -193,31 +202,47 @@ bool Win32System::readTextFile(const String& path, String& text)
     }
 }
 
-bool Win32System::deleteFolderTree(const String& path)
+std::vector<FolderEntry> Win32System::folderEntries(const String& folder)
 {
-    bool deleted = true;
+    std::vector<FolderEntry> entries;
     OrvLib::FileFinder finder;
-    for (int status = finder.start(String::format("%s\\*.*", path.c_str())); status == 0; status = finder.next()) {
-        if (finder.name()[0] == '.')
-            continue;
-        String entry = finder.fullPath();
-        // A linked folder is removed as a link: what it points to is not ours.
-        DWORD attributes = GetFileAttributesA(entry.c_str());
-        bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        if (finder.isFolder() && link) {
-            deleted = RemoveDirectoryA(entry.c_str()) && deleted;
-        } else if (finder.isFolder()) {
-            deleted = deleteFolderTree(entry) && deleted;
-        } else {
-            SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
-            deleted = DeleteFileA(entry.c_str()) && deleted;
-        }
-    }
-    finder.close();
-    return RemoveDirectoryA(path.c_str()) && deleted;
+    for (int status = finder.start(String::format("%s\\*.*", folder.c_str())); status == 0; status = finder.next())
+        entries.push_back({finder.name(), finder.isFolder(), finder.isLink()});
+    return entries;
 }
 
-bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder, bool wait)
+// The attributes of the path itself: a link's own, not its target's.
+bool Win32System::isLink(const String& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Removing a folder link, or deleting a file link, takes the link away and
+// leaves what it points to alone.
+bool Win32System::removeLink(const String& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return RemoveDirectoryA(path.c_str()) != 0;
+    return DeleteFileA(path.c_str()) != 0;
+}
+
+bool Win32System::deleteFile(const String& path)
+{
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileA(path.c_str()) != 0;
+}
+
+bool Win32System::removeFolder(const String& path)
+{
+    return RemoveDirectoryA(path.c_str()) != 0;
+}
+
+bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder,
+                                ProgramWait* wait)
 {
     SHELLEXECUTEINFOA execute = {};
     execute.cbSize = sizeof execute;
@@ -231,7 +256,8 @@ bool Win32System::openWithShell(const String& file, const String& parameters, co
     if (!started || reinterpret_cast<INT_PTR>(execute.hInstApp) <= 32)
         return false;
     if (execute.hProcess) {
-        waitWithMessages(execute.hProcess);
+        if (wait)
+            waitWithMessages(execute.hProcess, *wait);
         CloseHandle(execute.hProcess);
     }
     return true;

@@ -27,11 +27,16 @@ public:
                    const OrvLib::FileTime& writeTime) override;
     bool readVersion(const String& path, FileVersion& version) override;
     String shortPath(const String& path) override;
-    bool moveAtRestart(const String& from, const String& to) override;
+    bool replaceAtRestart(const String& waiting, const String& target) override;
     bool readTextFile(const String& path, String& text) override;
-    bool deleteFolderTree(const String& path) override;
+    std::vector<FolderEntry> folderEntries(const String& folder) override;
+    bool isLink(const String& path) override;
+    bool removeLink(const String& path) override;
+    bool deleteFile(const String& path) override;
+    bool removeFolder(const String& path) override;
 
-    bool openWithShell(const String& file, const String& parameters, const String& folder, bool wait) override;
+    bool openWithShell(const String& file, const String& parameters, const String& folder,
+                       ProgramWait* wait) override;
     void closeWindowOfClass(const String& windowClass) override;
     ShortcutResult createShortcut(const String& link, const String& target, const String& folder) override;
     void notifyAssociationsChanged() override;
