@@ -50,8 +50,8 @@ check "target left alone while in use" same \
 check "new version waits beside it" same \
   "$(cmp -s "$system32/qz-busy.dll.new" "$QZ_TEST_TOOLS/versioned_1_2_3_4.dll" && echo same)"
 check "waiting file carries the package time" 946756800 "$(stat -c %Y "$system32/qz-busy.dll.new")"
-check "two renames wait for the restart: delete the target, then move the new file" \
-  '\??\C:\windows\system32\qz-busy.dll\0\0\??\C:\windows\system32\qz-busy.dll.new\0\??\C:\windows\system32\qz-busy.dll' \
+check "one replacing move waits for the restart: the new file over the target" \
+  '\??\C:\windows\system32\qz-busy.dll.new\0!\??\C:\windows\system32\qz-busy.dll' \
   "$(reg_value "$sessions" PendingFileRenameOperations | sed 's/\\0$//; s/\\0$//')"
 check "the rest was installed" "finish dialog must not follow" \
   "$(cat "$(unix_path 'C:\Program Files\Quenzel Restart\readme.txt')")"
