@@ -39,6 +39,31 @@ TEST(Grid, SettingTheCursorRaisesLeaveEnterRowColInOrder) {
   EXPECT_EQ(g.col(), 1);
 }
 
+// A resize that takes away the current cell moves the cursor like any other
+// move: leave while the old cell still exists, then enter the new one.
+TEST(Grid, AResizeThatTakesTheCursorsCellRaisesLeaveThenEnter) {
+  Grid g("g");
+  g.setShape(10, 19);
+  g.setCursor(5, 18);
+  EventLog log;
+  log.attach(g);
+  std::vector<int> colsAtLeave;
+  g.onLeaveCell = [&] {
+    log.events.push_back("leave " + EventLog::cell(g));
+    colsAtLeave.push_back(g.cols());
+  };
+  g.setCols(10);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 5,18", "enter 5,9", "rowcol 5,9"}));
+  EXPECT_EQ(colsAtLeave, std::vector<int>{19});
+  log.events.clear();
+  g.setRows(4);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 5,9", "enter 3,9", "rowcol 3,9"}));
+  log.events.clear();
+  g.setShape(20, 30);  // the cursor's cell stays: nothing is raised
+  g.setShape(4, 10);
+  EXPECT_TRUE(log.events.empty());
+}
+
 TEST(Grid, KeyboardMovesFollowTheKeyDownEventAndScroll) {
   Grid g("g");
   g.setShape(100, 5);

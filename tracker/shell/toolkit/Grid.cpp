@@ -12,6 +12,10 @@ constexpr int kInline = 7;               // longest text kept inside the cell
 constexpr unsigned char kLongMark = 0x0F;  // length nibble of a text that lives outside
 constexpr int kScrollBarSize = 17;
 constexpr std::size_t kMaxPalette = 0xFFFF;
+
+// A row or column index kept inside `count` rows or columns, off the fixed
+// first one when there is another.
+int clampIndex(int index, int count) { return std::clamp(index, count > 1 ? 1 : 0, count - 1); }
 }  // namespace
 
 // 12 bytes a cell: texts of up to 7 characters (every note label, line
@@ -57,6 +61,13 @@ const Grid::Cell& Grid::cell(int row, int col) const {
 void Grid::resize(int rows, int cols) {
   rows = std::max(rows, 1);
   cols = std::max(cols, 1);
+  // A new shape that moves the cursor (its cell goes away) moves it as a
+  // user's move does: the leave event still sees the old cell, so an entry
+  // open there is closed for that cell, and the enter event sees the cell
+  // the cursor lands on.
+  bool cursorLosesCell = !cells_.empty() && (clampIndex(row_, rows) != row_ || clampIndex(col_, cols) != col_);
+  if (cursorLosesCell && onLeaveCell) onLeaveCell();
+  const int rowBefore = row_, colBefore = col_;
   auto releaseLong = [this](const Cell& c) {
     if (c.isLong()) longTexts_->free.push_back(c.longIndex());
   };
@@ -88,6 +99,11 @@ void Grid::resize(int rows, int cols) {
   topRow_ = std::clamp(topRow_, 1, std::max(1, rows_ - 1));
   leftCol_ = std::clamp(leftCol_, 1, std::max(1, cols_ - 1));
   notify(Change::Layout);
+  if (row_ != rowBefore || col_ != colBefore) {
+    notify(Change::Cursor);
+    if (onEnterCell) onEnterCell();
+    if (onRowColChange) onRowColChange();
+  }
 }
 
 void Grid::setRows(int n) {
@@ -182,8 +198,8 @@ void Grid::cellChanged(int row, int col) {
   if (redraw_ && peer()) peer()->cellChanged(row, col);
 }
 
-int Grid::clampRow(int r) const { return std::clamp(r, rows_ > 1 ? 1 : 0, rows_ - 1); }
-int Grid::clampCol(int c) const { return std::clamp(c, cols_ > 1 ? 1 : 0, cols_ - 1); }
+int Grid::clampRow(int r) const { return clampIndex(r, rows_); }
+int Grid::clampCol(int c) const { return clampIndex(c, cols_); }
 
 void Grid::setCursor(int row, int col) { moveCursor(clampRow(row), clampCol(col), false); }
 

@@ -33,6 +33,9 @@ class Grid : public Control {
   ~Grid() override;
 
   // ---- shape
+  // A new shape that takes away the current cell moves the cursor into the
+  // cells that remain, raising the events of setCursor(): leave before the
+  // cells change, enter and row-or-column-changed after.
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   void setRows(int n);
