@@ -38,6 +38,24 @@ TEST_F(EffectSettings, ActiveTogglesTheCellAndTheFlag) {
   EXPECT_EQ(f.grid().col(), 9);
 }
 
+// The box asks "enter a value" under the title "effect start value" and
+// offers the start value the cell shows.
+TEST_F(EffectSettings, TheStartValueBoxOffersTheCellsValue) {
+  f.ui.answerInput("100.5");
+  fxGrid().userClick(song::kVolume, startCol(2));
+  fxGrid().userClick(song::kVolume, startCol(2));  // cancelled
+  fxGrid().userClick(song::kReverb, startCol(1));  // cancelled
+  const auto& asked = f.ui.inputs();
+  ASSERT_EQ(asked.size(), 3u);
+  for (const auto& box : asked) {
+    EXPECT_EQ(box.prompt, "enter a value");
+    EXPECT_EQ(box.title, "effect start value");
+  }
+  EXPECT_EQ(asked[0].defaultText, "127");
+  EXPECT_EQ(asked[1].defaultText, "100.5");
+  EXPECT_EQ(asked[2].defaultText, "40");
+}
+
 TEST_F(EffectSettings, StartValueOfAHiddenLaneChangesOnlyTheLane) {
   track2.set(10, "0");  // a Volume key on the shown lane
   f.song().lanes.setKey(2, song::kPan, 6, true);
@@ -45,7 +63,6 @@ TEST_F(EffectSettings, StartValueOfAHiddenLaneChangesOnlyTheLane) {
   std::string shownBefore = track2.text(3);
   f.ui.answerInput("127");
   fxGrid().userClick(song::kPan, startCol(2));
-  EXPECT_EQ(f.ui.inputPrompts(), std::vector<std::string>{"enter a value"});
   EXPECT_EQ(fxGrid().text(song::kPan, startCol(2)), "127");
   EXPECT_EQ(lane(2, song::kPan, 1), 127);
   EXPECT_EQ(lane(2, song::kPan, 4), effects::interpolate(127, 0, 1, 6, 4));
@@ -102,7 +119,7 @@ TEST_F(EffectSettings, WhilePlayingOnlyActiveReacts) {
   f.ui.answerInput("5");
   fxGrid().userClick(song::kPan, startCol(2));
   fxGrid().userClick(song::kPan, showCol(2));
-  EXPECT_TRUE(f.ui.inputPrompts().empty());
+  EXPECT_TRUE(f.ui.inputs().empty());
   EXPECT_EQ(f.song().track[2].shownLane, song::kVolume);
   fxGrid().userClick(song::kPan, activeCol(2));
   EXPECT_TRUE(f.song().track[2].active[song::kPan]);
