@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectGrid.h"
+#include "effects/EffectSettings.h"
 #include "effects/Interpolation.h"
 
 namespace qz::test {
@@ -78,6 +79,36 @@ TEST_F(EffectSettings, StartValueOfTheShownLaneRedrawsUpToTheNextKey) {
   EXPECT_EQ(lane(2, song::kVolume, 1), 100);  // 100.5 to the even 100
   EXPECT_EQ(track2.text(1), "100");
   EXPECT_EQ(track2.text(5), std::to_string(effects::interpolate(100, 0, 1, 10, 5)));
+}
+
+// The cell holds the answer's number in its shortest decimal form, never in
+// exponent form; the lane holds it rounded.
+TEST_F(EffectSettings, StartValuesShowInTheirShortestDecimalForm) {
+  struct Case {
+    const char* answer;
+    const char* shown;
+    int stored;
+  };
+  for (const Case& c : {Case{"10", "10", 10}, Case{"20", "20", 20}, Case{"120", "120", 120},
+                        Case{"100", "100", 100}, Case{"100.5", "100.5", 100}, Case{"1e1", "10", 10},
+                        Case{"012.50", "12.5", 12}, Case{"&h7F", "127", 127}, Case{" 64 dB", "64", 64},
+                        Case{"2.25", "2.25", 2}, Case{"126.75", "126.75", 127}}) {
+    f.ui.answerInput(c.answer);
+    fxGrid().userClick(song::kPan, startCol(2));
+    EXPECT_EQ(fxGrid().text(song::kPan, startCol(2)), c.shown) << c.answer;
+    EXPECT_EQ(lane(2, song::kPan, 1), c.stored) << c.answer;
+  }
+  EXPECT_TRUE(f.ui.messages().empty());
+}
+
+TEST(ShortestDecimal, EveryWholeStartValueIsWrittenPlain) {
+  const char* tens[] = {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "110", "120"};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(effects::shortestDecimal(10.0 * (i + 1)), tens[i]);
+  EXPECT_EQ(effects::shortestDecimal(1), "1");
+  EXPECT_EQ(effects::shortestDecimal(127), "127");
+  EXPECT_EQ(effects::shortestDecimal(1.5), "1.5");
+  EXPECT_EQ(effects::shortestDecimal(0.1), "0.1");
+  EXPECT_EQ(effects::shortestDecimal(64.000001), "64.000001");
 }
 
 TEST_F(EffectSettings, StartValuesOutsideOneTo127AreRefusedBeforeRounding) {
