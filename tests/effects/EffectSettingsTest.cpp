@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EffectGrid.h"
 #include "effects/EffectSettings.h"
 #include "effects/Interpolation.h"
@@ -55,6 +57,42 @@ TEST_F(EffectSettings, TheStartValueBoxOffersTheCellsValue) {
   EXPECT_EQ(asked[0].defaultText, "127");
   EXPECT_EQ(asked[1].defaultText, "100.5");
   EXPECT_EQ(asked[2].defaultText, "40");
+}
+
+// A click that lands on no data cell (a header, a lane name, the blank area
+// right of the last track) does not act on the cell that was current.
+TEST_F(EffectSettings, AClickOnNoDataCellActsOnNothing) {
+  struct Click {
+    const char* where;
+    std::function<void(ui::Grid&)> click;
+  };
+  const Click clicks[] = {
+      {"Active header", [](ui::Grid& g) { g.userClick(0, activeCol(2)); }},
+      {"Start value header", [](ui::Grid& g) { g.userClick(0, startCol(2)); }},
+      {"lane name", [](ui::Grid& g) { g.userClick(song::kPan, 0); }},
+      {"corner", [](ui::Grid& g) { g.userClick(0, 0); }},
+      {"blank area right of the last track", [](ui::Grid& g) { g.userClick(song::kPan, g.cols()); }},
+      // As the screen reports a press and release outside every cell.
+      {"outside the cells", [](ui::Grid& g) {
+         g.userMouseDown(-1, -1);
+         g.userMouseUpAndClick(ui::Grid::kLeftButton, 900, 40);
+       }},
+  };
+  for (int role : {activeCol(2), startCol(2)}) {
+    f.ui.answerInput("5");
+    fxGrid().userClick(song::kPan, role);  // the current cell the clicks must leave alone
+    const std::string text = fxGrid().text(song::kPan, role);
+    const std::size_t boxes = f.ui.inputs().size();
+    for (const Click& c : clicks) {
+      c.click(fxGrid());
+      EXPECT_EQ(fxGrid().text(song::kPan, role), text) << c.where;
+      EXPECT_EQ(f.ui.inputs().size(), boxes) << c.where;
+      EXPECT_EQ(fxGrid().row(), song::kPan) << c.where;
+      EXPECT_EQ(fxGrid().col(), role) << c.where;
+    }
+  }
+  EXPECT_TRUE(f.song().track[2].active[song::kPan]);
+  EXPECT_EQ(lane(2, song::kPan, 1), 5);
 }
 
 TEST_F(EffectSettings, StartValueOfAHiddenLaneChangesOnlyTheLane) {

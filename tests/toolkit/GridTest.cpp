@@ -106,6 +106,31 @@ TEST(Grid, MouseSelectsAndReportsTheButton) {
   EXPECT_EQ(g.row(), 2);
 }
 
+// The click belongs to the cell the press landed on; a press on a fixed
+// cell or outside the cells makes no click.
+TEST(Grid, OnlyAPressOnADataCellMakesAClick) {
+  Grid g("g");
+  g.setShape(12, 7);
+  EventLog log;
+  log.attach(g);
+  g.userClick(3, 2);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 1,1", "enter 3,2", "rowcol 3,2", "mouseup 1", "click"}));
+  for (auto [r, c] : {std::pair{0, 2}, std::pair{3, 0}, std::pair{0, 0}, std::pair{3, 7}, std::pair{12, 2}}) {
+    log.events.clear();
+    g.userClick(r, c);
+    EXPECT_EQ(log.events, std::vector<std::string>{"mouseup 1"}) << r << "," << c;
+  }
+  log.events.clear();
+  g.userMouseDown(-1, -1);  // as the screen reports a press outside the cells
+  g.userMouseUpAndClick(Grid::kLeftButton, 500, 10);
+  EXPECT_EQ(log.events, std::vector<std::string>{"mouseup 1"});
+  log.events.clear();
+  g.userMouseDown(4, 4);  // pressed on a cell, released elsewhere: still its click
+  g.userDragTo(6, 6);
+  g.userMouseUpAndClick(Grid::kLeftButton, 500, 10);
+  EXPECT_EQ(log.events.back(), "click");
+}
+
 TEST(Grid, CellsKeepTextsColoursAndAlignmentAcrossResizes) {
   Grid g("g");
   g.setShape(5, 3);

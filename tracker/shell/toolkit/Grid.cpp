@@ -298,12 +298,14 @@ void Grid::ensureVisible(int row, int col) {
 // ---- what the user does
 
 void Grid::userMouseDown(int row, int col, int button) {
+  pressedOnCell_ = false;
   if (!enabled()) return;
   focus();
   if (button != kLeftButton) return;
   if (row < 1 || col < 1 || row >= rows_ || col >= cols_) return;
   moveCursor(row, col, false);
   dragging_ = true;
+  pressedOnCell_ = true;
 }
 
 void Grid::userDragTo(int row, int col) {
@@ -333,8 +335,13 @@ void Grid::userClick(int row, int col, int button) {
 
 void Grid::userMouseUpAndClick(int button, int x, int y) {
   if (!enabled()) return;
+  // The click acts on the current cell, which is the pressed one only when
+  // the press landed on a data cell: a header, a fixed cell or the blank
+  // area beyond the cells makes no click.
+  bool click = button == kLeftButton && pressedOnCell_;
+  pressedOnCell_ = false;
   userMouseUp(button, x, y);
-  if (button == kLeftButton && onClick) onClick();
+  if (click && onClick) onClick();
 }
 
 void Grid::userKeyDown(int key, bool shift) {
