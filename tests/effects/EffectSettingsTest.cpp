@@ -4,7 +4,6 @@
 
 #include "EffectGrid.h"
 #include "effects/EffectSettings.h"
-#include "effects/Interpolation.h"
 
 namespace qz::test {
 namespace {
@@ -104,7 +103,11 @@ TEST_F(EffectSettings, StartValueOfAHiddenLaneChangesOnlyTheLane) {
   fxGrid().userClick(song::kPan, startCol(2));
   EXPECT_EQ(fxGrid().text(song::kPan, startCol(2)), "127");
   EXPECT_EQ(lane(2, song::kPan, 1), 127);
-  EXPECT_EQ(lane(2, song::kPan, 4), effects::interpolate(127, 0, 1, 6, 4));
+  // 127 to the key 0 at line 6: 25.4 less on every line, rounded; line 7 on
+  // is left as it was.
+  std::vector<int> pan;
+  for (int l = 1; l <= 7; ++l) pan.push_back(lane(2, song::kPan, l));
+  EXPECT_EQ(pan, (std::vector<int>{127, 102, 76, 51, 25, 0, 64}));
   EXPECT_EQ(track2.text(3), shownBefore);
   EXPECT_EQ(f.grid().row(), 1);
 }
@@ -116,7 +119,10 @@ TEST_F(EffectSettings, StartValueOfTheShownLaneRedrawsUpToTheNextKey) {
   EXPECT_EQ(fxGrid().text(song::kVolume, startCol(2)), "100.5");
   EXPECT_EQ(lane(2, song::kVolume, 1), 100);  // 100.5 to the even 100
   EXPECT_EQ(track2.text(1), "100");
-  EXPECT_EQ(track2.text(5), std::to_string(effects::interpolate(100, 0, 1, 10, 5)));
+  // 100 to the key 0 at line 10: 11.11 less on every line, rounded.
+  std::vector<std::string> shown;
+  for (int l = 1; l <= 10; ++l) shown.push_back(track2.text(l));
+  EXPECT_EQ(shown, (std::vector<std::string>{"100", "89", "78", "67", "56", "44", "33", "22", "11", "0"}));
 }
 
 // The cell holds the answer's number in its shortest decimal form, never in
