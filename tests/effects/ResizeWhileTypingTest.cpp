@@ -33,7 +33,9 @@ struct Case {
 std::vector<std::string> songGridFaults(TrackerFixture& f, const Case& c) {
   std::vector<std::string> faults;
   song::SongDocument& s = f.song();
-  if (f.grid().cols() != 9 * s.trackCount() + 1) return {"song grid has " + std::to_string(f.grid().cols()) + " columns"};
+  if (f.grid().cols() != 9 * s.trackCount() + 1) {
+    return {"song grid has " + std::to_string(f.grid().cols()) + " columns"};
+  }
   for (int t = 1; t <= s.trackCount(); ++t) {
     int lane = s.track[static_cast<std::size_t>(t)].shownLane;
     int col = song::effectColumnOf(t);
