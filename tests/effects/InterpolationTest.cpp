@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <vector>
+
 #include "EffectGrid.h"
 #include "effects/Interpolation.h"
 
@@ -56,9 +59,8 @@ TEST_F(Interpolation, DeletingAMiddleKeyJoinsItsNeighbours) {
   fx.set(10, "100");
   fx.set(20, "30");
   fx.clear(10);
-  for (int l = 5; l <= 20; ++l) {
-    EXPECT_EQ(f.song().lanes.value(1, song::kVolume, l), effects::interpolate(0, 30, 5, 20, l)) << l;
-  }
+  // 0 to 30 over lines 5-20: two more on every line.
+  EXPECT_EQ(volume(f, 5, 20), (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}));
   EXPECT_EQ(fx.color(10), ui::kDefaultColor);
   EXPECT_FALSE(f.song().lanes.key(1, song::kVolume, 10));
   // Without a later key the earlier value holds to the end.
@@ -70,8 +72,13 @@ TEST_F(Interpolation, AKeyOnTheLastLineRecomputesOnlyUpToIt) {
   int last = f.song().length();
   fx.set(10, "0");
   fx.set(last, "54");
-  for (int l = 1; l <= 10; ++l) EXPECT_EQ(f.song().lanes.value(1, song::kVolume, l), effects::interpolate(127, 0, 1, 10, l));
-  for (int l = 10; l <= last; ++l) EXPECT_EQ(f.song().lanes.value(1, song::kVolume, l), effects::interpolate(0, 54, 10, last, l));
+  ASSERT_EQ(last, 64);
+  // 127 to 0 over lines 1-10: 14.11 less on every line, rounded.
+  EXPECT_EQ(volume(f, 1, 10), (std::vector<int>{127, 113, 99, 85, 71, 56, 42, 28, 14, 0}));
+  // 0 to 54 over lines 10-64: one more on every line.
+  std::vector<int> rising(55);
+  std::iota(rising.begin(), rising.end(), 0);
+  EXPECT_EQ(volume(f, 10, 64), rising);
 }
 
 TEST_F(Interpolation, AdjacentKeysMakeAStepAndAKeyAfterLineOneKeepsBoth) {

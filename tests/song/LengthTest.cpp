@@ -64,6 +64,23 @@ TEST(Length, LinesDroppedByShrinkingComeBackEmpty) {
   EXPECT_EQ(s.lanes.value(1, song::kVolume, 75), 127);
 }
 
+// Shrinking has no new line to carry a value into, so it reads none of the
+// lines already gone (with ten tracks the last lane's would lie past the
+// lane table).
+TEST(Length, ShrinkingTenTracksKeepsTheLinesThatRemain) {
+  TrackerFixture f;
+  f.start();
+  for (int t = 2; t <= 10; ++t) f.choose("add instrument track");
+  song::SongDocument& s = f.song();
+  s.lanes.setValue(10, song::kPitch, 32, 5);
+  typeLength(f, "32");
+  ASSERT_EQ(s.length(), 32);
+  EXPECT_EQ(s.lanes.value(10, song::kPitch, 32), 5);
+  EXPECT_EQ(s.lanes.value(10, song::kPitch, 31), 64);
+  EXPECT_EQ(s.lanes.value(1, song::kVolume, 32), 127);
+  EXPECT_EQ(s.tracks.text(32, song::effectColumnOf(10)), "127");
+}
+
 TEST(Length, IsCheckedOnlyOnEnterOrLeaving) {
   TrackerFixture f;
   f.start();

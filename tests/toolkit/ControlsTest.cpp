@@ -64,8 +64,14 @@ TEST(Headless, RecordsDialogsAndAnswersAsScripted) {
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[0].title, "Quit");
   ui.answerInput("Verse");
-  EXPECT_EQ(ui.inputBox("Name?", "Bookmark", ""), "Verse");
-  EXPECT_EQ(ui.inputBox("Name?", "Bookmark", ""), "") << "cancelled";
+  EXPECT_EQ(ui.inputBox("Name?", "Bookmark", "Intro"), "Verse");
+  EXPECT_EQ(ui.inputBox("Value?", "Step", ""), "") << "cancelled";
+  ASSERT_EQ(ui.inputs().size(), 2u);
+  EXPECT_EQ(ui.inputs()[0].prompt, "Name?");
+  EXPECT_EQ(ui.inputs()[0].title, "Bookmark");
+  EXPECT_EQ(ui.inputs()[0].defaultText, "Intro");
+  EXPECT_EQ(ui.inputs()[1].title, "Step");
+  EXPECT_EQ(ui.inputs()[1].defaultText, "");
   ui.answerFileDialog("/songs/a.qzn");
   EXPECT_EQ(ui.fileDialog({"Open", "Songs|*.qzn", "", false}), "/songs/a.qzn");
   EXPECT_EQ(ui.fileDialogs().size(), 1u);

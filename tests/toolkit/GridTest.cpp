@@ -39,6 +39,31 @@ TEST(Grid, SettingTheCursorRaisesLeaveEnterRowColInOrder) {
   EXPECT_EQ(g.col(), 1);
 }
 
+// A resize that takes away the current cell moves the cursor like any other
+// move: leave while the old cell still exists, then enter the new one.
+TEST(Grid, AResizeThatTakesTheCursorsCellRaisesLeaveThenEnter) {
+  Grid g("g");
+  g.setShape(10, 19);
+  g.setCursor(5, 18);
+  EventLog log;
+  log.attach(g);
+  std::vector<int> colsAtLeave;
+  g.onLeaveCell = [&] {
+    log.events.push_back("leave " + EventLog::cell(g));
+    colsAtLeave.push_back(g.cols());
+  };
+  g.setCols(10);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 5,18", "enter 5,9", "rowcol 5,9"}));
+  EXPECT_EQ(colsAtLeave, std::vector<int>{19});
+  log.events.clear();
+  g.setRows(4);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 5,9", "enter 3,9", "rowcol 3,9"}));
+  log.events.clear();
+  g.setShape(20, 30);  // the cursor's cell stays: nothing is raised
+  g.setShape(4, 10);
+  EXPECT_TRUE(log.events.empty());
+}
+
 TEST(Grid, KeyboardMovesFollowTheKeyDownEventAndScroll) {
   Grid g("g");
   g.setShape(100, 5);
@@ -79,6 +104,31 @@ TEST(Grid, MouseSelectsAndReportsTheButton) {
   EXPECT_EQ(g.row(), 2);
   g.userClick(0, 4);  // a header cell cannot become current
   EXPECT_EQ(g.row(), 2);
+}
+
+// The click belongs to the cell the press landed on; a press on a fixed
+// cell or outside the cells makes no click.
+TEST(Grid, OnlyAPressOnADataCellMakesAClick) {
+  Grid g("g");
+  g.setShape(12, 7);
+  EventLog log;
+  log.attach(g);
+  g.userClick(3, 2);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 1,1", "enter 3,2", "rowcol 3,2", "mouseup 1", "click"}));
+  for (auto [r, c] : {std::pair{0, 2}, std::pair{3, 0}, std::pair{0, 0}, std::pair{3, 7}, std::pair{12, 2}}) {
+    log.events.clear();
+    g.userClick(r, c);
+    EXPECT_EQ(log.events, std::vector<std::string>{"mouseup 1"}) << r << "," << c;
+  }
+  log.events.clear();
+  g.userMouseDown(-1, -1);  // as the screen reports a press outside the cells
+  g.userMouseUpAndClick(Grid::kLeftButton, 500, 10);
+  EXPECT_EQ(log.events, std::vector<std::string>{"mouseup 1"});
+  log.events.clear();
+  g.userMouseDown(4, 4);  // pressed on a cell, released elsewhere: still its click
+  g.userDragTo(6, 6);
+  g.userMouseUpAndClick(Grid::kLeftButton, 500, 10);
+  EXPECT_EQ(log.events.back(), "click");
 }
 
 TEST(Grid, CellsKeepTextsColoursAndAlignmentAcrossResizes) {

@@ -15,9 +15,12 @@ constexpr double kHighestStartValue = 127;
 }  // namespace
 
 std::string shortestDecimal(double v) {
-  char buf[32];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+  // Plain digits with as few decimals as give the number back exactly;
+  // never an exponent (which "%g" chooses for 10, 20 or 120), since the cell's
+  // text is also what the song file stores.
+  char buf[352];  // the widest double in "%f" with 17 decimals
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     if (std::strtod(buf, nullptr) == v) break;
   }
   return buf;

@@ -25,7 +25,8 @@ class OutputPort {
   // Sends the message a message text stands for; a failed send is silent.
   void sendText(std::string_view text);
   // Sends a system-exclusive message; the first failing step is reported
-  // through midierror and the message is lost.
+  // through midierror. A failed prepare or send loses the message; one the
+  // device is still sending when unpreparing gives up goes on playing.
   void sendlong(const std::vector<std::uint8_t>& bytes);
   // The result of the last step of the last long message.
   Result lastLongResult() const { return lastLongResult_; }

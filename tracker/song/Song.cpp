@@ -190,12 +190,15 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   notes.resizeLines(lines);
   lanes.resizeLines(lines);
   // New lines of lanes 2-11 continue the last old line; lane 1 (the program)
-  // only matters on line 1.
+  // only matters on line 1. A shorter song has no new line, and its old last
+  // line is gone from the tables already: nothing is read then.
   ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount_));
   for (int t = 1; t <= trackCount_; ++t) {
-    for (int e = kVolume; e <= kLaneCount; ++e) {
-      int carried = lanes.value(t, e, firstNewLine_ - 1);
-      for (int l = firstNewLine_; l <= lines; ++l) lanes.setValue(t, e, l, carried);
+    if (firstNewLine_ <= lines) {
+      for (int e = kVolume; e <= kLaneCount; ++e) {
+        int carried = lanes.value(t, e, firstNewLine_ - 1);
+        for (int l = firstNewLine_; l <= lines; ++l) lanes.setValue(t, e, l, carried);
+      }
     }
     scope.advance(t);
   }

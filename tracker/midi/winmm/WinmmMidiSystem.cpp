@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "midi/LongMessageSender.h"
+
 namespace qz::midi {
 
 namespace {
@@ -25,28 +27,34 @@ void CALLBACK inputProc(HMIDIIN, UINT code, DWORD_PTR instance, DWORD_PTR param1
     listener->callback(code, static_cast<std::uint32_t>(param1), static_cast<std::uint32_t>(param2));
 }
 
-// A long message leaves on the device's own time: until the driver marks the
-// header done, unpreparing is refused. Give it the time a slow port needs to
-// send the bytes (31250 baud: about 3 bytes a millisecond) and then some,
-// then take the buffer back by force so it is never freed while in use.
-MMRESULT unprepareWhenDone(HMIDIOUT out, MIDIHDR& header) {
-  const DWORD patience = 1000 + static_cast<DWORD>(header.dwBufferLength / 3);
-  const DWORD start = timeGetTime();
-  MMRESULT result = midiOutUnprepareHeader(out, &header, sizeof header);
-  while (result == MIDIERR_STILLPLAYING && timeGetTime() - start < patience) {
-    Sleep(1);
-    result = midiOutUnprepareHeader(out, &header, sizeof header);
+// The multimedia interface's long-message calls, as LongMessageSender uses them.
+struct WinmmLongDriver {
+  using Header = MIDIHDR;
+  static constexpr Result kStillPlaying = MIDIERR_STILLPLAYING;
+
+  static void describe(MIDIHDR& header, std::uint8_t* data, std::size_t size) {
+    header.lpData = reinterpret_cast<LPSTR>(data);
+    header.dwBufferLength = static_cast<DWORD>(size);
+    header.dwBytesRecorded = static_cast<DWORD>(size);
   }
-  if (result == MIDIERR_STILLPLAYING) {
-    midiOutReset(out);
-    result = midiOutUnprepareHeader(out, &header, sizeof header);
+  Result prepare(Handle out, MIDIHDR& header) { return midiOutPrepareHeader(outHandle(out), &header, sizeof header); }
+  Result send(Handle out, MIDIHDR& header) { return midiOutLongMsg(outHandle(out), &header, sizeof header); }
+  Result unprepare(Handle out, MIDIHDR& header) {
+    return midiOutUnprepareHeader(outHandle(out), &header, sizeof header);
   }
-  return result;
-}
+  void reset(Handle out) { midiOutReset(outHandle(out)); }
+  std::uint32_t now() { return timeGetTime(); }
+  void pause() { Sleep(1); }
+};
 
 }  // namespace
 
-WinmmMidiSystem::WinmmMidiSystem() = default;
+struct WinmmMidiSystem::LongMessages {
+  WinmmLongDriver driver;
+  LongMessageSender<WinmmLongDriver> sender{driver};
+};
+
+WinmmMidiSystem::WinmmMidiSystem() : longMessages_(std::make_unique<LongMessages>()) {}
 
 WinmmMidiSystem::~WinmmMidiSystem() {
   // An input left open would call back into a listener about to be freed.
@@ -82,29 +90,7 @@ Handle WinmmMidiSystem::openOutput(int device) {
 void WinmmMidiSystem::sendShort(Handle out, std::uint32_t message) { midiOutShortMsg(outHandle(out), message); }
 
 Result WinmmMidiSystem::sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) {
-  auto failed = [failedStep](LongStep step, MMRESULT result) {
-    if (failedStep) *failedStep = step;
-    return static_cast<Result>(result);
-  };
-  MIDIHDR header{};
-  header.lpData = reinterpret_cast<LPSTR>(const_cast<std::uint8_t*>(data));
-  header.dwBufferLength = static_cast<DWORD>(size);
-  header.dwBytesRecorded = static_cast<DWORD>(size);
-
-  MMRESULT result = midiOutPrepareHeader(outHandle(out), &header, sizeof header);
-  if (result != MMSYSERR_NOERROR) return failed(LongStep::Prepare, result);
-
-  result = midiOutLongMsg(outHandle(out), &header, sizeof header);
-  if (result != MMSYSERR_NOERROR) {
-    // The driver never took the header; release it so no prepared header
-    // outlives the caller's bytes.
-    midiOutUnprepareHeader(outHandle(out), &header, sizeof header);
-    return failed(LongStep::Send, result);
-  }
-
-  result = unprepareWhenDone(outHandle(out), header);
-  if (result != MMSYSERR_NOERROR) return failed(LongStep::Unprepare, result);
-  return kOk;
+  return longMessages_->sender.send(out, data, size, failedStep);
 }
 
 std::string WinmmMidiSystem::errorText(Result code) {
@@ -114,7 +100,11 @@ std::string WinmmMidiSystem::errorText(Result code) {
 }
 
 void WinmmMidiSystem::resetOutput(Handle out) { midiOutReset(outHandle(out)); }
-void WinmmMidiSystem::closeOutput(Handle out) { midiOutClose(outHandle(out)); }
+void WinmmMidiSystem::closeOutput(Handle out) {
+  // The close fails while the driver still holds a long message's header.
+  longMessages_->sender.release(out);
+  midiOutClose(outHandle(out));
+}
 
 // --- input ---
 

@@ -46,6 +46,10 @@ class WinmmMidiSystem : public MidiSystem {
   };
 
  private:
+  // Long messages the driver may still be sending, with their bytes.
+  struct LongMessages;
+  std::unique_ptr<LongMessages> longMessages_;
+
   std::mutex listenersLock_;  // opens and closes may come from any thread
   std::map<Handle, std::unique_ptr<InputListener>> listeners_;
   int preciseTimingDepth_ = 0;

@@ -12,6 +12,10 @@ constexpr int kInline = 7;               // longest text kept inside the cell
 constexpr unsigned char kLongMark = 0x0F;  // length nibble of a text that lives outside
 constexpr int kScrollBarSize = 17;
 constexpr std::size_t kMaxPalette = 0xFFFF;
+
+// A row or column index kept inside `count` rows or columns, off the fixed
+// first one when there is another.
+int clampIndex(int index, int count) { return std::clamp(index, count > 1 ? 1 : 0, count - 1); }
 }  // namespace
 
 // 12 bytes a cell: texts of up to 7 characters (every note label, line
@@ -57,6 +61,13 @@ const Grid::Cell& Grid::cell(int row, int col) const {
 void Grid::resize(int rows, int cols) {
   rows = std::max(rows, 1);
   cols = std::max(cols, 1);
+  // A new shape that moves the cursor (its cell goes away) moves it as a
+  // user's move does: the leave event still sees the old cell, so an entry
+  // open there is closed for that cell, and the enter event sees the cell
+  // the cursor lands on.
+  bool cursorLosesCell = !cells_.empty() && (clampIndex(row_, rows) != row_ || clampIndex(col_, cols) != col_);
+  if (cursorLosesCell && onLeaveCell) onLeaveCell();
+  const int rowBefore = row_, colBefore = col_;
   auto releaseLong = [this](const Cell& c) {
     if (c.isLong()) longTexts_->free.push_back(c.longIndex());
   };
@@ -88,6 +99,11 @@ void Grid::resize(int rows, int cols) {
   topRow_ = std::clamp(topRow_, 1, std::max(1, rows_ - 1));
   leftCol_ = std::clamp(leftCol_, 1, std::max(1, cols_ - 1));
   notify(Change::Layout);
+  if (row_ != rowBefore || col_ != colBefore) {
+    notify(Change::Cursor);
+    if (onEnterCell) onEnterCell();
+    if (onRowColChange) onRowColChange();
+  }
 }
 
 void Grid::setRows(int n) {
@@ -182,8 +198,8 @@ void Grid::cellChanged(int row, int col) {
   if (redraw_ && peer()) peer()->cellChanged(row, col);
 }
 
-int Grid::clampRow(int r) const { return std::clamp(r, rows_ > 1 ? 1 : 0, rows_ - 1); }
-int Grid::clampCol(int c) const { return std::clamp(c, cols_ > 1 ? 1 : 0, cols_ - 1); }
+int Grid::clampRow(int r) const { return clampIndex(r, rows_); }
+int Grid::clampCol(int c) const { return clampIndex(c, cols_); }
 
 void Grid::setCursor(int row, int col) { moveCursor(clampRow(row), clampCol(col), false); }
 
@@ -282,12 +298,14 @@ void Grid::ensureVisible(int row, int col) {
 // ---- what the user does
 
 void Grid::userMouseDown(int row, int col, int button) {
+  pressedOnCell_ = false;
   if (!enabled()) return;
   focus();
   if (button != kLeftButton) return;
   if (row < 1 || col < 1 || row >= rows_ || col >= cols_) return;
   moveCursor(row, col, false);
   dragging_ = true;
+  pressedOnCell_ = true;
 }
 
 void Grid::userDragTo(int row, int col) {
@@ -317,8 +335,13 @@ void Grid::userClick(int row, int col, int button) {
 
 void Grid::userMouseUpAndClick(int button, int x, int y) {
   if (!enabled()) return;
+  // The click acts on the current cell, which is the pressed one only when
+  // the press landed on a data cell: a header, a fixed cell or the blank
+  // area beyond the cells makes no click.
+  bool click = button == kLeftButton && pressedOnCell_;
+  pressedOnCell_ = false;
   userMouseUp(button, x, y);
-  if (button == kLeftButton && onClick) onClick();
+  if (click && onClick) onClick();
 }
 
 void Grid::userKeyDown(int key, bool shift) {

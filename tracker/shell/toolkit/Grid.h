@@ -33,6 +33,9 @@ class Grid : public Control {
   ~Grid() override;
 
   // ---- shape
+  // A new shape that takes away the current cell moves the cursor into the
+  // cells that remain, raising the events of setCursor(): leave before the
+  // cells change, enter and row-or-column-changed after.
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   void setRows(int n);
@@ -108,14 +111,14 @@ class Grid : public Control {
   static constexpr int kLeftButton = 1;
   static constexpr int kRightButton = 2;
   // Mouse pressed on a cell: the cursor moves there (fixed cells are not
-  // selectable); released at the same cell, then click.
+  // selectable); released, then click, but only after a press on a data cell.
   void userClick(int row, int col, int button = kLeftButton);
   void userMouseDown(int row, int col, int button = kLeftButton);
   // Mouse moved with the button held: the selection corner follows.
   void userDragTo(int row, int col);
   void userMouseUp(int button, int x, int y);
   // The release that ends a press begun with userMouseDown: mouse up, then
-  // click for the left button.
+  // click when the left button was pressed on a data cell.
   void userMouseUpAndClick(int button, int x, int y);
   // Key down: the event first, then the grid's own keyboard moves (arrows,
   // page keys, Home, End; Shift extends the selection).
@@ -159,6 +162,7 @@ class Grid : public Control {
   bool redraw_ = true;
   bool hScroll_ = true, vScroll_ = true;
   bool dragging_ = false;
+  bool pressedOnCell_ = false;  // the last left press landed on a data cell
   int viewportWidth_ = 0, viewportHeight_ = 0;
   Color defaultBack_ = rgb(255, 255, 255);
 };

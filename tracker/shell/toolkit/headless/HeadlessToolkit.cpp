@@ -29,8 +29,9 @@ MsgResult HeadlessToolkit::messageBox(const std::string& text, const std::string
   return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Yes;
 }
 
-std::string HeadlessToolkit::inputBox(const std::string& prompt, const std::string&, const std::string&) {
-  inputPrompts_.push_back(prompt);
+std::string HeadlessToolkit::inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultText) {
+  inputs_.push_back({prompt, title, defaultText});
   if (inputAnswers_.empty()) return "";
   std::string a = inputAnswers_.front();
   inputAnswers_.pop_front();

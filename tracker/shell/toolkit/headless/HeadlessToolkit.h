@@ -20,6 +20,11 @@ class HeadlessToolkit : public Toolkit {
     MsgButtons buttons;
     MsgIcon icon;
   };
+  struct ShownInput {
+    std::string prompt;
+    std::string title;
+    std::string defaultText;
+  };
 
   HeadlessToolkit();
 
@@ -38,7 +43,7 @@ class HeadlessToolkit : public Toolkit {
   // ---- what the test reads back
   const std::vector<ShownMessage>& messages() const { return messages_; }
   void clearMessages() { messages_.clear(); }
-  const std::vector<std::string>& inputPrompts() const { return inputPrompts_; }
+  const std::vector<ShownInput>& inputs() const { return inputs_; }
   const std::vector<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
   const std::vector<std::string>& openedDocuments() const { return opened_; }
   const std::vector<MenuItem*>& popups() const { return popups_; }
@@ -82,7 +87,7 @@ class HeadlessToolkit : public Toolkit {
   bool shellOpenSucceeds_ = true;
 
   std::vector<ShownMessage> messages_;
-  std::vector<std::string> inputPrompts_;
+  std::vector<ShownInput> inputs_;
   std::vector<FileDialogRequest> fileDialogs_;
   std::vector<std::string> opened_;
   std::vector<MenuItem*> popups_;
