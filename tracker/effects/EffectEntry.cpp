@@ -13,7 +13,7 @@ constexpr int kHighestValue = 127;
 
 void EffectEntry::cellEntered() {
   const ui::Grid& grid = song_.tracks;
-  if (state_ != EntryState::Idle || grid.row() == 0 || grid.col() % 9 != 0) return;
+  if (state_ != EntryState::Idle || grid.row() == 0 || grid.col() == 0 || grid.col() % 9 != 0) return;
   state_ = EntryState::OnEffectCell;
   savedText_ = grid.text(grid.row(), grid.col());
 }
