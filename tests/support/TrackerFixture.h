@@ -9,7 +9,7 @@
 
 #include "midi/memory/MemoryMidiSystem.h"
 #include "shell/Tracker.h"
-#include "shell/toolkit/headless/HeadlessToolkit.h"
+#include "toolkit/headless/HeadlessToolkit.h"
 
 namespace qz::test {
 

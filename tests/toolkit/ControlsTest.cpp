@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Form.h"
-#include "shell/toolkit/headless/HeadlessToolkit.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
+#include "toolkit/headless/HeadlessToolkit.h"
 
 namespace qz::ui {
 namespace {

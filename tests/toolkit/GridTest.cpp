@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolkit/Grid.h"
-#include "shell/toolkit/Keys.h"
+#include "toolkit/Grid.h"
+#include "toolkit/Keys.h"
 
 namespace qz::ui {
 namespace {

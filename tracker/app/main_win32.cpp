@@ -4,7 +4,7 @@
 
 #include "midi/winmm/WinmmMidiSystem.h"
 #include "shell/Tracker.h"
-#include "shell/toolkit/win32/Win32Toolkit.h"
+#include "toolkit/win32/Win32Toolkit.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qz::ui::Win32Toolkit toolkit;

@@ -1,6 +1,6 @@
 #include "edit/NumberField.h"
 
-#include "shell/toolkit/Keys.h"
+#include "toolkit/Keys.h"
 #include "song/Numbers.h"
 #include "shell/Texts.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Control.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::edit {
 

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "shell/toolkit/Control.h"
+#include "toolkit/Control.h"
 #include "edit/NumberField.h"
 #include "song/Song.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::edit {
 

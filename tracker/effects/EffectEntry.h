@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Toolkit.h"
 #include "song/Progress.h"
 #include "song/Song.h"
 

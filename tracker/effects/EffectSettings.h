@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Toolkit.h"
 #include "song/Progress.h"
 #include "song/Song.h"
 

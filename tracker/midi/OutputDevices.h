@@ -6,7 +6,7 @@
 #include <array>
 
 #include "midi/OutputPort.h"
-#include "shell/toolkit/Menu.h"
+#include "toolkit/Menu.h"
 
 namespace qz::midi {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "midi/OutputPort.h"
-#include "shell/toolkit/Control.h"
+#include "toolkit/Control.h"
 
 namespace qz::midi {
 

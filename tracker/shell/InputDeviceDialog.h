@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Form.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::shell {
 

@@ -7,13 +7,13 @@
 #include <array>
 #include <memory>
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Form.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
 #include "shell/Layout.h"
 #include "shell/ProgressWindow.h"
 #include "edit/SettingsPanel.h"
 #include "song/Song.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::shell {
 

@@ -2,11 +2,11 @@
 // The small "calculating..." window that long operations show. While one
 // runs, the song grid does not redraw and the main window takes no input.
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Form.h"
-#include "shell/toolkit/Grid.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
+#include "toolkit/Grid.h"
 #include "song/Progress.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::shell {
 

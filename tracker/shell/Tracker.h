@@ -17,7 +17,7 @@
 #include "midi/XgEffects.h"
 #include "shell/InputDeviceDialog.h"
 #include "shell/MainWindow.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::shell {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/toolkit/Color.h"
+#include "toolkit/Color.h"
 
 namespace qz::song {
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <string>
 
-#include "shell/toolkit/Grid.h"
+#include "toolkit/Grid.h"
 #include "song/Progress.h"
 #include "song/Tables.h"
 

@@ -11,7 +11,7 @@
 
 #include "midi/winmm/WinmmMidiSystem.h"
 #include "shell/Tracker.h"
-#include "shell/toolkit/win32/Win32Toolkit.h"
+#include "toolkit/win32/Win32Toolkit.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "shell/toolkit/Grid.h"
-#include "shell/toolkit/win32/Win32Toolkit.h"
+#include "toolkit/Grid.h"
+#include "toolkit/win32/Win32Toolkit.h"
 
 using namespace qz::ui;
 

@@ -1,4 +1,4 @@
-#include "shell/toolkit/win32/MenuBuilder.h"
+#include "toolkit/win32/MenuBuilder.h"
 
 namespace qz::ui::win32 {
 

@@ -1,6 +1,6 @@
-#include "shell/toolkit/Menu.h"
+#include "toolkit/Menu.h"
 
-#include "shell/toolkit/Form.h"
+#include "toolkit/Form.h"
 
 namespace qz::ui {
 

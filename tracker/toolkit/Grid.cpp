@@ -1,9 +1,9 @@
-#include "shell/toolkit/Grid.h"
+#include "toolkit/Grid.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "shell/toolkit/Keys.h"
+#include "toolkit/Keys.h"
 
 namespace qz::ui {
 

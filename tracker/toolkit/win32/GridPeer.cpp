@@ -1,8 +1,8 @@
-#include "shell/toolkit/win32/GridPeer.h"
+#include "toolkit/win32/GridPeer.h"
 
 #include <algorithm>
 
-#include "shell/toolkit/win32/FormWindow.h"
+#include "toolkit/win32/FormWindow.h"
 
 namespace qz::ui::win32 {
 

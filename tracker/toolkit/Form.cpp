@@ -1,4 +1,4 @@
-#include "shell/toolkit/Form.h"
+#include "toolkit/Form.h"
 
 namespace qz::ui {
 

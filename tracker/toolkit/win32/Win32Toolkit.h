@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::ui {
 

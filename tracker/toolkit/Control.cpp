@@ -1,9 +1,9 @@
-#include "shell/toolkit/Control.h"
+#include "toolkit/Control.h"
 
 #include <algorithm>
 
-#include "shell/toolkit/Form.h"
-#include "shell/toolkit/Keys.h"
+#include "toolkit/Form.h"
+#include "toolkit/Keys.h"
 
 namespace qz::ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace qz::ui {
 

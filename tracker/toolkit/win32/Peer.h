@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/win32/Look.h"
+#include "toolkit/Control.h"
+#include "toolkit/win32/Look.h"
 
 namespace qz::ui::win32 {
 

@@ -1,4 +1,4 @@
-#include "shell/toolkit/win32/Win32Toolkit.h"
+#include "toolkit/win32/Win32Toolkit.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/toolkit/win32/FormWindow.h"
-#include "shell/toolkit/win32/GridPeer.h"
-#include "shell/toolkit/win32/InputDialog.h"
-#include "shell/toolkit/win32/Look.h"
-#include "shell/toolkit/win32/MenuBuilder.h"
+#include "toolkit/win32/FormWindow.h"
+#include "toolkit/win32/GridPeer.h"
+#include "toolkit/win32/InputDialog.h"
+#include "toolkit/win32/Look.h"
+#include "toolkit/win32/MenuBuilder.h"
 
 namespace qz::ui {
 

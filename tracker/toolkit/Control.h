@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/toolkit/Color.h"
+#include "toolkit/Color.h"
 
 namespace qz::ui {
 

@@ -1,4 +1,4 @@
-#include "shell/toolkit/win32/InputDialog.h"
+#include "toolkit/win32/InputDialog.h"
 
 #include <cstdint>
 #include <vector>

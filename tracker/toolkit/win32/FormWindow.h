@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "shell/toolkit/Form.h"
-#include "shell/toolkit/win32/Look.h"
-#include "shell/toolkit/win32/MenuBuilder.h"
-#include "shell/toolkit/win32/Peer.h"
+#include "toolkit/Form.h"
+#include "toolkit/win32/Look.h"
+#include "toolkit/win32/MenuBuilder.h"
+#include "toolkit/win32/Peer.h"
 
 namespace qz::ui::win32 {
 

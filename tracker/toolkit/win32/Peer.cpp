@@ -1,9 +1,9 @@
-#include "shell/toolkit/win32/Peer.h"
+#include "toolkit/win32/Peer.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include "shell/toolkit/win32/FormWindow.h"
+#include "toolkit/win32/FormWindow.h"
 
 namespace qz::ui::win32 {
 

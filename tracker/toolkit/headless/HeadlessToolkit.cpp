@@ -1,4 +1,4 @@
-#include "shell/toolkit/headless/HeadlessToolkit.h"
+#include "toolkit/headless/HeadlessToolkit.h"
 
 namespace qz::ui {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Menu.h"
+#include "toolkit/Control.h"
+#include "toolkit/Menu.h"
 
 namespace qz::ui {
 

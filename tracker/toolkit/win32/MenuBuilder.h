@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/toolkit/Menu.h"
+#include "toolkit/Menu.h"
 
 namespace qz::ui::win32 {
 

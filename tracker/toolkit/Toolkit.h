@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/toolkit/Form.h"
+#include "toolkit/Form.h"
 
 namespace qz::ui {
 

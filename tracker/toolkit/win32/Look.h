@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/toolkit/Color.h"
+#include "toolkit/Color.h"
 
 namespace qz::ui::win32 {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/toolkit/Control.h"
+#include "toolkit/Control.h"
 
 namespace qz::ui {
 

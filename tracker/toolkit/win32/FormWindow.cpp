@@ -1,4 +1,4 @@
-#include "shell/toolkit/win32/FormWindow.h"
+#include "toolkit/win32/FormWindow.h"
 
 #include <algorithm>
 

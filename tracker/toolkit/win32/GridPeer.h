@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "shell/toolkit/Grid.h"
-#include "shell/toolkit/win32/Peer.h"
+#include "toolkit/Grid.h"
+#include "toolkit/win32/Peer.h"
 
 namespace qz::ui::win32 {
 

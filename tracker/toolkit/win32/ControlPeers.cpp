@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "shell/toolkit/Grid.h"
-#include "shell/toolkit/win32/FormWindow.h"
-#include "shell/toolkit/win32/GridPeer.h"
-#include "shell/toolkit/win32/Peer.h"
+#include "toolkit/Grid.h"
+#include "toolkit/win32/FormWindow.h"
+#include "toolkit/win32/GridPeer.h"
+#include "toolkit/win32/Peer.h"
 
 namespace qz::ui::win32 {
 
