@@ -24,7 +24,7 @@ wine_select() {
   local forced=${QZ_WINE_BUILD:-}
   case "$forced" in
     win32 | win64)
-      QZ_WINE_REASON="QZ_WINE_BUILD=$forced"
+      QZ_WINE_REASON="chosen by QZ_WINE_BUILD=$forced"
       ;;
     "")
       if "$QZ_WINE32_LOADER" --version >/dev/null 2>&1; then
