@@ -25,7 +25,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       form2_(toolkit),
       out_(midi),
       outputs_(out_, main_.menus.outputdev),
-      xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.modified = true; }),
+      xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.markModified(); }),
       player_(main_.song, out_),
       entry_(toolkit, main_.song, main_.progress),
       effectSettings_(toolkit, main_.song, main_.progress, {[this] { return player_.playing(); }, nullptr}) {
@@ -35,7 +35,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   m.menuhelp->onClick = [this] { showHelp(); };
   m.menuabout->onClick = [this] { showAbout(); };
   m.menuaddtrack->onClick = [this] {
-    main_.song.modified = true;
+    main_.song.markModified();
     addinstrutrack();
   };
   m.menudeltrack->onClick = [this] { deleteLastTrack(); };
@@ -140,7 +140,7 @@ void Tracker::initialisation() {
   if (ended_) return;
   // Setting the effect selectors to their first entries marks the song
   // modified; the empty song the program starts with is not.
-  song.modified = false;
+  song.clearModified();
 
   if (inputCount_ >= 1 && input_) midi_.startInput(input_);
   song.initialising = false;
