@@ -46,6 +46,7 @@ class Tracker : public ui::LoopClient {
   const midi::Player& player() const { return player_; }
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
+  const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   bool initialised() const { return initialised_; }
 
   // ---- LoopClient
