@@ -1,6 +1,7 @@
 #include "files/FileCommands.h"
 
 #include <algorithm>
+#include <array>
 
 #include "files/SongFileIo.h"
 #include "shell/Texts.h"
@@ -12,6 +13,7 @@ namespace {
 // The progress bar of a save or an open steps through its seven sections.
 constexpr int kSectionSteps = 8;
 constexpr int kNewLength = 64;
+constexpr int kShortestLength = 2;
 
 int wholeNumber(const std::string& text) { return static_cast<int>(song::roundHalfEven(song::numericValue(text))); }
 }  // namespace
@@ -112,33 +114,39 @@ FileCommands::SaveResult FileCommands::procsave() {
 // ---- procopen
 
 bool FileCommands::procopen(const std::string& path) {
-  ReadResult read;
+  std::string refusal;
+  ui::MsgIcon icon = ui::MsgIcon::Critical;
+  const char* title = "Error";
   {
+    // One progress window for the whole open: the steps inside show their
+    // captions in it rather than each showing and hiding a window of its own.
     song::ProgressScope scope(progress_, "opening...", kSectionSteps);
     scope.advance(1);
-    read = openSongFile(path);
+    ReadResult read = openSongFile(path);
+    switch (read.outcome) {
+      case ReadResult::Outcome::Read:
+        putInPlace(*read.song);
+        fileName_ = path;
+        return true;
+      case ReadResult::Outcome::TooNew:
+        refusal = std::string(texts::kTooNewFile) + versionText(read.version) + texts::kTooNewFileAdvice +
+                  texts::kDownloadPage;
+        icon = ui::MsgIcon::None;
+        title = texts::kAppTitle;
+        break;
+      case ReadResult::Outcome::TooOld:
+        refusal = texts::kTooOldFile;
+        icon = ui::MsgIcon::None;
+        title = texts::kAppTitle;
+        break;
+      case ReadResult::Outcome::Damaged:
+      case ReadResult::Outcome::ReadFailed:
+        refusal = std::string(texts::kCannotOpen) + path + ":\r\n" + read.problem + "\r\n" + texts::kSongUnchanged;
+        break;
+    }
   }
-  switch (read.outcome) {
-    case ReadResult::Outcome::Read:
-      break;
-    case ReadResult::Outcome::TooNew:
-      toolkit_.messageBox(std::string(texts::kTooNewFile) + versionText(read.version) + texts::kTooNewFileAdvice +
-                              texts::kDownloadPage,
-                          texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
-      return false;
-    case ReadResult::Outcome::TooOld:
-      toolkit_.messageBox(texts::kTooOldFile, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
-      return false;
-    case ReadResult::Outcome::Damaged:
-    case ReadResult::Outcome::ReadFailed:
-      toolkit_.messageBox(std::string(texts::kCannotOpen) + path + ":\r\n" + read.problem + "\r\n" +
-                              texts::kSongUnchanged,
-                          "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
-      return false;
-  }
-  putInPlace(*read.song);
-  fileName_ = path;
-  return true;
+  toolkit_.messageBox(refusal, title, ui::MsgButtons::Ok, icon);
+  return false;
 }
 
 // The song read replaces the one in memory. Nothing here can fail: the
@@ -149,12 +157,15 @@ void FileCommands::putInPlace(SongFile& file) {
   edit::SettingsPanel& settings = controls_.settings;
   {
     song::OpeningScope opening(song_);
-    // The drum track and tracks 2 to T, empty; with the opening flag set
-    // the new length counts every line after the first as new.
+    // The drum track and tracks 2 to T, empty. They are made on the
+    // shortest song, so that each new track's columns are added to a few
+    // rows, and the song then takes its length at once; with the opening
+    // flag set the length counts every line after the first as new.
     song_.removeAllTracks();
-    song_.resizeLines(lines, progress_);
+    song_.resizeLines(kShortestLength, progress_);
     song_.createTrack(song::TrackKind::Drum, progress_);
     for (int t = 2; t <= tracks; ++t) song_.createTrack(song::TrackKind::Instrument, progress_);
+    song_.resizeLines(lines, progress_);
 
     {
       song::ProgressScope scope(progress_, "opening...", kSectionSteps);
@@ -174,13 +185,15 @@ void FileCommands::putInPlace(SongFile& file) {
       scope.advance(3);
 
       song_.notes = std::move(file.notes);
+      std::array<std::string, 128> labels;
+      for (int n = 0; n < 128; ++n) labels[static_cast<std::size_t>(n)] = song::noteLabel(n);
       for (int t = 1; t <= tracks; ++t) {
         for (int k = 1; k <= song_.track[static_cast<std::size_t>(t)].noteColumns; ++k) {
           int col = song::firstColumnOf(t) + k - 1;
           for (int l = 1; l <= lines; ++l) {
             song::NoteEntry e = song_.notes.get(t, k, l);
             if (e.isNote()) {
-              song_.tracks.setText(l, col, song::noteLabel(e.noteNumber()));
+              song_.tracks.setText(l, col, labels[static_cast<std::size_t>(e.noteNumber())]);
               song_.tracks.setForeColor(l, col, song::velocityColor(e.velocity()));
             } else if (e.isStop()) {
               song_.tracks.setText(l, col, "stop");

@@ -21,6 +21,7 @@ constexpr const char* kLaneNames[song::kLaneCount + 1] = {"",           "Instrum
 constexpr int kOldLanesInFile = 10;
 constexpr int kOldEffectRowsInFile = 10;
 constexpr int kPitchFill = 64;
+constexpr int kHighestLaneValue = 127;
 constexpr int kOldLaneFills[][2] = {{song::kVariation, 1}, {song::kAttack, 40}, {song::kRelease, 40}};
 
 std::string numberText(double v) {
@@ -37,19 +38,32 @@ std::string_view trimmed(std::string_view s) {
 }
 
 // A number item: the leading number of the line, as the program reads
-// numbers everywhere. Plain integers, nearly every item of a song, are read
-// here directly.
-double numberOf(std::string_view t) {
-  std::size_t i = 0;
-  bool negative = !t.empty() && t[0] == '-';
-  if (negative) ++i;
-  if (t.size() > i && t.size() - i <= 9) {
-    long v = 0;
-    std::size_t k = i;
-    for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) v = v * 10 + (t[k] - '0');
-    if (k == t.size()) return static_cast<double>(negative ? -v : v);
+// numbers everywhere. Plain integers between blanks, nearly every item of a
+// song, are read here directly.
+double numberOf(std::string_view line) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  const char* first = p;
+  bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  long v = 0;
+  const char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 9) v = v * 10 + (*p++ - '0');
+  const char* after = p;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (after > digits && p == end && (after == end || after[0] == ' ' || after[0] == '\t')) {
+    return static_cast<double>(negative ? -v : v);
   }
-  return song::numericValue(t);
+  return song::numericValue(std::string_view(first, static_cast<std::size_t>(end - first)));
+}
+
+// The whole number nearest to `v` (halves to even) when it lies within
+// [lowest, highest]; `lowest` otherwise, which callers refuse.
+long wholeNumber(double v, long lowest, long highest) {
+  if (!(v >= lowest && v <= highest)) return lowest;
+  long whole = static_cast<long>(v);
+  return whole == v ? whole : song::roundHalfEven(v);
 }
 
 int hexDigit(char c) {
@@ -95,20 +109,97 @@ class LineReader {
   // The next line, valid until the following call.
   bool next(std::string_view& line) {
     if (stop_ != Stop::None) return false;
+    // Nearly every line lies whole in the block: find its end right here.
+    const char* start = buffer_.data() + pos_;
+    const char* end = buffer_.data() + end_;
+    const char* lf = start;
+    while (lf < end && *lf != '\n') ++lf;
+    if (lf < end) return take(start, lf, line);
+    return nextAcrossBlocks(line);
+  }
+
+  // The next line as a number item. A plain integer between blanks, as
+  // nearly every number item of a song is, is read in the same pass that
+  // finds the line's end; anything else is read as numbers are everywhere.
+  bool nextNumber(double& v) {
+    if (stop_ == Stop::None) {
+      const char* p = buffer_.data() + pos_;
+      const char* end = buffer_.data() + end_;
+      while (p < end && *p == ' ') ++p;
+      bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      const char* digits = p;
+      long n = 0;
+      while (p < end && static_cast<unsigned>(*p - '0') < 10 && p - digits < 9) n = n * 10 + (*p++ - '0');
+      const char* after = p;
+      while (p < end && *p == ' ') ++p;
+      if (p < end && *p == '\r') ++p;
+      std::size_t lf = static_cast<std::size_t>(p - buffer_.data());
+      if (after > digits && p < end && *p == '\n' && (after == p || *after == ' ' || *after == '\r') &&
+          !(nul_ >= pos_ && nul_ <= lf)) {
+        pos_ = lf + 1;
+        ++line_;
+        v = static_cast<double>(negative ? -n : n);
+        return true;
+      }
+    }
+    std::string_view line;
+    if (!next(line)) return false;
+    v = numberOf(line);
+    return true;
+  }
+
+  // The two lines of a lane's line as the program writes them, " 64 " then
+  // "-1 " or " 0 ", with a value the lane can hold, read in one go; false
+  // (and nothing taken) for anything else, which the caller then reads item
+  // by item.
+  bool nextLanePair(int& value, bool& key) {
+    if (stop_ != Stop::None || end_ - pos_ < 13) return false;
+    const char* p = buffer_.data() + pos_;
+    if (*p++ != ' ') return false;
+    int v = 0, digits = 0;
+    while (digits < 3 && static_cast<unsigned>(*p - '0') < 10) v = v * 10 + (*p++ - '0'), ++digits;
+    if (digits == 0 || v > kHighestLaneValue || p[0] != ' ' || p[1] != '\r' || p[2] != '\n') return false;
+    p += 3;
+    if (p[0] == ' ' && p[1] == '0') {
+      key = false;
+    } else if (p[0] == '-' && p[1] == '1') {
+      key = true;
+    } else {
+      return false;
+    }
+    if (p[2] != ' ' || p[3] != '\r' || p[4] != '\n') return false;
+    std::size_t taken = static_cast<std::size_t>(p + 5 - buffer_.data());
+    if (nul_ >= pos_ && nul_ < taken) return false;
+    pos_ = taken;
+    line_ += 2;
+    value = v;
+    return true;
+  }
+
+  // Lines taken so far; on a stop other than End, the line it happened in.
+  long lineNumber() const { return line_; }
+  Stop stop() const { return stop_; }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{64} << 10;
+
+  // The line from `start` to the line feed at `lf`, both in the block.
+  bool take(const char* start, const char* lf, std::string_view& line) {
+    std::size_t from = static_cast<std::size_t>(start - buffer_.data());
+    pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
+    if (nul_ >= from && nul_ < pos_) return haltInNewLine(Stop::Binary);
+    return finish(std::string_view(start, static_cast<std::size_t>(lf - start)), line);
+  }
+
+  // A line that begins in one block and ends in a later one, or the last
+  // line of a file without a line end.
+  bool nextAcrossBlocks(std::string_view& line) {
     carry_.clear();
     for (;;) {
       const char* start = buffer_.data() + pos_;
       std::size_t available = end_ - pos_;
-      const void* lf = available ? std::memchr(start, '\n', available) : nullptr;
-      if (lf) {
-        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-        pos_ += length + 1;
-        if (carry_.empty()) return finish(std::string_view(start, length), line);
-        if (carry_.size() + length > kMaxLineBytes + 1) return haltInNewLine(Stop::TooLong);
-        carry_.append(start, length);
-        return finish(carry_, line);
-      }
-      if (std::memchr(start, '\0', available)) return haltInNewLine(Stop::Binary);
+      if (nul_ >= pos_ && nul_ < end_) return haltInNewLine(Stop::Binary);
       if (carry_.size() + available > kMaxLineBytes + 1) return haltInNewLine(Stop::TooLong);
       carry_.append(start, available);
       pos_ = end_;
@@ -120,15 +211,17 @@ class LineReader {
         }
         return finish(carry_, line);  // the last line has no line end
       }
+      const void* lf = std::memchr(buffer_.data(), '\n', end_);
+      if (lf) {
+        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data());
+        if (nul_ < length) return haltInNewLine(Stop::Binary);
+        if (carry_.size() + length > kMaxLineBytes + 1) return haltInNewLine(Stop::TooLong);
+        carry_.append(buffer_.data(), length);
+        pos_ = length + 1;
+        return finish(carry_, line);
+      }
     }
   }
-
-  // Lines taken so far; on a stop other than End, the line it happened in.
-  long lineNumber() const { return line_; }
-  Stop stop() const { return stop_; }
-
- private:
-  static constexpr std::size_t kBlock = std::size_t{64} << 10;
 
   bool fill() {
     if (eof_) return false;
@@ -148,6 +241,10 @@ class LineReader {
     }
     pos_ = 0;
     end_ = static_cast<std::size_t>(got);
+    // Text has no NUL byte: the line holding the first one of a block is
+    // where a binary file is recognised.
+    const void* nul = std::memchr(buffer_.data(), '\0', end_);
+    nul_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data()) : kNone;
     return true;
   }
 
@@ -155,7 +252,6 @@ class LineReader {
     ++line_;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (raw.size() > kMaxLineBytes) return halt(Stop::TooLong);
-    if (std::memchr(raw.data(), '\0', raw.size())) return halt(Stop::Binary);
     line = raw;
     return true;
   }
@@ -164,15 +260,18 @@ class LineReader {
     stop_ = why;
     return false;
   }
-  // A line found too long before its end was seen has not been counted yet.
+  // A line found wrong before it was taken has not been counted yet.
   bool haltInNewLine(Stop why) {
     ++line_;
     return halt(why);
   }
 
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   const ByteSource& source_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0, end_ = 0, total_ = 0;
+  std::size_t nul_ = kNone;  // first NUL byte of the block
   std::string carry_;
   long line_ = 0;
   bool eof_ = false;
@@ -187,7 +286,7 @@ class Parser {
     ReadResult result;
     std::string_view first;
     if (!in_.next(first)) return failed(std::move(result));
-    double version = numberOf(trimmed(first));
+    double version = numberOf(first);
     result.version = version;
     if (version > kNewestReadable) {
       result.outcome = ReadResult::Outcome::TooNew;
@@ -249,20 +348,14 @@ class Parser {
     return true;
   }
 
-  bool number(double& v) {
-    std::string_view t;
-    if (!item(t)) return false;
-    v = numberOf(t);
-    return true;
-  }
+  bool number(double& v) { return in_.nextNumber(v); }
 
   // A whole number within [lowest, highest]; halves round to even, as the
   // program rounds every number it reads.
   bool count(const char* what, long lowest, long highest, int& out) {
     double v;
     if (!number(v)) return false;
-    if (!(v >= lowest - 1.0 && v <= highest + 1.0)) return outOfRange(what, v, lowest, highest);
-    long r = song::roundHalfEven(v);
+    long r = wholeNumber(v, lowest - 1, highest + 1);
     if (r < lowest || r > highest) return outOfRange(what, v, lowest, highest);
     out = static_cast<int>(r);
     return true;
@@ -279,38 +372,51 @@ class Parser {
     return true;
   }
 
+  // Items 2 to 17, section by section.
   bool body(SongFile& s) {
     const bool old = s.version < kFirstWithPitch;
-    int tracks = 0;
-    if (!count("track count", 1, song::kMaxTracks, tracks)) return false;
-    if (!count("row count", 3, song::kMaxLength + 1, s.rows)) return false;
-    s.trackCount = tracks;
-    const int lines = s.lines();
+    return header(s) && bookmarks(s) && bankLsbs(s) && effectSettings(s, old) && noteColumnCounts(s, old) &&
+           notes(s) && channels(s) && lanes(s, old) && shownLanesAndEffectTypes(s, old);
+  }
 
+  bool header(SongFile& s) {
+    if (!count("track count", 1, song::kMaxTracks, s.trackCount)) return false;
+    if (!count("row count", 3, song::kMaxLength + 1, s.rows)) return false;
     std::string_view t;
     if (!settingText("record step", 0, 16, s.settings.step)) return false;
     if (!settingText("tempo", 30, 300, s.settings.bpm)) return false;
     if (!item(t)) return false;
     s.settings.length.assign(t);
-    if (!settingText("lines per beat", 1, 8, s.settings.linesPerBeat)) return false;
+    return settingText("lines per beat", 1, 8, s.settings.linesPerBeat);
+  }
 
-    int bookmarks = 0;
-    if (!count("bookmark count", 0, kMaxBookmarks, bookmarks)) return false;
-    for (int i = 0; i < bookmarks; ++i) {
+  bool bookmarks(SongFile& s) {
+    int count = 0;
+    if (!this->count("bookmark count", 0, kMaxBookmarks, count)) return false;
+    for (int i = 0; i < count; ++i) {
       Bookmark b;
-      if (!item(t)) return false;
-      b.name.assign(t);
-      if (!count("bookmark line", 1, lines, b.line)) return false;
+      std::string_view name;
+      if (!item(name)) return false;
+      b.name.assign(name);
+      if (!this->count("bookmark line", 1, s.lines(), b.line)) return false;
       s.settings.bookmarks.push_back(std::move(b));
     }
+    return true;
+  }
 
-    for (int k = 1; k <= tracks; ++k) {
-      song::TrackRecord& track = s.track[static_cast<std::size_t>(k)];
-      if (s.version >= kFirstWithBankLsbs && !count("bank LSB", 0, 127, track.bankLsb)) return false;
+  bool bankLsbs(SongFile& s) {
+    if (s.version < kFirstWithBankLsbs) return true;  // they stay 0
+    for (int t = 1; t <= s.trackCount; ++t) {
+      if (!count("bank LSB", 0, 127, s.track[static_cast<std::size_t>(t)].bankLsb)) return false;
     }
+    return true;
+  }
 
+  bool effectSettings(SongFile& s, bool old) {
+    const int tracks = s.trackCount;
     const int rowsInFile = old ? kOldEffectRowsInFile : kEffectRows;
     s.effectTexts.assign(static_cast<std::size_t>(3 * tracks * kEffectRows), std::string());
+    std::string_view t;
     for (int c = 1; c <= 3 * tracks; ++c) {
       for (int r = 1; r <= rowsInFile; ++r) {
         if (!item(t)) return false;
@@ -331,18 +437,27 @@ class Parser {
         s.track[static_cast<std::size_t>(k)].active[static_cast<std::size_t>(r)] = s.effectText(3 * k - 2, r) == "yes";
       }
     }
+    return true;
+  }
 
-    for (int k = 1; k <= tracks; ++k) {
+  bool noteColumnCounts(SongFile& s, bool old) {
+    std::string_view t;
+    for (int k = 1; k <= s.trackCount; ++k) {
       int& columns = s.track[static_cast<std::size_t>(k)].noteColumns;
       if (!count("note column count", 0, song::kNoteColumns, columns)) return false;
       // Files before 1.2 kept a block of lines here that later versions dropped.
-      for (long skip = static_cast<long>(old ? columns : 0) * lines; skip > 0; --skip) {
-        if (!item(t)) return false;
+      for (long skip = static_cast<long>(old ? columns : 0) * s.lines(); skip > 0; --skip) {
+        if (!in_.next(t)) return false;
       }
     }
+    return true;
+  }
 
+  bool notes(SongFile& s) {
+    const int lines = s.lines();
     s.notes.resizeLines(lines);
-    for (int k = 1; k <= tracks; ++k) {
+    std::string_view t;
+    for (int k = 1; k <= s.trackCount; ++k) {
       for (int c = 1; c <= s.track[static_cast<std::size_t>(k)].noteColumns; ++c) {
         for (int l = 1; l <= lines; ++l) {
           song::NoteEntry entry;
@@ -354,41 +469,65 @@ class Parser {
         }
       }
     }
+    return true;
+  }
 
-    for (int k = 1; k <= tracks; ++k) {
+  bool channels(SongFile& s) {
+    for (int k = 1; k <= s.trackCount; ++k) {
       if (!count("channel", 0, 15, s.track[static_cast<std::size_t>(k)].channel)) return false;
     }
+    return true;
+  }
 
+  // Two items a line of every lane: the value, then the key flag (set when
+  // the number is not 0).
+  bool lanes(SongFile& s, bool old) {
+    const int lines = s.lines();
     s.lanes.resizeLines(lines);
     const int lanesInFile = old ? kOldLanesInFile : song::kLaneCount;
-    for (int k = 1; k <= tracks; ++k) {
+    for (int k = 1; k <= s.trackCount; ++k) {
       for (int e = 1; e <= lanesInFile; ++e) {
-        for (int l = 1; l <= lines; ++l) {
-          double value, key;
-          if (!number(value)) return false;
-          long v = value >= -1 && value <= 128 ? song::roundHalfEven(value) : -1;
-          if (v < 0 || v > 127) return outOfRange(std::string(kLaneNames[e]) + " value", value, 0, 127);
-          if (!number(key)) return false;
-          s.lanes.setValue(k, e, l, static_cast<int>(v));
-          s.lanes.setKey(k, e, l, key != 0);
-        }
+        if (!laneLines(s.lanes, k, e, lines)) return false;
       }
     }
     if (old) fillOldLanes(s);
+    return true;
+  }
 
-    for (int k = 1; k <= tracks; ++k) {
+  bool laneLines(song::LaneStore& lanes, int track, int lane, int lines) {
+    for (int l = 1; l <= lines; ++l) {
+      int plainValue;
+      bool plainKey;
+      if (in_.nextLanePair(plainValue, plainKey)) {
+        lanes.setValue(track, lane, l, plainValue);
+        if (plainKey) lanes.setKey(track, lane, l, true);
+        continue;
+      }
+      double value, key;
+      if (!number(value)) return false;
+      long v = wholeNumber(value, -1, 128);
+      if (v < 0 || v > kHighestLaneValue) {
+        return outOfRange(std::string(kLaneNames[lane]) + " value", value, 0, kHighestLaneValue);
+      }
+      if (!number(key)) return false;
+      lanes.setValue(track, lane, l, static_cast<int>(v));
+      if (key != 0) lanes.setKey(track, lane, l, true);
+    }
+    return true;
+  }
+
+  bool shownLanesAndEffectTypes(SongFile& s, bool old) {
+    for (int k = 1; k <= s.trackCount; ++k) {
       if (!count("shown lane", song::kVolume, song::kLaneCount, s.track[static_cast<std::size_t>(k)].shownLane)) {
         return false;
       }
     }
-
-    if (!old) {
-      const char* names[] = {"reverb type", "chorus type", "variation type"};
-      const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus, midi::XgEffect::Variation};
-      for (int i = 0; i < 3; ++i) {
-        long last = static_cast<long>(midi::xgTypes(effects[i]).size()) - 1;
-        if (!count(names[i], 0, last, s.settings.xgTypes[static_cast<std::size_t>(i)])) return false;
-      }
+    if (old) return true;  // the effect types stay at their first entries
+    const char* names[] = {"reverb type", "chorus type", "variation type"};
+    const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus, midi::XgEffect::Variation};
+    for (int i = 0; i < 3; ++i) {
+      long last = static_cast<long>(midi::xgTypes(effects[i]).size()) - 1;
+      if (!count(names[i], 0, last, s.settings.xgTypes[static_cast<std::size_t>(i)])) return false;
     }
     return true;
   }

@@ -1,73 +1,96 @@
 #include "files/SongWriter.h"
 
-#include <charconv>
-#include <string>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace qz::files {
 
 namespace {
 
-// Items are gathered in a block and handed to the sink when it is full, so
-// that a song of three million lines costs a few hundred sink calls.
+// Items are formatted straight into a block that goes to the sink when it
+// is full, so that a song of three million lines costs a few hundred sink
+// calls and no allocation per item.
 class ItemWriter {
  public:
-  explicit ItemWriter(const ByteSink& sink) : sink_(sink) { block_.reserve(kBlock + 64); }
+  explicit ItemWriter(const ByteSink& sink) : sink_(sink), block_(kBlock) {}
 
   // " 4 ", " 0 ", "-1 ".
   void number(long v) {
+    char* p = room(kLongestNumber);
+    *p++ = v < 0 ? '-' : ' ';
+    unsigned long u = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
     char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, v < 0 ? -v : v).ptr;
-    block_ += v < 0 ? '-' : ' ';
-    block_.append(digits, end);
-    block_ += " \r\n";
-    spill();
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    while (n > 0) *p++ = digits[--n];
+    *p++ = ' ';
+    *p++ = '\r';
+    *p++ = '\n';
+    used_ = static_cast<std::size_t>(p - block_.data());
   }
 
   // The text as it is. A line break inside would shift every later item,
   // so it is written as a blank (the program's texts never hold one).
   void text(std::string_view t) {
-    std::size_t start = block_.size();
-    block_.append(t);
-    for (std::size_t i = start; i < block_.size(); ++i) {
-      if (block_[i] == '\r' || block_[i] == '\n') block_[i] = ' ';
+    while (!t.empty()) {
+      std::size_t n = std::min(t.size(), kBlock - kLongestNumber);
+      char* p = room(n);
+      for (std::size_t i = 0; i < n; ++i) p[i] = t[i] == '\r' || t[i] == '\n' ? ' ' : t[i];
+      used_ += n;
+      t.remove_prefix(n);
     }
-    block_ += "\r\n";
-    spill();
+    char* p = room(2);
+    p[0] = '\r';
+    p[1] = '\n';
+    used_ += 2;
   }
 
   // A note store entry: "", "stop", or the note-on message in upper-case
   // hexadecimal without leading zeros.
   void note(song::NoteEntry e) {
+    char* p = room(8);
     if (e.isNote()) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       char digits[8];
       int n = 0;
       for (std::uint32_t m = e.message(); m != 0 || n == 0; m >>= 4) digits[n++] = kHex[m & 0xF];
-      while (n > 0) block_ += digits[--n];
+      while (n > 0) *p++ = digits[--n];
     } else if (e.isStop()) {
-      block_ += "stop";
+      std::memcpy(p, "stop", 4);
+      p += 4;
     }
-    block_ += "\r\n";
-    spill();
+    *p++ = '\r';
+    *p++ = '\n';
+    used_ = static_cast<std::size_t>(p - block_.data());
   }
 
   bool finish() {
-    if (ok_ && !block_.empty()) ok_ = sink_(block_);
-    block_.clear();
+    spill();
     return ok_;
   }
   bool ok() const { return ok_; }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{64} << 10;
+  static constexpr std::size_t kLongestNumber = 32;
+
+  // Where `n` more bytes go, the block spilled first when they do not fit.
+  char* room(std::size_t n) {
+    if (used_ + n > kBlock) spill();
+    return block_.data() + used_;
+  }
   void spill() {
-    if (block_.size() < kBlock) return;
-    if (ok_) ok_ = sink_(block_);
-    block_.clear();
+    if (ok_ && used_ > 0) ok_ = sink_(std::string_view(block_.data(), used_));
+    used_ = 0;
   }
 
   const ByteSink& sink_;
-  std::string block_;
+  std::vector<char> block_;
+  std::size_t used_ = 0;
   bool ok_ = true;
 };
 
