@@ -222,26 +222,30 @@ TEST(SongFile, PathsWithCharactersBeyondAscii) {
   EXPECT_EQ(g.song().trackCount(), 2);
 }
 
-TEST(SongFile, LineFeedsAloneAndQzbFilesReadTheSame) {
+TEST(SongFile, OtherLineEndsAndQzbFilesReadTheSame) {
   TrackerFixture f;
   f.start();
   buildFullSong(f);
   const std::string path = f.folder() + "/full.qzn";
   saveAs(f, path);
-  std::string bytes = readBytes(path), unix;
+  std::string bytes = readBytes(path), lf, cr;
   for (char c : bytes) {
-    if (c != '\r') unix += c;
+    if (c != '\r') lf += c;
+    if (c != '\n') cr += c;
   }
-  writeBytes(f.folder() + "/unix.qzb", unix);
+  writeBytes(f.folder() + "/lf.qzb", lf);
+  writeBytes(f.folder() + "/cr.qzn", cr);
 
   TrackerFixture crlf;
   crlf.start();
   open(crlf, path);
-  TrackerFixture lf;
-  lf.start();
-  open(lf, f.folder() + "/unix.qzb");
-  EXPECT_TRUE(lf.ui.messages().empty());
-  EXPECT_EQ(songText(lf), songText(crlf));
+  for (const char* name : {"/lf.qzb", "/cr.qzn"}) {
+    TrackerFixture other;
+    other.start();
+    open(other, f.folder() + name);
+    EXPECT_TRUE(other.ui.messages().empty()) << name;
+    EXPECT_EQ(songText(other), songText(crlf)) << name;
+  }
 }
 
 }  // namespace

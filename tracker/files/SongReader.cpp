@@ -97,9 +97,9 @@ bool noteOf(std::string_view t, song::NoteEntry& entry) {
   return true;
 }
 
-// Lines of the file, without their line ends (CR LF, or LF alone), read a
-// block at a time. A line longer than any item, a NUL byte or a file larger
-// than any song stops the reading.
+// Lines of the file, without their line ends (CR LF, LF alone or CR
+// alone), read a block at a time. A line longer than any item, a NUL byte or
+// a file larger than any song stops the reading.
 class LineReader {
  public:
   enum class Stop { None, End, TooLong, Binary, TooLarge, ReadFailed };
@@ -112,9 +112,10 @@ class LineReader {
     // Nearly every line lies whole in the block: find its end right here.
     const char* start = buffer_.data() + pos_;
     const char* end = buffer_.data() + end_;
-    const char* lf = start;
-    while (lf < end && *lf != '\n') ++lf;
-    if (lf < end) return take(start, lf, line);
+    const char* q = start;
+    while (q < end && *q != '\n' && *q != '\r') ++q;
+    // A CR that ends the block may be the first half of a CR LF.
+    if (q < end && (*q == '\n' || q + 1 < end)) return take(start, q, lineEndLength(q), line);
     return nextAcrossBlocks(line);
   }
 
@@ -184,40 +185,54 @@ class LineReader {
  private:
   static constexpr std::size_t kBlock = std::size_t{64} << 10;
 
-  // The line from `start` to the line feed at `lf`, both in the block.
-  bool take(const char* start, const char* lf, std::string_view& line) {
+  // 2 for the CR LF at `q`, 1 for an LF or a CR alone; `q` is in the block
+  // and a CR there is not its last byte.
+  static std::size_t lineEndLength(const char* q) { return q[0] == '\r' && q[1] == '\n' ? 2 : 1; }
+
+  // The line from `start` to its line end at `q`, both in the block.
+  bool take(const char* start, const char* q, std::size_t endLength, std::string_view& line) {
     std::size_t from = static_cast<std::size_t>(start - buffer_.data());
-    pos_ = static_cast<std::size_t>(lf - buffer_.data()) + 1;
-    if (nul_ >= from && nul_ < pos_) return haltInNewLine(Stop::Binary);
-    return finish(std::string_view(start, static_cast<std::size_t>(lf - start)), line);
+    std::size_t to = static_cast<std::size_t>(q - buffer_.data());
+    pos_ = to + endLength;
+    if (nul_ >= from && nul_ < to) return haltInNewLine(Stop::Binary);
+    return finish(std::string_view(start, to - from), line);
   }
 
   // A line that begins in one block and ends in a later one, or the last
-  // line of a file without a line end.
+  // line of a file without a line end. The bytes left in the block hold no
+  // line end, but perhaps a CR as their last byte.
   bool nextAcrossBlocks(std::string_view& line) {
     carry_.clear();
     for (;;) {
-      const char* start = buffer_.data() + pos_;
       std::size_t available = end_ - pos_;
       if (nul_ >= pos_ && nul_ < end_) return haltInNewLine(Stop::Binary);
       if (carry_.size() + available > kMaxLineBytes + 1) return haltInNewLine(Stop::TooLong);
-      carry_.append(start, available);
+      carry_.append(buffer_.data() + pos_, available);
       pos_ = end_;
+      bool endsInCr = !carry_.empty() && carry_.back() == '\r';
+      if (endsInCr) carry_.pop_back();
       if (!fill()) {
         if (stop_ != Stop::None) return false;
-        if (carry_.empty()) {
+        if (carry_.empty() && !endsInCr) {
           stop_ = Stop::End;
           return false;
         }
-        return finish(carry_, line);  // the last line has no line end
+        return finish(carry_, line);  // the last line, without a line end or with a CR
       }
-      const void* lf = std::memchr(buffer_.data(), '\n', end_);
-      if (lf) {
-        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data());
+      if (endsInCr) {
+        if (buffer_[0] == '\n') pos_ = 1;
+        return finish(carry_, line);
+      }
+      const char* start = buffer_.data();
+      const char* end = start + end_;
+      const char* q = start;
+      while (q < end && *q != '\n' && *q != '\r') ++q;
+      if (q < end && (*q == '\n' || q + 1 < end)) {
+        std::size_t length = static_cast<std::size_t>(q - start);
         if (nul_ < length) return haltInNewLine(Stop::Binary);
-        if (carry_.size() + length > kMaxLineBytes + 1) return haltInNewLine(Stop::TooLong);
-        carry_.append(buffer_.data(), length);
-        pos_ = length + 1;
+        if (carry_.size() + length > kMaxLineBytes) return haltInNewLine(Stop::TooLong);
+        carry_.append(start, length);
+        pos_ = length + lineEndLength(q);
         return finish(carry_, line);
       }
     }
@@ -250,7 +265,6 @@ class LineReader {
 
   bool finish(std::string_view raw, std::string_view& line) {
     ++line_;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (raw.size() > kMaxLineBytes) return halt(Stop::TooLong);
     line = raw;
     return true;
