@@ -45,9 +45,10 @@ int main() {
     }));
 
     // Every line after the first is new, as when a song file is read.
-    song.opening = true;
-    song.resizeLines(qz::song::kMaxLength, w.progress);
-    song.opening = false;
+    {
+      qz::song::OpeningScope opening(song);
+      song.resizeLines(qz::song::kMaxLength, w.progress);
+    }
     add.push_back(millisecondsOf([&] { song.addfxs(w.progress); }));
   }
   report("refreshfxs, shown lane, 10000 lines", refresh);

@@ -86,12 +86,12 @@ TEST_F(NumberFields, UpDownStepsWithinTheRange) {
 }
 
 TEST_F(NumberFields, SettingsChangesMarkTheSongModifiedButTheVelocityDoesNot) {
-  EXPECT_FALSE(f.song().modified);
+  EXPECT_FALSE(f.song().modified());
   settings().velocity.userClick();
   settings().strength.box.userTypeText("99");
-  EXPECT_FALSE(f.song().modified);
+  EXPECT_FALSE(f.song().modified());
   settings().step.box.userTypeText("2");
-  EXPECT_TRUE(f.song().modified);
+  EXPECT_TRUE(f.song().modified());
 }
 
 TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
@@ -108,10 +108,10 @@ TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
 }
 
 TEST_F(NumberFields, NothingIsCheckedWhileASongIsOpened) {
-  f.song().opening = true;
+  song::OpeningScope opening(f.song());
   settings().bpm.box.setText("999");
   EXPECT_TRUE(f.ui.messages().empty());
-  EXPECT_FALSE(f.song().modified);
+  EXPECT_FALSE(f.song().modified());
 }
 
 }  // namespace

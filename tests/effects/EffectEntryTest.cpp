@@ -110,13 +110,13 @@ TEST_F(EffectEntry, LineOneAlsoSetsTheStartValue) {
 }
 
 TEST_F(EffectEntry, EveryCommitMarksTheSongModified) {
-  ASSERT_FALSE(f.song().modified);
+  ASSERT_FALSE(f.song().modified());
   fx.enter(5);
   fx.grid().userClick(5, 1);  // nothing typed
-  EXPECT_TRUE(f.song().modified);
-  f.song().modified = false;
+  EXPECT_TRUE(f.song().modified());
+  f.song().clearModified();
   fx.set(5, "300");  // refused, still a commit
-  EXPECT_TRUE(f.song().modified);
+  EXPECT_TRUE(f.song().modified());
 }
 
 TEST_F(EffectEntry, NoteColumnsOpenNoEntry) {

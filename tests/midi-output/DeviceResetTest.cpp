@@ -29,7 +29,7 @@ TEST(DeviceReset, StartUpResetsSetsUpXgAndSendsTheInstruments) {
   f.start();
   EXPECT_EQ(sentInOrder(*f.midi), deviceSetupForDrumTrackOnly());
   // Nothing the user did: the empty song is not marked modified.
-  EXPECT_FALSE(f.song().modified);
+  EXPECT_FALSE(f.song().modified());
   EXPECT_EQ(f.main().reverb.selected(), 0);
   EXPECT_EQ(f.main().chorus.items()[0].text, "Chorus 1");
   EXPECT_EQ(f.main().variation.items()[0].text, "Delay LCR");

@@ -36,13 +36,13 @@ TEST(XgEffects, EachChoiceSendsOneTypeMessageAndMarksTheSongModified) {
   TrackerFixture f;
   f.start();
   for (const Case& c : cases) {
-    f.song().modified = false;
+    f.song().clearModified();
     f.midi->clearRecords();
     auto* list = static_cast<ui::ListControl*>(f.main().form.find(c.selector));
     ASSERT_NE(list, nullptr);
     list->userSelect(c.position);
     EXPECT_EQ(sentInOrder(*f.midi), std::vector<Sent>{longMsg(c.bytes)}) << c.selector << " " << c.position;
-    EXPECT_TRUE(f.song().modified);
+    EXPECT_TRUE(f.song().modified());
   }
 }
 

@@ -163,7 +163,7 @@ TEST(Startup, HelpAndAbout) {
 TEST(Startup, CommandsOfLaterWorkAreShownButDisabled) {
   TrackerFixture f;
   f.start();
-  for (const char* caption : {"New", "Open", "Save", "Save as", "Export as .mid", "Cut", "Paste", "Transpose"}) {
+  for (const char* caption : {"Export as .mid", "Cut", "Paste", "Transpose"}) {
     ui::MenuItem* item = f.main().form.menuBar().find(caption);
     ASSERT_NE(item, nullptr) << caption;
     EXPECT_FALSE(item->userChoose()) << caption;

@@ -46,7 +46,7 @@ TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
   EXPECT_EQ(s.tracks.backColor(80, 9), song::kEffectCellColor);
   EXPECT_EQ(s.tracks.backColor(65, 0), song::kBeatColor);  // line 65: (65-1) % 4 == 0
   EXPECT_EQ(f.main().settings.timemin.text(), " 0:10");
-  EXPECT_TRUE(s.modified);
+  EXPECT_TRUE(s.modified());
 }
 
 TEST(Length, LinesDroppedByShrinkingComeBackEmpty) {

@@ -93,7 +93,7 @@ TEST(Tracks, AddingUpToTenAndNoMore) {
   EXPECT_EQ(s.tracks.col(), 90);
   EXPECT_EQ(s.currentTrack(), 10);
   EXPECT_EQ(s.currentColumn(), 0);
-  EXPECT_TRUE(s.modified);
+  EXPECT_TRUE(s.modified());
 
   f.choose("add instrument track");
   EXPECT_EQ(s.trackCount(), 10);
@@ -110,7 +110,7 @@ TEST(Tracks, TheDrumTrackCannotBeDeleted) {
   ASSERT_EQ(f.messageTexts(), std::vector<std::string>{"you can't del drum track"});
   EXPECT_EQ(f.ui.messages()[0].title, "error");
   EXPECT_EQ(f.song().trackCount(), 1);
-  EXPECT_FALSE(f.song().modified);
+  EXPECT_FALSE(f.song().modified());
 }
 
 TEST(Tracks, ATrackAddedAfterADeletionStartsFromTheDefaults) {

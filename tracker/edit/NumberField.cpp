@@ -32,6 +32,7 @@ NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule)
 }
 
 void NumberField::upDownChanged() {
+  if (restoring_) return;
   std::string text = std::to_string(updown.value());
   bool same = box.text() == text;
   box.setText(text);
@@ -41,7 +42,7 @@ void NumberField::upDownChanged() {
 }
 
 void NumberField::check() {
-  if (shouldCheck && !shouldCheck()) return;
+  if (restoring_ || (shouldCheck && !shouldCheck())) return;
   if (onEdited) onEdited();
   double v = song::numericValue(box.text());
   if (v < rule_.minimum || v > rule_.maximum) {
@@ -58,6 +59,14 @@ void NumberField::check() {
   }
   lastValid_ = updown.value();
   if (onAccepted) onAccepted();
+}
+
+void NumberField::restore(const std::string& text, int value) {
+  restoring_ = true;
+  box.setText(text);
+  updown.setValue(value);
+  restoring_ = false;
+  lastValid_ = updown.value();
 }
 
 }  // namespace qz::edit

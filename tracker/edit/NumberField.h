@@ -45,6 +45,10 @@ class NumberField {
   void setText(const std::string& text) { box.setText(text); }
   // The check of the current text: refuse, or accept and follow up.
   void check();
+  // Shows a text read from a song file and takes `value` as the last valid
+  // value, without the checks and follow-ups of a typed change: whoever puts
+  // the song in place applies it.
+  void restore(const std::string& text, int value);
 
  private:
   void upDownChanged();
@@ -52,6 +56,7 @@ class NumberField {
   ui::Toolkit& toolkit_;
   FieldRule rule_;
   int lastValid_;
+  bool restoring_ = false;
 };
 
 }  // namespace qz::edit

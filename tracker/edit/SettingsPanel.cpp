@@ -16,8 +16,8 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
       song_(song),
       actions_(std::move(actions)) {
   // While a song file is read, it writes these fields itself.
-  auto notOpening = [this] { return !song_.opening; };
-  auto markModified = [this] { song_.modified = true; };
+  auto notOpening = [this] { return !song_.opening(); };
+  auto markModified = [this] { song_.markModified(); };
   for (NumberField* f : {&bpm, &length, &number}) f->shouldCheck = notOpening;
   for (NumberField* f : {&bpm, &length, &number, &step}) f->onEdited = markModified;
 

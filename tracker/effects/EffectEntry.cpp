@@ -39,7 +39,7 @@ void EffectEntry::cellLeft() {
 }
 
 void EffectEntry::commit() {
-  song_.modified = true;
+  song_.markModified();
   if (state_ == EntryState::Typing) {
     int t = song_.currentTrack();
     int lane = song_.track[static_cast<std::size_t>(t)].shownLane;

@@ -43,8 +43,7 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   settings.strength.box.setTextColor(ui::rgb(64, 64, 64));
 
   // Commands of parts not built yet stay visible but cannot be used.
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&bookmark, &addbook, &delbook, &recordnotes,
-                                                            &settings.realtime}) {
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&recordnotes, &settings.realtime}) {
     c->setEnabled(false);
   }
   settings.strength.box.setEnabled(false);
@@ -99,8 +98,7 @@ void MainWindow::buildMenus() {
   menus.menuhelp = &help.add("All you have to know");
   menus.menuabout = &help.add("About Quenzel");
 
-  for (ui::MenuItem* m : {menus.menunew, menus.menuopen, menus.menusave, menus.menusaveas, menus.menuexport,
-                          menus.menucut, menus.menucopy, menus.menupaste, menus.menuvelofix,
+  for (ui::MenuItem* m : {menus.menuexport, menus.menucut, menus.menucopy, menus.menupaste, menus.menuvelofix,
                           menus.menuvelopercent, menus.menutranspose}) {
     m->setEnabled(false);
   }

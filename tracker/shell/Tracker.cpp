@@ -25,24 +25,34 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       form2_(toolkit),
       out_(midi),
       outputs_(out_, main_.menus.outputdev),
-      xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.modified = true; }),
+      xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.markModified(); }),
       player_(main_.song, out_),
       entry_(toolkit, main_.song, main_.progress),
-      effectSettings_(toolkit, main_.song, main_.progress, {[this] { return player_.playing(); }, nullptr}) {
+      effectSettings_(toolkit, main_.song, main_.progress, {[this] { return player_.playing(); }, nullptr}),
+      files_(toolkit, main_.song, main_.progress,
+             {main_.settings, main_.bookmark, main_.reverb, main_.chorus, main_.variation},
+             {[this] { lengthchange(); }, [this] { calcultime(); },
+              [this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
+      bookmarks_(toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
+                 [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); }) {
   MainWindow::Menus& m = main_.menus;
-  m.menuquit->onClick = [this] { menuquit(); };
+  m.menunew->onClick = [this] { files_.menunew(); };
+  m.menuopen->onClick = [this] { files_.menuopen(); };
+  m.menusave->onClick = [this] { files_.menusave(); };
+  m.menusaveas->onClick = [this] { files_.menusaveas(); };
+  m.menuquit->onClick = [this] { files_.menuquit(); };
   m.menuask->onClick = [this] { menuask(); };
   m.menuhelp->onClick = [this] { showHelp(); };
   m.menuabout->onClick = [this] { showAbout(); };
   m.menuaddtrack->onClick = [this] {
-    main_.song.modified = true;
+    main_.song.markModified();
     addinstrutrack();
   };
   m.menudeltrack->onClick = [this] { deleteLastTrack(); };
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     m.outputdev[static_cast<std::size_t>(i)]->onClick = [this, i] { outputdev_Click(i); };
   }
-  main_.form.onClose = [this] { menuquit(); };
+  main_.form.onClose = [this] { files_.menuquit(); };
 
   form2_.onConfirm = [this] { getinputid(); };
   form2_.onQuit = [this] { endProgram(kExitNormal); };
@@ -68,7 +78,8 @@ std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); 
 
 // ---- start-up
 
-void Tracker::start() {
+void Tracker::start(const std::string& songPath) {
+  startSong_ = songPath;
   main_.song.initialising = true;
   inputDevice_ = 0;
   inputLine_ = readInputLine(configPath());
@@ -140,13 +151,14 @@ void Tracker::initialisation() {
   if (ended_) return;
   // Setting the effect selectors to their first entries marks the song
   // modified; the empty song the program starts with is not.
-  song.modified = false;
+  song.clearModified();
 
   if (inputCount_ >= 1 && input_) midi_.startInput(input_);
   song.initialising = false;
   song.tracks.setRedraw(true);
   song.tracks.focus();
   initialised_ = true;
+  if (!startSong_.empty()) files_.openAtStart(startSong_);
 }
 
 bool Tracker::openInputDevice() {
@@ -227,7 +239,7 @@ void Tracker::outputdev_Click(int entry) {
   xg_.selectFirstEntries();
 }
 
-void Tracker::menuquit() {
+void Tracker::quit() {
   if (input_) {
     midi_.stopInput(input_);
     midi_.resetInput(input_);

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "edit/Bookmarks.h"
 #include "effects/EffectEntry.h"
 #include "effects/EffectSettings.h"
+#include "files/FileCommands.h"
 #include "input/NoteQueue.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputDevices.h"
@@ -31,8 +33,9 @@ class Tracker : public ui::LoopClient {
   ~Tracker() override;
 
   // The main window's load event: reads the configuration and either builds
-  // the song at once or asks for the input device first.
-  void start();
+  // the song at once or asks for the input device first. A song file given
+  // (the program's command line) is opened once start-up is done.
+  void start(const std::string& songPath = {});
   // Runs the loop until the program ends; returns the exit code.
   int run();
 
@@ -42,6 +45,8 @@ class Tracker : public ui::LoopClient {
   const midi::OutputDevices& outputDevices() const { return outputs_; }
   const midi::Player& player() const { return player_; }
   const effects::EffectEntry& effectEntry() const { return entry_; }
+  const files::FileCommands& fileCommands() const { return files_; }
+  const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   bool initialised() const { return initialised_; }
 
   // ---- LoopClient
@@ -68,7 +73,8 @@ class Tracker : public ui::LoopClient {
 
   // Commands.
   void outputdev_Click(int entry);
-  void menuquit();
+  // Quit's end of the program: the MIDI devices released in order.
+  void quit();
   void menuask();
   void showHelp();
   void showAbout();
@@ -103,9 +109,12 @@ class Tracker : public ui::LoopClient {
   midi::Player player_;
   effects::EffectEntry entry_;
   effects::EffectSettings effectSettings_;
+  files::FileCommands files_;
+  edit::Bookmarks bookmarks_;
   input::NoteQueue queue_;
 
   std::string inputLine_;
+  std::string startSong_;
   int inputCount_ = 0;
   int inputDevice_ = 0;
   bool noInput_ = false;

@@ -164,7 +164,7 @@ void SongDocument::fillSongGridHeader(int t) {
 
 bool SongDocument::deleteLastTrack() {
   if (trackCount_ <= 1) return false;
-  modified = true;
+  markModified();
   --trackCount_;
   tracks.setCols(tracks.cols() - 9);
   effects.setCols(effects.cols() - 3);
@@ -185,7 +185,7 @@ void SongDocument::removeAllTracks() {
 // ---- lines
 
 void SongDocument::resizeLines(int lines, Progress& progress) {
-  firstNewLine_ = (initialising || opening) ? 2 : tracks.rows();
+  firstNewLine_ = (initialising || opening_) ? 2 : tracks.rows();
   tracks.setRows(lines + 1);
   notes.resizeLines(lines);
   lanes.resizeLines(lines);
@@ -276,7 +276,7 @@ void SongDocument::writeNote(int t, int column, int line, NoteEntry note) {
   int col = firstColumnOf(t) + column - 1;
   tracks.setText(line, col, noteLabel(note.noteNumber()));
   tracks.setForeColor(line, col, velocityColor(note.velocity()));
-  modified = true;
+  markModified();
 }
 
 void SongDocument::writeStop(int t, int column, int line) {

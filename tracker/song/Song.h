@@ -65,11 +65,17 @@ class SongDocument {
   int currentTrack() const { return currentTrack_; }
   int currentColumn() const { return currentColumn_; }  // 1-8 note column, 0 effect column
 
-  bool modified = false;
-  // Set while the program starts and while a song file is read: a length
-  // change then treats every line after the first as new.
+  // Unsaved changes: set by every change to the song, cleared after a save,
+  // an open and a new song. The save question asks only when it is set.
+  bool modified() const { return modified_; }
+  void markModified() { modified_ = true; }
+  void clearModified() { modified_ = false; }
+
+  // Set while the program starts and while a song file is put in place
+  // (OpeningScope): a length change then treats every line after the first
+  // as new, and the setting boxes' change handlers leave the song alone.
   bool initialising = false;
-  bool opening = false;
+  bool opening() const { return opening_; }
   // First line created by the last length change.
   int firstNewLine() const { return firstNewLine_; }
 
@@ -124,11 +130,28 @@ class SongDocument {
   void fillSongGridHeader(int t);
   void resetTrackTables(int t, TrackKind kind);
 
+  friend class OpeningScope;
+
   TrackLayout layout_;
+  bool modified_ = false;
+  bool opening_ = false;
   int trackCount_ = 0;
   int currentTrack_ = 1;
   int currentColumn_ = 1;
   int firstNewLine_ = 2;
+};
+
+// The song-opening flag for as long as a song file is put in place, however
+// the opening ends.
+class OpeningScope {
+ public:
+  explicit OpeningScope(SongDocument& song) : song_(song) { song_.opening_ = true; }
+  ~OpeningScope() { song_.opening_ = false; }
+  OpeningScope(const OpeningScope&) = delete;
+  OpeningScope& operator=(const OpeningScope&) = delete;
+
+ private:
+  SongDocument& song_;
 };
 
 // Playing time of the song as the duration label shows it: " 0:08".

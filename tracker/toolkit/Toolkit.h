@@ -26,6 +26,8 @@ struct FileDialogRequest {
   std::string filter;
   std::string fileName;
   bool save = false;
+  // Added to a name typed without one ("qzn"); empty: nothing is added.
+  std::string defaultExtension = {};
 };
 
 struct ScreenSize {

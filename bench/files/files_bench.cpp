@@ -1,0 +1,124 @@
+// Saving and opening the largest song: 10 tracks of 10000 lines, every note
+// column in use on every line, every lane keyed every 16 lines. Beside each,
+// plain buffered file calls writing and reading the same number of bytes.
+// Built natively and for Windows (run under Wine by wine_bench.sh).
+//   files_bench [FOLDER]   (default: the temporary folder)
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/TenTracks.h"
+#include "common/Timing.h"
+#include "files/FileSystem.h"
+#include "files/SongFileIo.h"
+#include "files/SongWriter.h"
+
+using qz::bench::millisecondsOf;
+using qz::bench::report;
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr std::size_t kBlock = 64 << 10;
+
+void fillSong(qz::bench::TenTracks& tracks) {
+  qz::shell::MainWindow& w = tracks.window();
+  qz::song::SongDocument& song = w.song;
+  w.settings.length.box.setText(std::to_string(qz::song::kMaxLength));
+  w.settings.length.check();
+  for (int t = 1; t <= song.trackCount(); ++t) {
+    int channel = song.track[static_cast<std::size_t>(t)].channel;
+    for (int k = 1; k <= qz::song::kNoteColumns; ++k) {
+      for (int l = 1; l <= song.length(); ++l) {
+        if (l % 4 == 3) {
+          song.writeStop(t, k, l);
+        } else {
+          song.writeNote(t, k, l, qz::song::NoteEntry::note(0x90 | channel, 36 + (l + k) % 60, 40 + (l * 3 + t) % 88));
+        }
+      }
+    }
+    for (int e = 1; e <= qz::song::kLaneCount; ++e) {
+      for (int l = 1; l <= song.length(); ++l) {
+        song.lanes.setValue(t, e, l, (l / 16 * 7 + e + t) % 128);
+        song.lanes.setKey(t, e, l, (l - 1) % 16 == 0);
+      }
+    }
+  }
+}
+
+double plainWrite(const std::string& path, std::size_t bytes, bool flush) {
+  std::vector<char> block(kBlock, 'x');
+  return millisecondsOf([&] {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    for (std::size_t done = 0; done < bytes; done += kBlock) {
+      std::fwrite(block.data(), 1, std::min(kBlock, bytes - done), f);
+    }
+    if (flush) qz::files::flushToDisk(f);
+    std::fclose(f);
+  });
+}
+
+double plainRead(const std::string& path) {
+  std::vector<char> block(kBlock);
+  return millisecondsOf([&] {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    while (std::fread(block.data(), 1, kBlock, f) > 0) {
+    }
+    std::fclose(f);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+  const std::string song = (folder / "quenzel-bench.qzn").string();
+  const std::string plain = (folder / "quenzel-bench.plain").string();
+
+  qz::bench::TenTracks source;
+  fillSong(source);
+  std::vector<double> save, format, write, writeFlushed, open, read, readOnly;
+  for (int run = 0; run < kRuns; ++run) {
+    source.ui.answerFileDialog(song);
+    save.push_back(millisecondsOf([&] { source.window().menus.menusaveas->userChoose(); }));
+  }
+  if (!source.ui.messages().empty()) {
+    std::fprintf(stderr, "saving failed: %s\n", source.ui.messages()[0].text.c_str());
+    return 1;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(std::filesystem::file_size(song));
+
+  for (int run = 0; run < kRuns; ++run) {
+    format.push_back(millisecondsOf([&] {
+      qz::files::writeSong([](std::string_view) { return true; }, source.window().song, {}, nullptr);
+    }));
+    write.push_back(plainWrite(plain, bytes, false));
+    writeFlushed.push_back(plainWrite(plain, bytes, true));
+    read.push_back(plainRead(plain));
+    readOnly.push_back(millisecondsOf([&] {
+      if (qz::files::openSongFile(song).outcome != qz::files::ReadResult::Outcome::Read) std::abort();
+    }));
+    qz::bench::TenTracks target;
+    target.window().song.clearModified();
+    target.ui.answerFileDialog(song);
+    open.push_back(millisecondsOf([&] { target.window().menus.menuopen->userChoose(); }));
+    if (!target.ui.messages().empty() || target.window().song.length() != qz::song::kMaxLength) {
+      std::fprintf(stderr, "opening failed\n");
+      return 1;
+    }
+  }
+  std::remove(plain.c_str());
+  std::remove(song.c_str());
+
+  std::printf("10 tracks x %d lines, every note column, every lane keyed every 16 lines: %.1f MB (%zu bytes)\n",
+              qz::song::kMaxLength, static_cast<double>(bytes) / (1 << 20), bytes);
+  report("Save as (write, flush to disk, replace)", save);
+  report("  of which formatting the items", format);
+  report("plain buffered write of the same bytes", write);
+  report("  the same, flushed to disk", writeFlushed);
+  report("Open (read, check, put in place, show)", open);
+  report("  of which reading and checking the file", readOnly);
+  report("plain buffered read of the same bytes", read);
+  return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Bookmarks: named lines of the song in the drop-down list `bookmark`, in
+// the order they were added. The list itself holds them: each entry's text
+// is the name, its item data the line. Image1 (`addbook`) adds one for the
+// cursor's line, Image2 (`delbook`) deletes the chosen one, and choosing an
+// entry jumps to its line.
+
+#include <functional>
+#include <string>
+
+#include "shell/toolkit/Control.h"
+#include "shell/toolkit/Toolkit.h"
+#include "song/Song.h"
+
+namespace qz::edit {
+
+class Bookmarks {
+ public:
+  // Shows a picture of the "skin" folder on a button.
+  using ShowSkin = std::function<void(ui::PictureButton& button, const char* bitmap)>;
+
+  Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list, ui::PictureButton& addButton,
+            ui::PictureButton& deleteButton, ShowSkin showSkin);
+
+  // Image1's mouse-up: asks for a name and bookmarks the cursor's line.
+  void add();
+  // Image2's mouse-up: deletes the chosen bookmark.
+  void remove();
+  // An entry was chosen: its line comes to the top, the cursor onto it.
+  void jump();
+
+  // The name the input box offers for the next bookmark: "bookmark 4" when
+  // the list holds three.
+  std::string defaultName() const;
+
+ private:
+  ui::Toolkit& toolkit_;
+  song::SongDocument& song_;
+  ui::ListControl& list_;
+};
+
+}  // namespace qz::edit

@@ -1,0 +1,272 @@
+#include "files/FileCommands.h"
+
+#include <algorithm>
+#include <array>
+
+#include "files/SongFileIo.h"
+#include "shell/Texts.h"
+#include "song/Numbers.h"
+
+namespace qz::files {
+
+namespace {
+// The progress bar of a save or an open steps through its seven sections.
+constexpr int kSectionSteps = 8;
+constexpr int kNewLength = 64;
+constexpr int kShortestLength = 2;
+
+int wholeNumber(const std::string& text) { return static_cast<int>(song::roundHalfEven(song::numericValue(text))); }
+}  // namespace
+
+FileCommands::FileCommands(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress,
+                           Controls controls, Hooks hooks)
+    : toolkit_(toolkit), song_(song), progress_(progress), controls_(controls), hooks_(std::move(hooks)) {}
+
+// ---- the save question
+
+bool FileCommands::askToSave(const char* command) {
+  if (!song_.modified()) return true;
+  ui::MsgResult answer =
+      toolkit_.messageBox(texts::kSaveQuestion, command, ui::MsgButtons::YesNoCancel, ui::MsgIcon::None);
+  if (answer == ui::MsgResult::Cancel) return false;
+  // A save the user cancels lets the command go on; one that failed keeps
+  // the song, or the command would drop the work that could not be saved.
+  if (answer == ui::MsgResult::Yes) return save() != SaveResult::Failed;
+  return true;
+}
+
+// ---- commands
+
+void FileCommands::menunew() {
+  if (askToSave("New")) procnew();
+}
+
+void FileCommands::menuopen() {
+  if (!askToSave("Open")) return;
+  std::string path = toolkit_.fileDialog({texts::kOpenTitle, texts::kOpenFilter, "", false, ""});
+  if (path.empty()) {
+    fileName_.clear();
+    return;
+  }
+  procopen(path);
+}
+
+void FileCommands::menusave() { save(); }
+
+void FileCommands::menusaveas() { saveAs(); }
+
+void FileCommands::menuquit() {
+  if (askToSave("Quit") && hooks_.quit) hooks_.quit();
+}
+
+void FileCommands::openAtStart(const std::string& path) { procopen(path); }
+
+FileCommands::SaveResult FileCommands::save() { return fileName_.empty() ? saveAs() : procsave(); }
+
+FileCommands::SaveResult FileCommands::saveAs() {
+  std::string path =
+      toolkit_.fileDialog({texts::kSaveTitle, texts::kSaveFilter, "", true, texts::kSongExtension});
+  if (path.empty()) {
+    fileName_.clear();
+    return SaveResult::Cancelled;
+  }
+  std::string previous = fileName_;
+  fileName_ = path;
+  SaveResult result = procsave();
+  // A name that could not be written to does not become the song's.
+  if (result == SaveResult::Failed) fileName_ = previous;
+  return result;
+}
+
+// ---- procsave
+
+SongSettings FileCommands::settingsToSave() const {
+  edit::SettingsPanel& s = controls_.settings;
+  SongSettings settings;
+  settings.step = s.step.box.text();
+  settings.bpm = s.bpm.box.text();
+  settings.length = s.length.box.text();
+  settings.linesPerBeat = s.number.box.text();
+  for (const ui::ListControl::Item& item : controls_.bookmark.items()) {
+    settings.bookmarks.push_back({item.text, static_cast<int>(item.data)});
+  }
+  const ui::ListControl* lists[] = {&controls_.reverb, &controls_.chorus, &controls_.variation};
+  for (std::size_t i = 0; i < 3; ++i) settings.xgTypes[i] = std::max(0, lists[i]->selected());
+  return settings;
+}
+
+FileCommands::SaveResult FileCommands::procsave() {
+  std::string reason;
+  {
+    song::ProgressScope scope(progress_, "saving...", kSectionSteps);
+    reason = saveSongFile(fileName_, song_, settingsToSave(), [&](int section) { scope.advance(section); });
+  }
+  if (!reason.empty()) {
+    toolkit_.messageBox(std::string(texts::kCannotSave) + fileName_ + ":\r\n" + reason + "\r\n" +
+                            texts::kFileUnchanged,
+                        "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    return SaveResult::Failed;
+  }
+  song_.clearModified();
+  return SaveResult::Saved;
+}
+
+// ---- procopen
+
+bool FileCommands::procopen(const std::string& path) {
+  std::string refusal;
+  ui::MsgIcon icon = ui::MsgIcon::Critical;
+  const char* title = "Error";
+  {
+    // One progress window for the whole open: the steps inside show their
+    // captions in it rather than each showing and hiding a window of its own.
+    song::ProgressScope scope(progress_, "opening...", kSectionSteps);
+    scope.advance(1);
+    ReadResult read = openSongFile(path);
+    switch (read.outcome) {
+      case ReadResult::Outcome::Read:
+        putInPlace(*read.song);
+        fileName_ = path;
+        return true;
+      case ReadResult::Outcome::TooNew:
+        refusal = std::string(texts::kTooNewFile) + versionText(read.version) + texts::kTooNewFileAdvice +
+                  texts::kDownloadPage;
+        icon = ui::MsgIcon::None;
+        title = texts::kAppTitle;
+        break;
+      case ReadResult::Outcome::TooOld:
+        refusal = texts::kTooOldFile;
+        icon = ui::MsgIcon::None;
+        title = texts::kAppTitle;
+        break;
+      case ReadResult::Outcome::Damaged:
+      case ReadResult::Outcome::ReadFailed:
+        refusal = std::string(texts::kCannotOpen) + path + ":\r\n" + read.problem + "\r\n" + texts::kSongUnchanged;
+        break;
+    }
+  }
+  toolkit_.messageBox(refusal, title, ui::MsgButtons::Ok, icon);
+  return false;
+}
+
+// The song read replaces the one in memory. Nothing here can fail: the
+// reader has checked every count and value.
+void FileCommands::putInPlace(SongFile& file) {
+  const int tracks = file.trackCount;
+  const int lines = file.lines();
+  edit::SettingsPanel& settings = controls_.settings;
+  {
+    song::OpeningScope opening(song_);
+    // The drum track and tracks 2 to T, empty. They are made on the
+    // shortest song, so that each new track's columns are added to a few
+    // rows, and the song then takes its length at once; with the opening
+    // flag set the length counts every line after the first as new.
+    song_.removeAllTracks();
+    song_.resizeLines(kShortestLength, progress_);
+    song_.createTrack(song::TrackKind::Drum, progress_);
+    for (int t = 2; t <= tracks; ++t) song_.createTrack(song::TrackKind::Instrument, progress_);
+    song_.resizeLines(lines, progress_);
+
+    {
+      song::ProgressScope scope(progress_, "opening...", kSectionSteps);
+      scope.advance(1);
+      settings.step.restore(file.settings.step, wholeNumber(file.settings.step));
+      settings.bpm.restore(file.settings.bpm, wholeNumber(file.settings.bpm));
+      settings.length.restore(file.settings.length, lines);
+      settings.number.restore(file.settings.linesPerBeat, wholeNumber(file.settings.linesPerBeat));
+      controls_.bookmark.clear();
+      for (const Bookmark& b : file.settings.bookmarks) controls_.bookmark.addItem(b.name, b.line);
+      scope.advance(2);
+
+      for (int t = 1; t <= tracks; ++t) song_.track[static_cast<std::size_t>(t)] = file.track[static_cast<std::size_t>(t)];
+      for (int c = 1; c <= 3 * tracks; ++c) {
+        for (int r = 1; r <= kEffectRows; ++r) song_.effects.setText(r, c, file.effectText(c, r));
+      }
+      scope.advance(3);
+
+      song_.notes = std::move(file.notes);
+      std::array<std::string, 128> labels;
+      for (int n = 0; n < 128; ++n) labels[static_cast<std::size_t>(n)] = song::noteLabel(n);
+      for (int t = 1; t <= tracks; ++t) {
+        for (int k = 1; k <= song_.track[static_cast<std::size_t>(t)].noteColumns; ++k) {
+          int col = song::firstColumnOf(t) + k - 1;
+          for (int l = 1; l <= lines; ++l) {
+            song::NoteEntry e = song_.notes.get(t, k, l);
+            if (e.isNote()) {
+              song_.tracks.setText(l, col, labels[static_cast<std::size_t>(e.noteNumber())]);
+              song_.tracks.setForeColor(l, col, song::velocityColor(e.velocity()));
+            } else if (e.isStop()) {
+              song_.tracks.setText(l, col, "stop");
+            }
+          }
+        }
+      }
+      scope.advance(4);
+
+      song_.lanes = std::move(file.lanes);
+      scope.advance(5);
+
+      // Each selector sends its type to the synthesizer.
+      controls_.reverb.setSelected(file.settings.xgTypes[0]);
+      controls_.chorus.setSelected(file.settings.xgTypes[1]);
+      controls_.variation.setSelected(file.settings.xgTypes[2]);
+      scope.advance(6);
+    }
+
+    song_.tracks.setCol(1);
+    song_.numero(progress_);
+    song_.numberchange(settings.number.value(), progress_);
+    if (hooks_.calcultime) hooks_.calcultime();
+    showTracks(lines);
+    if (hooks_.starteffect) hooks_.starteffect();
+  }
+  song_.tracks.setCursor(1, 1);
+  song_.actualtrack();
+  song_.clearModified();
+}
+
+// Every track's effect column from its shown lane, one track after another.
+void FileCommands::showTracks(int lines) {
+  for (int t = 1; t <= song_.trackCount(); ++t) {
+    song::ProgressScope scope(progress_, "showing effect... track  " + std::to_string(t), lines);
+    song_.tracks.setCol(song::effectColumnOf(t));
+    song_.actualtrack();
+    for (int l = 1; l <= lines; ++l) {
+      scope.advance(l);
+      song_.showEffectCell(t, l);
+    }
+  }
+}
+
+// ---- procnew
+
+void FileCommands::procnew() {
+  edit::SettingsPanel& settings = controls_.settings;
+  // Tempo and lines per beat react as typed; the length is applied below.
+  settings.length.restore(std::to_string(kNewLength), kNewLength);
+  settings.bpm.setText("120");
+  settings.number.setText("4");
+
+  song_.removeAllTracks();
+  for (int t = 1; t <= song::kMaxTracks; ++t) {
+    song_.notes.clearTrack(t);
+    song_.lanes.clearTrack(t);
+    song::TrackRecord& track = song_.track[static_cast<std::size_t>(t)];
+    track.noteColumns = 0;
+    track.shownLane = song::kVolume;
+    for (int e = 1; e <= song::kLaneCount; ++e) song_.lanes.setKey(t, e, 1, true);
+  }
+  controls_.bookmark.clear();
+
+  song_.createTrack(song::TrackKind::Drum, progress_);
+  song_.showeffect(progress_);
+  if (hooks_.lengthchange) hooks_.lengthchange();
+  if (hooks_.calcultime) hooks_.calcultime();
+
+  song_.tracks.setCursor(1, 1);
+  song_.actualtrack();
+  fileName_.clear();
+  song_.clearModified();
+}
+
+}  // namespace qz::files

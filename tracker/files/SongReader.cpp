@@ -1,0 +1,585 @@
+#include "files/SongReader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "midi/XgEffects.h"
+#include "song/Numbers.h"
+#include "song/Song.h"
+
+namespace qz::files {
+
+namespace {
+
+constexpr const char* kLaneNames[song::kLaneCount + 1] = {"",           "Instrument", "Volume", "Pan",
+                                                          "Modulation", "Brightness", "Reverb", "Chorus",
+                                                          "Variation",  "Attack",     "Release", "Pitch"};
+
+// What the fill-ins of a file below 1.2 put in place of what it lacks.
+constexpr int kOldLanesInFile = 10;
+constexpr int kOldEffectRowsInFile = 10;
+constexpr int kPitchFill = 64;
+constexpr int kHighestLaneValue = 127;
+constexpr int kOldLaneFills[][2] = {{song::kVariation, 1}, {song::kAttack, 40}, {song::kRelease, 40}};
+
+std::string numberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+std::string_view trimmed(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+// A number item: the leading number of the line, as the program reads
+// numbers everywhere. Plain integers between blanks, nearly every item of a
+// song, are read here directly.
+double numberOf(std::string_view line) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  const char* first = p;
+  bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  long v = 0;
+  const char* digits = p;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 9) v = v * 10 + (*p++ - '0');
+  const char* after = p;
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  if (after > digits && p == end && (after == end || after[0] == ' ' || after[0] == '\t')) {
+    return static_cast<double>(negative ? -v : v);
+  }
+  return song::numericValue(std::string_view(first, static_cast<std::size_t>(end - first)));
+}
+
+// The whole number nearest to `v` (halves to even) when it lies within
+// [lowest, highest]; `lowest` otherwise, which callers refuse.
+long wholeNumber(double v, long lowest, long highest) {
+  if (!(v >= lowest && v <= highest)) return lowest;
+  long whole = static_cast<long>(v);
+  return whole == v ? whole : song::roundHalfEven(v);
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// "", "stop", or a note-on message: velocity, note, status 90 to 9F.
+bool noteOf(std::string_view t, song::NoteEntry& entry) {
+  if (t.empty()) {
+    entry = song::NoteEntry();
+    return true;
+  }
+  if (t == "stop") {
+    entry = song::NoteEntry::stop();
+    return true;
+  }
+  if (t.size() < 4 || t.size() > 6) return false;
+  long v = 0;
+  for (char c : t) {
+    int d = hexDigit(c);
+    if (d < 0) return false;
+    v = v * 16 + d;
+  }
+  int status = static_cast<int>(v & 0xFF), note = static_cast<int>((v >> 8) & 0xFF);
+  int velocity = static_cast<int>(v >> 16);
+  if (status < 0x90 || status > 0x9F || note > 0x7F || velocity > 0x7F) return false;
+  entry = song::NoteEntry::note(status, note, velocity);
+  return true;
+}
+
+// Lines of the file, without their line ends (CR LF, LF alone or CR
+// alone), read a block at a time. A line longer than any item, a NUL byte or
+// a file larger than any song stops the reading.
+class LineReader {
+ public:
+  enum class Stop { None, End, TooLong, Binary, TooLarge, ReadFailed };
+
+  explicit LineReader(const ByteSource& source) : source_(source), buffer_(kBlock) {}
+
+  // The next line, valid until the following call.
+  bool next(std::string_view& line) {
+    if (stop_ != Stop::None) return false;
+    // Nearly every line lies whole in the block: find its end right here.
+    const char* start = buffer_.data() + pos_;
+    const char* end = buffer_.data() + end_;
+    const char* q = start;
+    while (q < end && *q != '\n' && *q != '\r') ++q;
+    // A CR that ends the block may be the first half of a CR LF.
+    if (q < end && (*q == '\n' || q + 1 < end)) return take(start, q, lineEndLength(q), line);
+    return nextAcrossBlocks(line);
+  }
+
+  // The next line as a number item. A plain integer between blanks, as
+  // nearly every number item of a song is, is read in the same pass that
+  // finds the line's end; anything else is read as numbers are everywhere.
+  bool nextNumber(double& v) {
+    if (stop_ == Stop::None) {
+      const char* p = buffer_.data() + pos_;
+      const char* end = buffer_.data() + end_;
+      while (p < end && *p == ' ') ++p;
+      bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      const char* digits = p;
+      long n = 0;
+      while (p < end && static_cast<unsigned>(*p - '0') < 10 && p - digits < 9) n = n * 10 + (*p++ - '0');
+      const char* after = p;
+      while (p < end && *p == ' ') ++p;
+      if (p < end && *p == '\r') ++p;
+      std::size_t lf = static_cast<std::size_t>(p - buffer_.data());
+      if (after > digits && p < end && *p == '\n' && (after == p || *after == ' ' || *after == '\r') &&
+          !(nul_ >= pos_ && nul_ <= lf)) {
+        pos_ = lf + 1;
+        ++line_;
+        v = static_cast<double>(negative ? -n : n);
+        return true;
+      }
+    }
+    std::string_view line;
+    if (!next(line)) return false;
+    v = numberOf(line);
+    return true;
+  }
+
+  // The two lines of a lane's line as the program writes them, " 64 " then
+  // "-1 " or " 0 ", with a value the lane can hold, read in one go; false
+  // (and nothing taken) for anything else, which the caller then reads item
+  // by item.
+  bool nextLanePair(int& value, bool& key) {
+    if (stop_ != Stop::None || end_ - pos_ < 13) return false;
+    const char* p = buffer_.data() + pos_;
+    if (*p++ != ' ') return false;
+    int v = 0, digits = 0;
+    while (digits < 3 && static_cast<unsigned>(*p - '0') < 10) v = v * 10 + (*p++ - '0'), ++digits;
+    if (digits == 0 || v > kHighestLaneValue || p[0] != ' ' || p[1] != '\r' || p[2] != '\n') return false;
+    p += 3;
+    if (p[0] == ' ' && p[1] == '0') {
+      key = false;
+    } else if (p[0] == '-' && p[1] == '1') {
+      key = true;
+    } else {
+      return false;
+    }
+    if (p[2] != ' ' || p[3] != '\r' || p[4] != '\n') return false;
+    std::size_t taken = static_cast<std::size_t>(p + 5 - buffer_.data());
+    if (nul_ >= pos_ && nul_ < taken) return false;
+    pos_ = taken;
+    line_ += 2;
+    value = v;
+    return true;
+  }
+
+  // Lines taken so far; on a stop other than End, the line it happened in.
+  long lineNumber() const { return line_; }
+  Stop stop() const { return stop_; }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{64} << 10;
+
+  // 2 for the CR LF at `q`, 1 for an LF or a CR alone; `q` is in the block
+  // and a CR there is not its last byte.
+  static std::size_t lineEndLength(const char* q) { return q[0] == '\r' && q[1] == '\n' ? 2 : 1; }
+
+  // The line from `start` to its line end at `q`, both in the block.
+  bool take(const char* start, const char* q, std::size_t endLength, std::string_view& line) {
+    std::size_t from = static_cast<std::size_t>(start - buffer_.data());
+    std::size_t to = static_cast<std::size_t>(q - buffer_.data());
+    pos_ = to + endLength;
+    if (nul_ >= from && nul_ < to) return haltInNewLine(Stop::Binary);
+    return finish(std::string_view(start, to - from), line);
+  }
+
+  // A line that begins in one block and ends in a later one, or the last
+  // line of a file without a line end. The bytes left in the block hold no
+  // line end, but perhaps a CR as their last byte.
+  bool nextAcrossBlocks(std::string_view& line) {
+    carry_.clear();
+    for (;;) {
+      std::size_t available = end_ - pos_;
+      if (nul_ >= pos_ && nul_ < end_) return haltInNewLine(Stop::Binary);
+      if (carry_.size() + available > kMaxLineBytes + 1) return haltInNewLine(Stop::TooLong);
+      carry_.append(buffer_.data() + pos_, available);
+      pos_ = end_;
+      bool endsInCr = !carry_.empty() && carry_.back() == '\r';
+      if (endsInCr) carry_.pop_back();
+      if (!fill()) {
+        if (stop_ != Stop::None) return false;
+        if (carry_.empty() && !endsInCr) {
+          stop_ = Stop::End;
+          return false;
+        }
+        return finish(carry_, line);  // the last line, without a line end or with a CR
+      }
+      if (endsInCr) {
+        if (buffer_[0] == '\n') pos_ = 1;
+        return finish(carry_, line);
+      }
+      const char* start = buffer_.data();
+      const char* end = start + end_;
+      const char* q = start;
+      while (q < end && *q != '\n' && *q != '\r') ++q;
+      if (q < end && (*q == '\n' || q + 1 < end)) {
+        std::size_t length = static_cast<std::size_t>(q - start);
+        if (nul_ < length) return haltInNewLine(Stop::Binary);
+        if (carry_.size() + length > kMaxLineBytes) return haltInNewLine(Stop::TooLong);
+        carry_.append(start, length);
+        pos_ = length + lineEndLength(q);
+        return finish(carry_, line);
+      }
+    }
+  }
+
+  bool fill() {
+    if (eof_) return false;
+    long got = source_(buffer_.data(), buffer_.size());
+    if (got < 0) {
+      stop_ = Stop::ReadFailed;
+      return false;
+    }
+    if (got == 0) {
+      eof_ = true;
+      return false;
+    }
+    total_ += static_cast<std::size_t>(got);
+    if (total_ > kMaxFileBytes) {
+      stop_ = Stop::TooLarge;
+      return false;
+    }
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    // Text has no NUL byte: the line holding the first one of a block is
+    // where a binary file is recognised.
+    const void* nul = std::memchr(buffer_.data(), '\0', end_);
+    nul_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data()) : kNone;
+    return true;
+  }
+
+  bool finish(std::string_view raw, std::string_view& line) {
+    ++line_;
+    if (raw.size() > kMaxLineBytes) return halt(Stop::TooLong);
+    line = raw;
+    return true;
+  }
+
+  bool halt(Stop why) {
+    stop_ = why;
+    return false;
+  }
+  // A line found wrong before it was taken has not been counted yet.
+  bool haltInNewLine(Stop why) {
+    ++line_;
+    return halt(why);
+  }
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  const ByteSource& source_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0, end_ = 0, total_ = 0;
+  std::size_t nul_ = kNone;  // first NUL byte of the block
+  std::string carry_;
+  long line_ = 0;
+  bool eof_ = false;
+  Stop stop_ = Stop::None;
+};
+
+class Parser {
+ public:
+  explicit Parser(const ByteSource& source) : in_(source) {}
+
+  ReadResult run() {
+    ReadResult result;
+    std::string_view first;
+    if (!in_.next(first)) return failed(std::move(result));
+    double version = numberOf(first);
+    result.version = version;
+    if (version > kNewestReadable) {
+      result.outcome = ReadResult::Outcome::TooNew;
+      return result;
+    }
+    if (version < kOldestReadable) {
+      result.outcome = ReadResult::Outcome::TooOld;
+      return result;
+    }
+    auto song = std::make_unique<SongFile>();
+    song->version = version;
+    if (!body(*song)) return failed(std::move(result));
+    result.outcome = ReadResult::Outcome::Read;
+    result.song = std::move(song);
+    return result;
+  }
+
+ private:
+  ReadResult failed(ReadResult result) {
+    result.outcome = in_.stop() == LineReader::Stop::ReadFailed ? ReadResult::Outcome::ReadFailed
+                                                                : ReadResult::Outcome::Damaged;
+    result.problem = problem_.empty() ? stopProblem() : problem_;
+    return result;
+  }
+
+  std::string stopProblem() const {
+    std::string line = "line " + std::to_string(in_.lineNumber());
+    switch (in_.stop()) {
+      case LineReader::Stop::End:
+        return in_.lineNumber() == 0 ? "the file is empty."
+                                     : "the file ends after line " + std::to_string(in_.lineNumber()) +
+                                           ", before the song is complete.";
+      case LineReader::Stop::TooLong:
+        return line + " is longer than any item of a song.";
+      case LineReader::Stop::Binary:
+        return line + " holds binary data: this is not a song file.";
+      case LineReader::Stop::TooLarge:
+        return "the file is larger than any song (over " + std::to_string(kMaxFileBytes >> 20) + " MB).";
+      case LineReader::Stop::ReadFailed:
+        return "reading failed after line " + std::to_string(in_.lineNumber()) + ".";
+      case LineReader::Stop::None:
+        break;
+    }
+    return "the file cannot be read.";
+  }
+
+  bool fail(const std::string& what) {
+    problem_ = "line " + std::to_string(in_.lineNumber()) + ": " + what;
+    return false;
+  }
+  bool outOfRange(const std::string& what, double v, long lowest, long highest) {
+    return fail("the " + what + " is " + numberText(v) + "; it must be from " + std::to_string(lowest) + " to " +
+                std::to_string(highest) + ".");
+  }
+
+  bool item(std::string_view& text) {
+    if (!in_.next(text)) return false;
+    text = trimmed(text);
+    return true;
+  }
+
+  bool number(double& v) { return in_.nextNumber(v); }
+
+  // A whole number within [lowest, highest]; halves round to even, as the
+  // program rounds every number it reads.
+  bool count(const char* what, long lowest, long highest, int& out) {
+    double v;
+    if (!number(v)) return false;
+    long r = wholeNumber(v, lowest - 1, highest + 1);
+    if (r < lowest || r > highest) return outOfRange(what, v, lowest, highest);
+    out = static_cast<int>(r);
+    return true;
+  }
+
+  // A setting box's text: kept as it is, but its number must be one the box
+  // accepts, since tempo and lines per beat divide the line period.
+  bool settingText(const char* what, long lowest, long highest, std::string& out) {
+    std::string_view t;
+    if (!item(t)) return false;
+    double v = song::numericValue(t);
+    if (v < lowest || v > highest) return outOfRange(what, v, lowest, highest);
+    out.assign(t);
+    return true;
+  }
+
+  // Items 2 to 17, section by section.
+  bool body(SongFile& s) {
+    const bool old = s.version < kFirstWithPitch;
+    return header(s) && bookmarks(s) && bankLsbs(s) && effectSettings(s, old) && noteColumnCounts(s, old) &&
+           notes(s) && channels(s) && lanes(s, old) && shownLanesAndEffectTypes(s, old);
+  }
+
+  bool header(SongFile& s) {
+    if (!count("track count", 1, song::kMaxTracks, s.trackCount)) return false;
+    if (!count("row count", 3, song::kMaxLength + 1, s.rows)) return false;
+    std::string_view t;
+    if (!settingText("record step", 0, 16, s.settings.step)) return false;
+    if (!settingText("tempo", 30, 300, s.settings.bpm)) return false;
+    if (!item(t)) return false;
+    s.settings.length.assign(t);
+    return settingText("lines per beat", 1, 8, s.settings.linesPerBeat);
+  }
+
+  bool bookmarks(SongFile& s) {
+    int count = 0;
+    if (!this->count("bookmark count", 0, kMaxBookmarks, count)) return false;
+    for (int i = 0; i < count; ++i) {
+      Bookmark b;
+      std::string_view name;
+      if (!item(name)) return false;
+      b.name.assign(name);
+      if (!this->count("bookmark line", 1, s.lines(), b.line)) return false;
+      s.settings.bookmarks.push_back(std::move(b));
+    }
+    return true;
+  }
+
+  bool bankLsbs(SongFile& s) {
+    if (s.version < kFirstWithBankLsbs) return true;  // they stay 0
+    for (int t = 1; t <= s.trackCount; ++t) {
+      if (!count("bank LSB", 0, 127, s.track[static_cast<std::size_t>(t)].bankLsb)) return false;
+    }
+    return true;
+  }
+
+  bool effectSettings(SongFile& s, bool old) {
+    const int tracks = s.trackCount;
+    const int rowsInFile = old ? kOldEffectRowsInFile : kEffectRows;
+    s.effectTexts.assign(static_cast<std::size_t>(3 * tracks * kEffectRows), std::string());
+    std::string_view t;
+    for (int c = 1; c <= 3 * tracks; ++c) {
+      for (int r = 1; r <= rowsInFile; ++r) {
+        if (!item(t)) return false;
+        s.effectTexts[static_cast<std::size_t>((c - 1) * kEffectRows + r - 1)].assign(t);
+      }
+    }
+    if (old) {
+      // The Pitch row: switched off, centred, not shown.
+      for (int k = 1; k <= tracks; ++k) {
+        s.effectTexts[static_cast<std::size_t>((3 * k - 3) * kEffectRows + song::kPitch - 1)] = "no";
+        s.effectTexts[static_cast<std::size_t>((3 * k - 2) * kEffectRows + song::kPitch - 1)] =
+            std::to_string(kPitchFill);
+        s.effectTexts[static_cast<std::size_t>((3 * k - 1) * kEffectRows + song::kPitch - 1)] = "no";
+      }
+    }
+    for (int k = 1; k <= tracks; ++k) {
+      for (int r = 1; r <= kEffectRows; ++r) {
+        s.track[static_cast<std::size_t>(k)].active[static_cast<std::size_t>(r)] = s.effectText(3 * k - 2, r) == "yes";
+      }
+    }
+    return true;
+  }
+
+  bool noteColumnCounts(SongFile& s, bool old) {
+    std::string_view t;
+    for (int k = 1; k <= s.trackCount; ++k) {
+      int& columns = s.track[static_cast<std::size_t>(k)].noteColumns;
+      if (!count("note column count", 0, song::kNoteColumns, columns)) return false;
+      // Files before 1.2 kept a block of lines here that later versions dropped.
+      for (long skip = static_cast<long>(old ? columns : 0) * s.lines(); skip > 0; --skip) {
+        if (!in_.next(t)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool notes(SongFile& s) {
+    const int lines = s.lines();
+    s.notes.resizeLines(lines);
+    std::string_view t;
+    for (int k = 1; k <= s.trackCount; ++k) {
+      for (int c = 1; c <= s.track[static_cast<std::size_t>(k)].noteColumns; ++c) {
+        for (int l = 1; l <= lines; ++l) {
+          song::NoteEntry entry;
+          if (!item(t)) return false;
+          if (!noteOf(t, entry)) {
+            return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") + "\" is not a note.");
+          }
+          s.notes.set(k, c, l, entry);
+        }
+      }
+    }
+    return true;
+  }
+
+  bool channels(SongFile& s) {
+    for (int k = 1; k <= s.trackCount; ++k) {
+      if (!count("channel", 0, 15, s.track[static_cast<std::size_t>(k)].channel)) return false;
+    }
+    return true;
+  }
+
+  // Two items a line of every lane: the value, then the key flag (set when
+  // the number is not 0).
+  bool lanes(SongFile& s, bool old) {
+    const int lines = s.lines();
+    s.lanes.resizeLines(lines);
+    const int lanesInFile = old ? kOldLanesInFile : song::kLaneCount;
+    for (int k = 1; k <= s.trackCount; ++k) {
+      for (int e = 1; e <= lanesInFile; ++e) {
+        if (!laneLines(s.lanes, k, e, lines)) return false;
+      }
+    }
+    if (old) fillOldLanes(s);
+    return true;
+  }
+
+  bool laneLines(song::LaneStore& lanes, int track, int lane, int lines) {
+    for (int l = 1; l <= lines; ++l) {
+      int plainValue;
+      bool plainKey;
+      if (in_.nextLanePair(plainValue, plainKey)) {
+        lanes.setValue(track, lane, l, plainValue);
+        if (plainKey) lanes.setKey(track, lane, l, true);
+        continue;
+      }
+      double value, key;
+      if (!number(value)) return false;
+      long v = wholeNumber(value, -1, 128);
+      if (v < 0 || v > kHighestLaneValue) {
+        return outOfRange(std::string(kLaneNames[lane]) + " value", value, 0, kHighestLaneValue);
+      }
+      if (!number(key)) return false;
+      lanes.setValue(track, lane, l, static_cast<int>(v));
+      if (key != 0) lanes.setKey(track, lane, l, true);
+    }
+    return true;
+  }
+
+  bool shownLanesAndEffectTypes(SongFile& s, bool old) {
+    for (int k = 1; k <= s.trackCount; ++k) {
+      if (!count("shown lane", song::kVolume, song::kLaneCount, s.track[static_cast<std::size_t>(k)].shownLane)) {
+        return false;
+      }
+    }
+    if (old) return true;  // the effect types stay at their first entries
+    const char* names[] = {"reverb type", "chorus type", "variation type"};
+    const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus, midi::XgEffect::Variation};
+    for (int i = 0; i < 3; ++i) {
+      long last = static_cast<long>(midi::xgTypes(effects[i]).size()) - 1;
+      if (!count(names[i], 0, last, s.settings.xgTypes[static_cast<std::size_t>(i)])) return false;
+    }
+    return true;
+  }
+
+  // Before 1.2: Pitch held at its centre, lanes 8 to 10 at the values those
+  // versions played, and key values only on line 1.
+  static void fillOldLanes(SongFile& s) {
+    const int lines = s.lines();
+    for (int k = 1; k <= s.trackCount; ++k) {
+      for (int l = 1; l <= lines; ++l) s.lanes.setValue(k, song::kPitch, l, kPitchFill);
+      s.lanes.setKey(k, song::kPitch, 1, true);
+      for (const auto& fill : kOldLaneFills) {
+        for (int l = 1; l <= lines; ++l) s.lanes.setValue(k, fill[0], l, fill[1]);
+      }
+      for (int e = 1; e <= song::kLaneCount; ++e) {
+        for (int l = 2; l <= lines; ++l) s.lanes.setKey(k, e, l, false);
+      }
+    }
+  }
+
+  LineReader in_;
+  std::string problem_;
+};
+
+}  // namespace
+
+ByteSource memorySource(std::string_view bytes) {
+  std::size_t pos = 0;
+  return [bytes, pos](char* buffer, std::size_t size) mutable -> long {
+    std::size_t n = std::min(size, bytes.size() - pos);
+    std::memcpy(buffer, bytes.data() + pos, n);
+    pos += n;
+    return static_cast<long>(n);
+  };
+}
+
+ReadResult readSong(const ByteSource& source) { return Parser(source).run(); }
+
+std::string versionText(double version) { return " " + numberText(version); }
+
+}  // namespace qz::files

@@ -1,0 +1,22 @@
+#pragma once
+// Writes a song in the current layout ("2.0"), item by item, from the song
+// document and the settings the main window holds beside it.
+
+#include <functional>
+#include <string_view>
+
+#include "files/SongFile.h"
+#include "song/Song.h"
+
+namespace qz::files {
+
+// Takes the written bytes a block at a time; returns false when they could
+// not be stored.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+
+// Writes the whole song through `sink`; `section` is told 1 to 7 as the
+// sections are done. Returns false as soon as the sink fails.
+bool writeSong(const ByteSink& sink, const song::SongDocument& song, const SongSettings& settings,
+               const std::function<void(int section)>& section);
+
+}  // namespace qz::files
