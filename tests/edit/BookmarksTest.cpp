@@ -42,7 +42,14 @@ TEST_F(Bookmarks, AddedWithTheirNamesForTheCursorLine) {
   add(5, "theme");  // names and lines may repeat
   EXPECT_EQ(listed(f), (BookmarkNames{{"intro", "theme", "theme"}, {5, 33, 5}}));
   EXPECT_TRUE(f.song().modified());
-  EXPECT_EQ(f.ui.inputPrompts(), std::vector<std::string>(3, "Enter a name for this bookmark"));
+  // Each box offers the next number in the list as the default name.
+  ASSERT_EQ(f.ui.inputs().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& box = f.ui.inputs()[i];
+    EXPECT_EQ(box.prompt, "Enter a name for this bookmark");
+    EXPECT_EQ(box.title, "Add a bookmark");
+    EXPECT_EQ(box.defaultText, "bookmark " + std::to_string(i + 1));
+  }
   EXPECT_TRUE(f.ui.messages().empty());
   // The list is not sorted and nothing is chosen.
   EXPECT_EQ(f.main().bookmark.selected(), -1);

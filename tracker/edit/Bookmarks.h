@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Control.h"
+#include "toolkit/Toolkit.h"
 #include "song/Song.h"
 
 namespace qz::edit {

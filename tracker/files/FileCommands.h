@@ -8,8 +8,8 @@
 
 #include "edit/SettingsPanel.h"
 #include "files/SongFile.h"
-#include "shell/toolkit/Control.h"
-#include "shell/toolkit/Toolkit.h"
+#include "toolkit/Control.h"
+#include "toolkit/Toolkit.h"
 #include "song/Progress.h"
 #include "song/Song.h"
 
