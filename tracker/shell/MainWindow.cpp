@@ -43,8 +43,7 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   settings.strength.box.setTextColor(ui::rgb(64, 64, 64));
 
   // Commands of parts not built yet stay visible but cannot be used.
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&bookmark, &addbook, &delbook, &recordnotes,
-                                                            &settings.realtime}) {
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&bookmark, &addbook, &delbook}) {
     c->setEnabled(false);
   }
   settings.strength.box.setEnabled(false);
