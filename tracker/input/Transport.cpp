@@ -24,7 +24,7 @@ Transport::Transport(Parts parts)
   parts_.playnotes.onMouseUp = [this] { playnotes_MouseUp(); };
   parts_.recordnotes.onMouseUp = [this] { recordnotes_MouseUp(); };
   parts_.recordnotes.onClick = [this] { recordnotes_Click(); };
-  realtime_.onCancel = [this] { cancelCountIn(); };
+  realtime_.onCancel = [this] { stopRecording(); };
 }
 
 Transport::~Transport() { setPreciseTiming(false); }
@@ -110,10 +110,9 @@ void Transport::toggleStepRecording() {
   if (stepRecording_) {
     // During a realtime recording the Space bar ends it, as the record
     // button does.
-    endRealtime();
-    stepRecordingOff();
+    stopRecording();
   } else if (!notes_.cursorOnNoteColumn()) {
-    parts_.toolkit.messageBox(kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    refuseStart();
   } else {
     stepRecording_ = true;
     showSkin(parts_.recordnotes, "stoprec1.bmp");
@@ -131,10 +130,9 @@ void Transport::recordnotes_MouseUp() {
 
 void Transport::recordnotes_Click() {
   if (stepRecording_) {
-    endRealtime();
-    stepRecordingOff();
+    stopRecording();
   } else if (!notes_.cursorOnNoteColumn()) {
-    parts_.toolkit.messageBox(kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    refuseStart();
   } else {
     stepRecording_ = true;
     showSkin(parts_.recordnotes, "stoprec1.bmp");
@@ -144,20 +142,24 @@ void Transport::recordnotes_Click() {
   parts_.song.tracks.focus();
 }
 
+void Transport::refuseStart() {
+  parts_.toolkit.messageBox(kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  // Recording stays off: the button leaves its pressed picture.
+  showSkin(parts_.recordnotes, "record1.bmp");
+}
+
 void Transport::startRealtime() {
   setPreciseTiming(true);
   realtime_.start(linePeriod(), parts_.midi.now());
 }
 
-void Transport::endRealtime() {
+void Transport::stopRecording() {
+  stepRecordingOff();
   if (!realtime_.running()) return;
   realtime_.stop();
   setPreciseTiming(false);
-}
-
-void Transport::cancelCountIn() {
-  endRealtime();
-  stepRecordingOff();
+  // Listening takes the queue over again, with what was played meanwhile.
+  listen();
 }
 
 // ---- the loop

@@ -84,9 +84,10 @@ class Transport {
   void stopPlayback();
   // Playback gives way to recording: no stop sequence, every note off.
   void haltPlayback();
+  void refuseStart();
   void startRealtime();
-  void endRealtime();
-  void cancelCountIn();
+  // Step recording off; a realtime recording (or its count-in) ends.
+  void stopRecording();
   void stepRecordingOff();
 
   void listen();
