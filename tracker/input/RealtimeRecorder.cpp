@@ -8,7 +8,7 @@
 namespace qz::input {
 
 CountInWindow::CountInWindow() {
-  form.setTitle("Realtime record");
+  form.setTitle("Count-in");
   form.setClientSize(220, 96);
   recordstartin.setCentered(true);
   recordstartin.setBounds({10, 14, 200, 18});
