@@ -329,3 +329,41 @@ TEST_F(StepRecording, NotesPlayedDuringPlaybackLapTheRingAndComeInSlotOrder) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST(InputDevices, WithoutAnyMidiInputThePcKeyboardStillRecords) {
+  TrackerSetup setup;
+  setup.inputs.clear();
+  setup.configText = "input=\r\n";  // would ask, if there were devices
+  TrackerFixture f(setup);
+  f.start();
+  EXPECT_FALSE(f.tracker->inputDialog().form.visible());
+  EXPECT_TRUE(f.ui.messages().empty());
+  ASSERT_TRUE(f.tracker->initialised());
+  f.main().recordnotes.userPress();
+  f.grid().userKeyDown('I');  // base 60
+  f.ui.pump();
+  EXPECT_EQ(f.song().notes.get(1, 1, 1).text(), "7E3C99");
+  EXPECT_EQ(f.grid().row(), 2);
+}
+
+TEST(InputDevices, TheDeviceChosenInTheDialogFeedsRecording) {
+  TrackerSetup setup;
+  setup.configText = "input=\r\n";
+  setup.inputs = {"Keys 1", "Keys 2"};
+  TrackerFixture f(setup);
+  f.start();
+  f.tracker->inputDialog().List1.userSelect(1);
+  f.tracker->inputDialog().Command1.userClick();
+  EXPECT_TRUE(f.midi->isInputStarted(1));
+  f.main().recordnotes.userPress();
+  EXPECT_FALSE(f.midi->injectFromThread(0, 0x503C90)) << "the other device is not open";
+  ASSERT_TRUE(f.midi->injectFromThread(1, 0x503C90));
+  f.ui.pump();
+  EXPECT_EQ(f.song().notes.get(1, 1, 1).text(), "503C99");
+}
+
+}  // namespace
+}  // namespace qz::test
