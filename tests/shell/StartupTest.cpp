@@ -168,7 +168,6 @@ TEST(Startup, CommandsOfLaterWorkAreShownButDisabled) {
     ASSERT_NE(item, nullptr) << caption;
     EXPECT_FALSE(item->userChoose()) << caption;
   }
-  EXPECT_FALSE(f.main().recordnotes.enabled());
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ void loadSettings() {
   loaded.injectPath = variable("QZ_VMIDI_INJECT");
   parseFailure(variable("QZ_VMIDI_FAIL"));
   loaded.longMessageMs = std::strtoul(variable("QZ_VMIDI_LONG_MS").c_str(), nullptr, 10);
+  loaded.microsecondStamps = variable("QZ_VMIDI_STAMPS") == "us";
 }
 
 DWORD milliseconds() {
@@ -78,6 +79,16 @@ DWORD milliseconds() {
   const LONGLONG frequency = counterFrequency.QuadPart;
   const LONGLONG ms = counter.QuadPart / frequency * 1000 + counter.QuadPart % frequency * 1000 / frequency;
   return static_cast<DWORD>(ms);
+}
+
+// The same clock in microseconds, for the log's finer stamps: its thousands
+// are exactly milliseconds().
+unsigned long long microseconds() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  const LONGLONG frequency = counterFrequency.QuadPart;
+  return static_cast<unsigned long long>(counter.QuadPart / frequency * 1000000 +
+                                         counter.QuadPart % frequency * 1000000 / frequency);
 }
 
 void lock() { EnterCriticalSection(&stateLock); }
@@ -113,7 +124,14 @@ void closeLog() {
 void logLine(const char* format, ...) {
   if (logFile == INVALID_HANDLE_VALUE) return;
   char line[4096];
-  int length = std::snprintf(line, sizeof line, "%lu ", static_cast<unsigned long>(milliseconds()));
+  int length;
+  if (loaded.microsecondStamps) {
+    const unsigned long long us = microseconds();
+    length = std::snprintf(line, sizeof line, "%lu.%03u ", static_cast<unsigned long>(static_cast<DWORD>(us / 1000)),
+                           static_cast<unsigned>(us % 1000));
+  } else {
+    length = std::snprintf(line, sizeof line, "%lu ", static_cast<unsigned long>(milliseconds()));
+  }
   va_list args;
   va_start(args, format);
   const int text = std::vsnprintf(line + length, sizeof line - length - 1, format, args);

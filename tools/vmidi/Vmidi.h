@@ -27,6 +27,7 @@ struct Settings {
   LongStep failStep = LongStep::None;
   MMRESULT failCode = MMSYSERR_ERROR;
   DWORD longMessageMs = 0;  // how long a long message takes to leave
+  bool microsecondStamps = false;  // log stamps with three decimals
 };
 
 // Read once when the DLL is loaded; constant afterwards.

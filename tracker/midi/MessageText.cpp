@@ -57,6 +57,7 @@ std::string noteOffText(std::string_view noteText) {
 std::string pitchBendCentreText(int channel) { return prefixed("4000e" + channelDigit(channel)); }
 std::string allSoundOffText(int channel) { return prefixed("78b" + channelDigit(channel)); }
 std::string allNotesOffText(int channel) { return prefixed("7bb" + channelDigit(channel)); }
+std::string metronomeClickText() { return prefixed("602599"); }
 
 std::string bankSelectMsbText(bool drumTrack, int channel) {
   return prefixed(std::string(drumTrack ? "7F00b" : "0000b") + channelDigit(channel));

@@ -34,6 +34,9 @@ std::string noteOffText(std::string_view noteText);
 std::string pitchBendCentreText(int channel);
 std::string allSoundOffText(int channel);
 std::string allNotesOffText(int channel);
+// The metronome's click: key 37 at velocity 96 on the drum channel, never
+// released.
+std::string metronomeClickText();
 std::string bankSelectMsbText(bool drumTrack, int channel);
 std::string bankSelectLsbText(int lsb, int channel);
 std::string programChangeText(int program, int channel);

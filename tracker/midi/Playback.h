@@ -55,6 +55,9 @@ class Player {
 
   // Pending note-offs and channel reset on channels 0 to 14; playing ends.
   void stopSequence();
+  // Playing ends without the stop sequence, as when recording takes over:
+  // the caller silences the channels, and the note-offs stay pending.
+  void halt() { playing_ = false; }
 
  private:
   void playLine(int line);

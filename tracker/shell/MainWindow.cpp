@@ -42,10 +42,6 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   settings.strength.box.setBackColor(ui::rgb(110, 110, 170));
   settings.strength.box.setTextColor(ui::rgb(64, 64, 64));
 
-  // Commands of parts not built yet stay visible but cannot be used.
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&recordnotes, &settings.realtime}) {
-    c->setEnabled(false);
-  }
   settings.strength.box.setEnabled(false);
   settings.strength.updown.setEnabled(false);
 

@@ -7,6 +7,7 @@
 #include "shell/Config.h"
 #include "shell/Texts.h"
 #include "song/Numbers.h"
+#include "toolkit/Keys.h"
 
 namespace qz::shell {
 
@@ -15,7 +16,9 @@ constexpr const char* kResolutionMessage =
     "Quenzel won't run correctly with this resolution. Supported resolution are: 800*600, 1024*768, "
     "1280*1024, 1600*1200";
 
-constexpr int kCtrlKey = 17;
+input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
+  return {s.bpm.box, s.number.box, s.step.box, s.strength.box, s.velocity, s.realtime};
+}
 }  // namespace
 
 Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
@@ -26,15 +29,21 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       out_(midi),
       outputs_(out_, main_.menus.outputdev),
       xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.markModified(); }),
-      player_(main_.song, out_),
       entry_(toolkit, main_.song, main_.progress),
-      effectSettings_(toolkit, main_.song, main_.progress, {[this] { return player_.playing(); }, nullptr}),
+      effectSettings_(toolkit, main_.song, main_.progress, {[this] { return transport_.playing(); }, nullptr}),
       files_(toolkit, main_.song, main_.progress,
              {main_.settings, main_.bookmark, main_.reverb, main_.chorus, main_.variation},
              {[this] { lengthchange(); }, [this] { calcultime(); },
               [this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
       bookmarks_(toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
-                 [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); }) {
+                 [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); }),
+      form8_(toolkit, main_.settings.realtime),
+      transport_({toolkit, midi, main_.song, out_, queue_, main_.form, main_.playnotes, main_.recordnotes,
+                  recordSettings(main_.settings), main_.settings.begin, form8_.before.box, form8_.metronome}),
+      piano_(queue_, {[this] { transport_.toggleStepRecording(); }, [this] { transport_.notes().emptyCellAtCursor(); },
+                      [this] { transport_.notes().writeStopAtCursor(); }}),
+      gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.curs,
+                   *main_.form.menuBar().find("Edit")}) {
   MainWindow::Menus& m = main_.menus;
   m.menunew->onClick = [this] { files_.menunew(); };
   m.menuopen->onClick = [this] { files_.menuopen(); };
@@ -61,8 +70,14 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
     ui_.messageBox(text, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
   };
   queue_.setWakeHook([this] { ui_.wake(); });
-  wireSongGrid();
-  wirePlayback();
+  main_.form.onKeyDown = [this](int key) { Form_KeyDown(key); };
+  // A new tempo counts from the next line on.
+  auto calcultime = main_.settings.bpm.onAccepted;
+  main_.settings.bpm.onAccepted = [this, calcultime] {
+    if (calcultime) calcultime();
+    transport_.tempoChanged();
+  };
+  main_.song.effects.onClick = [this] { effectSettings_.clicked(); };
 }
 
 Tracker::~Tracker() {
@@ -81,6 +96,7 @@ std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); 
 void Tracker::start(const std::string& songPath) {
   startSong_ = songPath;
   main_.song.initialising = true;
+  piano_.detectlayout(ui_.keyboardLayout());
   inputDevice_ = 0;
   inputLine_ = readInputLine(configPath());
   continueStartup();
@@ -229,7 +245,7 @@ void Tracker::outputdev_Click(int entry) {
   // but the last is reset, XG mode is set up and every track's sound resent.
   for (int c = 0; c < midi::kResetChannels; ++c) {
     for (int j = 1; j <= song::kNoteColumns; ++j) {
-      const std::string& off = player_.pending().at(c, j);
+      const std::string& off = transport_.player().pending().at(c, j);
       if (!off.empty()) out_.sendText(off);
     }
     midi::channelReset(out_, c);
@@ -278,141 +294,15 @@ void Tracker::endProgram(int exitCode) {
   ui_.quit(exitCode);
 }
 
-// ---- grid events
-
-void Tracker::wireSongGrid() {
-  song::SongDocument& song = main_.song;
-  song.tracks.onEnterCell = [this, &song] {
-    if (!song.initialising) song.actualtrack();
-    entry_.cellEntered();
-  };
-  song.tracks.onRowColChange = [this, &song] {
-    if (!song.initialising) song.actualtrack();
-    followCursor();
-  };
-  song.tracks.onKeyPress = [this](int ch) {
-    if (!entry_.idle()) entry_.characterTyped(ch);
-  };
-  song.tracks.onLeaveCell = [this] { entry_.cellLeft(); };
-  song.tracks.onValidate = [this](bool&) { entry_.commit(); };
-  song.effects.onClick = [this] { effectSettings_.clicked(); };
-  // The three grids scroll together, one whole track at a time.
-  song.defilchan.onChange = [this] { alignTrackScroll(); };
-  song.tracks.onScroll = [&song] { song.tracks.setLeftCol(song::firstColumnOf(song.defilchan.value())); };
-  song.channels.onScroll = [&song] { song.channels.setLeftCol(song.defilchan.value()); };
-  song.effects.onScroll = [&song] { song.effects.setLeftCol(3 * (song.defilchan.value() - 1) + 1); };
-}
-
-void Tracker::alignTrackScroll() {
-  song::SongDocument& song = main_.song;
-  int v = song.defilchan.value();
-  song.channels.setLeftCol(v);
-  song.effects.setLeftCol(3 * (v - 1) + 1);
-  song.tracks.setLeftCol(song::firstColumnOf(v));
-}
-
-void Tracker::followCursor() {
-  song::SongDocument& song = main_.song;
-  if (player_.playing() && main_.settings.curs.checked()) song.tracks.setTopRow(song.tracks.row());
-}
-
-// ---- playback
-
-void Tracker::wirePlayback() {
-  main_.playnotes.onMouseDown = [this] { playnotes_MouseDown(); };
-  main_.playnotes.onMouseUp = [this] { playnotes_MouseUp(); };
-  // The song grid has the focus nearly always; the Ctrl key reaches the
-  // program through whichever grid holds it.
-  main_.song.tracks.onKeyDown = [this](int key) { Form_KeyDown(key); };
-  main_.song.effects.onKeyDown = [this](int key) { Form_KeyDown(key); };
-  // A new tempo counts from the next line on.
-  auto calcultime = main_.settings.bpm.onAccepted;
-  main_.settings.bpm.onAccepted = [this, calcultime] {
-    if (calcultime) calcultime();
-    if (player_.playing()) player_.setPeriod(currentLinePeriod());
-  };
-}
-
-int Tracker::currentLinePeriod() {
-  const edit::SettingsPanel& s = main_.settings;
-  return midi::linePeriod(song::numericValue(s.bpm.box.text()), song::numericValue(s.number.box.text()));
-}
-
-void Tracker::playnotes_MouseDown() {
-  main_.showSkin(main_.playnotes, player_.playing() ? "stop2.bmp" : "play2.bmp");
-}
-
-void Tracker::playnotes_MouseUp() {
-  if (!player_.playing()) {
-    startPlayback(true);
-    return;
-  }
-  main_.song.tracks.focus();
-  main_.showSkin(main_.recordnotes, "record1.bmp");
-  stopPlayback();
-}
-
 void Tracker::Form_KeyDown(int key) {
-  // Ctrl only starts; while playing it does nothing.
-  if (key == kCtrlKey && !player_.playing()) startPlayback(false);
-}
-
-void Tracker::startPlayback(bool fromButton) {
-  song::SongDocument& song = main_.song;
-  if (fromButton) {
-    song.tracks.focus();
-    main_.showSkin(main_.recordnotes, "record1.bmp");
-  }
-  main_.showSkin(main_.playnotes, "stop1.bmp");
-  if (main_.settings.begin.checked()) song.tracks.setRow(1);
-  midi_.beginPreciseTiming();
-  player_.start(currentLinePeriod(), midi_.now());
-}
-
-void Tracker::stopPlayback() {
-  main_.showSkin(main_.playnotes, "play1.bmp");
-  player_.stopSequence();
-  midi_.endPreciseTiming();
-  // What was played on the keyboard meanwhile is heard now.
-  listen();
-}
-
-void Tracker::playDueLine() {
-  if (player_.onPass(midi_.now()) == midi::Player::Pass::LastLinePlayed) stopPlayback();
+  if (key == ui::key::Control) transport_.ctrlPressed();
 }
 
 // ---- the loop
 
 void Tracker::onLoopPass() {
   if (!initialised_ || ended_) return;
-  if (player_.playing()) {
-    playDueLine();
-  } else {
-    listen();
-  }
-}
-
-void Tracker::listen() {
-  song::SongDocument& song = main_.song;
-  edit::SettingsPanel& settings = main_.settings;
-  while (std::optional<std::uint32_t> message = queue_.take()) {
-    std::uint32_t m = *message;
-    int kind = static_cast<int>(m & 0xF0);
-    if (kind == 0x80) {
-      m &= 0x00FFFFu;  // a note-off is a note-on with velocity 0
-      m = (m & ~0xF0u) | 0x90u;
-    } else if (kind != 0x90) {
-      continue;
-    }
-    int channel = song.track[static_cast<std::size_t>(song.currentTrack())].channel;
-    m = (m & ~0x0Fu) | static_cast<std::uint32_t>(channel);
-    int velocity = static_cast<int>((m >> 16) & 0x7F);
-    if (!settings.velocity.checked() && velocity != 0) {
-      m = (m & 0x00FFFFu) | (static_cast<std::uint32_t>(settings.strength.value()) << 16);
-    }
-    out_.sendText(midi::pitchBendCentreText(channel));
-    out_.send(m);
-  }
+  transport_.onLoopPass();
 }
 
 }  // namespace qz::shell

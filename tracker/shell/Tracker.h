@@ -8,10 +8,14 @@
 #include <string>
 
 #include "edit/Bookmarks.h"
+#include "edit/RealtimeDialog.h"
+#include "edit/SongGridEvents.h"
 #include "effects/EffectEntry.h"
 #include "effects/EffectSettings.h"
 #include "files/FileCommands.h"
+#include "input/KeyboardPiano.h"
 #include "input/NoteQueue.h"
+#include "input/Transport.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputDevices.h"
 #include "midi/OutputPort.h"
@@ -43,15 +47,18 @@ class Tracker : public ui::LoopClient {
   InputDeviceDialog& inputDialog() { return form2_; }
   input::NoteQueue& noteQueue() { return queue_; }
   const midi::OutputDevices& outputDevices() const { return outputs_; }
-  const midi::Player& player() const { return player_; }
+  const midi::Player& player() const { return transport_.player(); }
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
+  input::Transport& transport() { return transport_; }
+  const input::KeyboardPiano& piano() const { return piano_; }
+  edit::RealtimeDialog& realtimeDialog() { return form8_; }
   bool initialised() const { return initialised_; }
 
   // ---- LoopClient
   void onLoopPass() override;
-  std::optional<std::uint32_t> nextDueTime() override { return player_.nextDue(); }
+  std::optional<std::uint32_t> nextDueTime() override { return transport_.nextDue(); }
   std::uint32_t now() override { return midi_.now(); }
 
  private:
@@ -79,23 +86,9 @@ class Tracker : public ui::LoopClient {
   void showHelp();
   void showAbout();
 
-  // Playback.
-  void playnotes_MouseDown();
-  void playnotes_MouseUp();
+  // Every key going down anywhere in the main window comes here first.
   void Form_KeyDown(int key);
-  void startPlayback(bool fromButton);
-  void stopPlayback();
-  void playDueLine();
-  int currentLinePeriod();
-  void wirePlayback();
 
-  // Routing of the grids' events.
-  void wireSongGrid();
-  void followCursor();
-  void alignTrackScroll();
-
-  // Takes the queued note messages and plays them on the current track.
-  void listen();
   void endProgram(int exitCode);
   std::string configPath();
 
@@ -106,12 +99,15 @@ class Tracker : public ui::LoopClient {
   midi::OutputPort out_;
   midi::OutputDevices outputs_;
   midi::XgSelectors xg_;
-  midi::Player player_;
   effects::EffectEntry entry_;
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;
   edit::Bookmarks bookmarks_;
   input::NoteQueue queue_;
+  edit::RealtimeDialog form8_;
+  input::Transport transport_;
+  input::KeyboardPiano piano_;
+  edit::SongGridEvents gridEvents_;
 
   std::string inputLine_;
   std::string startSong_;

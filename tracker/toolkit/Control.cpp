@@ -37,6 +37,10 @@ void Control::userFocus() {
   if (form_) form_->setFocused(this);
 }
 
+void Control::userKeyDown(int key) {
+  if (form_ && enabled_) form_->userKeyDown(key);
+}
+
 bool Control::hasFocus() const { return form_ && form_->focused() == this; }
 
 void Label::setText(std::string t) {

@@ -79,6 +79,10 @@ class Control {
   bool hasFocus() const;
   // The user moved the focus here (the screen already shows it).
   void userFocus();
+  // A key went down while this control had the focus. The form sees it
+  // first (its key preview); a control with key handling of its own (the
+  // grid) adds that after.
+  void userKeyDown(int key);
 
   Form* form() const { return form_; }
   // The frame (or nothing) this control is drawn in; positions are always

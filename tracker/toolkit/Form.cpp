@@ -40,6 +40,10 @@ void Form::userClose() {
   if (onClose) onClose();
 }
 
+void Form::userKeyDown(int key) {
+  if (enabled_ && onKeyDown) onKeyDown(key);
+}
+
 void Form::menuChanged() {
   if (peer_) peer_->changed(Change::Menu);
 }

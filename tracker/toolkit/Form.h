@@ -51,6 +51,11 @@ class Form {
   std::function<void()> onClose;
   void userClose();
 
+  // The key preview: every key that goes down in one of the form's
+  // controls, before the control's own key-down event.
+  std::function<void(int key)> onKeyDown;
+  void userKeyDown(int key);
+
   // Set by the backend while the form is on screen.
   void attachPeer(ControlPeer* peer) { peer_ = peer; }
   ControlPeer* peer() const { return peer_; }

@@ -346,6 +346,7 @@ void Grid::userMouseUpAndClick(int button, int x, int y) {
 
 void Grid::userKeyDown(int key, bool shift) {
   if (!enabled()) return;
+  Control::userKeyDown(key);
   if (onKeyDown) onKeyDown(key);
   int row = shift ? rowSel_ : row_;
   int col = shift ? colSel_ : col_;

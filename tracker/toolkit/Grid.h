@@ -120,8 +120,9 @@ class Grid : public Control {
   // The release that ends a press begun with userMouseDown: mouse up, then
   // click when the left button was pressed on a data cell.
   void userMouseUpAndClick(int button, int x, int y);
-  // Key down: the event first, then the grid's own keyboard moves (arrows,
-  // page keys, Home, End; Shift extends the selection).
+  // Key down: the form's key preview, the event, then the grid's own
+  // keyboard moves (arrows, page keys, Home, End; Shift extends the
+  // selection).
   void userKeyDown(int key, bool shift = false);
   void userKeyUp(int key);
   void userChar(int ch);

@@ -67,6 +67,9 @@ class Toolkit {
   // Opens a document with the system's handler for its type; false on failure.
   virtual bool shellOpen(const std::string& path) = 0;
   virtual void beep() = 0;
+  // The handle of the keyboard layout the user-interface thread types with,
+  // as a 32-bit number: 0x04090409 for US English, 0x040C040C for French.
+  virtual std::uint32_t keyboardLayout() = 0;
   virtual ScreenSize screenSize() = 0;
   // The tallest client area, in pixels, that a main window with a menu bar
   // can have on this screen (the work area less the window's frame).

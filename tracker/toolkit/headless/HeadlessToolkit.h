@@ -39,6 +39,7 @@ class HeadlessToolkit : public Toolkit {
   // The next file dialog returns this path ("" = cancelled).
   void answerFileDialog(std::string path);
   void setShellOpenSucceeds(bool ok) { shellOpenSucceeds_ = ok; }
+  void setKeyboardLayout(std::uint32_t handle) { keyboardLayout_ = handle; }
 
   // ---- what the test reads back
   const std::vector<ShownMessage>& messages() const { return messages_; }
@@ -66,6 +67,7 @@ class HeadlessToolkit : public Toolkit {
   void popupMenu(MenuItem& menu) override;
   bool shellOpen(const std::string& path) override;
   void beep() override { ++beeps_; }
+  std::uint32_t keyboardLayout() override { return keyboardLayout_; }
   ScreenSize screenSize() override { return screen_; }
   int usableClientHeight() override { return usableHeight_; }
   void setUsableClientHeight(int pixels) { usableHeight_ = pixels; }
@@ -85,6 +87,7 @@ class HeadlessToolkit : public Toolkit {
   std::deque<std::string> inputAnswers_;
   std::deque<std::string> fileAnswers_;
   bool shellOpenSucceeds_ = true;
+  std::uint32_t keyboardLayout_ = 0x04090409;  // US English
 
   std::vector<ShownMessage> messages_;
   std::vector<ShownInput> inputs_;

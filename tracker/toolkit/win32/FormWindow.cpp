@@ -310,6 +310,10 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       onActivate(true);
       return 0;
+    case WM_KEYDOWN:
+      // No control has the focus: the key goes to the form's key preview alone.
+      if (form_) form_->userKeyDown(static_cast<int>(wParam));
+      return 0;
     case kSyncMenuMessage:
       syncMenu();
       return 0;

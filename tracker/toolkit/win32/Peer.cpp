@@ -144,6 +144,10 @@ LRESULT Peer::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       focusLost(reinterpret_cast<HWND>(wParam));
       return r;
     }
+    case WM_KEYDOWN:
+      // The form's key preview sees the key before the control handles it.
+      if (control_) control_->userKeyDown(static_cast<int>(wParam));
+      return defaultProc(msg, wParam, lParam);
     default:
       return defaultProc(msg, wParam, lParam);
   }

@@ -253,6 +253,12 @@ bool Win32Toolkit::shellOpen(const std::string& path) {
 
 void Win32Toolkit::beep() { MessageBeep(MB_OK); }
 
+std::uint32_t Win32Toolkit::keyboardLayout() {
+  // The thread of window 0 is 0, and layout 0 is the calling thread's.
+  DWORD thread = GetWindowThreadProcessId(nullptr, nullptr);
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(GetKeyboardLayout(thread)));
+}
+
 int Win32Toolkit::usableClientHeight() {
   RECT area;
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);

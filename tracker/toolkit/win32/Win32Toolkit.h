@@ -30,6 +30,7 @@ class Win32Toolkit : public Toolkit {
   void popupMenu(MenuItem& menu) override;
   bool shellOpen(const std::string& path) override;
   void beep() override;
+  std::uint32_t keyboardLayout() override;
   ScreenSize screenSize() override;
   int usableClientHeight() override;
   std::string programFolder() override;

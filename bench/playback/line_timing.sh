@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Playback timing of a light song measured from outside the program: the
+# virtual MIDI device stamps every message in microseconds, and each line's
+# message is compared with its due time on the fixed grid of line times
+# (line_timing_bench.exe: one track, Volume lane, 25 ms lines, 1200 lines).
+# Prints the lateness (p50, p99, max), the lines more than 1 and 2 ms late,
+# and the CPU time, for the main window shown and, as a reference without
+# any painting, hidden.
+#   bench/playback/line_timing.sh [BUILD_DIR] [ROUNDS] [MODES]
+# MODES: "shown hidden" unless given. Prints figures only.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+rounds=${2:-2}
+modes=${3:-shown hidden}
+# shellcheck source=../../scripts/wine-env.sh
+source "$root/scripts/wine-env.sh"
+QZ_FORCE_XVFB=1 wine_env_start 1024x768 || exit 1
+trap wine_env_stop EXIT
+build=$(realpath -m "${1:-$QZ_WINE_BUILD_DIR}")
+
+work=$build/bench/playback/line-timing
+rm -rf "$work"
+mkdir -p "$work"
+cp -r "$build/bench/playback/line_timing_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" "$work/"
+printf 'input=\r\n' >"$work/mtconfig.ini"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
+export QZ_VMIDI_OUTPUTS="Virtual Synth"
+export QZ_VMIDI_INPUTS="none"
+export QZ_VMIDI_STAMPS=us
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for mode in $modes; do
+  log=$work/midi-$mode.log
+  export QZ_VMIDI_LOG=$log
+  (cd "$work" && wine line_timing_bench.exe "$rounds" "$mode") >"$work/phases-$mode.txt" 2>"$work/wine-$mode.err"
+  awk -v phases="$work/phases-$mode.txt" -v mode="$mode" '
+    BEGIN {
+      n = 0
+      while ((getline line < phases) > 0) {
+        split(line, f, " ")
+        if (f[1] != "phase") continue
+        ++n; origin[n] = f[4]; period[n] = f[6]; cpu += f[8]; wall += f[10]
+      }
+    }
+    $2 == "period-begin" { ++p; k = 0; on = 1; next }
+    on && $2 == "short" && $4 == "000078B0" { on = 0; next }
+    on && $2 == "short" {
+      ++k
+      late = $1 - (origin[p] + period[p] * k)
+      lat[++m] = late
+      if (late > 1) ++over1
+      if (late > 2) { ++over2; worst = worst " " p ":" k "=" sprintf("%.2f", late) }
+    }
+    END {
+      # insertion sort is enough for a few thousand values
+      for (a = 2; a <= m; ++a) {
+        v = lat[a]
+        for (b = a - 1; b >= 1 && lat[b] > v; --b) lat[b + 1] = lat[b]
+        lat[b + 1] = v
+      }
+      printf "%-6s lines %5d  lateness p50 %.3f ms  p99 %.3f ms  max %.3f ms  min %.3f ms  over 1 ms %d  over 2 ms %d  CPU %.0f ms of %.0f ms wall (%.1f %%)\n",
+        mode, m, lat[int(m * 0.50 + 0.5)], lat[int(m * 0.99 + 0.5)], lat[m], lat[1], over1, over2, cpu, wall, 100 * cpu / wall
+      if (over2) print "       lines over 2 ms (round:line=ms):" worst
+    }' "$log"
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

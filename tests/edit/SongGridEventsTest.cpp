@@ -1,0 +1,117 @@
+// Where the song grid's events go, and the main window's key preview.
+#include <gtest/gtest.h>
+
+#include "TrackerFixture.h"
+#include "toolkit/Keys.h"
+
+namespace qz::test {
+namespace {
+
+class SongGridEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.start();
+    f.grid().setCursor(1, 1);
+    f.midi->clearRecords();
+  }
+  bool playing() const { return f.tracker->player().playing(); }
+  TrackerFixture f;
+};
+
+TEST_F(SongGridEvents, TheRightButtonOpensTheEditMenuAtTheMouse) {
+  f.grid().userClick(3, 2, ui::Grid::kLeftButton);
+  EXPECT_TRUE(f.ui.popups().empty());
+  f.grid().userClick(3, 2, ui::Grid::kRightButton);
+  ASSERT_EQ(f.ui.popups().size(), 1u);
+  EXPECT_EQ(ui::plainCaption(f.ui.popups()[0]->caption()), "Edit");
+  EXPECT_EQ(f.ui.popups()[0]->child(0).caption(), "Cut");
+}
+
+TEST_F(SongGridEvents, KeysPlayOnNoteCellsAndTypeOnEffectCells) {
+  // On a note cell a key goes down and up through the piano.
+  f.grid().userKeyDown('E');
+  f.grid().userKeyUp('E');
+  f.grid().userChar('e');
+  f.ui.pump();
+  EXPECT_EQ(f.midi->shortMessages(),
+            (std::vector<std::uint32_t>{0x4000E9, 0x003499, 0x4000E9, 0x7E3499, 0x4000E9, 0x003499}));
+
+  // On the drum track's effect cell the same keys type a value, and
+  // Backspace erases instead of writing a stop.
+  f.midi->clearRecords();
+  f.grid().setCursor(2, 9);
+  ASSERT_EQ(f.grid().text(2, 9), "127");
+  for (int ch : {ui::key::Back, ui::key::Back, ui::key::Back, int{'5'}, int{'0'}}) {
+    f.grid().userKeyDown(ch);
+    f.grid().userChar(ch);
+    f.grid().userKeyUp(ch);
+  }
+  f.ui.pump();
+  EXPECT_TRUE(f.midi->shortMessages().empty());
+  EXPECT_EQ(f.grid().text(2, 9), "50");
+  // Leaving the cell commits the value as a key value of the shown lane.
+  f.grid().setCursor(3, 1);
+  EXPECT_EQ(f.song().lanes.value(1, song::kVolume, 2), 50);
+  EXPECT_TRUE(f.song().lanes.key(1, song::kVolume, 2));
+}
+
+TEST_F(SongGridEvents, TheCursorsCellGivesTheCurrentTrackAndColumn) {
+  f.choose("add instrument track");
+  f.grid().userClick(4, 12);
+  EXPECT_EQ(f.song().currentTrack(), 2);
+  EXPECT_EQ(f.song().currentColumn(), 3);
+  f.grid().userKeyDown(ui::key::Left);
+  EXPECT_EQ(f.song().currentColumn(), 2);
+  f.grid().userKeyDown(ui::key::Left);
+  f.grid().userKeyDown(ui::key::Left);
+  EXPECT_EQ(f.song().currentTrack(), 1);
+  EXPECT_EQ(f.song().currentColumn(), 0) << "column 9: the drum track's effect column";
+}
+
+TEST_F(SongGridEvents, TheHeaderStripAndTheEffectSettingsStayOnTheScrolledTrack) {
+  for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
+  song::SongDocument& s = f.song();
+  s.defilchan.userSetValue(3);
+  s.channels.userScrollTo(1, 4);
+  EXPECT_EQ(s.channels.leftCol(), 3);
+  s.effects.userScrollTo(1, 9);
+  EXPECT_EQ(s.effects.leftCol(), 7);
+  s.defilchan.userStep(-1);
+  EXPECT_EQ(s.tracks.leftCol(), 10);
+  EXPECT_EQ(s.effects.leftCol(), 4);
+  EXPECT_EQ(s.channels.leftCol(), 2);
+}
+
+// Ctrl starts playback from whichever control of the main window has the
+// keys, as the window sees every key before its controls.
+TEST_F(SongGridEvents, CtrlStartsPlaybackFromAnyControlOfTheMainWindow) {
+  edit::SettingsPanel& s = f.main().settings;
+  s.length.box.focus();
+  s.length.box.userTypeText("100");
+  s.length.box.userKeyDown(ui::key::Control);
+  EXPECT_TRUE(playing());
+  f.main().playnotes.userPress();
+  ASSERT_FALSE(playing());
+
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&s.bpm.box, &s.begin, &s.bpm.updown, &f.main().reverb,
+                                                            &f.main().playnotes, &f.song().effects}) {
+    c->userKeyDown(ui::key::Control);
+    EXPECT_TRUE(playing()) << c->name();
+    f.main().playnotes.userPress();
+  }
+  // Other keys in a field neither play nor reach the piano.
+  f.midi->clearRecords();
+  s.step.box.userKeyDown('Q');
+  f.ui.pump();
+  EXPECT_FALSE(playing());
+  EXPECT_TRUE(f.midi->shortMessages().empty());
+}
+
+TEST_F(SongGridEvents, NoKeyReachesADisabledWindow) {
+  f.main().form.setEnabled(false);
+  f.grid().userKeyDown(ui::key::Control);
+  EXPECT_FALSE(playing());
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,281 @@
+// Realtime recording on the virtual clock: the count-in with its caption and
+// metronome, notes landing on the line the cursor stands on when they are
+// played, the last line, CANCEL, and the ways a recording ends.
+#include "RecordingFixture.h"
+#include "toolkit/Keys.h"
+
+namespace qz::test {
+namespace {
+
+constexpr std::uint32_t kClick = 0x602599;
+
+class Realtime : public RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    f.midi->setTime(kStart);
+  }
+
+  // Checks "Realtime record" and sets up its dialog as a user would.
+  void chooseRealtime(const char* beatsBefore, bool metronome = true) {
+    f.main().settings.realtime.userClick();
+    edit::RealtimeDialog& d = f.tracker->realtimeDialog();
+    EXPECT_TRUE(d.form.visible());
+    d.before.box.userTypeText(beatsBefore);
+    if (d.metronome.checked() != metronome) d.metronome.userClick();
+    d.Command2.userClick();
+    EXPECT_FALSE(d.form.visible());
+  }
+  void startRecording() { f.main().recordnotes.userPress(); }
+
+  // The clock runs to `until` (from the start) one millisecond at a time.
+  void runUntil(std::uint32_t until) {
+    while (f.midi->now() < kStart + until) {
+      f.midi->advance(1);
+      f.ui.pump();
+    }
+  }
+  // A note played on the MIDI keyboard at that time.
+  void playAt(std::uint32_t time, std::uint32_t message) {
+    runUntil(time);
+    play(message);
+  }
+  std::vector<std::uint32_t> timesOf(std::uint32_t message) const {
+    std::vector<std::uint32_t> times;
+    for (const auto& s : f.midi->sentMessages())
+      if (s.shortMessage == message) times.push_back(s.time - kStart);
+    return times;
+  }
+  input::CountInWindow& form9() { return f.tracker->transport().countInWindow(); }
+  const input::RealtimeRecorder& recorder() const { return f.tracker->transport().realtime(); }
+
+  static constexpr std::uint32_t kStart = 5000;
+};
+
+TEST_F(Realtime, CheckingTheBoxOpensTheDialogUncheckingDoesNot) {
+  edit::RealtimeDialog& d = f.tracker->realtimeDialog();
+  EXPECT_TRUE(d.metronome.checked()) << "the metronome starts on";
+  EXPECT_EQ(d.before.box.text(), "0");
+  f.main().settings.realtime.userClick();
+  EXPECT_TRUE(d.form.visible());
+  d.form.userClose();
+  EXPECT_FALSE(d.form.visible());
+  f.main().settings.realtime.userClick();
+  EXPECT_FALSE(d.form.visible());
+}
+
+TEST_F(Realtime, ACountInOfTwoBeatsAtFourLinesPerBeat) {
+  chooseRealtime("2");
+  startRecording();
+  EXPECT_TRUE(form9().form.visible());
+  EXPECT_FALSE(f.main().form.enabled());
+  EXPECT_EQ(form9().recordstartin.text(), "Record start in  2");
+  EXPECT_TRUE(f.tracker->transport().playing()) << "the playing flag is set from the count-in on";
+
+  // The caption shows 2 for the first four ticks and 1 for the next four.
+  const char* captions[8] = {"  2", "  2", "  2", "  2", "  1", "  1", "  1", "  1"};
+  for (int tick = 1; tick <= 8; ++tick) {
+    runUntil(125 * tick - 1);
+    EXPECT_TRUE(form9().form.visible()) << tick;
+    runUntil(125 * tick);
+    EXPECT_EQ(form9().recordstartin.text(), std::string("Record start in") + captions[tick - 1]) << tick;
+  }
+  // The eighth tick ends the count-in: the window goes, the main window is
+  // usable, the grid has the keys.
+  EXPECT_FALSE(form9().form.visible());
+  EXPECT_TRUE(f.main().form.enabled());
+  EXPECT_TRUE(f.grid().hasFocus());
+  EXPECT_TRUE(recorder().recording());
+  EXPECT_TRUE(f.song().modified());
+  EXPECT_EQ(f.grid().row(), 1);
+  // Clicks on the ticks that start a beat, then on the start line's beat.
+  runUntil(1125);
+  EXPECT_EQ(timesOf(kClick), (std::vector<std::uint32_t>{125, 625, 1125}));
+  EXPECT_EQ(f.grid().row(), 2);
+}
+
+struct CountInCase {
+  const char* beatsBefore;
+  const char* linesPerBeat;
+  int ticks;  // count-in ticks before recording begins
+};
+
+class CountInLength : public Realtime, public ::testing::WithParamInterface<CountInCase> {};
+
+TEST_P(CountInLength, EndsAfterItsBeats) {
+  const CountInCase& c = GetParam();
+  f.main().settings.number.box.userTypeText(c.linesPerBeat);
+  chooseRealtime(c.beatsBefore, false);
+  startRecording();
+  const int period = midi::linePeriod(120, std::atoi(c.linesPerBeat));
+  runUntil(static_cast<std::uint32_t>(period * c.ticks - 1));
+  EXPECT_FALSE(recorder().recording());
+  runUntil(static_cast<std::uint32_t>(period * c.ticks));
+  EXPECT_TRUE(recorder().recording());
+  EXPECT_FALSE(form9().form.visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountInLength,
+                         ::testing::Values(CountInCase{"2", "4", 8}, CountInCase{"0", "4", 1},
+                                           CountInCase{"0", "1", 1}, CountInCase{"1", "1", 1},
+                                           CountInCase{"1", "4", 4}, CountInCase{"3", "2", 6},
+                                           CountInCase{"8", "8", 64}));
+
+TEST_F(Realtime, EachNoteLandsOnTheLineOfItsTime) {
+  chooseRealtime("0", false);
+  startRecording();
+  // A note played during the count-in waits, and lands on the start line
+  // when recording begins at 125.
+  playAt(50, 0x503090);
+  EXPECT_TRUE(timesOf(0x503090).empty());
+  runUntil(125);
+  EXPECT_EQ(timesOf(0x503090), std::vector<std::uint32_t>{125});
+  EXPECT_EQ(stored(1), "503090");
+
+  // Lines move on at 250, 375, 500...: a note goes to the line whose period
+  // it was played in.
+  struct {
+    std::uint32_t time;
+    int line;
+  } notes[] = {{260, 2}, {374, 2}, {375, 3}, {620, 4}, {1000, 8}};
+  std::uint32_t key = 0x3C;
+  for (const auto& n : notes) {
+    playAt(n.time, 0x600090 | key << 8);
+    EXPECT_EQ(song::NoteEntry::fromText(stored(n.line)).noteNumber(), static_cast<int>(key)) << n.time;
+    EXPECT_EQ(f.grid().row(), n.line) << "a note does not move the cursor";
+    ++key;
+  }
+  EXPECT_EQ(stored(5), "");
+  // Releases are not recorded.
+  playAt(1010, 0x004090);
+  EXPECT_EQ(song::NoteEntry::fromText(stored(8)).noteNumber(), 0x40);
+}
+
+TEST_F(Realtime, TheDefaultVelocityWhenRecVelocityIsOff) {
+  f.main().settings.velocity.userClick();
+  f.main().settings.strength.box.userTypeText("90");
+  chooseRealtime("0", false);
+  startRecording();
+  playAt(200, 0x113C90);
+  EXPECT_EQ(stored(1), "5A3C90");
+}
+
+TEST_F(Realtime, ANoteOnTheEffectColumnIsHeardWithoutAMessage) {
+  chooseRealtime("0", false);
+  startRecording();
+  runUntil(200);
+  f.grid().setCursor(1, kEffectColumn);
+  playAt(210, 0x603C90);
+  EXPECT_EQ(timesOf(0x603C90), std::vector<std::uint32_t>{210});
+  EXPECT_TRUE(f.ui.messages().empty());
+  EXPECT_TRUE(recorder().recording());
+}
+
+TEST_F(Realtime, TheMetronomeFollowsTheStartLine) {
+  chooseRealtime("0");
+  f.grid().setCursor(3, kColumn1);  // not a beat line at 4 lines per beat
+  startRecording();
+  runUntil(1300);
+  // The count-in's tick, then each tick leaving line 3, 7, 11.
+  EXPECT_EQ(timesOf(kClick), (std::vector<std::uint32_t>{125, 250, 750, 1250}));
+}
+
+TEST_F(Realtime, TheLastLineIsRecordedForAWholePeriodThenRecordingStops) {
+  f.main().settings.length.box.userTypeText("4");
+  f.main().settings.length.box.userType(ui::key::Return);
+  ASSERT_EQ(f.song().length(), 4);
+  f.grid().setCursor(1, kColumn1);
+  chooseRealtime("0", false);
+  startRecording();
+  runUntil(500);
+  EXPECT_EQ(f.grid().row(), 4);
+  playAt(624, 0x603C90);
+  EXPECT_EQ(stored(4), "603C90");
+  runUntil(625);
+  EXPECT_FALSE(recorder().running());
+  EXPECT_FALSE(f.tracker->transport().playing());
+  EXPECT_FALSE(stepRecording());
+  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_FALSE(f.tracker->nextDueTime().has_value());
+  // Notes are heard again, and recorded nowhere.
+  playAt(700, 0x603E90);
+  EXPECT_EQ(timesOf(0x603E90), std::vector<std::uint32_t>{700});
+  EXPECT_EQ(stored(4), "603C90");
+}
+
+TEST_F(Realtime, CancelEndsTheCountInWithoutRecording) {
+  chooseRealtime("2");
+  startRecording();
+  playAt(200, 0x603C90);  // waits in the queue
+  runUntil(300);
+  form9().Command1.userClick();
+  EXPECT_FALSE(form9().form.visible());
+  EXPECT_TRUE(f.main().form.enabled());
+  EXPECT_FALSE(stepRecording());
+  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_FALSE(f.tracker->transport().playing());
+  runUntil(2000);
+  EXPECT_EQ(timesOf(0x603C90), std::vector<std::uint32_t>{300}) << "heard once listening resumes";
+  EXPECT_EQ(stored(1), "");
+  EXPECT_EQ(timesOf(kClick), (std::vector<std::uint32_t>{125})) << "no click after CANCEL";
+  EXPECT_FALSE(f.song().modified());
+}
+
+// Each control that can end a recording, and what stays after it: never a
+// second reader of the queue, and one press of the play button plays.
+enum class Ender { RecordButton, SpaceBar, PlayButton };
+
+class EndingARecording : public Realtime, public ::testing::WithParamInterface<Ender> {};
+
+TEST_P(EndingARecording, LeavesTheProgramListeningAndReadyToPlay) {
+  chooseRealtime("0", false);
+  startRecording();
+  runUntil(300);
+  ASSERT_TRUE(recorder().recording());
+  f.midi->clearRecords();
+  switch (GetParam()) {
+    case Ender::RecordButton: f.main().recordnotes.userPress(); break;
+    case Ender::SpaceBar: keyDown(ui::key::Space); break;
+    case Ender::PlayButton: f.main().playnotes.userPress(); break;
+  }
+  EXPECT_FALSE(recorder().running());
+  EXPECT_FALSE(f.tracker->transport().playing());
+  EXPECT_FALSE(stepRecording());
+  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_EQ(picture(f.main().playnotes), "play1.bmp");
+  // The play button's stop resets the channels as it always does.
+  EXPECT_EQ(sent().size(), GetParam() == Ender::PlayButton ? 165u : 0u);
+
+  const int line = f.grid().row();
+  playAt(400, 0x603C90);
+  EXPECT_EQ(timesOf(0x603C90), std::vector<std::uint32_t>{400});
+  EXPECT_EQ(stored(line), "");
+  EXPECT_EQ(f.grid().row(), line);
+
+  f.main().playnotes.userPress();
+  EXPECT_TRUE(f.tracker->player().playing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, EndingARecording,
+                         ::testing::Values(Ender::RecordButton, Ender::SpaceBar, Ender::PlayButton));
+
+TEST_F(Realtime, CtrlDoesNotStartPlaybackDuringARecording) {
+  chooseRealtime("0", false);
+  startRecording();
+  runUntil(300);
+  f.main().form.userKeyDown(ui::key::Control);
+  EXPECT_FALSE(f.tracker->player().playing());
+  EXPECT_TRUE(recorder().recording());
+}
+
+TEST_F(Realtime, FollowTheCursorKeepsTheRecordedLineOnTop) {
+  f.main().settings.curs.userClick();
+  chooseRealtime("0", false);
+  startRecording();
+  runUntil(625);
+  EXPECT_EQ(f.grid().row(), 5);
+  EXPECT_EQ(f.grid().topRow(), 5);
+}
+
+}  // namespace
+}  // namespace qz::test

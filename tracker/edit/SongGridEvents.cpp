@@ -1,0 +1,73 @@
+#include "edit/SongGridEvents.h"
+
+#include "toolkit/Grid.h"
+
+namespace qz::edit {
+
+SongGridEvents::SongGridEvents(Handlers handlers) : h_(handlers) {
+  ui::Grid& grid = h_.song.tracks;
+  // Each event of the song grid and its handler.
+  grid.onEnterCell = [this] { cellEntered(); };
+  grid.onKeyDown = [this](int key) { keyDown(key); };
+  grid.onKeyPress = [this](int ch) { keyPress(ch); };
+  grid.onKeyUp = [this](int key) { keyUp(key); };
+  grid.onLeaveCell = [this] { cellLeft(); };
+  grid.onMouseUp = [this](int button, int, int) { mouseUp(button); };
+  grid.onRowColChange = [this] { rowColChanged(); };
+  grid.onScroll = [this] { scrolled(); };
+  grid.onValidate = [this](bool&) { validate(); };
+
+  // The track header strip and the effect settings grid follow the track
+  // scroll bar and stay on its track when scrolled by other means.
+  song::SongDocument& song = h_.song;
+  song.defilchan.onChange = [this] { alignTracks(); };
+  song.channels.onScroll = [&song] { song.channels.setLeftCol(song.defilchan.value()); };
+  song.effects.onScroll = [&song] { song.effects.setLeftCol(3 * (song.defilchan.value() - 1) + 1); };
+}
+
+void SongGridEvents::cellEntered() {
+  if (!h_.song.initialising) h_.song.actualtrack();
+  h_.entry.cellEntered();
+}
+
+// While the cursor stands on an effect cell the keyboard types its value;
+// elsewhere it is the piano.
+void SongGridEvents::keyDown(int key) {
+  if (h_.entry.idle()) h_.piano.keystart(key);
+}
+
+void SongGridEvents::keyPress(int ch) {
+  if (!h_.entry.idle()) h_.entry.characterTyped(ch);
+}
+
+void SongGridEvents::keyUp(int key) {
+  if (h_.entry.idle()) h_.piano.keystop(key);
+}
+
+void SongGridEvents::cellLeft() { h_.entry.cellLeft(); }
+
+void SongGridEvents::mouseUp(int button) {
+  if (button == ui::Grid::kRightButton) h_.toolkit.popupMenu(h_.editMenu);
+}
+
+void SongGridEvents::rowColChanged() {
+  song::SongDocument& song = h_.song;
+  if (!song.initialising) song.actualtrack();
+  // The view follows the played or recorded line; a cursor moved while
+  // nothing plays stays where the user put it.
+  if (h_.followCursor.checked() && h_.transport.playing()) song.tracks.setTopRow(song.tracks.row());
+}
+
+void SongGridEvents::scrolled() { h_.song.tracks.setLeftCol(song::firstColumnOf(h_.song.defilchan.value())); }
+
+void SongGridEvents::validate() { h_.entry.commit(); }
+
+void SongGridEvents::alignTracks() {
+  song::SongDocument& song = h_.song;
+  const int v = song.defilchan.value();
+  song.channels.setLeftCol(v);
+  song.effects.setLeftCol(3 * (v - 1) + 1);
+  song.tracks.setLeftCol(song::firstColumnOf(v));
+}
+
+}  // namespace qz::edit

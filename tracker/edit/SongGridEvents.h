@@ -1,0 +1,47 @@
+#pragma once
+// Where the song grid's events go: to the PC keyboard piano while the grid
+// is idle, to effect value entry while a value is typed, to the Edit menu on
+// a right click, and to the cursor's track. Also the scrolling of the three
+// grids, which move together one whole track at a time.
+
+#include "effects/EffectEntry.h"
+#include "input/KeyboardPiano.h"
+#include "input/Transport.h"
+#include "song/Song.h"
+#include "toolkit/Control.h"
+#include "toolkit/Menu.h"
+#include "toolkit/Toolkit.h"
+
+namespace qz::edit {
+
+class SongGridEvents {
+ public:
+  struct Handlers {
+    ui::Toolkit& toolkit;
+    song::SongDocument& song;
+    effects::EffectEntry& entry;
+    input::KeyboardPiano& piano;
+    const input::Transport& transport;  // the playing flag
+    const ui::CheckBox& followCursor;
+    ui::MenuItem& editMenu;
+  };
+
+  explicit SongGridEvents(Handlers handlers);
+
+ private:
+  void cellEntered();
+  void keyDown(int key);
+  void keyPress(int ch);
+  void keyUp(int key);
+  void cellLeft();
+  void mouseUp(int button);
+  void rowColChanged();
+  void scrolled();
+  void validate();
+
+  void alignTracks();
+
+  Handlers h_;
+};
+
+}  // namespace qz::edit

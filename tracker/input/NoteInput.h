@@ -1,0 +1,71 @@
+#pragma once
+// What happens to a message taken from the note input queue, the same for
+// step and realtime recording: it becomes a note-on for the current track's
+// channel, is heard, and may be written into the cell under the cursor.
+// Also the cell edits of the stop keys and Delete, which move the cursor in
+// the rhythm of step recording.
+
+#include <cstdint>
+#include <optional>
+
+#include "midi/OutputPort.h"
+#include "song/Song.h"
+#include "toolkit/Control.h"
+
+namespace qz::input {
+
+// The song settings recording reads at each use, as their fields show them.
+// The settings panel owns them.
+struct RecordSettings {
+  const ui::TextBox& bpm;
+  const ui::TextBox& linesPerBeat;
+  const ui::TextBox& recordStep;
+  const ui::TextBox& defaultVelocity;
+  const ui::CheckBox& recVelocity;
+  const ui::CheckBox& realtime;
+};
+
+// A queued message as a note-on: a note-off becomes a note-on with velocity
+// 0 (its release velocity dropped), a note-on stays; every other kind of
+// message is nothing.
+std::optional<std::uint32_t> asNoteOn(std::uint32_t message);
+
+inline int velocityOf(std::uint32_t noteOn) { return static_cast<int>((noteOn >> 16) & 0x7F); }
+
+class NoteInput {
+ public:
+  NoteInput(song::SongDocument& song, midi::OutputPort& out, RecordSettings settings)
+      : song_(song), out_(out), settings_(settings) {}
+
+  const RecordSettings& settings() const { return settings_; }
+
+  // The note-on on the current track's channel, with the default velocity
+  // in place of a played one when "Rec velocity" is off (a release stays a
+  // release); then heard: pitch bend centre first, so a bend left by the
+  // last note does not detune it.
+  std::uint32_t playOnCurrentTrack(std::uint32_t noteOn);
+
+  // Writes the note into the note store and the cell under the cursor, in
+  // its velocity colour, and raises the track's note column count. The
+  // cursor must stand in a note column.
+  void recordAtCursor(std::uint32_t noteOn);
+
+  // The stop keys and Delete: "stop" or nothing in the cell under the
+  // cursor, then the cursor moves by the record step. On an effect cell
+  // they do nothing: that column holds no notes.
+  void writeStopAtCursor();
+  void emptyCellAtCursor();
+
+  // Down by the record step, unless that would leave the song.
+  void advanceCursor();
+
+  int recordStep() const;
+  bool cursorOnNoteColumn() const { return song_.currentColumn() != 0; }
+
+ private:
+  song::SongDocument& song_;
+  midi::OutputPort& out_;
+  RecordSettings settings_;
+};
+
+}  // namespace qz::input

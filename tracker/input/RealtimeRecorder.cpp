@@ -1,0 +1,106 @@
+#include "input/RealtimeRecorder.h"
+
+#include <algorithm>
+
+#include "midi/MessageText.h"
+#include "song/Numbers.h"
+
+namespace qz::input {
+
+CountInWindow::CountInWindow() {
+  form.setTitle("Count-in");
+  form.setClientSize(220, 96);
+  recordstartin.setCentered(true);
+  recordstartin.setBounds({10, 14, 200, 18});
+  Command1.setCaption("CANCEL");
+  Command1.setBounds({60, 50, 100, 28});
+  form.add(recordstartin);
+  form.add(Command1);
+}
+
+std::string countInCaption(int beatsLeft) {
+  return std::string("Record start in ") + (beatsLeft < 0 ? "" : " ") + std::to_string(beatsLeft);
+}
+
+RealtimeRecorder::RealtimeRecorder(Parts parts) : parts_(parts) {
+  form9.Command1.onClick = [this] {
+    if (onCancel) onCancel();
+  };
+  form9.form.onClose = [this] {
+    if (onCancel) onCancel();
+  };
+}
+
+int RealtimeRecorder::linesPerBeat() const {
+  // The field holds 1 to 8 whenever it can be read; never divide by less.
+  return std::max(1, static_cast<int>(song::numericValue(parts_.linesPerBeat.text())));
+}
+
+int RealtimeRecorder::beatsLeft() const {
+  return static_cast<int>(song::numericValue(parts_.beatsBeforeStart.text())) - counter_ / linesPerBeat();
+}
+
+void RealtimeRecorder::click() {
+  if (parts_.metronome.checked()) parts_.out.sendText(midi::metronomeClickText());
+}
+
+void RealtimeRecorder::start(int linePeriod, std::uint32_t now) {
+  period_ = linePeriod;
+  beatPhase_ = (parts_.song.tracks.row() - 1) % linesPerBeat();
+  reference_ = now;
+  counter_ = 0;
+  phase_ = Phase::CountingIn;
+  parts_.mainWindow.setEnabled(false);
+  form9.recordstartin.setText(countInCaption(beatsLeft()));
+  parts_.toolkit.show(form9.form);
+}
+
+std::optional<std::uint32_t> RealtimeRecorder::nextDue() const {
+  if (phase_ == Phase::Off) return std::nullopt;
+  return reference_ + static_cast<std::uint32_t>(period_);
+}
+
+RealtimeRecorder::Tick RealtimeRecorder::onPass(std::uint32_t now) {
+  // Unsigned difference: the clock's wrap-around is absorbed.
+  if (phase_ == Phase::Off || now - reference_ < static_cast<std::uint32_t>(period_)) return Tick::NotDue;
+  reference_ += static_cast<std::uint32_t>(period_);
+  return phase_ == Phase::CountingIn ? countInTick() : lineTick();
+}
+
+RealtimeRecorder::Tick RealtimeRecorder::countInTick() {
+  form9.recordstartin.setText(countInCaption(beatsLeft()));
+  if (counter_ % linesPerBeat() == 0) click();
+  ++counter_;
+  if (beatsLeft() > 0) return Tick::CountIn;
+  endCountIn();
+  parts_.song.markModified();
+  phase_ = Phase::Recording;
+  return Tick::RecordingBegins;
+}
+
+RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
+  ui::Grid& grid = parts_.song.tracks;
+  const int line = grid.row();
+  // The click marks the line being left, a whole number of beats from the
+  // start line.
+  if ((line - 1 - beatPhase_) % linesPerBeat() == 0) click();
+  if (line + 1 < grid.rows()) {
+    grid.setRow(line + 1);
+    return Tick::NextLine;
+  }
+  phase_ = Phase::Off;
+  return Tick::SongFull;
+}
+
+void RealtimeRecorder::endCountIn() {
+  parts_.toolkit.hide(form9.form);
+  parts_.mainWindow.setEnabled(true);
+  parts_.song.tracks.focus();
+}
+
+void RealtimeRecorder::stop() {
+  if (phase_ == Phase::CountingIn) endCountIn();
+  phase_ = Phase::Off;
+}
+
+}  // namespace qz::input

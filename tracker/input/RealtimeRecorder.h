@@ -1,0 +1,90 @@
+#pragma once
+// Realtime recording's clock: a count-in of whole beats with its window and
+// metronome, then the cursor moving down one line per line period while the
+// notes played land on the line under it. Ticks stay on a fixed grid (tick n
+// is due at the start time + n line periods), so a late pass is followed by
+// shorter waits.
+//
+// The recorder only keeps time; the notes are taken from the queue by the
+// loop's recording mode (Transport), before each tick.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "midi/OutputPort.h"
+#include "song/Song.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
+#include "toolkit/Toolkit.h"
+
+namespace qz::input {
+
+// "Record start in  2" with "CANCEL" (Form9), shown during the count-in.
+class CountInWindow {
+ public:
+  CountInWindow();
+  ui::Form form{"Form9"};
+  ui::Label recordstartin{"recordstartin"};
+  ui::Button Command1{"Command1"};
+};
+
+// The caption for the beats left: a blank before a number that is not
+// negative, as numbers are written out, after "Record start in ".
+std::string countInCaption(int beatsLeft);
+
+class RealtimeRecorder {
+ public:
+  struct Parts {
+    ui::Toolkit& toolkit;
+    song::SongDocument& song;
+    midi::OutputPort& out;
+    ui::Form& mainWindow;
+    const ui::TextBox& linesPerBeat;
+    const ui::TextBox& beatsBeforeStart;  // `before` of the settings dialog
+    const ui::CheckBox& metronome;
+  };
+  enum class Phase { Off, CountingIn, Recording };
+
+  explicit RealtimeRecorder(Parts parts);
+
+  CountInWindow form9;
+  // "CANCEL" or the count-in window's close box.
+  std::function<void()> onCancel;
+
+  Phase phase() const { return phase_; }
+  bool running() const { return phase_ != Phase::Off; }
+  bool recording() const { return phase_ == Phase::Recording; }
+
+  // Starts the count-in at the cursor's line: shows the count-in window and
+  // disables the main window until the count-in ends.
+  void start(int linePeriod, std::uint32_t now);
+  std::optional<std::uint32_t> nextDue() const;
+
+  enum class Tick { NotDue, CountIn, RecordingBegins, NextLine, SongFull };
+  // The tick that is due, if one is: a count-in beat, or the cursor moving
+  // on. On the last line the song is full and the recorder stops by itself.
+  Tick onPass(std::uint32_t now);
+
+  // Ends the recorder at once, from either phase; a count-in's window goes
+  // and the main window is enabled again.
+  void stop();
+
+ private:
+  int linesPerBeat() const;
+  int beatsLeft() const;
+  void click();
+  Tick countInTick();
+  Tick lineTick();
+  void endCountIn();
+
+  Parts parts_;
+  Phase phase_ = Phase::Off;
+  int period_ = 125;
+  std::uint32_t reference_ = 0;  // when the last tick was due
+  int counter_ = 0;              // count-in ticks so far
+  int beatPhase_ = 0;            // aligns the metronome with the start line
+};
+
+}  // namespace qz::input

@@ -1,0 +1,231 @@
+#include "input/Transport.h"
+
+#include <string>
+
+#include "midi/MessageText.h"
+#include "shell/Texts.h"
+#include "song/Numbers.h"
+
+namespace qz::input {
+
+namespace {
+constexpr const char* kNoStartPosition = "select a start position for record";
+constexpr const char* kNotOnEffects = "Cannot record notes on effects !";
+constexpr int kChannels = 16;
+}  // namespace
+
+Transport::Transport(Parts parts)
+    : parts_(parts),
+      notes_(parts.song, parts.out, parts.settings),
+      player_(parts.song, parts.out),
+      realtime_({parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.settings.linesPerBeat,
+                 parts.beatsBeforeStart, parts.metronome}) {
+  parts_.playnotes.onMouseDown = [this] { playnotes_MouseDown(); };
+  parts_.playnotes.onMouseUp = [this] { playnotes_MouseUp(); };
+  parts_.recordnotes.onMouseUp = [this] { recordnotes_MouseUp(); };
+  parts_.recordnotes.onClick = [this] { recordnotes_Click(); };
+  realtime_.onCancel = [this] { stopRecording(); };
+}
+
+Transport::~Transport() { setPreciseTiming(false); }
+
+void Transport::showSkin(ui::PictureButton& button, const char* bitmap) {
+  button.setPicture(parts_.toolkit.programFile(std::string("skin\\") + bitmap));
+}
+
+int Transport::linePeriod() const {
+  const RecordSettings& s = parts_.settings;
+  return midi::linePeriod(song::numericValue(s.bpm.text()), song::numericValue(s.linesPerBeat.text()));
+}
+
+void Transport::setPreciseTiming(bool on) {
+  if (on == preciseTiming_) return;
+  preciseTiming_ = on;
+  if (on) {
+    parts_.midi.beginPreciseTiming();
+  } else {
+    parts_.midi.endPreciseTiming();
+  }
+}
+
+// ---- playback
+
+void Transport::playnotes_MouseDown() { showSkin(parts_.playnotes, playing() ? "stop2.bmp" : "play2.bmp"); }
+
+void Transport::playnotes_MouseUp() {
+  if (!playing()) {
+    startPlayback(true);
+    return;
+  }
+  parts_.song.tracks.focus();
+  stepRecordingOff();
+  // A realtime recording ends here as playback does: the recorder gives the
+  // loop back, so no second reader of the queue is ever left running.
+  if (realtime_.running()) realtime_.stop();
+  stopPlayback();
+}
+
+void Transport::ctrlPressed() {
+  if (!playing()) startPlayback(false);
+}
+
+void Transport::tempoChanged() {
+  if (player_.playing()) player_.setPeriod(linePeriod());
+}
+
+void Transport::startPlayback(bool fromButton) {
+  if (fromButton) {
+    parts_.song.tracks.focus();
+    stepRecordingOff();
+  }
+  showSkin(parts_.playnotes, "stop1.bmp");
+  if (parts_.playFromBeginning.checked()) parts_.song.tracks.setRow(1);
+  setPreciseTiming(true);
+  player_.start(linePeriod(), parts_.midi.now());
+}
+
+void Transport::stopPlayback() {
+  showSkin(parts_.playnotes, "play1.bmp");
+  player_.stopSequence();
+  setPreciseTiming(false);
+  // What was played on the keyboard meanwhile is heard now.
+  listen();
+}
+
+void Transport::haltPlayback() {
+  showSkin(parts_.playnotes, "play1.bmp");
+  player_.halt();
+  setPreciseTiming(false);
+  for (int c = 0; c < kChannels; ++c) parts_.out.sendText(midi::allNotesOffText(c));
+}
+
+// ---- recording
+
+void Transport::stepRecordingOff() {
+  stepRecording_ = false;
+  showSkin(parts_.recordnotes, "record1.bmp");
+}
+
+void Transport::toggleStepRecording() {
+  if (stepRecording_) {
+    // During a realtime recording the Space bar ends it, as the record
+    // button does.
+    stopRecording();
+  } else if (!notes_.cursorOnNoteColumn()) {
+    refuseStart();
+  } else {
+    stepRecording_ = true;
+    showSkin(parts_.recordnotes, "stoprec1.bmp");
+    if (player_.playing()) {
+      haltPlayback();
+      listen();
+    }
+  }
+  parts_.song.tracks.focus();
+}
+
+void Transport::recordnotes_MouseUp() {
+  showSkin(parts_.recordnotes, stepRecording_ ? "stoprec2.bmp" : "record2.bmp");
+}
+
+void Transport::recordnotes_Click() {
+  if (stepRecording_) {
+    stopRecording();
+  } else if (!notes_.cursorOnNoteColumn()) {
+    refuseStart();
+  } else {
+    stepRecording_ = true;
+    showSkin(parts_.recordnotes, "stoprec1.bmp");
+    if (player_.playing()) haltPlayback();
+    if (parts_.settings.realtime.checked()) startRealtime();
+  }
+  parts_.song.tracks.focus();
+}
+
+void Transport::refuseStart() {
+  parts_.toolkit.messageBox(kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  // Recording stays off: the button leaves its pressed picture.
+  showSkin(parts_.recordnotes, "record1.bmp");
+}
+
+void Transport::startRealtime() {
+  setPreciseTiming(true);
+  realtime_.start(linePeriod(), parts_.midi.now());
+}
+
+void Transport::stopRecording() {
+  stepRecordingOff();
+  if (!realtime_.running()) return;
+  realtime_.stop();
+  setPreciseTiming(false);
+  // Listening takes the queue over again, with what was played meanwhile.
+  listen();
+}
+
+// ---- the loop
+
+void Transport::onLoopPass() {
+  if (player_.playing()) {
+    if (player_.onPass(parts_.midi.now()) == midi::Player::Pass::LastLinePlayed) stopPlayback();
+  } else if (realtime_.running()) {
+    realtimePass();
+  } else {
+    listen();
+  }
+}
+
+std::optional<std::uint32_t> Transport::nextDue() const {
+  if (player_.playing()) return player_.nextDue();
+  return realtime_.nextDue();
+}
+
+void Transport::listen() {
+  while (std::optional<std::uint32_t> message = parts_.queue.take()) {
+    std::optional<std::uint32_t> noteOn = asNoteOn(*message);
+    if (!noteOn) continue;
+    const std::uint32_t played = notes_.playOnCurrentTrack(*noteOn);
+    if (!stepRecording_) continue;
+    if (!notes_.cursorOnNoteColumn()) {
+      parts_.toolkit.messageBox(kNotOnEffects, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+      continue;
+    }
+    parts_.song.markModified();
+    if (velocityOf(played) == 0) continue;  // a release records nothing
+    notes_.recordAtCursor(played);
+    notes_.advanceCursor();
+  }
+}
+
+void Transport::takeRealtimeNotes() {
+  // Each note goes to the line under the cursor when it is taken: the line
+  // whose period it was played in. The cursor does not move for a note.
+  while (std::optional<std::uint32_t> message = parts_.queue.take()) {
+    std::optional<std::uint32_t> noteOn = asNoteOn(*message);
+    if (!noteOn) continue;
+    const std::uint32_t played = notes_.playOnCurrentTrack(*noteOn);
+    if (velocityOf(played) != 0 && notes_.cursorOnNoteColumn()) notes_.recordAtCursor(played);
+  }
+}
+
+void Transport::realtimePass() {
+  if (realtime_.recording()) takeRealtimeNotes();
+  switch (realtime_.onPass(parts_.midi.now())) {
+    case RealtimeRecorder::Tick::RecordingBegins:
+      // Notes played during the count-in waited in the queue: they land on
+      // the start line now, not a line period later.
+      takeRealtimeNotes();
+      break;
+    case RealtimeRecorder::Tick::SongFull:
+      setPreciseTiming(false);
+      stepRecordingOff();
+      // Queue processing goes back to listening.
+      listen();
+      break;
+    case RealtimeRecorder::Tick::NotDue:
+    case RealtimeRecorder::Tick::CountIn:
+    case RealtimeRecorder::Tick::NextLine:
+      break;
+  }
+}
+
+}  // namespace qz::input

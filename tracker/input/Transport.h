@@ -1,0 +1,105 @@
+#pragma once
+// The modes of the program's one loop and the controls that switch between
+// them. Listening: notes taken from the note input queue are heard on the
+// current track and, while step recording is on, written under the cursor.
+// Playing: the song plays line by line. Counting in and recording: the
+// realtime recorder keeps time and the notes land on the moving cursor's
+// line. One mode at a time, and only listening and recording read the queue:
+// while playing, notes wait in it and are heard when playback ends.
+//
+// The play button, the record button, the Ctrl key and the Space bar start
+// and stop the modes; nothing nests, however often they are pressed.
+
+#include <cstdint>
+#include <optional>
+
+#include "input/NoteInput.h"
+#include "input/NoteQueue.h"
+#include "input/RealtimeRecorder.h"
+#include "midi/MidiSystem.h"
+#include "midi/OutputPort.h"
+#include "midi/Playback.h"
+#include "song/Song.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
+#include "toolkit/Toolkit.h"
+
+namespace qz::input {
+
+class Transport {
+ public:
+  struct Parts {
+    ui::Toolkit& toolkit;
+    midi::MidiSystem& midi;  // the clock, and its precision while timing
+    song::SongDocument& song;
+    midi::OutputPort& out;
+    NoteQueue& queue;
+    ui::Form& mainWindow;
+    ui::PictureButton& playnotes;
+    ui::PictureButton& recordnotes;
+    RecordSettings settings;
+    const ui::CheckBox& playFromBeginning;
+    // The realtime record dialog's settings.
+    const ui::TextBox& beatsBeforeStart;
+    const ui::CheckBox& metronome;
+  };
+
+  explicit Transport(Parts parts);
+  ~Transport();
+  Transport(const Transport&) = delete;
+  Transport& operator=(const Transport&) = delete;
+
+  // The playing flag: playback or a realtime recording (count-in included)
+  // is running.
+  bool playing() const { return player_.playing() || realtime_.running(); }
+  bool stepRecording() const { return stepRecording_; }
+  midi::Player& player() { return player_; }
+  const midi::Player& player() const { return player_; }
+  const RealtimeRecorder& realtime() const { return realtime_; }
+  CountInWindow& countInWindow() { return realtime_.form9; }
+  NoteInput& notes() { return notes_; }
+
+  // ---- what the user does
+  void playnotes_MouseDown();
+  void playnotes_MouseUp();
+  void recordnotes_Click();
+  void recordnotes_MouseUp();
+  // Ctrl only starts playback; while playing it does nothing.
+  void ctrlPressed();
+  // Space: step recording on or off, wherever the grid's key handling sees it.
+  void toggleStepRecording();
+  // A new tempo counts for playback from the next line on.
+  void tempoChanged();
+
+  // ---- the loop
+  void onLoopPass();
+  std::optional<std::uint32_t> nextDue() const;
+
+ private:
+  void showSkin(ui::PictureButton& button, const char* bitmap);
+  int linePeriod() const;
+  void setPreciseTiming(bool on);
+
+  void startPlayback(bool fromButton);
+  void stopPlayback();
+  // Playback gives way to recording: no stop sequence, every note off.
+  void haltPlayback();
+  void refuseStart();
+  void startRealtime();
+  // Step recording off; a realtime recording (or its count-in) ends.
+  void stopRecording();
+  void stepRecordingOff();
+
+  void listen();
+  void takeRealtimeNotes();
+  void realtimePass();
+
+  Parts parts_;
+  NoteInput notes_;
+  midi::Player player_;
+  RealtimeRecorder realtime_;
+  bool stepRecording_ = false;
+  bool preciseTiming_ = false;
+};
+
+}  // namespace qz::input
