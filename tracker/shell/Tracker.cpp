@@ -34,7 +34,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
              {[this] { lengthchange(); }, [this] { calcultime(); },
               [this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
       bookmarks_(toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
-                 [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); }) {
+                 [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
+                 files::kMaxBookmarks) {
   MainWindow::Menus& m = main_.menus;
   m.menunew->onClick = [this] { files_.menunew(); };
   m.menuopen->onClick = [this] { files_.menuopen(); };
