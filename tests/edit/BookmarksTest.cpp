@@ -5,6 +5,7 @@
 
 #include "TrackerFixture.h"
 #include "edit/Bookmarks.h"
+#include "files/SongFile.h"
 
 namespace qz::test {
 namespace {
@@ -87,6 +88,17 @@ TEST_F(Bookmarks, RefusedNamesAddNothing) {
     EXPECT_EQ(f.main().bookmark.count(), 0);
     EXPECT_FALSE(f.song().modified());
   }
+}
+
+TEST_F(Bookmarks, NoMoreThanASongFileHolds) {
+  for (int i = 1; i < files::kMaxBookmarks; ++i) f.main().bookmark.addItem("b", 1);
+  add(2, "last");
+  EXPECT_EQ(f.main().bookmark.count(), files::kMaxBookmarks);
+  EXPECT_TRUE(f.ui.messages().empty());
+  add(3, "one more");
+  EXPECT_EQ(f.main().bookmark.count(), files::kMaxBookmarks);
+  ASSERT_EQ(f.ui.messages().size(), 1u);
+  EXPECT_EQ(f.ui.messages()[0].text, "This song holds as many bookmarks as a song can: delete one first.");
 }
 
 TEST_F(Bookmarks, DeletingNeedsAChosenEntry) {

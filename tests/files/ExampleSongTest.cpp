@@ -79,9 +79,9 @@ TEST(ExampleSong, LanesAreStraightLinesBetweenTheirKeys) {
       for (int l = 2; l <= 460; ++l) {
         int next = l;
         while (next < 460 && !lanes.key(t, e, next)) ++next;
-        int expected = lanes.key(t, e, next)
-                           ? effects::interpolate(lanes.value(t, e, previous), lanes.value(t, e, next), previous, next, l)
-                           : lanes.value(t, e, previous);
+        int from = lanes.value(t, e, previous);
+        int expected = lanes.key(t, e, next) ? effects::interpolate(from, lanes.value(t, e, next), previous, next, l)
+                                             : from;
         ASSERT_EQ(lanes.value(t, e, l), expected) << "track " << t << " lane " << e << " line " << l;
         if (lanes.key(t, e, l)) previous = l;
       }

@@ -41,7 +41,9 @@ struct HandMadeSong {
     const int rows = old ? 10 : 11;
     for (int t = 1; t <= kTracks; ++t) {
       for (int r = 1; r <= rows; ++r) add(t == 1 && r == 1 ? "first active" : "", r == 1 || r == 3 ? "yes" : "no");
-      for (int r = 1; r <= rows; ++r) add("", r == 1 ? (t == 1 ? "standard 1" : "GrandPno") : std::to_string(value(t, r, 1)));
+      for (int r = 1; r <= rows; ++r) {
+        add("", r == 1 ? (t == 1 ? "standard 1" : "GrandPno") : std::to_string(value(t, r, 1)));
+      }
       for (int r = 1; r <= rows; ++r) add("", r == 3 ? "yes" : "no");
     }
     // Track 1 uses one note column, track 2 two.

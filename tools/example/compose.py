@@ -6,9 +6,9 @@ line is a sixteenth note, a bar is 16 lines), 460 lines long:
 
   lines   1- 64  intro: strings fade in while their filter opens, hi-hats
   lines  65-192  theme: drums, electric piano, flute melody
-  lines 193-320  bridge: new chords, the flute in thirds, the strings'
+  lines 193-320  bridge: new chords, a second flute voice below the melody, the strings'
                  filter closes and opens again
-  lines 321-448  theme again, the flute in thirds in its second half
+  lines 321-448  theme again, the second voice in its second half
   lines 449-460  ending: the last chord while the strings fade out
 
 Tracks: drums (4 note columns), electric piano (5), strings (6), flute (2).
@@ -65,9 +65,9 @@ C69 = (36, [52, 55, 57, 62])
 Gm7 = (43, [50, 53, 55, 58])
 Am7 = (45, [52, 55, 57, 60])
 Bbmaj9_high = (46, [50, 53, 57, 60])
-C7sus = (36, [53, 55, 58, 60])
+C7 = (36, [52, 55, 58, 60])
 THEME = [Dm9, Bbmaj9, Fmaj9, C69]
-BRIDGE = [Gm7, Am7, Bbmaj9_high, C7sus]
+BRIDGE = [Gm7, Am7, Bbmaj9_high, C7]
 
 chords = {}  # bar -> chord
 for bar in range(1, 5):
@@ -135,7 +135,7 @@ play(1, 1, bar_line(29), KICK, 104)
 for c in range(1, 5):
     notes[1][c][LINES] = "stop"
 
-# ---- flute: the melody, and a third below it where the song builds
+# ---- flute: the melody, and a second voice below it where the song builds
 # (step, note, length) per bar of a phrase.
 THEME_PHRASE = [
     [(4, 69, 4), (8, 67, 2), (10, 69, 2), (12, 72, 4)],
@@ -153,32 +153,35 @@ BRIDGE_PHRASE = [
     [(0, 74, 4), (4, 72, 4), (8, 69, 4), (12, 65, 4)],
     [(0, 67, 8), (8, 70, 4), (12, 72, 4)],
     [(0, 74, 4), (4, 72, 2), (6, 70, 2), (8, 69, 4), (12, 70, 4)],
-    [(0, 72, 6), (6, 76, 2), (8, 79, 4), (12, 77, 4)],
+    [(0, 72, 6), (6, 76, 2), (8, 79, 4), (12, 76, 4)],
     [(0, 77, 4), (4, 76, 4), (8, 74, 4), (12, 72, 4)],
     [(0, 76, 8)],
 ]
-F_MAJOR = [5, 7, 9, 10, 0, 2, 4]  # pitch classes of F major, from F
+def harmony_below(note, chord):
+    """The nearest tone of the bar's chord at least a minor third below, of
+    those with no other chord tone a semitone beneath them to rub against."""
+    bass, tones = chord
+    classes = {bass % 12} | {t % 12 for t in tones}
+    classes = {c for c in classes if (c - 1) % 12 not in classes}
+    below = note - 3
+    while below % 12 not in classes:
+        below -= 1
+    return below
 
 
-def third_below(note):
-    index = F_MAJOR.index(note % 12)
-    lower = F_MAJOR[(index - 2) % 7]
-    return note - ((note % 12 - lower) % 12)
-
-
-def phrase(first_bar, bars, harmony_from_bar=None):
+def phrase(first_bar, bars, harmony_bars=()):
     for i, bar_notes in enumerate(bars):
         bar = first_bar + i
         for step, note, length in bar_notes:
             velocity = 86 if step % 4 == 0 else 74
             play(4, 1, bar_line(bar, step), note, velocity, length)
-            if harmony_from_bar is not None and bar >= harmony_from_bar:
-                play(4, 2, bar_line(bar, step), third_below(note), velocity - 16, length)
+            if bar in harmony_bars:
+                play(4, 2, bar_line(bar, step), harmony_below(note, chords[bar]), velocity - 16, length)
 
 
 phrase(5, THEME_PHRASE)
-phrase(13, BRIDGE_PHRASE, harmony_from_bar=13)
-phrase(21, THEME_PHRASE, harmony_from_bar=25)
+phrase(13, BRIDGE_PHRASE, harmony_bars=range(13, 21))
+phrase(21, THEME_PHRASE, harmony_bars=range(25, 28))
 play(4, 1, bar_line(29), 74, 80, 11)
 play(4, 2, bar_line(29), 69, 62, 11)
 

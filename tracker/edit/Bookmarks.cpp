@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "files/SongFile.h"
 #include "shell/Texts.h"
 
 namespace qz::edit {
 
 Bookmarks::Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list,
-                     ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin)
-    : toolkit_(toolkit), song_(song), list_(list) {
+                     ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
+                     int mostBookmarks)
+    : toolkit_(toolkit), song_(song), list_(list), mostBookmarks_(mostBookmarks) {
   addButton.onMouseDown = [showSkin, &addButton] { showSkin(addButton, "addbook2.bmp"); };
   addButton.onMouseUp = [this, showSkin, &addButton] {
     showSkin(addButton, "addbook1.bmp");
@@ -35,7 +35,7 @@ void Bookmarks::add() {
   } else if (name.find_first_of("\r\n") != std::string::npos) {
     // The song file stores a name as one line.
     refusal = texts::kBookmarkNameOnOneLine;
-  } else if (list_.count() >= files::kMaxBookmarks) {
+  } else if (list_.count() >= mostBookmarks_) {
     refusal = texts::kTooManyBookmarks;
   }
   if (refusal) {

@@ -19,8 +19,10 @@ class Bookmarks {
   // Shows a picture of the "skin" folder on a button.
   using ShowSkin = std::function<void(ui::PictureButton& button, const char* bitmap)>;
 
+  // `mostBookmarks`: the most a song holds, so that every song saved can be
+  // read back (the song file's bound).
   Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list, ui::PictureButton& addButton,
-            ui::PictureButton& deleteButton, ShowSkin showSkin);
+            ui::PictureButton& deleteButton, ShowSkin showSkin, int mostBookmarks);
 
   // Image1's mouse-up: asks for a name and bookmarks the cursor's line.
   void add();
@@ -37,6 +39,7 @@ class Bookmarks {
   ui::Toolkit& toolkit_;
   song::SongDocument& song_;
   ui::ListControl& list_;
+  int mostBookmarks_;
 };
 
 }  // namespace qz::edit

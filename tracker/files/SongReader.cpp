@@ -1,6 +1,5 @@
 #include "files/SongReader.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
