@@ -7,7 +7,10 @@
 # and the CPU time, for the main window shown and, as a reference without
 # any painting, hidden.
 #   bench/playback/line_timing.sh [BUILD_DIR] [ROUNDS] [MODES]
-# MODES: "shown hidden" unless given. Prints figures only.
+# MODES: "shown hidden" unless given. QZ_BENCH_NICE=-10 runs the program,
+# and the wineserver and Xvfb this script started, at that niceness: on a
+# machine busy with other work the figures then show the program rather
+# than the scheduler. Prints figures only.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${2:-2}
@@ -28,11 +31,21 @@ export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_INPUTS="none"
 export QZ_VMIDI_STAMPS=us
 
+nice_run=()
+if [ -n "${QZ_BENCH_NICE:-}" ]; then
+  nice_run=(nice -n "$QZ_BENCH_NICE")
+  [ -n "$QZ_XVFB_PID" ] && renice -n "$QZ_BENCH_NICE" -p "$QZ_XVFB_PID" >/dev/null
+  for pid in $(pgrep -x wineserver); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+      renice -n "$QZ_BENCH_NICE" -p "$pid" >/dev/null
+  done
+  echo "niceness $QZ_BENCH_NICE"
+fi
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for mode in $modes; do
   log=$work/midi-$mode.log
   export QZ_VMIDI_LOG=$log
-  (cd "$work" && wine line_timing_bench.exe "$rounds" "$mode") >"$work/phases-$mode.txt" 2>"$work/wine-$mode.err"
+  (cd "$work" && "${nice_run[@]}" wine line_timing_bench.exe "$rounds" "$mode") >"$work/phases-$mode.txt" 2>"$work/wine-$mode.err"
   awk -v phases="$work/phases-$mode.txt" -v mode="$mode" '
     BEGIN {
       n = 0
@@ -40,6 +53,7 @@ for mode in $modes; do
         split(line, f, " ")
         if (f[1] != "phase") continue
         ++n; origin[n] = f[4]; period[n] = f[6]; cpu += f[8]; wall += f[10]
+        loopLate += f[12]; longWait += f[14]; shortSleep += f[16]; catchUp += f[18]
       }
     }
     $2 == "period-begin" { ++p; k = 0; on = 1; next }
@@ -48,6 +62,7 @@ for mode in $modes; do
       ++k
       late = $1 - (origin[p] + period[p] * k)
       lat[++m] = late
+      if (late > 0.5) ++overHalf
       if (late > 1) ++over1
       if (late > 2) { ++over2; worst = worst " " p ":" k "=" sprintf("%.2f", late) }
     }
@@ -58,8 +73,10 @@ for mode in $modes; do
         for (b = a - 1; b >= 1 && lat[b] > v; --b) lat[b + 1] = lat[b]
         lat[b + 1] = v
       }
-      printf "%-6s lines %5d  lateness p50 %.3f ms  p99 %.3f ms  max %.3f ms  min %.3f ms  over 1 ms %d  over 2 ms %d  CPU %.0f ms of %.0f ms wall (%.1f %%)\n",
-        mode, m, lat[int(m * 0.50 + 0.5)], lat[int(m * 0.99 + 0.5)], lat[m], lat[1], over1, over2, cpu, wall, 100 * cpu / wall
+      printf "%-6s lines %5d  lateness p50 %.3f ms  p99 %.3f ms  max %.3f ms  min %.3f ms  over 0.5 ms %d  over 1 ms %d  over 2 ms %d  CPU %.0f ms of %.0f ms wall (%.1f %%)\n",
+        mode, m, lat[int(m * 0.50 + 0.5)], lat[int(m * 0.99 + 0.5)], lat[m], lat[1], overHalf, over1, over2, cpu, wall, 100 * cpu / wall
+      printf "       lines over 1 ms as the loop saw them: %d; what ran past their due time: a wait on window messages %d, a short sleep %d, an earlier late line %d\n",
+        loopLate, longWait, shortSleep, catchUp
       if (over2) print "       lines over 2 ms (round:line=ms):" worst
     }' "$log"
 done

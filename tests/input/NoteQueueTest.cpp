@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -44,7 +45,27 @@ TEST(NoteQueue, WritersOverwriteWhenTheyLapTheReader) {
   std::vector<std::uint32_t> expected = {21, 22, 23, 24, 25};
   for (std::uint32_t message = 6; message <= 20; ++message) expected.push_back(message);
   EXPECT_EQ(drain(queue), expected);
-  EXPECT_EQ(queue.readIndex(), 1) << "the read index wraps from 21 back to 1";
+  // Once around the ring the reader stands where the writers go on, so the
+  // next message is taken at once, and so is every one after it.
+  EXPECT_EQ(queue.readIndex(), 6);
+  for (std::uint32_t message = 26; message <= 60; ++message) {
+    queue.append(message);
+    EXPECT_EQ(queue.take(), message);
+    EXPECT_FALSE(queue.take());
+  }
+}
+
+TEST(NoteQueue, AReaderLappedManyTimesTakesTheLastTwentyAndCarriesOn) {
+  NoteQueue queue;
+  queue.append(1);
+  EXPECT_EQ(queue.take(), 1u);
+  for (std::uint32_t message = 2; message <= 1000; ++message) queue.append(message);
+  std::vector<std::uint32_t> taken = drain(queue);
+  ASSERT_EQ(taken.size(), 20u);
+  EXPECT_EQ(std::set<std::uint32_t>(taken.begin(), taken.end()).size(), 20u);
+  EXPECT_EQ(*std::min_element(taken.begin(), taken.end()), 981u);
+  queue.append(1001);
+  EXPECT_EQ(queue.take(), 1001u);
 }
 
 TEST(NoteQueue, ReaderAndWriterWrapTogether) {
@@ -79,11 +100,13 @@ class TwoWriters : public ::testing::Test {
   static constexpr int kRounds = 20000;
   static constexpr int kPerWriter = NoteQueue::kUsableSlots / 2;
 
+  // A short message's three bytes: twelve bits naming the writer, the round
+  // and the index, and their complement.
   static std::uint32_t message(int writer, int round, int index) {
-    const std::uint32_t tag = 0x8000u | (writer << 14) | ((round & 0xFF) << 4) | index;
-    return (tag << 16) | (~tag & 0xFFFFu);
+    const std::uint32_t tag = 0x800u | (writer << 10) | ((round & 0x3F) << 4) | index;
+    return (tag << 12) | (~tag & 0xFFFu);
   }
-  static bool whole(std::uint32_t value) { return (value >> 16) == (~value & 0xFFFFu); }
+  static bool whole(std::uint32_t value) { return (value >> 12) == (~value & 0xFFFu); }
 
   void writer(int id) {
     for (int round = 0; round < kRounds; ++round) {

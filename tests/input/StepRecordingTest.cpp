@@ -312,6 +312,7 @@ TEST_F(StepRecording, InputFromTheDriverThreadArrivesWhileTheLoopRuns) {
 // Playback does not read the queue: 25 notes played meanwhile overwrite the
 // first five of the ring's 20 slots, and when playback stops the loop takes
 // the slots in ring order from where it stood: notes 21 to 25, then 6 to 20.
+// Then it stands where the next note goes.
 TEST_F(StepRecording, NotesPlayedDuringPlaybackLapTheRingAndComeInSlotOrder) {
   f.main().playnotes.userPress();
   for (std::uint32_t n = 1; n <= 25; ++n) ASSERT_TRUE(f.midi->injectFromThread(0, 0x7F0090 | n << 8));
@@ -325,6 +326,12 @@ TEST_F(StepRecording, NotesPlayedDuringPlaybackLapTheRingAndComeInSlotOrder) {
   std::vector<std::uint32_t> expected = {21, 22, 23, 24, 25};
   for (std::uint32_t n = 6; n <= 20; ++n) expected.push_back(n);
   EXPECT_EQ(notes, expected);
+  // The notes played next are heard as they come, not a ring's worth later.
+  for (std::uint32_t n = 26; n <= 30; ++n) {
+    f.midi->clearRecords();
+    play(0x7F0090 | n << 8);
+    EXPECT_EQ(sent(), (std::vector<std::uint32_t>{kBendCentre0, 0x7F0090 | n << 8})) << n;
+  }
 }
 
 }  // namespace

@@ -32,24 +32,95 @@ double cpuMilliseconds() {
   return ms(kernel) + ms(user);
 }
 
+// Microseconds on the performance counter, the clock the virtual MIDI
+// device's timeGetTime and log stamps come from.
+double microseconds() {
+  static const double perMicrosecond = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart) / 1e6;
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) / perMicrosecond;
+}
+
 // Runs the tracker's own loop until `until` (when given) or until playback
 // has ended, then leaves it.
+//
+// While playing it also watches how the loop reaches each line. Every call
+// the loop makes into it is a moment the loop's thread ran; for a line more
+// than 1 ms late, the stretch without calls around its due time says where
+// the time went: a wait on window messages that began well before the line
+// (the wait and the messages handled after it ran past the due time), or
+// one of the short sleeps of the last milliseconds (the thread was not
+// running when its sleep ended).
 class RunUntil : public qz::ui::LoopClient {
  public:
   RunUntil(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::optional<std::uint32_t> until)
       : tracker_(tracker), toolkit_(toolkit), until_(until) {}
+
   void onLoopPass() override {
+    const double entered = microseconds();
+    const std::optional<std::uint32_t> due = tracker_.nextDueTime();
+    if (due) noteCrossing(*due, entered);
     tracker_.onLoopPass();
+    if (due && tracker_.nextDueTime() != due) lineReached(*due, entered);
+    last_ = {microseconds(), 0};
     bool done = until_ ? static_cast<std::int32_t>(tracker_.now() - *until_) >= 0 : !tracker_.player().playing();
     if (done) toolkit_.quit(0);
   }
   std::optional<std::uint32_t> nextDueTime() override { return until_ ? until_ : tracker_.nextDueTime(); }
-  std::uint32_t now() override { return tracker_.now(); }
+  std::uint32_t now() override {
+    const std::uint32_t now = tracker_.now();
+    const double at = microseconds();
+    std::optional<std::uint32_t> due = tracker_.nextDueTime();
+    if (due) noteCrossing(*due, at);
+    last_ = {at, due ? static_cast<std::int32_t>(*due - now) : 0};
+    return now;
+  }
+
+  struct Causes {
+    int lines = 0, late = 0;
+    int longWait = 0;     // a wait on messages (and what followed it) ran past the line
+    int shortSleep = 0;   // a short sleep of the final approach ran past the line
+    int catchingUp = 0;   // due while an earlier late line was still being caught up
+  };
+  const Causes& causes() const { return causes_; }
 
  private:
+  struct Call {
+    double at = 0;
+    std::int32_t left = 0;  // milliseconds to the due time, as the loop saw it
+  };
+
+  // The call at `at` is the first since the line fell due: the stretch
+  // before it is the one that crossed the due time.
+  void noteCrossing(std::uint32_t due, double at) {
+    if (at >= due * 1000.0 && last_.at < due * 1000.0 && !crossing_.at) crossing_ = last_;
+  }
+
+  void lineReached(std::uint32_t due, double entered) {
+    ++causes_.lines;
+    if (entered - due * 1000.0 > 1000) {
+      ++causes_.late;
+      if (!crossing_.at) {
+        ++causes_.catchingUp;
+      } else if (crossing_.left > 2) {
+        ++causes_.longWait;
+      } else {
+        ++causes_.shortSleep;
+      }
+    }
+    crossing_ = {};
+  }
+
   qz::shell::Tracker& tracker_;
   qz::ui::Toolkit& toolkit_;
   std::optional<std::uint32_t> until_;
+  Causes causes_;
+  Call last_;      // the loop's last call
+  Call crossing_;  // the last call before the due time was passed
 };
 
 }  // namespace
@@ -88,9 +159,11 @@ int main(int argc, char** argv) {
         *tracker.nextDueTime() - static_cast<std::uint32_t>(tracker.player().period());
     RunUntil playing(tracker, toolkit, std::nullopt);
     toolkit.run(playing);
-    std::printf("phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu\n", hidden ? "hidden" : "shown",
-                static_cast<unsigned long>(origin), tracker.player().period(), cpuMilliseconds() - cpu,
-                static_cast<unsigned long>(GetTickCount() - wall));
+    const RunUntil::Causes& c = playing.causes();
+    std::printf("phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu late %d long_wait %d short_sleep %d catching_up %d\n",
+                hidden ? "hidden" : "shown", static_cast<unsigned long>(origin), tracker.player().period(),
+                cpuMilliseconds() - cpu, static_cast<unsigned long>(GetTickCount() - wall), c.late, c.longWait,
+                c.shortSleep, c.catchingUp);
     std::fflush(stdout);
   }
   return 0;
