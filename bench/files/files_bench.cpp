@@ -2,7 +2,8 @@
 // column in use on every line, every lane keyed every 16 lines. Beside each,
 // plain buffered file calls writing and reading the same number of bytes.
 // Built natively and for Windows (run under Wine by wine_bench.sh).
-//   files_bench [FOLDER]   (default: the temporary folder)
+//   files_bench [FOLDER [--keep]]   (default: the temporary folder; --keep
+//   leaves the song there as quenzel-bench.qzn)
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     }
   }
   std::remove(plain.c_str());
-  std::remove(song.c_str());
+  if (argc < 3 || std::string(argv[2]) != "--keep") std::remove(song.c_str());
 
   std::printf("10 tracks x %d lines, every note column, every lane keyed every 16 lines: %.1f MB (%zu bytes)\n",
               qz::song::kMaxLength, static_cast<double>(bytes) / (1 << 20), bytes);

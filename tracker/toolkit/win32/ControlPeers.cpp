@@ -481,8 +481,16 @@ class ProgressPeer : public Peer {
   void show() {
     RECT client;
     GetClientRect(hwnd(), &client);
-    int pixels = MulDiv(bar().value(), client.right - client.left, std::max(1, bar().maximum()));
+    int width = client.right - client.left;
+    int pixels = MulDiv(bar().value(), width, std::max(1, bar().maximum()));
     if (pixels == shownPixels_) return;
+    // A step forward soon after the last one painted waits for a later
+    // step: a paint takes milliseconds under Wine, and a pass over ten
+    // thousand lines would otherwise spend seconds on its bar.
+    DWORD now = GetTickCount();
+    bool forward = shownPixels_ >= 0 && pixels > shownPixels_;
+    if (forward && pixels < width && now - paintedAt_ < kPaintInterval) return;
+    paintedAt_ = now;
     shownPixels_ = pixels;
     int v = bar().value();
     // Themed bars glide towards a higher position on a timer, which never
@@ -498,7 +506,9 @@ class ProgressPeer : public Peer {
     UpdateWindow(hwnd());
   }
 
+  static constexpr DWORD kPaintInterval = 30;  // milliseconds
   int shownPixels_ = -1;
+  DWORD paintedAt_ = 0;
 };
 
 }  // namespace
