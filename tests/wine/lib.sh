@@ -90,6 +90,15 @@ install_tracker() {
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
 }
 
+# decline_save_question: Quit on a modified song first asks, in a box
+# titled "Quit", whether to save it; a test that does not keep its song
+# answers No. Nothing to do when no box comes.
+decline_save_question() {
+  local box
+  box=$(wait_for_window '^Quit$' 2) || return 0
+  keys "$box" n
+}
+
 # fresh_wineserver: restarts the prefix's wineserver, so that no state an
 # earlier test left in it (windows, key and mouse states, the desktop's
 # foreground) reaches this one. Detached from our output, or it would hold

@@ -58,6 +58,7 @@ quit_tracker() {
   local id=$1 try
   for try in 1 2 3; do
     keys "$id" alt+f Up Return
+    decline_save_question
     wait_gone "$tracker_pid" 5 && break
     echo "note: File > Quit try $try did not reach the program"
     keys "$id" Escape Escape
