@@ -99,6 +99,29 @@ decline_save_question() {
   keys "$box" n
 }
 
+# quit_tracker WINDOW_ID: File > Quit as a user chooses it (again when the
+# keys got lost while the menu opened), declining the save question. Sets
+# quit_code to the exit code of the program started as $tracker_pid; fails
+# and ends the program when it keeps running.
+quit_tracker() {
+  local id=$1 try
+  quit_code=""
+  for try in 1 2 3; do
+    keys "$id" alt+f Up Return
+    decline_save_question
+    wait_gone "$tracker_pid" 5 && break
+    echo "note: File > Quit try $try did not reach the program"
+    keys "$id" Escape Escape
+  done
+  if wait_gone "$tracker_pid" 10; then
+    wait "$tracker_pid"
+    quit_code=$?
+  else
+    fail "Quenzel.exe still running after File > Quit"
+    kill "$tracker_pid" 2>/dev/null
+  fi
+}
+
 # fresh_wineserver: restarts the prefix's wineserver, so that no state an
 # earlier test left in it (windows, key and mouse states, the desktop's
 # foreground) reaches this one. Detached from our output, or it would hold

@@ -101,20 +101,6 @@ no_error_box() {
   fi
 }
 
-quit_tracker() {
-  local id=$1 try
-  for try in 1 2 3; do
-    keys "$id" alt+f Up Return
-    wait_gone "$tracker_pid" 5 && break
-    echo "note: File > Quit try $try did not reach the program"
-    keys "$id" Escape Escape
-  done
-  if ! wait_gone "$tracker_pid" 10; then
-    fail "Quenzel.exe still running after File > Quit"
-    kill "$tracker_pid" 2>/dev/null
-  fi
-  settle
-}
 
 # Lets the windows of a program that just ended go before the next starts:
 # without a window manager, the next program's first window can take the
@@ -242,6 +228,7 @@ if main=$(wait_for_window '^Quenzel 2\.1$' 60); then
   shot "$work/command-line.png"
   no_error_box "no message box for a song on the command line"
   quit_tracker "$main"
+  settle
 else
   fail "no main window with a song on the command line"
   kill "$tracker_pid" 2>/dev/null
@@ -259,6 +246,8 @@ if box=$(wait_for_window '^Error$' 60); then
     pass "the program goes on with its new song"
     grep -qE "$piano_program" "$log" && fail "a track of the damaged song was made" || pass "nothing of it was put in place"
     quit_tracker "$main"
+    settle
+  settle
   else
     fail "no main window after the message"
   fi

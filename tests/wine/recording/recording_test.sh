@@ -88,20 +88,6 @@ play_song_from_start() {
     >"$work/$2.txt"
 }
 
-quit_tracker() {
-  local id=$1 try
-  for try in 1 2 3; do
-    keys "$id" alt+f Up Return
-    decline_save_question
-    wait_gone "$tracker_pid" 5 && break
-    echo "note: File > Quit try $try did not reach the program"
-    keys "$id" Escape Escape
-  done
-  if ! wait_gone "$tracker_pid" 10; then
-    fail "Quenzel.exe still running after File > Quit"
-    kill "$tracker_pid" 2>/dev/null
-  fi
-}
 
 : >"$inject"
 : >"$log"

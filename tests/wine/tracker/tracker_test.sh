@@ -26,25 +26,6 @@ start_tracker() {
 # Ends with File > Quit and checks the exit code. Key strokes sent from
 # outside can get lost while a menu opens under Wine, so a menu left open is
 # closed and the command tried again.
-quit_tracker() {
-  local id=$1 try
-  for try in 1 2 3; do
-    keys "$id" alt+f Up Return
-    decline_save_question
-    wait_gone "$tracker_pid" 5 && break
-    echo "note: File > Quit try $try did not reach the program"
-    keys "$id" Escape Escape
-  done
-  if wait_gone "$tracker_pid" 10; then
-    wait "$tracker_pid"
-    local code=$?
-    [ "$code" -eq 0 ] && pass "File > Quit ends with exit code 0" || fail "exit code $code after Quit"
-  else
-    fail "Quenzel.exe still running after File > Quit"
-    shot "$work/quit-failed-$(date +%s).png"
-    kill "$tracker_pid" 2>/dev/null
-  fi
-}
 
 echo "== start-up with a stored input device"
 printf 'input=0\r\n' >"$work/app/mtconfig.ini"
@@ -69,6 +50,7 @@ if main=$(wait_for_window '^Quenzel 2\.1$' 60); then
 
   echo "== File > Quit"
   quit_tracker "$main"
+  [ "$quit_code" = 0 ] && pass "File > Quit ends with exit code 0" || fail "exit code ${quit_code:-none} after Quit"
   expect_line "$QZ_VMIDI_LOG" 'in-stop handle=' "input stopped on quit"
   expect_line "$QZ_VMIDI_LOG" 'out-reset handle=' "output reset on quit"
   expect_line "$QZ_VMIDI_LOG" 'out-close handle=' "output closed on quit"
@@ -98,6 +80,8 @@ if dialog=$(wait_for_window '^Midi input$' 60); then
     wait_for_line "$QZ_VMIDI_LOG" 'in-start handle=' 10
     expect_line "$QZ_VMIDI_LOG" 'in-open device=1 handle=' "second input device opened"
     quit_tracker "$main"
+    [ "$quit_code" = 0 ] && pass "File > Quit ends with exit code 0" || fail "exit code ${quit_code:-none} after Quit"
+  [ "$quit_code" = 0 ] && pass "File > Quit ends with exit code 0" || fail "exit code ${quit_code:-none} after Quit"
   else
     fail "main window did not appear after choosing a device"
     shot "$work/after-dialog.png"
