@@ -31,17 +31,9 @@ export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_INPUTS="none"
 export QZ_VMIDI_STAMPS=us
 
-nice_run=()
-if [ -n "${QZ_BENCH_NICE:-}" ]; then
-  nice_run=(nice -n "$QZ_BENCH_NICE")
-  [ -n "$QZ_XVFB_PID" ] && renice -n "$QZ_BENCH_NICE" -p "$QZ_XVFB_PID" >/dev/null
-  for pid in $(pgrep -x wineserver); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
-      renice -n "$QZ_BENCH_NICE" -p "$pid" >/dev/null
-  done
-  echo "niceness $QZ_BENCH_NICE"
-fi
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# shellcheck source=../common/niceness.sh
+source "$root/bench/common/niceness.sh"
+bench_niceness
 for mode in $modes; do
   log=$work/midi-$mode.log
   export QZ_VMIDI_LOG=$log

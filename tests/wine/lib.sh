@@ -84,10 +84,42 @@ expect_order() {
 # install_tracker PROGRAM_DIR VMIDI_DLL DIR: Quenzel.exe and its data files in
 # DIR as the installer lays them out, with the virtual MIDI device beside it.
 install_tracker() {
+  tracker_dir=$3
   mkdir -p "$3"
   cp -r "$1"/Quenzel.exe "$1"/readme.htm "$1"/skin "$3/"
   cp "$2" "$3/winmm.dll"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
+}
+
+# start_tracker [ARGUMENT...]: Quenzel.exe from the folder install_tracker
+# filled, in the background as $tracker_pid, on an emptied device log; its
+# Wine output goes to wine.out beside that folder.
+start_tracker() {
+  : >"$QZ_VMIDI_LOG"
+  (cd "$tracker_dir" && exec wine Quenzel.exe "$@") >"$tracker_dir/../wine.out" 2>&1 &
+  tracker_pid=$!
+}
+
+# click_client WINDOW_ID X Y: a left click at (X, Y) of the window's client
+# area. Without a window manager Wine draws its own frame: the client area
+# starts 3 pixels right of and 42 below the window's corner.
+click_client() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + 3 + $2))
+  y=$((Y + 42 + $3))
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.4
+}
+
+# logged_since LINE REGEX SECONDS: 0 once the device log has a line matching
+# REGEX after its first LINE lines.
+logged_since() {
+  for _ in $(seq $(($3 * 10))); do
+    tail -n +"$(($1 + 1))" "$QZ_VMIDI_LOG" | grep -Eq -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # decline_save_question: Quit on a modified song first asks, in a box

@@ -29,34 +29,7 @@ export QZ_VMIDI_LOG=$log
 # The play button on the main window's client area at 1024x768.
 play_button=(914 502)
 
-# start_tracker [ARGUMENT...]
-start_tracker() {
-  : >"$log"
-  (cd "$app" && exec wine Quenzel.exe "$@") >"$work/wine.out" 2>&1 &
-  tracker_pid=$!
-}
-
-# click_client WINDOW X Y: a left click at client coordinates (Wine's own
-# frame and menu bar put the client area 3 pixels right and 42 down).
-click_client() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + 3 + $2))
-  y=$((Y + 42 + $3))
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.4
-}
-
 lines_in_log() { wc -l <"$log"; }
-
-# logged_since MARK REGEX SECONDS: waits for a matching log line after line MARK.
-logged_since() {
-  for _ in $(seq $(($3 * 10))); do
-    tail -n +"$(($1 + 1))" "$log" | grep -Eq -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # open_dialog WINDOW TITLE KEY...: opens a dialog of the main window with the
 # keys; a menu step lost while Wine opens the menu is tried again. Prints the

@@ -27,33 +27,6 @@ export QZ_VMIDI_LOG=$log
 active_volume=(86 56)
 play_button=(914 502)
 
-start_tracker() {
-  : >"$log"
-  (cd "$work/app" && exec wine Quenzel.exe) >"$work/wine.out" 2>&1 &
-  tracker_pid=$!
-}
-
-# click_client WINDOW X Y: a left click at client coordinates. Without a
-# window manager the X window is the whole window; its frame, caption and
-# menu bar put the client area 3 pixels right and 42 down.
-click_client() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + 3 + $2))
-  y=$((Y + 42 + $3))
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.4
-}
-
-# logged_since MARK REGEX SECONDS: waits for a matching log line after line MARK.
-logged_since() {
-  for _ in $(seq $(($3 * 10))); do
-    tail -n +"$(($1 + 1))" "$log" | grep -Eq -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 
 # The messages of the log from line FROM on, one per line: "short 0000B7B0"
 # or "long F0 43 ...", without times and handles.

@@ -36,18 +36,6 @@ first_note_cell=(79 232) # line 1, the drum track's first note column
 beats_field=(186 23)
 ok_button=(120 92)
 
-# click_client WINDOW X Y: a left click at client coordinates. Without a
-# window manager the X window is the whole window; its frame, caption and
-# menu bar put the client area 3 pixels right and 42 down.
-click_client() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + 3 + $2))
-  y=$((Y + 42 + $3))
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.4
-}
-
 # click_dialog WINDOW X Y: the same in a window without menu bar.
 click_dialog() {
   local x y
@@ -56,15 +44,6 @@ click_dialog() {
   y=$((Y + 23 + $3))
   xdotool mousemove "$x" "$y" click 1
   sleep 0.4
-}
-
-# logged_since MARK REGEX SECONDS: waits for a matching log line after line MARK.
-logged_since() {
-  for _ in $(seq $(($3 * 10))); do
-    tail -n +"$(($1 + 1))" "$log" | grep -Eq -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 # The short messages after line MARK, one per line, without times: "00603C99".
@@ -90,9 +69,7 @@ play_song_from_start() {
 
 
 : >"$inject"
-: >"$log"
-(cd "$work/app" && exec wine Quenzel.exe) >"$work/wine.out" 2>&1 &
-tracker_pid=$!
+start_tracker
 if ! main=$(wait_for_window '^Quenzel 2\.1$' 60); then
   fail "no window titled \"Quenzel 2.1\""
   cat "$work/wine.out"

@@ -17,12 +17,6 @@ install_tracker "$program_dir" "$vmidi_dll" "$work/app"
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_LOG=$work/midi.log
 
-start_tracker() {
-  : >"$QZ_VMIDI_LOG"
-  (cd "$work/app" && exec wine Quenzel.exe) >"$work/wine.out" 2>&1 &
-  tracker_pid=$!
-}
-
 # Ends with File > Quit and checks the exit code. Key strokes sent from
 # outside can get lost while a menu opens under Wine, so a menu left open is
 # closed and the command tried again.
