@@ -27,6 +27,14 @@ mkdir -p "$work"
 cp -r "$build/bench/playback/line_timing_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" "$work/"
 printf 'input=\r\n' >"$work/mtconfig.ini"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
+# No window manager on our Xvfb: Wine must not wait for one whenever a
+# window is shown or hidden (the count-in window would hold the loop).
+wine reg add 'HKCU\Software\Wine\AppDefaults\line_timing_bench.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# A wineserver whose registry changed saves it half a minute later and
+# answers no one meanwhile: start a fresh one with nothing left to save.
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_INPUTS="none"
 export QZ_VMIDI_STAMPS=us
@@ -35,15 +43,19 @@ nice_run=()
 if [ -n "${QZ_BENCH_NICE:-}" ]; then
   nice_run=(nice -n "$QZ_BENCH_NICE")
   [ -n "$QZ_XVFB_PID" ] && renice -n "$QZ_BENCH_NICE" -p "$QZ_XVFB_PID" >/dev/null
-  for pid in $(pgrep -x wineserver); do
+  for pid in $(pgrep -x 'wineserver(32|64)?'); do
     tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
       renice -n "$QZ_BENCH_NICE" -p "$pid" >/dev/null
   done
   echo "niceness $QZ_BENCH_NICE"
 fi
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+# The device writes its log on the program's thread: a file system that
+# holds a write back now and then would show as a late line. Memory does not.
+logs=$work
+[ -d /dev/shm ] && logs=$(mktemp -d /dev/shm/qz-line-timing.XXXXXX)
 for mode in $modes; do
-  log=$work/midi-$mode.log
+  log=$logs/midi-$mode.log
   export QZ_VMIDI_LOG=$log
   (cd "$work" && "${nice_run[@]}" wine line_timing_bench.exe "$rounds" "$mode") >"$work/phases-$mode.txt" 2>"$work/wine-$mode.err"
   awk -v phases="$work/phases-$mode.txt" -v mode="$mode" '
@@ -79,5 +91,7 @@ for mode in $modes; do
         loopLate, longWait, shortSleep, catchUp
       if (over2) print "       lines over 2 ms (round:line=ms):" worst
     }' "$log"
+  [ "$logs" = "$work" ] || mv "$log" "$work/"
 done
+[ "$logs" = "$work" ] || rmdir "$logs"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
