@@ -10,7 +10,7 @@ bench_niceness() {
     nice_run=(nice -n "$QZ_BENCH_NICE")
     [ -n "$QZ_XVFB_PID" ] && renice -n "$QZ_BENCH_NICE" -p "$QZ_XVFB_PID" >/dev/null
     local pid
-    for pid in $(pgrep -x wineserver); do
+    for pid in $(pgrep -x 'wineserver(32|64)?'); do
       tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
         renice -n "$QZ_BENCH_NICE" -p "$pid" >/dev/null
     done

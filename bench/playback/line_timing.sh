@@ -27,6 +27,14 @@ mkdir -p "$work"
 cp -r "$build/bench/playback/line_timing_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" "$work/"
 printf 'input=\r\n' >"$work/mtconfig.ini"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
+# No window manager on our Xvfb: Wine must not wait for one whenever a
+# window is shown or hidden (the count-in window would hold the loop).
+wine reg add 'HKCU\Software\Wine\AppDefaults\line_timing_bench.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# A wineserver whose registry changed saves it half a minute later and
+# answers no one meanwhile: start a fresh one with nothing left to save.
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_INPUTS="none"
 export QZ_VMIDI_STAMPS=us
@@ -34,8 +42,12 @@ export QZ_VMIDI_STAMPS=us
 # shellcheck source=../common/niceness.sh
 source "$root/bench/common/niceness.sh"
 bench_niceness
+# The device writes its log on the program's thread: a file system that
+# holds a write back now and then would show as a late line. Memory does not.
+logs=$work
+[ -d /dev/shm ] && logs=$(mktemp -d /dev/shm/qz-line-timing.XXXXXX)
 for mode in $modes; do
-  log=$work/midi-$mode.log
+  log=$logs/midi-$mode.log
   export QZ_VMIDI_LOG=$log
   (cd "$work" && "${nice_run[@]}" wine line_timing_bench.exe "$rounds" "$mode") >"$work/phases-$mode.txt" 2>"$work/wine-$mode.err"
   awk -v phases="$work/phases-$mode.txt" -v mode="$mode" '
@@ -71,5 +83,7 @@ for mode in $modes; do
         loopLate, longWait, shortSleep, catchUp
       if (over2) print "       lines over 2 ms (round:line=ms):" worst
     }' "$log"
+  [ "$logs" = "$work" ] || mv "$log" "$work/"
 done
+[ "$logs" = "$work" ] || rmdir "$logs"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -22,10 +22,22 @@ mkdir -p "$work"
 cp -r "$build/bench/recording/input_latency_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" "$work/"
 printf 'input=0\r\n' >"$work/mtconfig.ini"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
+# No window manager on our Xvfb: Wine must not wait for one whenever a
+# window is shown or hidden (the count-in window would hold the loop).
+wine reg add 'HKCU\Software\Wine\AppDefaults\input_latency_bench.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# A wineserver whose registry changed saves it half a minute later and
+# answers no one meanwhile: start a fresh one with nothing left to save.
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_INPUTS="Virtual Keys"
 export QZ_VMIDI_STAMPS=us
-export QZ_VMIDI_LOG=$work/midi.log
+# The device writes its log on the program's thread: a file system that
+# holds a write back now and then would show as a late note. Memory does not.
+logs=$work
+[ -d /dev/shm ] && logs=$(mktemp -d /dev/shm/qz-input-latency.XXXXXX)
+export QZ_VMIDI_LOG=$logs/midi.log
 export QZ_VMIDI_INJECT=$work/inject.txt
 : >"$QZ_VMIDI_INJECT"
 
@@ -39,16 +51,20 @@ for _ in $(seq 600); do grep -q '^ready' "$work/phases.txt" && break; sleep 0.1;
 
 # Note-ons on channel 0 with a key and velocity of their own, so each one
 # can be found again on the way out (on the drum track's channel 9).
+# Only while a phase runs: what is played while the song is set up between
+# them would wait in the queue.
 n=0
 while kill -0 "$bench_pid" 2>/dev/null && ! grep -q '^done' "$work/phases.txt"; do
-  key=$((0x24 + n % 60))
-  velocity=$((0x40 + (n / 60) % 63))
-  printf '0 %02X%02X90\n' "$velocity" "$key" >>"$QZ_VMIDI_INJECT"
-  n=$((n + 1))
+  if [ "$(grep -c '^begin' "$work/phases.txt")" -gt "$(grep -c '^phase' "$work/phases.txt")" ]; then
+    key=$((0x24 + n % 60))
+    velocity=$((0x40 + (n / 60) % 63))
+    printf '0 %02X%02X90\n' "$velocity" "$key" >>"$QZ_VMIDI_INJECT"
+    n=$((n + 1))
+  fi
   sleep "0.0$((20 + RANDOM % 30))"
 done
 wait "$bench_pid"
-grep -v '^phase\|^ready\|^done' "$work/phases.txt"
+grep -v '^phase\|^begin\|^ready\|^done' "$work/phases.txt"
 
 awk -v phases="$work/phases.txt" '
   BEGIN {
@@ -81,5 +97,9 @@ awk -v phases="$work/phases.txt" '
       printf "%-10s notes %5d  in to out p50 %.3f ms  p99 %.3f ms  max %.3f ms  over 1 ms %d  over 2 ms %d\n",
         name[p], c, lat[p, int(c * 0.50 + 0.5)], lat[p, int(c * 0.99 + 0.5)], lat[p, c], over1, over2
     }
-  }' "$work/midi.log"
+  }' "$QZ_VMIDI_LOG"
+if [ "$logs" != "$work" ]; then
+  mv "$QZ_VMIDI_LOG" "$work/"
+  rmdir "$logs"
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

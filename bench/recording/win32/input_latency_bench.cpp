@@ -1,9 +1,10 @@
 // Quenzel's loop under Wine taking notes from the virtual MIDI input while
 // input_latency.sh feeds it, in two phases: idle (listening), then during a
 // realtime recording of a ten-track song at 300 BPM and 8 lines per beat
-// (25 ms lines, metronome on). Each phase prints when it began and ended on
-// the virtual device's clock; the script reads the device's log for when
-// each note arrived and when it left again.
+// (25 ms lines, metronome on). Each phase says when it begins and prints
+// when it began and ended on the virtual device's clock; the script plays
+// notes only during the phases and reads the device's log for when each
+// note arrived and when it left again.
 //
 //   input_latency_bench.exe [SECONDS_PER_PHASE]
 #include <windows.h>
@@ -47,6 +48,8 @@ void runFor(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t
 
 void phase(const char* name, qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t ms) {
   const std::uint32_t begin = tracker.now();
+  std::printf("begin %s\n", name);
+  std::fflush(stdout);
   runFor(tracker, toolkit, ms);
   std::printf("phase %s begin %lu end %lu\n", name, static_cast<unsigned long>(begin),
               static_cast<unsigned long>(tracker.now()));
@@ -72,7 +75,7 @@ int main(int argc, char** argv) {
   for (int t = 2; t <= 10; ++t) w.menus.menuaddtrack->userChoose();
   w.settings.bpm.setText("300");
   w.settings.number.setText("8");
-  w.settings.length.setText("3000");
+  w.settings.length.setText("1000");
   w.settings.length.check();
   w.settings.realtime.setChecked(true);
   toolkit.hide(tracker.realtimeDialog().form);

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -26,12 +27,23 @@ namespace {
 constexpr int kMessagesPerCheck = 32;
 
 // A timed wait on window messages wakes up to a millisecond or two after
-// its end, too late for a line on a fixed grid. So the loop sleeps on
-// messages until this long before a due time and covers the rest in short
-// sleeps while it watches the clock: a line leaves within a fraction of a
-// millisecond of the clock reaching it, and the processor stays idle.
-constexpr std::int32_t kPreciseMarginMs = 2;
-constexpr LONGLONG kShortSleep100ns = -2000;  // 0.2 ms, relative
+// its end, and several under Wine on a busy machine: too late for a line on
+// a fixed grid. So the loop sleeps on messages only until a margin before a
+// due time and covers the rest in short sleeps while it watches the clock,
+// so that a line leaves within a fraction of a millisecond of the clock
+// reaching it, with the processor idle. The margin follows how late the
+// waits have been waking lately: two milliseconds on a quiet machine, up to
+// six on a busy one, where each longer margin costs a few more wake-ups.
+// Window messages wait during those last milliseconds; a wake() does not:
+// notes from the input callback are taken between two short sleeps.
+constexpr std::int32_t kMinMarginMs = 2;
+constexpr std::int32_t kMaxMarginMs = 6;
+// A margin grown for a late wake shrinks by a millisecond after this many
+// waits in a row that woke in time.
+constexpr int kWaitsBeforeShrinking = 64;
+constexpr LONGLONG kFarSleep100ns = -10000;  // 1 ms, relative: 2 or more left
+constexpr LONGLONG kNearSleep100ns = -5000;  // 0.5 ms: between 1 and 2 left
+constexpr LONGLONG kLastSleep100ns = -2000;  // 0.2 ms: the last millisecond
 
 // ntdll's sleep takes 100 ns units where Sleep takes whole milliseconds.
 // Looked up at run time: it is in every Windows but in no import library.
@@ -47,11 +59,16 @@ DelayExecution shortSleepCall() {
   return call;
 }
 
-void sleepUntil(LoopClient& client, std::uint32_t due) {
+void sleepUntil(LoopClient& client, std::uint32_t due, std::atomic<bool>& woken) {
   DelayExecution delay = shortSleepCall();
   LARGE_INTEGER interval;
-  interval.QuadPart = kShortSleep100ns;
-  while (static_cast<std::int32_t>(due - client.now()) > 0) {
+  for (std::int32_t left; (left = static_cast<std::int32_t>(due - client.now())) > 0;) {
+    if (woken.exchange(false)) {
+      client.onLoopPass();
+      continue;
+    }
+    // The clock counts whole milliseconds: with n left, more than n - 1 are.
+    interval.QuadPart = left >= 3 ? kFarSleep100ns : left == 2 ? kNearSleep100ns : kLastSleep100ns;
     if (delay) {
       delay(FALSE, &interval);
     } else {
@@ -119,6 +136,25 @@ MsgResult messageBoxResult(int id) {
 struct Win32Toolkit::State {
   win32::Look look;
   HANDLE wakeEvent = nullptr;
+  // Set with the event by wake(), so the short sleeps before a due time
+  // see it without asking the system.
+  std::atomic<bool> woken{false};
+  // The margin before a due time, and the waits that woke in time since it
+  // last grew.
+  std::int32_t margin = kMinMarginMs;
+  int wokeInTime = 0;
+
+  // A timed wait on messages meant to end at `target` ended at `now`.
+  void timedWaitEnded(std::uint32_t target, std::uint32_t now) {
+    const auto late = static_cast<std::int32_t>(now - target);
+    if (kMinMarginMs + late > margin) {
+      margin = std::min(kMaxMarginMs, kMinMarginMs + late);
+      wokeInTime = 0;
+    } else if (++wokeInTime >= kWaitsBeforeShrinking) {
+      margin = std::max(kMinMarginMs, margin - 1);
+      wokeInTime = 0;
+    }
+  }
   std::vector<std::unique_ptr<FormWindow>> forms;
   bool quitting = false;
   int exitCode = 0;
@@ -300,7 +336,10 @@ std::string Win32Toolkit::programFile(const std::string& relative) {
 
 // ---------------------------------------------------------------- the loop
 
-void Win32Toolkit::wake() { SetEvent(state_->wakeEvent); }
+void Win32Toolkit::wake() {
+  state_->woken.store(true);
+  SetEvent(state_->wakeEvent);
+}
 
 void Win32Toolkit::quit(int exitCode) {
   state_->quitting = true;
@@ -320,19 +359,29 @@ int Win32Toolkit::run(LoopClient& client) {
   while (!state_->quitting) {
     if (!firstPass) {
       DWORD timeout = INFINITE;
+      std::optional<std::uint32_t> waitEnd;
       if (auto due = client.nextDueTime()) {
         auto left = static_cast<std::int32_t>(*due - client.now());
-        if (left > kPreciseMarginMs) {
-          timeout = static_cast<DWORD>(left - kPreciseMarginMs);
+        if (left > state_->margin) {
+          timeout = static_cast<DWORD>(left - state_->margin);
+          waitEnd = *due - static_cast<std::uint32_t>(state_->margin);
         } else {
           // The due pass runs the moment the clock gets there, ahead of the
           // messages that came meanwhile (they are handled right after).
-          if (left > 0) sleepUntil(client, *due);
+          if (left > 0) sleepUntil(client, *due, state_->woken);
+          state_->woken.store(false);
           client.onLoopPass();
           timeout = 0;
         }
       }
-      MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      DWORD woke = MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (woke == WAIT_TIMEOUT && waitEnd) state_->timedWaitEnded(*waitEnd, client.now());
+      // A wake() comes from the input callback: its notes are heard before
+      // the window messages that came with them are handled.
+      if (woke == WAIT_OBJECT_0) {
+        state_->woken.store(false);
+        client.onLoopPass();
+      }
     }
     firstPass = false;
 
@@ -352,6 +401,7 @@ int Win32Toolkit::run(LoopClient& client) {
       if (++handled % kMessagesPerCheck == 0 && isDue()) break;
     }
     if (state_->quitting) break;
+    state_->woken.store(false);
     client.onLoopPass();
   }
   state_->quitting = false;
