@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Makes the pictures of the help (tracker/data/help/) from the program
+# itself: Quenzel.exe of the Wine build runs the example song on a 1024x768
+# screen with the virtual MIDI device, and each picture is a screenshot or a
+# part of one, taken as a user would see it. The keyboard map is drawn by
+# draw_keyboard.py. Run it again whenever the look of the program changes:
+#   tools/help/shoot_help.sh [OUTPUT_DIR]
+# (scripts/build.sh first; OUTPUT_DIR defaults to tracker/data/help).
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=$(realpath -m "${1:-$root/tracker/data/help}")
+
+# shellcheck source=../../scripts/wine-env.sh
+source "$root/scripts/wine-env.sh"
+wine_select >/dev/null || exit 1
+QZ_FORCE_XVFB=1 wine_env_start 1024x768 || exit 1
+trap wine_env_stop EXIT
+# shellcheck source=../../tests/wine/lib.sh
+source "$root/tests/wine/lib.sh"
+
+build=$QZ_WINE_BUILD_DIR
+work=$build/help-pictures
+rm -rf "$work"
+install_tracker "$build/tracker/app" "$build/tools/vmidi/winmm.dll" "$work/app"
+cp "$build/tracker/app/example.qzn" "$work/app/"
+printf 'input=0\r\n' >"$work/app/mtconfig.ini"
+export QZ_VMIDI_OUTPUTS="Virtual Synth"
+export QZ_VMIDI_INPUTS="Virtual Keys"
+export QZ_VMIDI_LOG=$work/midi.log
+mkdir -p "$out"
+
+# click_dialog WINDOW_ID X Y: a click on a dialog's client area (Wine's own
+# frame without a menu bar: 3 pixels at the left, 22 at the top).
+click_dialog() {
+  local X Y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + 3 + $2)) $((Y + 22 + $3)) click 1
+  sleep 0.4
+}
+
+# save NAME [GEOMETRY]: the screen, or the part WxH+X+Y of it, as NAME.png.
+# Interface pictures hold few colours: a palette keeps the files small.
+save() {
+  local crop=()
+  [ -n "${2:-}" ] && crop=(-crop "$2" +repage)
+  import -window root "$work/screen.png" 2>/dev/null || fail "no screenshot for $1"
+  convert "$work/screen.png" "${crop[@]}" -strip -define png:exclude-chunks=date,time \
+    "PNG8:$out/$1.png" || fail "picture $1 not written"
+}
+
+# save_window NAME WINDOW_ID: one window with its frame.
+save_window() {
+  import -window "$2" "$work/window.png" 2>/dev/null || fail "no screenshot of window for $1"
+  convert "$work/window.png" -strip -define png:exclude-chunks=date,time "PNG8:$out/$1.png" ||
+    fail "picture $1 not written"
+}
+
+python3 "$root/tools/help/draw_keyboard.py" "$out/keyboard.png" || fail "keyboard picture not drawn"
+
+start_tracker example.qzn
+win=$(wait_for_window '^Quenzel' 30) || {
+  echo "Quenzel.exe showed no window"
+  exit 1
+}
+sleep 2
+
+# The screen as it opens on the example song, then its parts. Geometries are
+# those of the main window on a 1024x768 screen.
+save main
+save settings 860x205+0+45
+save songgrid 860x300+0+252
+save panel 149x530+875+40
+
+keys "$win" alt+f
+save filemenu 330x160+0+25
+keys "$win" Escape Escape
+
+# "Realtime record" in the Misc frame opens the realtime recording settings.
+click_client "$win" 895 457
+if box=$(wait_for_window "^Realtime record\$" 10); then
+  sleep 0.5
+  save_window realtime "$box"
+  click_dialog "$box" 120 92  # OK
+else
+  fail "no realtime recording settings window"
+fi
+
+quit_tracker "$win"
+ls -l "$out"
+exit "$status"
