@@ -266,6 +266,21 @@ class WithDamagedBankFiles : public InstrumentDialogs {
   }
 };
 
+class WithEmptyBankFiles : public InstrumentDialogs {
+ protected:
+  void SetUp() override {
+    std::ofstream(f.folder() + "/drumbank.ini", std::ios::binary) << "";
+    std::ofstream(f.folder() + "/instrubank.ini", std::ios::binary) << "\r\n";
+    f.start();
+  }
+};
+
+TEST_F(WithEmptyBankFiles, TheMessageSaysTheyHoldNothing) {
+  EXPECT_EQ(f.messageTexts(),
+            std::vector<std::string>{f.folder() + "/drumbank.ini holds no drum kits: the drum kit list stays empty.\r\n" +
+                                     f.folder() + "/instrubank.ini holds no instruments: the instrument table stays empty."});
+}
+
 TEST_F(WithDamagedBankFiles, WhatCanBeReadIsOfferedAndTheRestCounted) {
   EXPECT_EQ(f.messageTexts(),
             std::vector<std::string>{f.folder() + "/drumbank.ini: 1 record could not be read and was left out.\r\n" +

@@ -9,11 +9,28 @@ namespace {
 
 
 // What went wrong with one bank file, or nothing.
-std::string problemOf(const std::string& path, bool readable, int skipped, const char* emptyResult) {
-  if (!readable) return "Cannot read " + path + ": " + emptyResult;
-  if (skipped == 1) return path + ": 1 record could not be read and was left out.";
-  if (skipped > 1) return path + ": " + std::to_string(skipped) + " records could not be read and were left out.";
+struct BankReading {
+  const std::string& path;
+  bool readable;
+  int skipped;
+  bool empty;            // nothing could be taken from the file
+  const char* contents;  // "drum kits"
+  const char* result;    // "the drum kit list stays empty."
+};
+
+std::string problemOf(const BankReading& r) {
+  if (!r.readable) return "Cannot read " + r.path + ": " + r.result;
+  if (r.skipped == 1) return r.path + ": 1 record could not be read and was left out.";
+  if (r.skipped > 1) return r.path + ": " + std::to_string(r.skipped) + " records could not be read and were left out.";
+  if (r.empty) return r.path + " holds no " + r.contents + ": " + r.result;
   return {};
+}
+
+bool holdsNoInstrument(const InstrumentBank& bank) {
+  for (const auto& row : bank.cells) {
+    if (row[0].name != kNoInstrument) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,9 +57,10 @@ void Instruments::loadBanks() {
 
   std::string message;
   for (const std::string& problem :
-       {problemOf(drumPath, drumText.has_value(), drums.skipped, "the drum kit list stays empty."),
-        problemOf(instrumentPath, instrumentText.has_value(), instruments.skipped,
-                  "the instrument table stays empty.")}) {
+       {problemOf({drumPath, drumText.has_value(), drums.skipped, drums.kits.empty(), "drum kits",
+                   "the drum kit list stays empty."}),
+        problemOf({instrumentPath, instrumentText.has_value(), instruments.skipped, holdsNoInstrument(instruments),
+                   "instruments", "the instrument table stays empty."})}) {
     if (problem.empty()) continue;
     if (!message.empty()) message += "\r\n";
     message += problem;
