@@ -112,6 +112,16 @@ click_client() {
   sleep 0.4
 }
 
+# click_dialog WINDOW_ID X Y: the same in a window without menu bar.
+click_dialog() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + 3 + $2))
+  y=$((Y + 23 + $3))
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.4
+}
+
 # logged_since LINE REGEX SECONDS: 0 once the device log has a line matching
 # REGEX after its first LINE lines.
 logged_since() {

@@ -28,11 +28,12 @@ drum_instrument=(160 40)
 track2_instrument=(414 40)
 # Places on the instrument dialog's client area: the table's cell of
 # program 4, variation 2 ("MelloEP1", bank select LSB 18), the preview check
-# box, the upper arrow of the octave's scroll bar and "Ok".
+# box, the upper arrow of the octave's scroll bar, "Ok" and "Cancel".
 mello_ep=(246 98)
 preview_box=(28 394)
 octave_up=(479 387)
 instrument_ok=(635 391)
+instrument_cancel=(737 391)
 # On the drum kit dialog: "Ok".
 drum_ok=(59 236)
 
@@ -65,12 +66,12 @@ sleep 0.5
 shot "$work/form5.png"
 
 echo "== preview at octave 5"
-click_client "$form5" "${preview_box[@]}"
-click_client "$form5" "${octave_up[@]}"
-click_client "$form5" "${octave_up[@]}"
+click_dialog "$form5" "${preview_box[@]}"
+click_dialog "$form5" "${octave_up[@]}"
+click_dialog "$form5" "${octave_up[@]}"
 shot "$work/form5-octave5.png"
 mark=$(wc -l <"$log")
-click_client "$form5" "${mello_ep[@]}"
+click_dialog "$form5" "${mello_ep[@]}"
 logged_since "$mark" 'short .* 0000489F' 5
 shorts_since "$mark" >"$work/preview.txt"
 if diff <(printf '%s\n' 000000BF 001220BF 000004CF 007E489F 0000489F) "$work/preview.txt" >"$work/preview.diff"; then
@@ -81,14 +82,18 @@ fi
 
 echo "== Ok chooses the clicked instrument"
 mark=$(wc -l <"$log")
-click_client "$form5" "${instrument_ok[@]}"
+click_dialog "$form5" "${instrument_ok[@]}"
 logged_since "$mark" 'short .* 00003090' 5
 shorts_since "$mark" >"$work/choice.txt"
 expect_order "$work/choice.txt" "starteffect sends bank select MSB 0, LSB 18 and program 4 on channel 0" \
   '^007F00B9$' '^000020B9$' '^000000C9$' '^00003099$' '^000000B0$' '^001220B0$' '^000004C0$' '^00003090$'
 sleep 0.5
-xdotool search --onlyvisible --name '^Instrument selection$' >/dev/null 2>&1 &&
-  fail "the instrument dialog is still shown after Ok" || pass "Ok closes the instrument dialog"
+if xdotool search --onlyvisible --name '^Instrument selection$' >/dev/null 2>&1; then
+  fail "the instrument dialog is still shown after Ok"
+  click_dialog "$form5" "${instrument_cancel[@]}"
+else
+  pass "Ok closes the instrument dialog"
+fi
 shot "$work/chosen.png"
 
 echo "== the drum kit dialog"
@@ -99,7 +104,7 @@ if form4=$(wait_for_window '^Drum selection$' 10); then
   keys "$form4" j
   shot "$work/form4.png"
   mark=$(wc -l <"$log")
-  click_client "$form4" "${drum_ok[@]}"
+  click_dialog "$form4" "${drum_ok[@]}"
   logged_since "$mark" 'short .* 00003090' 5
   shorts_since "$mark" >"$work/kit.txt"
   expect_order "$work/kit.txt" "the jazz kit: bank select MSB 127, LSB 0, program 32 on channel 9" \
