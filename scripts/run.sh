@@ -24,7 +24,8 @@ trap wine_env_stop EXIT
 build=$QZ_WINE_BUILD_DIR
 app=build/run/app
 mkdir -p "$app"
-cp -r "$build"/tracker/app/Quenzel.exe "$build"/tracker/app/readme.htm "$build"/tracker/app/skin "$app/"
+cp -r "$build"/tracker/app/Quenzel.exe "$build"/tracker/app/readme.htm "$build"/tracker/app/skin \
+  "$build"/tracker/app/drumbank.ini "$build"/tracker/app/instrubank.ini "$app/"
 # Keep the user's choice of input device from one run to the next.
 [ -f "$app/mtconfig.ini" ] || cp "$build"/tracker/app/mtconfig.ini "$app/"
 

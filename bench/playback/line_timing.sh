@@ -24,7 +24,8 @@ build=$(realpath -m "${1:-$QZ_WINE_BUILD_DIR}")
 work=$build/bench/playback/line-timing
 rm -rf "$work"
 mkdir -p "$work"
-cp -r "$build/bench/playback/line_timing_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" "$work/"
+cp -r "$build/bench/playback/line_timing_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" \
+  "$build/tracker/app/drumbank.ini" "$build/tracker/app/instrubank.ini" "$work/"
 printf 'input=\r\n' >"$work/mtconfig.ini"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
 # No window manager on our Xvfb: Wine must not wait for one whenever a

@@ -17,7 +17,8 @@ build=$(realpath -m "${1:-$QZ_WINE_BUILD_DIR}")
 work=$build/bench/playback/run
 rm -rf "$work"
 mkdir -p "$work"
-cp "$build/bench/playback/playback_wine_bench.exe" "$build/tools/vmidi/winmm.dll" "$work/"
+cp "$build/bench/playback/playback_wine_bench.exe" "$build/tools/vmidi/winmm.dll" \
+  "$build/tracker/app/drumbank.ini" "$build/tracker/app/instrubank.ini" "$work/"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_LOG=$work/midi.log

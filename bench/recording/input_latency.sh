@@ -19,7 +19,8 @@ build=$(realpath -m "${1:-$QZ_WINE_BUILD_DIR}")
 work=$build/bench/recording/input-latency
 rm -rf "$work"
 mkdir -p "$work"
-cp -r "$build/bench/recording/input_latency_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" "$work/"
+cp -r "$build/bench/recording/input_latency_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" \
+  "$build/tracker/app/drumbank.ini" "$build/tracker/app/instrubank.ini" "$work/"
 printf 'input=0\r\n' >"$work/mtconfig.ini"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
 # No window manager on our Xvfb: Wine must not wait for one whenever a

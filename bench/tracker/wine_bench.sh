@@ -18,7 +18,8 @@ work=$root/build/bench/wine
 rm -rf "$work"
 mkdir -p "$work/app"
 build=$QZ_WINE_BUILD_DIR
-cp -r "$build"/tracker/app/Quenzel.exe "$build"/tracker/app/readme.htm "$build"/tracker/app/skin "$work/app/"
+cp -r "$build"/tracker/app/Quenzel.exe "$build"/tracker/app/readme.htm "$build"/tracker/app/skin \
+  "$build"/tracker/app/drumbank.ini "$build"/tracker/app/instrubank.ini "$work/app/"
 printf 'input=0\r\n' >"$work/app/mtconfig.ini"
 cp "$build"/tools/vmidi/winmm.dll "$work/app/"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"

@@ -184,7 +184,8 @@ TEST(FileDialogs, CancelledDialogsWriteNothingAndForgetTheName) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(f.folder())) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"mtconfig.ini", "song.qzn"}));
+  // Beside the saved song only the files the program folder starts with.
+  EXPECT_EQ(names, (std::vector<std::string>{"drumbank.ini", "instrubank.ini", "mtconfig.ini", "song.qzn"}));
 }
 
 TEST(Save, AFailedSaveLeavesTheOldFileAsItWas) {

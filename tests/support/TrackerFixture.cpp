@@ -14,6 +14,11 @@ TrackerFixture::TrackerFixture(TrackerSetup setup) {
   if (setup.configText) {
     std::ofstream(configPath(), std::ios::binary) << *setup.configText;
   }
+  if (setup.bankFiles) {
+    for (const char* name : {"drumbank.ini", "instrubank.ini"}) {
+      std::filesystem::copy_file(std::filesystem::path(QZ_DATA_FOLDER) / name, std::filesystem::path(folder_) / name);
+    }
+  }
   ui.setProgramFolder(folder_);
   ui.setScreenPixels(setup.screenWidth, setup.screenHeight);
   midi = std::make_unique<midi::MemoryMidiSystem>(setup.outputs, setup.inputs);

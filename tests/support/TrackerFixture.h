@@ -20,6 +20,9 @@ struct TrackerSetup {
   std::vector<std::string> inputs{"Keys 1"};
   // First line of mtconfig.ini; nothing = no file at all.
   std::optional<std::string> configText = std::string("input=0\r\n");
+  // The shipped drumbank.ini and instrubank.ini beside the program, as the
+  // installer lays them out.
+  bool bankFiles = true;
 };
 
 class TrackerFixture {

@@ -82,11 +82,11 @@ expect_order() {
 }
 
 # install_tracker PROGRAM_DIR VMIDI_DLL DIR: Quenzel.exe and its data files in
-# DIR as the installer lays them out, with the virtual MIDI device beside it.
+# DIR as the installer lays them out (help page, skin, bank files), with the virtual MIDI device beside it.
 install_tracker() {
   tracker_dir=$3
   mkdir -p "$3"
-  cp -r "$1"/Quenzel.exe "$1"/readme.htm "$1"/skin "$3/"
+  cp -r "$1"/Quenzel.exe "$1"/readme.htm "$1"/skin "$1"/drumbank.ini "$1"/instrubank.ini "$3/"
   cp "$2" "$3/winmm.dll"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
 }
@@ -108,6 +108,16 @@ click_client() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   x=$((X + 3 + $2))
   y=$((Y + 42 + $3))
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.4
+}
+
+# click_dialog WINDOW_ID X Y: the same in a window without menu bar.
+click_dialog() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$((X + 3 + $2))
+  y=$((Y + 23 + $3))
   xdotool mousemove "$x" "$y" click 1
   sleep 0.4
 }

@@ -7,8 +7,11 @@
 namespace qz::edit {
 
 NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule)
+    : NumberField(toolkit, rule, rule.name + "s") {}
+
+NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule, std::string upDownName)
     : box(rule.name),
-      updown(rule.name + "s", ui::ScrollBar::Orientation::UpDown),
+      updown(std::move(upDownName), ui::ScrollBar::Orientation::UpDown),
       toolkit_(toolkit),
       rule_(std::move(rule)),
       lastValid_(rule_.initial) {

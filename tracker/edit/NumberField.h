@@ -26,6 +26,8 @@ struct FieldRule {
 class NumberField {
  public:
   NumberField(ui::Toolkit& toolkit, FieldRule rule);
+  // A field whose up/down control has a name of its own.
+  NumberField(ui::Toolkit& toolkit, FieldRule rule, std::string upDownName);
 
   ui::TextBox box;
   ui::ScrollBar updown;

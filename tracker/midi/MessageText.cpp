@@ -77,4 +77,11 @@ std::string noteReleaseText(int key, int channel) {
   return prefixed(std::string(keyDigits) + "9" + channelDigit(channel));
 }
 
+std::string noteStrikeText(int key, int velocity, int channel) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02X%02X", static_cast<unsigned>(velocity & 0x7F),
+                static_cast<unsigned>(key & 0x7F));
+  return prefixed(std::string(digits) + "9" + channelDigit(channel));
+}
+
 }  // namespace qz::midi

@@ -42,5 +42,7 @@ std::string bankSelectLsbText(int lsb, int channel);
 std::string programChangeText(int program, int channel);
 // A note-on with velocity 0: the key released.
 std::string noteReleaseText(int key, int channel);
+// A note-on at a velocity above 0: the key struck.
+std::string noteStrikeText(int key, int velocity, int channel);
 
 }  // namespace qz::midi

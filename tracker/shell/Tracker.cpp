@@ -29,8 +29,10 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       out_(midi),
       outputs_(out_, main_.menus.outputdev),
       xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.markModified(); }),
+      instruments_(toolkit, main_.song, out_, main_.form),
       entry_(toolkit, main_.song, main_.progress),
-      effectSettings_(toolkit, main_.song, main_.progress, {[this] { return transport_.playing(); }, nullptr}),
+      effectSettings_(toolkit, main_.song, main_.progress,
+                      {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
       files_(toolkit, main_.song, main_.progress,
              {main_.settings, main_.bookmark, main_.reverb, main_.chorus, main_.variation},
              {[this] { lengthchange(); }, [this] { calcultime(); },
@@ -153,6 +155,7 @@ void Tracker::initialisation() {
   song::SongDocument& song = main_.song;
   checkScreen();
   song.writeFixedTexts();
+  instruments_.loadBanks();
   ui_.show(main_.form);
 
   adddrumtrack();

@@ -16,6 +16,7 @@
 #include "input/KeyboardPiano.h"
 #include "input/NoteQueue.h"
 #include "input/Transport.h"
+#include "instruments/Instruments.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputDevices.h"
 #include "midi/OutputPort.h"
@@ -54,6 +55,7 @@ class Tracker : public ui::LoopClient {
   input::Transport& transport() { return transport_; }
   const input::KeyboardPiano& piano() const { return piano_; }
   edit::RealtimeDialog& realtimeDialog() { return form8_; }
+  instruments::Instruments& instruments() { return instruments_; }
   bool initialised() const { return initialised_; }
 
   // ---- LoopClient
@@ -99,6 +101,7 @@ class Tracker : public ui::LoopClient {
   midi::OutputPort out_;
   midi::OutputDevices outputs_;
   midi::XgSelectors xg_;
+  instruments::Instruments instruments_;
   effects::EffectEntry entry_;
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;

@@ -301,11 +301,12 @@ void Grid::userMouseDown(int row, int col, int button) {
   pressedOnCell_ = false;
   if (!enabled()) return;
   focus();
-  if (button != kLeftButton) return;
-  if (row < 1 || col < 1 || row >= rows_ || col >= cols_) return;
-  moveCursor(row, col, false);
-  dragging_ = true;
-  pressedOnCell_ = true;
+  if (button == kLeftButton && row >= 1 && col >= 1 && row < rows_ && col < cols_) {
+    moveCursor(row, col, false);
+    dragging_ = true;
+    pressedOnCell_ = true;
+  }
+  if (onMouseDown) onMouseDown(button);
 }
 
 void Grid::userDragTo(int row, int col) {

@@ -104,6 +104,8 @@ class Grid : public Control {
   std::function<void(int key)> onKeyDown;
   std::function<void(int key)> onKeyUp;
   std::function<void(int ch)> onKeyPress;
+  // A press anywhere on the grid, after the cursor moved to the pressed cell.
+  std::function<void(int button)> onMouseDown;
   std::function<void(int button, int x, int y)> onMouseUp;
   std::function<void(bool& cancel)> onValidate;
 

@@ -36,16 +36,6 @@ first_note_cell=(79 232) # line 1, the drum track's first note column
 beats_field=(186 23)
 ok_button=(120 92)
 
-# click_dialog WINDOW X Y: the same in a window without menu bar.
-click_dialog() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + 3 + $2))
-  y=$((Y + 23 + $3))
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.4
-}
-
 # The short messages after line MARK, one per line, without times: "00603C99".
 shorts_since() { tail -n +"$(($1 + 1))" "$log" | awk '$2 == "short" { print $4 }'; }
 

@@ -1,0 +1,34 @@
+#pragma once
+// "Drum selection" (Form4): the drum kits of drumbank.ini; the chosen kit
+// becomes the drum track's program.
+
+#include <functional>
+#include <string>
+
+#include "instruments/BankFiles.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
+
+namespace qz::instruments {
+
+class DrumDialog {
+ public:
+  DrumDialog();
+
+  ui::Form form{"Form4"};
+  ui::ListControl drumlist{"drumlist", ui::ListControl::Kind::List};
+  ui::Button drumok{"drumok"};
+  ui::Button drumcancel{"drumcancel"};
+
+  void fill(const DrumBank& bank);
+
+  // A kit was chosen with "Ok" or a double-click on it.
+  std::function<void(const DrumKit& kit)> onChoose;
+  // "Cancel" or the window closed.
+  std::function<void()> onCancel;
+
+ private:
+  void choose();
+};
+
+}  // namespace qz::instruments

@@ -1,0 +1,69 @@
+#pragma once
+// "Instrument selection" (Form5): the instrument table of instrubank.ini,
+// one row per program and one column per variation, with a preview that
+// plays a note of the clicked instrument on channel 16.
+
+#include <functional>
+#include <string>
+
+#include "edit/NumberField.h"
+#include "instruments/BankFiles.h"
+#include "midi/OutputPort.h"
+#include "toolkit/Control.h"
+#include "toolkit/Form.h"
+#include "toolkit/Grid.h"
+#include "toolkit/Toolkit.h"
+
+namespace qz::instruments {
+
+struct Instrument {
+  std::string name;
+  int program = 0;
+  int lsb = 0;
+};
+
+class InstrumentDialog {
+ public:
+  InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port);
+
+  ui::Form form{"Form5"};
+  // Row 0 and column 0 are the grid's headers (program numbers); the table's
+  // cell (program, variation) is grid cell (program + 1, variation + 1).
+  ui::Grid instrulist{"instrulist"};
+  ui::Frame Frame1{"Frame1"};
+  ui::CheckBox preview{"preview"};
+  ui::Label octaveCaption{"Label1"};
+  edit::NumberField octave;  // the text box `Text1` and its scroll bar `oct`
+  ui::Button instruok{"instruok"};
+  ui::Button instrucancel{"instrucancel"};
+
+  void fill(const InstrumentBank& bank);
+  // Opening the dialog starts again from program 0, variation 1.
+  void resetSelection();
+
+  // The remembered selection: the table's current cell when it last lost the
+  // focus, as (program, variation).
+  int selectedProgram() const { return row_; }
+  int selectedVariation() const { return column_; }
+  int previewOctave() const { return octave.value(); }
+
+  // "Ok" on an instrument.
+  std::function<void(const Instrument& choice)> onChoose;
+  // "Cancel" or the window closed.
+  std::function<void()> onCancel;
+
+ private:
+  void ok();
+  void previewClicked();
+  void pressed();
+  void released();
+  int previewKey() const;
+  const InstrumentBank::Cell& cellAt(int program, int variation) const;
+
+  ui::Toolkit& toolkit_;
+  midi::OutputPort& port_;
+  InstrumentBank bank_;
+  int row_ = 0, column_ = 1;
+};
+
+}  // namespace qz::instruments

@@ -1,0 +1,111 @@
+#include "instruments/Instruments.h"
+
+#include "instruments/StartEffect.h"
+#include "shell/Texts.h"
+
+namespace qz::instruments {
+
+namespace {
+
+
+// What went wrong with one bank file, or nothing.
+struct BankReading {
+  const std::string& path;
+  bool readable;
+  int skipped;
+  bool empty;            // nothing could be taken from the file
+  const char* contents;  // "drum kits"
+  const char* result;    // "the drum kit list stays empty."
+};
+
+std::string problemOf(const BankReading& r) {
+  if (!r.readable) return "Cannot read " + r.path + ": " + r.result;
+  if (r.skipped == 1) return r.path + ": 1 record could not be read and was left out.";
+  if (r.skipped > 1) return r.path + ": " + std::to_string(r.skipped) + " records could not be read and were left out.";
+  if (r.empty) return r.path + " holds no " + r.contents + ": " + r.result;
+  return {};
+}
+
+bool holdsNoInstrument(const InstrumentBank& bank) {
+  for (const auto& row : bank.cells) {
+    if (row[0].name != kNoInstrument) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Instruments::Instruments(ui::Toolkit& toolkit, song::SongDocument& song, midi::OutputPort& port,
+                         ui::Form& mainForm)
+    : form5(toolkit, port), toolkit_(toolkit), song_(song), port_(port), mainForm_(mainForm) {
+  form4.onChoose = [this](const DrumKit& kit) { chooseDrumKit(kit); };
+  form4.onCancel = [this] { close(form4.form); };
+  form5.onChoose = [this](const Instrument& choice) { chooseInstrument(choice); };
+  form5.onCancel = [this] { close(form5.form); };
+}
+
+void Instruments::loadBanks() {
+  std::string drumPath = toolkit_.programFile(kDrumBankFile);
+  std::optional<std::string> drumText = readWholeFile(drumPath);
+  DrumBank drums = readDrumBank(drumText.value_or(std::string()));
+  form4.fill(drums);
+
+  std::string instrumentPath = toolkit_.programFile(kInstrumentBankFile);
+  std::optional<std::string> instrumentText = readWholeFile(instrumentPath);
+  InstrumentBank instruments = readInstrumentBank(instrumentText.value_or(std::string()));
+  form5.fill(instruments);
+
+  std::string message;
+  for (const std::string& problem :
+       {problemOf({drumPath, drumText.has_value(), drums.skipped, drums.kits.empty(), "drum kits",
+                   "the drum kit list stays empty."}),
+        problemOf({instrumentPath, instrumentText.has_value(), instruments.skipped, holdsNoInstrument(instruments),
+                   "instruments", "the instrument table stays empty."})}) {
+    if (problem.empty()) continue;
+    if (!message.empty()) message += "\r\n";
+    message += problem;
+  }
+  if (!message.empty()) toolkit_.messageBox(message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
+}
+
+void Instruments::open(int track) {
+  track_ = track;
+  mainForm_.setEnabled(false);
+  if (track == 1) {
+    toolkit_.show(form4.form);
+    form4.drumlist.focus();
+  } else {
+    form5.resetSelection();
+    toolkit_.show(form5.form);
+    form5.instrulist.focus();
+  }
+}
+
+void Instruments::chooseDrumKit(const DrumKit& kit) {
+  // A double-click chooses as "Ok" does, and marks the song changed too: the
+  // kit is part of the song either way.
+  song_.markModified();
+  store(kit.name, kit.program);
+  close(form4.form);
+  starteffect(song_, port_);
+}
+
+void Instruments::chooseInstrument(const Instrument& choice) {
+  song_.markModified();
+  store(choice.name, choice.program);
+  song_.track[static_cast<std::size_t>(track_)].bankLsb = choice.lsb;
+  close(form5.form);
+  starteffect(song_, port_);
+}
+
+void Instruments::store(const std::string& name, int program) {
+  song_.effects.setText(song::kInstrument, 3 * track_ - 1, name);
+  song_.lanes.setValue(track_, song::kInstrument, 1, program);
+}
+
+void Instruments::close(ui::Form& dialog) {
+  mainForm_.setEnabled(true);
+  toolkit_.hide(dialog);
+}
+
+}  // namespace qz::instruments
