@@ -29,15 +29,6 @@ export QZ_VMIDI_INPUTS="Virtual Keys"
 export QZ_VMIDI_LOG=$work/midi.log
 mkdir -p "$out"
 
-# click_dialog WINDOW_ID X Y: a click on a dialog's client area (Wine's own
-# frame without a menu bar: 3 pixels at the left, 22 at the top).
-click_dialog() {
-  local X Y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + 3 + $2)) $((Y + 22 + $3)) click 1
-  sleep 0.4
-}
-
 # save NAME [GEOMETRY]: the screen, or the part WxH+X+Y of it, as NAME.png.
 # Interface pictures hold few colours: a palette keeps the files small.
 save() {
@@ -83,6 +74,25 @@ if box=$(wait_for_window "^Realtime record\$" 10); then
   click_dialog "$box" 120 92  # OK
 else
   fail "no realtime recording settings window"
+fi
+
+# The Instrument start value of track 2 opens the instrument table; the
+# drum track's opens the drum kit list. Cancel closes them.
+click_client "$win" 414 40
+if box=$(wait_for_window '^Instrument selection$' 10); then
+  sleep 0.5
+  save_window instruments "$box"
+  click_dialog "$box" 737 391  # Cancel
+else
+  fail "no instrument dialog"
+fi
+click_client "$win" 160 40
+if box=$(wait_for_window '^Drum selection$' 10); then
+  sleep 0.5
+  save_window drumkits "$box"
+  click_dialog "$box" 161 236  # Cancel
+else
+  fail "no drum kit dialog"
 fi
 
 quit_tracker "$win"
