@@ -8,6 +8,7 @@
 #include <string>
 
 #include "edit/Bookmarks.h"
+#include "edit/EditCommands.h"
 #include "edit/RealtimeDialog.h"
 #include "edit/SongGridEvents.h"
 #include "effects/EffectEntry.h"
@@ -51,6 +52,7 @@ class Tracker : public ui::LoopClient {
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
+  const edit::EditCommands& editCommands() const { return edit_; }
   input::Transport& transport() { return transport_; }
   const input::KeyboardPiano& piano() const { return piano_; }
   edit::RealtimeDialog& realtimeDialog() { return form8_; }
@@ -103,6 +105,7 @@ class Tracker : public ui::LoopClient {
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;
   edit::Bookmarks bookmarks_;
+  edit::EditCommands edit_;
   input::NoteQueue queue_;
   edit::RealtimeDialog form8_;
   input::Transport transport_;
