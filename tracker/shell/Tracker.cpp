@@ -35,6 +35,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
              {main_.settings, main_.bookmark, main_.reverb, main_.chorus, main_.variation},
              {[this] { lengthchange(); }, [this] { calcultime(); },
               [this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
+      export_(toolkit, main_.song, main_.progress, {main_.settings, main_.reverb, main_.chorus, main_.variation}),
       bookmarks_(toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
                  [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
                  files::kMaxBookmarks),
@@ -51,6 +52,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   m.menuopen->onClick = [this] { files_.menuopen(); };
   m.menusave->onClick = [this] { files_.menusave(); };
   m.menusaveas->onClick = [this] { files_.menusaveas(); };
+  m.menuexport->onClick = [this] { export_.menuexport_Click(); };
   m.menuquit->onClick = [this] { files_.menuquit(); };
   m.menuask->onClick = [this] { menuask(); };
   m.menuhelp->onClick = [this] { showHelp(); };
