@@ -181,7 +181,7 @@ TEST_F(Export, NotesHeldUntilTheNextNoteOrStopOfTheirColumn) {
   note(1, 2, 2, 0x26, 0x05);
   note(1, 2, 3, 0x28, 0x50);
   f.song().writeStop(1, 3, 4);  // nothing pending: no event
-  note(1, 4, 7, 0x2A, 0x40);    // still sounding at the end: no note-off
+  note(1, 4, 7, 0x2A, 0x40);    // still sounding after the last line
   SmfFile file = readSmf(exported());
   EXPECT_EQ(notesOf(file.tracks[0]), (std::vector<std::string>{
                                          "1:99 24 64",
@@ -190,6 +190,8 @@ TEST_F(Export, NotesHeldUntilTheNextNoteOrStopOfTheirColumn) {
                                          "3:99 28 50",
                                          "5:99 24 00",
                                          "7:99 2A 40",
+                                         "8:99 28 00",  // both released with the last line
+                                         "8:99 2A 00",
                                      }));
   EXPECT_EQ(file.tracks[0].back().tick, 8u);
 }
@@ -200,7 +202,7 @@ TEST_F(Export, NotesKeepTheChannelTheyWereRecordedOn) {
   f.song().writeNote(2, 1, 4, song::NoteEntry::note(0x90, 0x41, 0x30));
   SmfFile file = readSmf(exported());
   ASSERT_EQ(file.tracks.size(), 2u);
-  EXPECT_EQ(notesOf(file.tracks[1]), (std::vector<std::string>{"2:93 40 30", "4:93 40 00", "4:90 41 30"}));
+  EXPECT_EQ(notesOf(file.tracks[1]), (std::vector<std::string>{"2:93 40 30", "4:93 40 00", "4:90 41 30", "64:90 41 00"}));
   EXPECT_EQ(file.tracks[1][12].bytes[0], 0xB0);  // the lanes on the track's channel
 }
 

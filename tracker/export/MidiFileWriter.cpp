@@ -113,8 +113,7 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
       lanes.push_back(m);
       laneNumbers.push_back(lane);
     }
-    // The note-off each note column owes: a note-on message with velocity 0
-    // (status and note), or nothing.
+    // The note each note column still has to release, or nothing.
     std::array<song::NoteEntry, song::kNoteColumns + 1> pending{};
     for (int line = 1; line <= lines; ++line) {
       if (lanes.empty()) {
@@ -138,6 +137,12 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
         e.event(0, {static_cast<std::uint8_t>(entry.status()), low7(entry.noteNumber()), low7(entry.velocity())});
         off = entry;
       }
+    }
+    // Notes still sounding after the last line end with it, as playback's
+    // stop releases them; left open, a synthesizer would hold them forever.
+    for (const song::NoteEntry& off : pending) {
+      if (!off.isEmpty())
+        e.event(0, {static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0});
     }
   }
   e.event(0, {0xFF, 0x2F, 0x00});

@@ -2,8 +2,9 @@
 // The song as a Standard MIDI File of format 1: one track chunk per song
 // track, one tick per line, the song's lines per beat as ticks per quarter
 // note. Each chunk plays its track the way playback does (every active lane
-// on every line, notes held until the next note or "stop" of their column)
-// after its own tempo, bank, program, XG setup and XG effect types.
+// on every line, notes held until the next note or "stop" of their column,
+// and released at the end of the last line) after its own tempo, bank,
+// program, XG setup and XG effect types.
 
 #include <array>
 #include <functional>
