@@ -234,6 +234,18 @@ TEST_F(Export, ExportingTwiceGivesTheSameFileAndChangesNothingInTheSong) {
   EXPECT_TRUE(f.main().form.enabled());
 }
 
+// The reference the Wine test compares Quenzel.exe's export with: band.mid
+// is this song's export, made by export_songs.
+TEST_F(Export, ASavedSongExportsAsItsReferenceFile) {
+  const std::string data = QZ_EXPORT_DATA;
+  f.ui.answerFileDialog(data + "/band.qzn");
+  f.choose("Open");
+  f.ui.clearMessages();
+  std::string file = exported();
+  EXPECT_EQ(readSmf(file).trackCount, 4);
+  EXPECT_TRUE(file == readFile(data + "/band.mid"));
+}
+
 TEST_F(Export, AnExistingFileIsReplacedAndACancelledDialogWritesNothing) {
   const std::string path = f.folder() + "/old.mid";
   std::ofstream(path, std::ios::binary) << "an older and much longer file than the export will be, "

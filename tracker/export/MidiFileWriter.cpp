@@ -44,21 +44,37 @@ LaneMessage laneMessage(int lane) {
   return m;
 }
 
+// Appends events to a track's event data. Room is made in advance for what
+// a whole line can hold, so that the bytes of each event are stored without
+// a check per byte.
 class EventData {
  public:
   explicit EventData(std::string& out) : out_(out) {}
-  void byte(std::uint8_t b) { out_.push_back(static_cast<char>(b)); }
-  void event(std::uint8_t delta, std::initializer_list<std::uint8_t> bytes) {
-    byte(delta);
-    for (std::uint8_t b : bytes) byte(b);
+  void reserve(std::size_t bytes) {
+    if (out_.size() - used_ < bytes) out_.resize(used_ + bytes + out_.size());
+  }
+  void event(std::uint8_t delta, std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+    char* p = &out_[used_];
+    p[0] = static_cast<char>(delta);
+    p[1] = static_cast<char>(status);
+    p[2] = static_cast<char>(data1);
+    p[3] = static_cast<char>(data2);
+    used_ += 4;
+  }
+  void bytes(std::initializer_list<std::uint8_t> bytes) {
+    reserve(bytes.size());
+    for (std::uint8_t b : bytes) out_[used_++] = static_cast<char>(b);
   }
   void sysex(const std::vector<std::uint8_t>& fileForm) {
-    byte(0);
-    for (std::uint8_t b : fileForm) byte(b);
+    reserve(fileForm.size() + 1);
+    out_[used_++] = 0;
+    for (std::uint8_t b : fileForm) out_[used_++] = static_cast<char>(b);
   }
+  void finish() { out_.resize(used_); }
 
  private:
   std::string& out_;
+  std::size_t used_ = 0;
 };
 
 void bigEndian(std::string& out, std::uint32_t value, int bytes) {
@@ -83,16 +99,15 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
   const auto channel = static_cast<std::uint8_t>(track.channel & 0x0F);
   const int lines = song.length();
   std::string out;
-  out.reserve(track.active[song::kInstrument] ? static_cast<std::size_t>(lines) * 48 + 128 : 128);
   EventData e(out);
 
   // Setup at tick 0.
   auto tempo = static_cast<std::uint32_t>(song::roundHalfEven(kMicrosecondsPerMinute / settings.beatsPerMinute));
-  e.event(0, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(tempo >> 16), static_cast<std::uint8_t>(tempo >> 8),
-              static_cast<std::uint8_t>(tempo)});
-  e.event(0, {static_cast<std::uint8_t>(0xB0 | channel), 0x00, t == 1 ? kDrumBankMsb : std::uint8_t{0}});
-  e.event(0, {static_cast<std::uint8_t>(0xB0 | channel), 0x20, low7(track.bankLsb)});
-  e.event(0, {static_cast<std::uint8_t>(0xC0 | channel), low7(song.lanes.value(t, song::kInstrument, 1))});
+  e.bytes({0, 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(tempo >> 16), static_cast<std::uint8_t>(tempo >> 8),
+           static_cast<std::uint8_t>(tempo)});
+  e.bytes({0, static_cast<std::uint8_t>(0xB0 | channel), 0x00, t == 1 ? kDrumBankMsb : std::uint8_t{0}});
+  e.bytes({0, static_cast<std::uint8_t>(0xB0 | channel), 0x20, low7(track.bankLsb)});
+  e.bytes({0, static_cast<std::uint8_t>(0xC0 | channel), low7(song.lanes.value(t, song::kInstrument, 1))});
   for (const auto& sysex : xgSetupEvents()) e.sysex(sysex);
   const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus, midi::XgEffect::Variation};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -115,13 +130,16 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
     }
     // The note each note column still has to release, or nothing.
     std::array<song::NoteEntry, song::kNoteColumns + 1> pending{};
+    // At most one event per lane and two per note column.
+    const std::size_t mostPerLine = 4 * (lanes.size() + 1) + 8 * song::kNoteColumns;
+    e.reserve(static_cast<std::size_t>(lines) * (4 * (lanes.size() + 1) + 16) + mostPerLine);
     for (int line = 1; line <= lines; ++line) {
+      e.reserve(mostPerLine);
       if (lanes.empty()) {
-        e.event(1, {static_cast<std::uint8_t>(0xB0 | channel), kVolumeController, kFullVolume});
+        e.event(1, static_cast<std::uint8_t>(0xB0 | channel), kVolumeController, kFullVolume);
       } else {
         for (std::size_t i = 0; i < lanes.size(); ++i) {
-          e.event(i == 0 ? 1 : 0,
-                  {lanes[i].status, lanes[i].data1, low7(song.lanes.value(t, laneNumbers[i], line))});
+          e.event(i == 0 ? 1 : 0, lanes[i].status, lanes[i].data1, low7(song.lanes.value(t, laneNumbers[i], line)));
         }
       }
       for (int column = 1; column <= song::kNoteColumns; ++column) {
@@ -129,23 +147,24 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
         if (entry.isEmpty()) continue;
         song::NoteEntry& off = pending[static_cast<std::size_t>(column)];
         if (!off.isEmpty()) {
-          e.event(0, {static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0});
+          e.event(0, static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0);
           off = {};
         }
         if (entry.isStop()) continue;
         // The note keeps the channel it was recorded on.
-        e.event(0, {static_cast<std::uint8_t>(entry.status()), low7(entry.noteNumber()), low7(entry.velocity())});
+        e.event(0, static_cast<std::uint8_t>(entry.status()), low7(entry.noteNumber()), low7(entry.velocity()));
         off = entry;
       }
     }
     // Notes still sounding after the last line end with it, as playback's
     // stop releases them; left open, a synthesizer would hold them forever.
+    e.reserve(4 * song::kNoteColumns);
     for (const song::NoteEntry& off : pending) {
-      if (!off.isEmpty())
-        e.event(0, {static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0});
+      if (!off.isEmpty()) e.event(0, static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0);
     }
   }
-  e.event(0, {0xFF, 0x2F, 0x00});
+  e.bytes({0, 0xFF, 0x2F, 0x00});
+  e.finish();
   return out;
 }
 

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# File > "Export as .mid" in Quenzel.exe under Wine with the virtual MIDI
+# device: a song named on the command line, exported through the real Save
+# dialog, gives byte for byte the file the native export of the same song
+# gives; exporting over a read-only file is refused with a message naming
+# it, the file is left as it was and the main window works on.
+#   export_test.sh PROGRAM_DIR VMIDI_DLL DATA_DIR WORK_DIR
+# DATA_DIR holds band.qzn and band.mid, its native export.
+# Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh) and a 1024x768 screen.
+# Screenshots are left in WORK_DIR.
+set -uo pipefail
+program_dir=$1
+vmidi_dll=$2
+data=$3
+work=$(realpath -m "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../lib.sh
+source "$here/../lib.sh"
+
+fresh_wineserver
+rm -rf "$work"
+install_tracker "$program_dir" "$vmidi_dll" "$work/app"
+app=$work/app
+cp "$data/band.qzn" "$app/"
+printf 'input=0\r\n' >"$app/mtconfig.ini"
+export QZ_VMIDI_OUTPUTS="Virtual Synth"
+export QZ_VMIDI_INPUTS="Virtual Keys"
+export QZ_VMIDI_LOG=$work/midi.log
+
+# The strings' program (48) on channel 1, sent once the song is in place.
+strings_program='short handle=[0-9A-F]+ 000030C1$'
+
+# export_to WINDOW NAME: File > "Export as .mid" with NAME typed into the
+# Save dialog; a menu step lost while Wine opens the menu is tried again.
+# Prints the dialog's window id.
+export_to() {
+  local win=$1 name=$2 try box
+  for try in 1 2 3; do
+    keys "$win" alt+f Down Down Down Down Return
+    if box=$(wait_for_window '^Export$' 5); then
+      sleep 0.8
+      shot "$work/dialog-$name.png"
+      xdotool type --window "$box" --delay 40 "$name" 2>/dev/null
+      keys "$box" Return
+      echo "$box"
+      return 0
+    fi
+    echo "note: no Export dialog after try $try" >&2
+    keys "$win" Escape Escape
+  done
+  return 1
+}
+
+error_box_shown() { xdotool search --onlyvisible --name '^(error|Error|Quenzel)$' 2>/dev/null | head -n 1; }
+
+start_tracker band.qzn
+if ! main=$(wait_for_window '^Quenzel 2\.1$' 60); then
+  fail "no window titled \"Quenzel 2.1\""
+  cat "$work/wine.out"
+  exit 1
+fi
+if logged_since 0 "$strings_program" 30; then
+  pass "the song named on the command line is in place"
+else
+  fail "no program change of the song's strings"
+fi
+sleep 1
+
+echo "== File > Export as .mid through the Save dialog"
+if export_to "$main" exported.mid >/dev/null; then
+  for _ in $(seq 50); do [ -f "$app/exported.mid" ] && break; sleep 0.2; done
+  sleep 0.5
+  shot "$work/exported.png"
+  if [ -f "$app/exported.mid" ]; then
+    if cmp -s "$app/exported.mid" "$data/band.mid"; then
+      pass "the file equals the native export of the same song ($(stat -c %s "$app/exported.mid") bytes)"
+    else
+      fail "the exported file differs from the native export"
+      cmp "$app/exported.mid" "$data/band.mid" | head -n 3
+    fi
+    ls "$app"/*.saving >/dev/null 2>&1 && fail "a temporary file was left" || pass "no temporary file left"
+  else
+    fail "no exported.mid after the export: $(ls "$app")"
+  fi
+  [ -z "$(error_box_shown)" ] && pass "no message box after exporting" || fail "a message box after exporting"
+else
+  fail "no Export dialog"
+fi
+
+echo "== a read-only file of the chosen name"
+printf 'kept' >"$app/locked.mid"
+(cd "$app" && wine attrib +r locked.mid >/dev/null 2>&1)
+if box=$(export_to "$main" locked.mid); then
+  # The dialog asks before a file is replaced.
+  for _ in $(seq 30); do
+    confirm=$(xdotool search --onlyvisible --name '^Export$' 2>/dev/null | grep -vx "$box" | head -n 1)
+    [ -n "$confirm" ] && break
+    sleep 0.1
+  done
+  if [ -n "$confirm" ]; then
+    shot "$work/replace-question.png"
+    keys "$confirm" y
+  fi
+  if error=$(wait_for_window '^Error$' 15); then
+    pass "a file that cannot be written is refused with a message"
+    sleep 0.5
+    shot "$work/refused.png"
+    keys "$error" Return
+  else
+    fail "no message for a read-only file"
+    shot "$work/refused-missing.png"
+  fi
+  [ "$(cat "$app/locked.mid")" = kept ] && pass "the read-only file is unchanged" || fail "the read-only file changed"
+  ls "$app"/*.saving >/dev/null 2>&1 && fail "a temporary file was left" || pass "no temporary file left"
+  # The main window takes commands again: another export goes through.
+  rm -f "$app/again.mid"
+  if export_to "$main" again.mid >/dev/null; then
+    for _ in $(seq 50); do [ -f "$app/again.mid" ] && break; sleep 0.2; done
+    cmp -s "$app/again.mid" "$data/band.mid" && pass "the main window works on after the refusal" ||
+      fail "no second export after the refusal"
+  else
+    fail "the main window takes no command after the refusal"
+  fi
+else
+  fail "no Export dialog for the read-only file"
+fi
+
+quit_tracker "$main"
+[ "$quit_code" = 0 ] && pass "Quit ends the program with exit code 0" || fail "exit code ${quit_code:-none} after Quit"
+kill "$tracker_pid" 2>/dev/null
+
+echo "screenshots: $work"
+exit $status
