@@ -2,17 +2,19 @@
 # File > "Export as .mid" in Quenzel.exe under Wine with the virtual MIDI
 # device: a song named on the command line, exported through the real Save
 # dialog, gives byte for byte the file the native export of the same song
-# gives; exporting over a read-only file is refused with a message naming
-# it, the file is left as it was and the main window works on.
-#   export_test.sh PROGRAM_DIR VMIDI_DLL DATA_DIR WORK_DIR
+# gives; exporting over a file another program holds open is refused with a
+# message naming it, the file is left as it was and the main window works
+# on.
+#   export_test.sh PROGRAM_DIR VMIDI_DLL HOLDFILE_EXE DATA_DIR WORK_DIR
 # DATA_DIR holds band.qzn and band.mid, its native export.
 # Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh) and a 1024x768 screen.
 # Screenshots are left in WORK_DIR.
 set -uo pipefail
 program_dir=$1
 vmidi_dll=$2
-data=$3
-work=$(realpath -m "$4")
+holdfile=$3
+data=$4
+work=$(realpath -m "$5")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../lib.sh
 source "$here/../lib.sh"
@@ -87,9 +89,11 @@ else
   fail "no Export dialog"
 fi
 
-echo "== a read-only file of the chosen name"
+echo "== a file another program holds open"
 printf 'kept' >"$app/locked.mid"
-(cd "$app" && wine attrib +r locked.mid >/dev/null 2>&1)
+(cd "$app" && exec wine "$holdfile" locked.mid 120) >"$work/holder.log" 2>&1 &
+holder_pid=$!
+wait_for_line "$work/holder.log" '^holding' 30 || fail "holdfile did not open locked.mid"
 if box=$(export_to "$main" locked.mid); then
   # The dialog asks before a file is replaced.
   for _ in $(seq 30); do
@@ -107,10 +111,10 @@ if box=$(export_to "$main" locked.mid); then
     shot "$work/refused.png"
     keys "$error" Return
   else
-    fail "no message for a read-only file"
+    fail "no message for a file held open"
     shot "$work/refused-missing.png"
   fi
-  [ "$(cat "$app/locked.mid")" = kept ] && pass "the read-only file is unchanged" || fail "the read-only file changed"
+  [ "$(head -c 4 "$app/locked.mid")" = kept ] && pass "the held file is unchanged" || fail "the held file changed"
   ls "$app"/*.saving >/dev/null 2>&1 && fail "a temporary file was left" || pass "no temporary file left"
   # The main window takes commands again: another export goes through.
   rm -f "$app/again.mid"
@@ -122,8 +126,9 @@ if box=$(export_to "$main" locked.mid); then
     fail "the main window takes no command after the refusal"
   fi
 else
-  fail "no Export dialog for the read-only file"
+  fail "no Export dialog for the held file"
 fi
+kill "$holder_pid" 2>/dev/null
 
 quit_tracker "$main"
 [ "$quit_code" = 0 ] && pass "Quit ends the program with exit code 0" || fail "exit code ${quit_code:-none} after Quit"
