@@ -132,7 +132,7 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
     std::array<song::NoteEntry, song::kNoteColumns + 1> pending{};
     // At most one event per lane and two per note column.
     const std::size_t mostPerLine = 4 * (lanes.size() + 1) + 8 * song::kNoteColumns;
-    e.reserve(static_cast<std::size_t>(lines) * (4 * (lanes.size() + 1) + 16) + mostPerLine);
+    e.reserve(static_cast<std::size_t>(lines + 1) * mostPerLine);
     for (int line = 1; line <= lines; ++line) {
       e.reserve(mostPerLine);
       if (lanes.empty()) {
