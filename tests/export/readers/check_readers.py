@@ -169,7 +169,7 @@ def main():
     if listed.returncode != 0:
         print(listed.stdout, listed.stderr)
         return 1
-    files = [pathlib.Path(line) for line in listed.stdout.split()]
+    files = [pathlib.Path(line) for line in listed.stdout.splitlines()]
     check(len(files) == 2 + len(sys.argv[3:]), f"export_songs exported {len(files)} songs")
     for path in files:
         name = path.stem
