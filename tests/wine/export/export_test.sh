@@ -20,6 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib.sh"
 
 fresh_wineserver
+forget_dialog_folders
+trap forget_dialog_folders EXIT
 rm -rf "$work"
 install_tracker "$program_dir" "$vmidi_dll" "$work/app"
 app=$work/app
