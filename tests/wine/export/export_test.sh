@@ -4,7 +4,7 @@
 # dialog, gives byte for byte the file the native export of the same song
 # gives; exporting over a file another program holds open is refused with a
 # message naming it, the file is left as it was and the main window works
-# on.
+# on; the pop-up Edit menu's fixed velocity changes that one note's byte.
 #   export_test.sh PROGRAM_DIR VMIDI_DLL HOLDFILE_EXE DATA_DIR WORK_DIR
 # DATA_DIR holds band.qzn and band.mid, its native export.
 # Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh) and a 1024x768 screen.
@@ -131,6 +131,45 @@ else
   fail "no Export dialog for the held file"
 fi
 kill "$holder_pid" 2>/dev/null
+
+echo "== the Edit menu on the right button: a fixed velocity, then exported"
+# Line 1 (numbered 0) of track 2's note column 1, the chord's C at velocity 70, on the
+# song grid at 1024x768: below the track header strip and the effect
+# settings, the line-number column and the drum track's nine columns.
+note_cell=(330 235)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 3 + note_cell[0])) $((Y + 42 + note_cell[1])) click 1
+sleep 0.5
+xdotool click 3
+sleep 1
+shot "$work/popup.png"
+# Cut, Copy, Paste, then the separator is passed over to "Velocity: fixed value".
+keys "$main" Down Down Down Down Return
+if box=$(wait_for_window '^Velocity$' 10); then
+  pass "the pop-up Edit menu asks for the velocity"
+  shot "$work/velocity-box.png"
+  keys "$box" ctrl+a
+  xdotool type --window "$box" --delay 40 0 2>/dev/null
+  keys "$box" Return
+  sleep 0.5
+  if export_to "$main" edited.mid >/dev/null; then
+    for _ in $(seq 50); do [ -f "$app/edited.mid" ] && break; sleep 0.2; done
+    sleep 0.3
+    # One byte differs from the song as it was: that note's velocity, now 0.
+    differences=$(cmp -l "$app/edited.mid" "$data/band.mid" 2>/dev/null)
+    if [ "$(printf '%s\n' "$differences" | grep -c .)" = 1 ] && [ "$(echo "$differences" | awk '{print $2, $3}')" = "0 106" ]; then
+      pass "the note's velocity is 0 in the exported file, nothing else changed"
+    else
+      fail "the edited export differs otherwise: $differences"
+    fi
+  else
+    fail "no Export dialog after the edit"
+  fi
+else
+  fail "no Velocity box from the pop-up Edit menu"
+  shot "$work/velocity-missing.png"
+  keys "$main" Escape Escape
+fi
 
 quit_tracker "$main"
 [ "$quit_code" = 0 ] && pass "Quit ends the program with exit code 0" || fail "exit code ${quit_code:-none} after Quit"
