@@ -1,5 +1,6 @@
 #include "export/MidiFileWriter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -133,27 +134,45 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
     // At most one event per lane and two per note column.
     const std::size_t mostPerLine = 4 * (lanes.size() + 1) + 8 * song::kNoteColumns;
     e.reserve(static_cast<std::size_t>(lines + 1) * mostPerLine);
-    for (int line = 1; line <= lines; ++line) {
-      e.reserve(mostPerLine);
-      if (lanes.empty()) {
-        e.event(1, static_cast<std::uint8_t>(0xB0 | channel), kVolumeController, kFullVolume);
-      } else {
-        for (std::size_t i = 0; i < lanes.size(); ++i) {
-          e.event(i == 0 ? 1 : 0, lanes[i].status, lanes[i].data1, low7(song.lanes.value(t, laneNumbers[i], line)));
-        }
+    // The lanes and note columns are read a stretch of lines at a time, one
+    // after the other, rather than all eighteen side by side on every line:
+    // the memory reads stay sequential, which makes the export faster.
+    constexpr int kStretch = 256;
+    std::vector<std::uint8_t> laneValues(lanes.size() * kStretch);
+    std::array<std::array<song::NoteEntry, kStretch>, song::kNoteColumns + 1> cells;
+    for (int first = 1; first <= lines; first += kStretch) {
+      const int count = std::min(kStretch, lines - first + 1);
+      for (std::size_t i = 0; i < lanes.size(); ++i) {
+        for (int k = 0; k < count; ++k)
+          laneValues[i * kStretch + static_cast<std::size_t>(k)] = low7(song.lanes.value(t, laneNumbers[i], first + k));
       }
       for (int column = 1; column <= song::kNoteColumns; ++column) {
-        song::NoteEntry entry = song.notes.get(t, column, line);
-        if (entry.isEmpty()) continue;
-        song::NoteEntry& off = pending[static_cast<std::size_t>(column)];
-        if (!off.isEmpty()) {
-          e.event(0, static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0);
-          off = {};
+        for (int k = 0; k < count; ++k)
+          cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(k)] = song.notes.get(t, column, first + k);
+      }
+      for (int k = 0; k < count; ++k) {
+        e.reserve(mostPerLine);
+        if (lanes.empty()) {
+          e.event(1, static_cast<std::uint8_t>(0xB0 | channel), kVolumeController, kFullVolume);
+        } else {
+          for (std::size_t i = 0; i < lanes.size(); ++i) {
+            e.event(i == 0 ? 1 : 0, lanes[i].status, lanes[i].data1,
+                    laneValues[i * kStretch + static_cast<std::size_t>(k)]);
+          }
         }
-        if (entry.isStop()) continue;
-        // The note keeps the channel it was recorded on.
-        e.event(0, static_cast<std::uint8_t>(entry.status()), low7(entry.noteNumber()), low7(entry.velocity()));
-        off = entry;
+        for (int column = 1; column <= song::kNoteColumns; ++column) {
+          song::NoteEntry entry = cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(k)];
+          if (entry.isEmpty()) continue;
+          song::NoteEntry& off = pending[static_cast<std::size_t>(column)];
+          if (!off.isEmpty()) {
+            e.event(0, static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0);
+            off = {};
+          }
+          if (entry.isStop()) continue;
+          // The note keeps the channel it was recorded on.
+          e.event(0, static_cast<std::uint8_t>(entry.status()), low7(entry.noteNumber()), low7(entry.velocity()));
+          off = entry;
+        }
       }
     }
     // Notes still sounding after the last line end with it, as playback's
