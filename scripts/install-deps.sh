@@ -2,9 +2,11 @@
 # Installs what building and testing Quenzel needs on a Debian machine:
 # the i686 and x86_64 mingw-w64 cross compilers, zlib for them, Wine with its
 # 32-bit and 64-bit parts, Xvfb and the X tools the Wine tests drive the
-# programs with, and Chromium, which opens the help in its test. The 32-bit
-# part installs everywhere, even where the kernel cannot run it
-# (scripts/wine-env.sh then picks the 64-bit build).
+# programs with, Chromium, which opens the help in its test, and the
+# independent MIDI file readers the export's tests check our files with (a
+# Python MIDI library, midicsv, FluidSynth with the General MIDI sound
+# font). The 32-bit part installs everywhere, even where the kernel cannot
+# run it (scripts/wine-env.sh then picks the 64-bit build).
 # Only packages that are missing are installed, so a second run costs nothing.
 set -euo pipefail
 
@@ -32,6 +34,10 @@ have_cmd clang || need+=(clang)
 have_pkg libclang-rt-14-dev || need+=(libclang-rt-14-dev)
 have_cmd xxd || need+=(xxd)
 have_cmd chromium || need+=(chromium)
+have_pkg python3-mido || need+=(python3-mido)
+have_cmd midicsv || need+=(midicsv)
+have_cmd fluidsynth || need+=(fluidsynth)
+have_pkg fluid-soundfont-gm || need+=(fluid-soundfont-gm)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

@@ -160,15 +160,5 @@ TEST(Startup, HelpAndAbout) {
   EXPECT_EQ(f.ui.messages()[0].text.substr(0, f.ui.messages()[0].text.find('\r')), "Quenzel 2.1");
 }
 
-TEST(Startup, CommandsOfLaterWorkAreShownButDisabled) {
-  TrackerFixture f;
-  f.start();
-  for (const char* caption : {"Export as .mid", "Cut", "Paste", "Transpose"}) {
-    ui::MenuItem* item = f.main().form.menuBar().find(caption);
-    ASSERT_NE(item, nullptr) << caption;
-    EXPECT_FALSE(item->userChoose()) << caption;
-  }
-}
-
 }  // namespace
 }  // namespace qz::test

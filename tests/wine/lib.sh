@@ -173,3 +173,13 @@ fresh_wineserver() {
   wineserver -w >/dev/null 2>&1
   wineserver -p </dev/null >/dev/null 2>&1
 }
+
+# forget_dialog_folders: the file dialogs of a program open in the folder it
+# last chose a file in, which Wine keeps in the prefix's registry. A test
+# that chooses files in a folder of its own forgets it again, so that the
+# next test's dialogs start in that test's current folder.
+forget_dialog_folders() {
+  wine reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\LastVisitedMRU' /f \
+    >/dev/null 2>&1
+  return 0
+}

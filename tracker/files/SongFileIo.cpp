@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "files/FileSystem.h"
+#include "files/SafeWrite.h"
 #include "files/SongWriter.h"
 
 namespace qz::files {
@@ -17,29 +17,9 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
-std::string temporaryPathFor(const std::string& path) { return path + ".saving"; }
-
 std::string saveSongFile(const std::string& path, const song::SongDocument& song, const SongSettings& settings,
                          const std::function<void(int section)>& section) {
-  const std::string temporary = temporaryPathFor(path);
-  File out(std::fopen(temporary.c_str(), "wb"));
-  if (!out) return std::string("cannot create ") + temporary + ": " + std::strerror(errno);
-
-  std::string reason;
-  auto sink = [&](std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size()) return true;
-    reason = std::strerror(errno);
-    return false;
-  };
-  if (!writeSong(sink, song, settings, section) && reason.empty()) reason = "writing failed";
-  if (reason.empty()) reason = flushToDisk(out.get());
-  if (reason.empty() && std::fclose(out.release()) != 0) reason = std::strerror(errno);
-  if (reason.empty()) reason = replaceFile(temporary, path);
-  if (!reason.empty()) {
-    out.reset();
-    std::remove(temporary.c_str());
-  }
-  return reason;
+  return writeReplacing(path, [&](const ByteSink& sink) { return writeSong(sink, song, settings, section); });
 }
 
 ReadResult openSongFile(const std::string& path) {

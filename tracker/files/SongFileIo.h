@@ -7,14 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "files/SafeWrite.h"
 #include "files/SongFile.h"
 #include "files/SongReader.h"
 #include "song/Song.h"
 
 namespace qz::files {
-
-// The temporary file a save of `path` writes first.
-std::string temporaryPathFor(const std::string& path);
 
 // Returns "" when the song is saved, else the reason, with the file at
 // `path` left as it was.

@@ -5,14 +5,11 @@
 #include <functional>
 #include <string_view>
 
+#include "files/SafeWrite.h"
 #include "files/SongFile.h"
 #include "song/Song.h"
 
 namespace qz::files {
-
-// Takes the written bytes a block at a time; returns false when they could
-// not be stored.
-using ByteSink = std::function<bool(std::string_view bytes)>;
 
 // Writes the whole song through `sink`; `section` is told 1 to 7 as the
 // sections are done. Returns false as soon as the sink fails.

@@ -94,10 +94,6 @@ void MainWindow::buildMenus() {
   menus.menuhelp = &help.add("All you have to know");
   menus.menuabout = &help.add("About Quenzel");
 
-  for (ui::MenuItem* m : {menus.menuexport, menus.menucut, menus.menucopy, menus.menupaste, menus.menuvelofix,
-                          menus.menuvelopercent, menus.menutranspose}) {
-    m->setEnabled(false);
-  }
 }
 
 void MainWindow::addControls() {

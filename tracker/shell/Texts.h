@@ -36,4 +36,26 @@ constexpr const char* kBookmarkNameOnOneLine = "A bookmark name must fit on one 
 constexpr const char* kTooManyBookmarks = "This song holds as many bookmarks as a song can: delete one first.";
 constexpr const char* kNoBookmarkChosen = "You must first select a bookmark";
 
+// ---- the Edit menu
+constexpr const char* kBlockOutsideOneTrack = "You must select only in the same track, without the effects !";
+constexpr const char* kNoRoomToPaste = "Not enough space to paste selection";
+constexpr const char* kVelocityTitle = "Velocity";
+constexpr const char* kFixedVelocityPrompt = "Notes fixed value (0-127)";
+constexpr const char* kFixedVelocityDefault = "127";
+constexpr const char* kFixedVelocityRange = "You must enter a value between 0 and 127 !";
+constexpr const char* kVelocityPercentPrompt = "Percent of original notes velocity (0-400)";
+constexpr const char* kVelocityPercentDefault = "100";
+constexpr const char* kVelocityPercentRange = "You must enter a value between 0 and 400 !";
+constexpr const char* kTransposeTitle = "Transpose";
+constexpr const char* kTransposePrompt = "Level of transpose (12=1 octave) negative values accepted";
+constexpr const char* kTransposeDefault = "0";
+
+// ---- export
+constexpr const char* kExportTitle = "Export";
+constexpr const char* kExportFilter = "midi file (*.mid)|*.mid";
+constexpr const char* kExportCaption = "exporting...";
+// Followed by the file's path, a line break and the reason.
+constexpr const char* kCannotExport = "Cannot export the song to ";
+constexpr const char* kExportFileUnchanged = "No file was written under that name; an earlier file of that name is unchanged.";
+
 }  // namespace qz::texts

@@ -37,9 +37,11 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
              {main_.settings, main_.bookmark, main_.reverb, main_.chorus, main_.variation},
              {[this] { lengthchange(); }, [this] { calcultime(); },
               [this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
+      export_(toolkit, main_.song, main_.progress, {main_.settings, main_.reverb, main_.chorus, main_.variation}),
       bookmarks_(toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
                  [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
                  files::kMaxBookmarks),
+      edit_(toolkit, main_.song, main_.form),
       form8_(toolkit, main_.settings.realtime),
       transport_({toolkit, midi, main_.song, out_, queue_, main_.form, main_.playnotes, main_.recordnotes,
                   recordSettings(main_.settings), main_.settings.begin, form8_.before.box, form8_.metronome}),
@@ -52,6 +54,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   m.menuopen->onClick = [this] { files_.menuopen(); };
   m.menusave->onClick = [this] { files_.menusave(); };
   m.menusaveas->onClick = [this] { files_.menusaveas(); };
+  m.menuexport->onClick = [this] { export_.menuexport_Click(); };
   m.menuquit->onClick = [this] { files_.menuquit(); };
   m.menuask->onClick = [this] { menuask(); };
   m.menuhelp->onClick = [this] { showHelp(); };
@@ -61,6 +64,12 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
     addinstrutrack();
   };
   m.menudeltrack->onClick = [this] { deleteLastTrack(); };
+  m.menucut->onClick = [this] { edit_.cutproc(); };
+  m.menucopy->onClick = [this] { edit_.copyproc(); };
+  m.menupaste->onClick = [this] { edit_.pasteproc(); };
+  m.menuvelofix->onClick = [this] { edit_.velovalue(); };
+  m.menuvelopercent->onClick = [this] { edit_.velopercent(); };
+  m.menutranspose->onClick = [this] { edit_.transproc(); };
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     m.outputdev[static_cast<std::size_t>(i)]->onClick = [this, i] { outputdev_Click(i); };
   }

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "edit/Bookmarks.h"
+#include "edit/EditCommands.h"
 #include "edit/RealtimeDialog.h"
 #include "edit/SongGridEvents.h"
 #include "effects/EffectEntry.h"
 #include "effects/EffectSettings.h"
+#include "export/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "input/KeyboardPiano.h"
 #include "input/NoteQueue.h"
@@ -51,7 +53,9 @@ class Tracker : public ui::LoopClient {
   const midi::Player& player() const { return transport_.player(); }
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
+  midifile::ExportCommand& exportCommand() { return export_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
+  const edit::EditCommands& editCommands() const { return edit_; }
   input::Transport& transport() { return transport_; }
   const input::KeyboardPiano& piano() const { return piano_; }
   edit::RealtimeDialog& realtimeDialog() { return form8_; }
@@ -105,7 +109,9 @@ class Tracker : public ui::LoopClient {
   effects::EffectEntry entry_;
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;
+  midifile::ExportCommand export_;
   edit::Bookmarks bookmarks_;
+  edit::EditCommands edit_;
   input::NoteQueue queue_;
   edit::RealtimeDialog form8_;
   input::Transport transport_;

@@ -1,0 +1,194 @@
+#include "edit/EditCommands.h"
+
+#include <algorithm>
+
+#include "edit/NoteRewrite.h"
+#include "shell/Texts.h"
+
+namespace qz::edit {
+
+namespace {
+
+// The song grid does not redraw and the main window takes no input while a
+// block is worked on; both come back however the work ends.
+class FrozenWindow {
+ public:
+  FrozenWindow(ui::Grid& grid, ui::Form& window) : grid_(grid), window_(window) {
+    grid_.setRedraw(false);
+    window_.setEnabled(false);
+  }
+  ~FrozenWindow() {
+    grid_.setRedraw(true);
+    window_.setEnabled(true);
+  }
+  FrozenWindow(const FrozenWindow&) = delete;
+  FrozenWindow& operator=(const FrozenWindow&) = delete;
+
+ private:
+  ui::Grid& grid_;
+  ui::Form& window_;
+};
+
+int columnInTrack(int column) { return column % 9; }
+bool isEffectColumn(int column) { return columnInTrack(column) == 0; }
+
+}  // namespace
+
+void Clipboard::reset(int columns, int lines) {
+  columns_ = columns;
+  lines_ = lines;
+  cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines), Cell{});
+}
+
+EditCommands::EditCommands(ui::Toolkit& toolkit, song::SongDocument& song, ui::Form& mainWindow)
+    : toolkit_(toolkit), song_(song), mainWindow_(mainWindow) {}
+
+bool EditCommands::selectedBlock(Block& block) {
+  const ui::Grid& grid = song_.tracks;
+  const int col = grid.col(), colSel = grid.colSel();
+  if (song::trackOfColumn(col) != song::trackOfColumn(colSel) || isEffectColumn(col) || isEffectColumn(colSel)) {
+    toolkit_.messageBox(texts::kBlockOutsideOneTrack, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    return false;
+  }
+  block.firstLine = std::min(grid.row(), grid.rowSel());
+  block.lastLine = std::max(grid.row(), grid.rowSel());
+  block.firstColumn = std::min(col, colSel);
+  block.lastColumn = std::max(col, colSel);
+  return true;
+}
+
+// ---- cut, copy, paste
+
+void EditCommands::copyproc() { copyBlock(false); }
+
+void EditCommands::cutproc() { copyBlock(true); }
+
+void EditCommands::copyBlock(bool cut) {
+  Block block;
+  if (!selectedBlock(block)) return;
+  ui::Grid& grid = song_.tracks;
+  const int track = song::trackOfColumn(block.firstColumn);
+  {
+    FrozenWindow frozen(grid, mainWindow_);
+    clipboard_.reset(block.columns(), block.lines());
+    for (int c = block.firstColumn; c <= block.lastColumn; ++c) {
+      for (int r = block.firstLine; r <= block.lastLine; ++r) {
+        Clipboard::Cell& cell = clipboard_.at(c - block.firstColumn, r - block.firstLine);
+        cell.shown = grid.text(r, c);
+        cell.color = grid.foreColor(r, c);
+        cell.stored = song_.notes.get(track, columnInTrack(c), r);
+        // The text colour stays: an empty cell shows none.
+        if (cut) song_.clearNote(track, columnInTrack(c), r);
+      }
+    }
+    grid.setCursor(block.lastLine, block.lastColumn);
+  }
+  if (cut) song_.markModified();
+}
+
+void EditCommands::pasteproc() {
+  // Nothing was copied or cut since the program started.
+  if (clipboard_.empty()) return;
+  ui::Grid& grid = song_.tracks;
+  const int line = grid.row(), column = grid.col();
+  const int lastLine = line + clipboard_.lines() - 1;
+  const int lastColumn = column + clipboard_.columns() - 1;
+  if (lastLine > song_.length() || isEffectColumn(lastColumn) || isEffectColumn(column) ||
+      song::trackOfColumn(lastColumn) != song::trackOfColumn(column)) {
+    toolkit_.messageBox(texts::kNoRoomToPaste, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    return;
+  }
+  const int track = song::trackOfColumn(column);
+  song::TrackRecord& record = song_.track[static_cast<std::size_t>(track)];
+  {
+    FrozenWindow frozen(grid, mainWindow_);
+    for (int c = column; c <= lastColumn; ++c) {
+      for (int r = line; r <= lastLine; ++r) {
+        const Clipboard::Cell& cell = clipboard_.at(c - column, r - line);
+        grid.setText(r, c, cell.shown);
+        grid.setForeColor(r, c, cell.color);
+        // A note plays on the channel of the track it is pasted into.
+        song::NoteEntry stored = cell.stored.isNote() ? onChannel(cell.stored, record.channel) : cell.stored;
+        song_.notes.set(track, columnInTrack(c), r, stored);
+      }
+      record.noteColumns = std::max(record.noteColumns, columnInTrack(c));
+    }
+    grid.setCursor(lastLine, lastColumn);
+  }
+  song_.markModified();
+}
+
+// ---- velocity and transposition
+
+template <typename Rewrite>
+void EditCommands::rewriteNotes(const Block& block, Rewrite rewrite) {
+  ui::Grid& grid = song_.tracks;
+  const int track = song::trackOfColumn(block.firstColumn);
+  {
+    FrozenWindow frozen(grid, mainWindow_);
+    for (int c = block.firstColumn; c <= block.lastColumn; ++c) {
+      for (int r = block.firstLine; r <= block.lastLine; ++r) {
+        song::NoteEntry entry = song_.notes.get(track, columnInTrack(c), r);
+        if (!entry.isNote()) continue;
+        song::NoteEntry rewritten = rewrite(entry, r, c);
+        song_.notes.set(track, columnInTrack(c), r, rewritten);
+      }
+    }
+    grid.setCursor(block.lastLine, block.lastColumn);
+  }
+  song_.markModified();
+}
+
+void EditCommands::velovalue() {
+  Block block;
+  if (!selectedBlock(block)) return;
+  std::string answer =
+      toolkit_.inputBox(texts::kFixedVelocityPrompt, texts::kVelocityTitle, texts::kFixedVelocityDefault);
+  if (answer.empty()) return;
+  std::optional<int> velocity = velocityAnswer(answer, kHighestVelocity);
+  if (!velocity) {
+    toolkit_.messageBox(texts::kFixedVelocityRange, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    return;
+  }
+  ui::Grid& grid = song_.tracks;
+  const ui::Color color = song::velocityColor(*velocity);
+  rewriteNotes(block, [&](song::NoteEntry note, int r, int c) {
+    grid.setForeColor(r, c, color);
+    return withVelocity(note, *velocity);
+  });
+}
+
+void EditCommands::velopercent() {
+  Block block;
+  if (!selectedBlock(block)) return;
+  std::string answer =
+      toolkit_.inputBox(texts::kVelocityPercentPrompt, texts::kVelocityTitle, texts::kVelocityPercentDefault);
+  if (answer.empty()) return;
+  std::optional<int> percent = velocityAnswer(answer, kHighestVelocityPercent);
+  if (!percent) {
+    toolkit_.messageBox(texts::kVelocityPercentRange, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    return;
+  }
+  ui::Grid& grid = song_.tracks;
+  rewriteNotes(block, [&](song::NoteEntry note, int r, int c) {
+    song::NoteEntry scaled = withVelocityPercent(note, *percent);
+    grid.setForeColor(r, c, song::velocityColor(scaled.velocity()));
+    return scaled;
+  });
+}
+
+void EditCommands::transproc() {
+  Block block;
+  if (!selectedBlock(block)) return;
+  std::string answer = toolkit_.inputBox(texts::kTransposePrompt, texts::kTransposeTitle, texts::kTransposeDefault);
+  if (answer.empty()) return;
+  const int shift = transposeAnswer(answer);
+  ui::Grid& grid = song_.tracks;
+  rewriteNotes(block, [&](song::NoteEntry note, int r, int c) {
+    song::NoteEntry moved = transposed(note, shift);
+    grid.setText(r, c, song::noteLabel(moved.noteNumber()));
+    return moved;
+  });
+}
+
+}  // namespace qz::edit

@@ -1,0 +1,79 @@
+#pragma once
+// The Edit menu's block commands: cut, copy and paste through the program's
+// own clipboard, and the velocity and transposition of the notes in a block.
+// A block is the rectangle between the song grid's cursor and its selection
+// corner; it lies in the note columns of one track. The clipboard lives as
+// long as the program and survives New and Open.
+
+#include <string>
+#include <vector>
+
+#include "song/Song.h"
+#include "toolkit/Color.h"
+#include "toolkit/Form.h"
+#include "toolkit/Toolkit.h"
+
+namespace qz::edit {
+
+// Lines and song grid columns of a block, both ends included.
+struct Block {
+  int firstLine = 1, lastLine = 1;
+  int firstColumn = 1, lastColumn = 1;
+  int lines() const { return lastLine - firstLine + 1; }
+  int columns() const { return lastColumn - firstColumn + 1; }
+};
+
+// What copy and cut took: per cell its shown text, text colour and note
+// entry, column by column.
+class Clipboard {
+ public:
+  struct Cell {
+    std::string shown;
+    ui::Color color = ui::kDefaultColor;
+    song::NoteEntry stored;
+  };
+  bool empty() const { return cells_.empty(); }
+  int columns() const { return columns_; }
+  int lines() const { return lines_; }
+  void reset(int columns, int lines);
+  Cell& at(int column, int line) { return cells_[index(column, line)]; }
+  const Cell& at(int column, int line) const { return cells_[index(column, line)]; }
+
+ private:
+  std::size_t index(int column, int line) const {
+    return static_cast<std::size_t>(column) * static_cast<std::size_t>(lines_) + static_cast<std::size_t>(line);
+  }
+  int columns_ = 0, lines_ = 0;
+  std::vector<Cell> cells_;
+};
+
+class EditCommands {
+ public:
+  EditCommands(ui::Toolkit& toolkit, song::SongDocument& song, ui::Form& mainWindow);
+
+  void copyproc();
+  void cutproc();
+  void pasteproc();
+  void velovalue();
+  void velopercent();
+  void transproc();
+
+  const Clipboard& clipboard() const { return clipboard_; }
+
+ private:
+  // The block under the cursor, or a refusal shown when it leaves one
+  // track's note columns.
+  bool selectedBlock(Block& block);
+  void copyBlock(bool cut);
+  // Rewrites every note of the selected block with `rewrite` after asking
+  // for its number.
+  template <typename Rewrite>
+  void rewriteNotes(const Block& block, Rewrite rewrite);
+
+  ui::Toolkit& toolkit_;
+  song::SongDocument& song_;
+  ui::Form& mainWindow_;
+  Clipboard clipboard_;
+};
+
+}  // namespace qz::edit

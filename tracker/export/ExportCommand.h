@@ -1,0 +1,44 @@
+#pragma once
+// File > "Export as .mid": asks for a file name and writes the song there
+// as a Standard MIDI File (`procexport`), behind the progress window. The
+// export reads the song and changes nothing in it.
+
+#include <string>
+
+#include "edit/SettingsPanel.h"
+#include "export/MidiFileWriter.h"
+#include "song/Progress.h"
+#include "song/Song.h"
+#include "toolkit/Control.h"
+#include "toolkit/Toolkit.h"
+
+namespace qz::midifile {
+
+class ExportCommand {
+ public:
+  // The controls beside the song whose values the file carries.
+  struct Controls {
+    const edit::SettingsPanel& settings;
+    const ui::ListControl& reverb;
+    const ui::ListControl& chorus;
+    const ui::ListControl& variation;
+  };
+
+  ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress, Controls controls);
+
+  void menuexport_Click();
+  // Writes the song to `path`, replacing a file of that name. A file that
+  // cannot be written is reported, and no file is left half-written under
+  // that name. Returns whether the file was written.
+  bool procexport(const std::string& path);
+
+  ExportSettings currentSettings() const;
+
+ private:
+  ui::Toolkit& toolkit_;
+  const song::SongDocument& song_;
+  song::Progress& progress_;
+  Controls controls_;
+};
+
+}  // namespace qz::midifile
