@@ -76,6 +76,15 @@ else
   fail "no realtime recording settings window"
 fi
 
+# A block of track 3's notes selected by dragging, and the Edit menu that
+# the right mouse button opens over it.
+xdotool mousemove 578 281 mousedown 1 mousemove 610 300 mousemove 660 345 mouseup 1
+sleep 0.4
+xdotool click 3
+sleep 0.8
+save editmenu 320x200+540+255
+keys "$win" Escape
+
 # The Instrument start value of track 2 opens the instrument table; the
 # drum track's opens the drum kit list. Cancel closes them.
 click_client "$win" 414 40
