@@ -1,5 +1,7 @@
 #include "FakeSystem.h"
 
+#include "setup/engine/Wizard.h"
+
 using setup::Hive;
 using setup::String;
 
@@ -359,6 +361,12 @@ setup::ShortcutResult FakeSystem::createShortcut(const String& link, const Strin
         return setup::ShortcutResult::Failed;
     journal.push_back("shortcut " + text(link) + " -> " + text(target) + " in " + text(folder));
     return setup::ShortcutResult::Created;
+}
+
+bool FakeUi::showWizard(setup::Wizard& wizard)
+{
+    ++wizardsShown;
+    return wizardUser ? wizardUser(wizard) : true;
 }
 
 void FakeUi::openProgress(const String& caption)

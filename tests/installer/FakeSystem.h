@@ -116,9 +116,15 @@ public:
     void restartWindows() override { ++restarts; }
 };
 
-// The windows, scripted: when Cancel is pressed and what the user answers.
+// The windows, scripted: what the user does in the wizard, when Cancel is
+// pressed and what the user answers.
 class FakeUi : public setup::InstallerUi {
 public:
+    // The user's part in the wizard; returns whether the final button was
+    // pressed. Unset: the final button is pressed at once.
+    std::function<bool(setup::Wizard&)> wizardUser;
+    int wizardsShown = 0;
+
     int cancelAfterFile = -1;  // press Cancel while this file (1-based) is written
     bool cancelPressed = false;  // pressed now, taken by the next takeCancelRequest
     bool answerExitYes = false;
@@ -134,6 +140,7 @@ public:
     std::vector<std::string> errors;
     std::string title;
 
+    bool showWizard(setup::Wizard& wizard) override;
     void openProgress(const setup::String& caption) override;
     void setProgressText(const setup::String& text) override { texts.push_back(text.c_str()); }
     void showProgressBar(int range) override { barRange = range; }

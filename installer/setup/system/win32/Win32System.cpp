@@ -60,7 +60,8 @@ void Win32System::startSession()
     if (FAILED(CoInitialize(nullptr)))
         throw OrvLib::Exception("Unable to initialise COM.");
     comStarted_ = true;
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    // The progress bar, and the tooltip of the wizard's hyperlink picture.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
