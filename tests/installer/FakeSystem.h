@@ -41,7 +41,8 @@ public:
     std::map<std::string, FakeFile> files;
     std::set<std::string> folders;
     std::map<std::string, std::map<std::string, Value>> registry;  // "HKLM\path" -> values
-    std::set<std::string> lockedKeys;                               // keys that cannot be created
+    std::set<std::string> lockedKeys;                               // keys that cannot be created or written
+    std::set<std::string> fixedValues;                              // "key|name" values that cannot be deleted
     std::map<int, std::string> specialFolders;
     std::string windowsPath = "C:\\WINDOWS";  // "" when the system cannot name it
     std::string systemPath = "C:\\WINDOWS\\system32";
@@ -93,6 +94,8 @@ public:
     setup::SystemVersion version() override { return systemVersion; }
     std::unique_ptr<setup::RegistryKey> openKey(setup::Hive hive, const setup::String& path) override;
     std::unique_ptr<setup::RegistryKey> createKey(setup::Hive hive, const setup::String& path) override;
+    std::unique_ptr<setup::RegistryKey> openKeyForWriting(setup::Hive hive, const setup::String& path) override;
+    bool deleteKey(setup::Hive hive, const setup::String& path) override;
     bool exists(const setup::String& path) override;
     bool createFolder(const setup::String& path) override;
     void writeFile(const setup::String& path, const unsigned char* data, std::size_t size) override;

@@ -131,6 +131,16 @@ std::unique_ptr<RegistryKey> Win32System::createKey(Hive hive, const String& pat
     return Win32RegistryKey::create(rootOf(hive), path);
 }
 
+std::unique_ptr<RegistryKey> Win32System::openKeyForWriting(Hive hive, const String& path)
+{
+    return Win32RegistryKey::open(rootOf(hive), path, KEY_READ | KEY_WRITE);
+}
+
+bool Win32System::deleteKey(Hive hive, const String& path)
+{
+    return RegDeleteKeyA(rootOf(hive), path.c_str()) == ERROR_SUCCESS;
+}
+
 bool Win32System::exists(const String& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
