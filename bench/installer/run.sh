@@ -140,8 +140,8 @@ for run in $(seq "$runs"); do
   # _?= keeps NSIS's uninstaller in place, so it is waited for.
   nsis_removal+=("$(wine "$timer" exit "\"$nsis_dir\\uninst.exe\"" /S "_?=$nsis_dir" | tr -d '\r')")
 done
-left_ours=$(find "$drive_c/Program Files/Quenzel Bench" 2>/dev/null | wc -l)
-left_nsis=$(find "$drive_c/Program Files/Quenzel Bench NSIS" -type f 2>/dev/null | wc -l)
+left_ours=$( (find "$drive_c/Program Files/Quenzel Bench" 2>/dev/null || true) | wc -l)
+left_nsis=$( (find "$drive_c/Program Files/Quenzel Bench NSIS" -type f 2>/dev/null || true) | wc -l)
 check_installed=$(find "$drive_c/Program Files/Quenzel Bench NSIS" -type f | wc -l)
 summary() {  # summary NAME TIMES...
   local name=$1

@@ -44,19 +44,26 @@ def picture():
 
 
 def write_bmp(path, px):
-    """8 bits per pixel with a colour table, which the loader's colour mapping needs."""
+    """With a colour table (which the loader's colour mapping needs), at 4
+    bits per pixel when 16 colours do, 8 otherwise."""
     height, width = len(px), len(px[0])
     colours = sorted({colour for line in px for colour in line})
     index = {colour: number for number, colour in enumerate(colours)}
+    bits = 4 if len(colours) <= 16 else 8
     palette = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
-    row = (width + 3) & ~3
+    row = ((width * bits + 31) // 32) * 4
     data = b""
     for y in range(height - 1, -1, -1):
-        line = bytes(index[colour] for colour in px[y])
+        numbers = [index[colour] for colour in px[y]]
+        if bits == 4:
+            numbers += [0] * (len(numbers) % 2)
+            line = bytes((numbers[x] << 4) | numbers[x + 1] for x in range(0, len(numbers), 2))
+        else:
+            line = bytes(numbers)
         data += line + b"\0" * (row - len(line))
     offset = 54 + len(palette)
     header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(data), 2835, 2835, len(colours), 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(data), 2835, 2835, len(colours), 0)
     path.write_bytes(header + info + palette + data)
 
 
