@@ -2,7 +2,8 @@
 # The wizard driven as a user drives it: the shipped pages with their
 # buttons, a destination typed with a trailing backslash, the shortcut
 # choices; the licence page's agreement; an empty destination; the Cancel
-# question; a product name with "&"; the hyperlink picture.
+# question; a product name with "&"; the folder browser; the hyperlink
+# picture.
 source "$(dirname "$0")/lib.sh"
 begin_test wizard
 
@@ -98,6 +99,11 @@ screenshot wizard-empty-destination
 drive "its message closed, the page stays" \
   wait "$title" "Please type the directory to install into, or click Browse and select one." click "OK" gone \
   wait "$title" "&Destination directory:" text 1003 ""
+drive "Browse opens the folder browser at the typed folder" wait "$title" "&Destination directory:" \
+  type 1003 'c:\windows\fonts\' click "&Browse..." wait "Browse for Folder" "Select the destination directory." 10000
+screenshot wizard-browse
+drive "the folder chosen replaces the typed text" wait "Browse for Folder" "" click "OK" gone \
+  wait "$title" "&Destination directory:" text 1003 'C:\windows\Fonts'
 drive "Cancel asks" wait "$title" "&Destination directory:" click "Cancel" \
   wait "$title" "Are you sure you want to exit the installer?" 5000
 screenshot wizard-cancel-question
