@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kSharedKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s";
-constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr int kProfileFolder = 0x28;
 
 char lowered(char character)
@@ -100,15 +99,6 @@ String parentOf(const String& path)
     return slash > 0 ? String(trimmed.c_str(), slash) : String();
 }
 
-String machineText(InstallSystem& system, const char* name)
-{
-    std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kCurrentVersionKey);
-    String value;
-    if (!key || !key->readText(name, value, OrvLib::kBoundedTextLength + 1))
-        return String();
-    return value;
-}
-
 // A folder the system cannot name is left out: it protects nothing.
 void addKnown(std::vector<String>& folders, const String& folder)
 {
@@ -122,9 +112,9 @@ std::vector<String> protectedFolders(InstallSystem& system)
     addKnown(folders, system.windowsFolder());
     addKnown(folders, system.systemFolder());
     addKnown(folders, setup::programFilesFolder(system));
-    addKnown(folders, machineText(system, "ProgramFilesDir"));
-    addKnown(folders, machineText(system, "ProgramFilesDir (x86)"));
-    addKnown(folders, machineText(system, "ProgramW6432Dir"));
+    addKnown(folders, setup::machineText(system, "ProgramFilesDir"));
+    addKnown(folders, setup::machineText(system, "ProgramFilesDir (x86)"));
+    addKnown(folders, setup::machineText(system, "ProgramW6432Dir"));
     addKnown(folders, system.specialFolder(kProfileFolder));
     return folders;
 }
@@ -139,7 +129,7 @@ std::vector<String> installFolders(InstallSystem& system, const String& destinat
     addKnown(folders, system.systemFolder());
     addKnown(folders, system.specialFolder(setup::kFontsFolder));
     addKnown(folders, setup::programFilesFolder(system));
-    addKnown(folders, machineText(system, "CommonFilesDir"));
+    addKnown(folders, setup::machineText(system, "CommonFilesDir"));
     String temp = system.tempPath();
     if (!temp.isEmpty())
         folders.push_back(temp + "pl_temp");
