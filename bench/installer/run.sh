@@ -2,7 +2,7 @@
 # Benchmark of the installer against an NSIS installer carrying the same
 # files with zlib in one solid block: packing time, stub size and install
 # time under Wine, side by side in one run. Prints figures; never fails on them.
-#   QZ_SETUP_STUB, QZ_PACKER, QZ_BENCH_TOOLS, QZ_WORK come from CMake
+#   QZ_SETUP_STUB, QZ_PACKER, QZ_UNINSTALLER, QZ_RELEASE_SETUP, QZ_BENCH_TOOLS, QZ_WORK come from CMake
 #   (target bench_installer); QZ_BENCH_RUNS sets the install runs (5).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,6 +35,7 @@ trap cleanup EXIT
 payload=$work/payload
 rm -rf "$payload"
 python3 "$here/make_payload.py" "$payload"
+cp "$QZ_UNINSTALLER" "$payload/PLUnInst.exe"
 file_count=$(find "$payload" -type f ! -name PLUnInst.exe | wc -l)
 payload_bytes=$(find "$payload" -type f ! -name PLUnInst.exe -printf '%s\n' | awk '{s += $1} END {print s}')
 
@@ -71,6 +72,7 @@ Section
   WriteUninstaller "\$INSTDIR\\uninst.exe"
 SectionEnd
 Section "Uninstall"
+  RMDir /r "\$INSTDIR"
 SectionEnd
 NSI
 # The same installer with its progress page shown and closed by itself when
@@ -95,6 +97,7 @@ makensis -V1 "$work/visible.nsi"
 echo
 echo "== sizes (bytes)"
 printf '%-44s %10s\n' "our stub (setup.exe without package)" "$(stat -c %s "$QZ_SETUP_STUB")"
+printf '%-44s %10s\n' "the release setup.exe" "$(stat -c %s "$QZ_RELEASE_SETUP")"
 printf '%-44s %10s\n' "NSIS installer without files (stub)" "$(stat -c %s "$work/nsis-empty.exe")"
 printf '%-44s %10s\n' "our setup.exe with the payload" "$(stat -c %s "$work/ours-setup.exe")"
 printf '%-44s %10s\n' "NSIS installer with the payload" "$(stat -c %s "$work/nsis-setup.exe")"
@@ -125,6 +128,20 @@ for run in $(seq "$runs"); do
   remove_installed
   visible_times+=("$(wine "$timer" exit "$at\\nsis-visible.exe" | tr -d '\r')")
 done
+# Removal, each from its own fresh installation.
+ours_removal=()
+nsis_removal=()
+nsis_dir='C:\Program Files\Quenzel Bench NSIS'
+for run in $(seq "$runs"); do
+  remove_installed
+  wine "$timer" dialog "Quenzel Bench Setup" "$at\\ours-setup.exe" >/dev/null
+  ours_removal+=("$(wine "$timer" uninstall 'C:\windows\PLUnInst.exe' 'C:\Program Files\Quenzel Bench\Uninst.log' | tr -d '\r')")
+  wine "$timer" exit "$at\\nsis-setup.exe" /S >/dev/null
+  # _?= keeps NSIS's uninstaller in place, so it is waited for.
+  nsis_removal+=("$(wine "$timer" exit "\"$nsis_dir\\uninst.exe\"" /S "_?=$nsis_dir" | tr -d '\r')")
+done
+left_ours=$( (find "$drive_c/Program Files/Quenzel Bench" 2>/dev/null || true) | wc -l)
+left_nsis=$( (find "$drive_c/Program Files/Quenzel Bench NSIS" -type f 2>/dev/null || true) | wc -l)
 check_installed=$(find "$drive_c/Program Files/Quenzel Bench NSIS" -type f | wc -l)
 summary() {  # summary NAME TIMES...
   local name=$1
@@ -138,3 +155,10 @@ summary "NSIS /S" "${nsis_times[@]}"
 summary "NSIS shown" "${visible_times[@]}"
 echo "(ours: from start until the finish dialog shows; NSIS /S: silent, until it exits; NSIS shown:"
 echo " its progress page, closing by itself, until it exits. NSIS left $check_installed files on its last run)"
+echo
+echo "== uninstall time under Wine (ms, $runs runs each)"
+summary ours "${ours_removal[@]}"
+summary "NSIS /S" "${nsis_removal[@]}"
+echo "(ours: PLUnInst.exe from start until its success message, the confirmation answered at once;"
+echo " NSIS: its uninstaller run silently in place until it exits. Left behind: ours $left_ours entries,"
+echo " NSIS $left_nsis files (its uninstaller itself))"

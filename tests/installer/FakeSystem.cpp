@@ -1,5 +1,7 @@
 #include "FakeSystem.h"
 
+#include "setup/engine/Wizard.h"
+
 using setup::Hive;
 using setup::String;
 
@@ -52,6 +54,12 @@ public:
         stored.text = text(value);
         return true;
     }
+    bool deleteValue(const String& name) override
+    {
+        if (system_.fixedValues.count(name_ + "|" + text(name)))
+            return false;
+        return system_.registry[name_].erase(text(name)) == 1;
+    }
     std::unique_ptr<setup::RegistryKey> createSubKey(const String& path) override
     {
         std::string name = name_ + "\\" + text(path);
@@ -83,7 +91,8 @@ FakeSystem::FakeSystem()
     specialFolders = {{0, "C:\\Users\\me\\Desktop"},
                       {2, "C:\\Users\\me\\Start Menu\\Programs"},
                       {7, "C:\\Users\\me\\Start Menu\\Programs\\Startup"},
-                      {20, "C:\\WINDOWS\\Fonts"}};
+                      {20, "C:\\WINDOWS\\Fonts"},
+                      {0x28, "C:\\Users\\me"}};
     Value path;
     path.type = 1;
     path.text = "%ProgramFiles%";
@@ -156,6 +165,21 @@ std::unique_ptr<setup::RegistryKey> FakeSystem::openKey(Hive hive, const String&
     if (!registry.count(name))
         return nullptr;
     return std::make_unique<FakeKey>(*this, name);
+}
+
+std::unique_ptr<setup::RegistryKey> FakeSystem::openKeyForWriting(Hive hive, const String& path)
+{
+    std::string name = keyName(hive, text(path));
+    if (!registry.count(name) || lockedKeys.count(name))
+        return nullptr;
+    return std::make_unique<FakeKey>(*this, name);
+}
+
+bool FakeSystem::deleteKey(Hive hive, const String& path)
+{
+    std::string name = keyName(hive, text(path));
+    journal.push_back("delete key " + name);
+    return registry.erase(name) == 1;
 }
 
 std::unique_ptr<setup::RegistryKey> FakeSystem::createKey(Hive hive, const String& path)
@@ -359,6 +383,12 @@ setup::ShortcutResult FakeSystem::createShortcut(const String& link, const Strin
         return setup::ShortcutResult::Failed;
     journal.push_back("shortcut " + text(link) + " -> " + text(target) + " in " + text(folder));
     return setup::ShortcutResult::Created;
+}
+
+bool FakeUi::showWizard(setup::Wizard& wizard)
+{
+    ++wizardsShown;
+    return wizardUser ? wizardUser(wizard) : true;
 }
 
 void FakeUi::openProgress(const String& caption)

@@ -41,7 +41,8 @@ public:
     std::map<std::string, FakeFile> files;
     std::set<std::string> folders;
     std::map<std::string, std::map<std::string, Value>> registry;  // "HKLM\path" -> values
-    std::set<std::string> lockedKeys;                               // keys that cannot be created
+    std::set<std::string> lockedKeys;                               // keys that cannot be created or written
+    std::set<std::string> fixedValues;                              // "key|name" values that cannot be deleted
     std::map<int, std::string> specialFolders;
     std::string windowsPath = "C:\\WINDOWS";  // "" when the system cannot name it
     std::string systemPath = "C:\\WINDOWS\\system32";
@@ -93,6 +94,8 @@ public:
     setup::SystemVersion version() override { return systemVersion; }
     std::unique_ptr<setup::RegistryKey> openKey(setup::Hive hive, const setup::String& path) override;
     std::unique_ptr<setup::RegistryKey> createKey(setup::Hive hive, const setup::String& path) override;
+    std::unique_ptr<setup::RegistryKey> openKeyForWriting(setup::Hive hive, const setup::String& path) override;
+    bool deleteKey(setup::Hive hive, const setup::String& path) override;
     bool exists(const setup::String& path) override;
     bool createFolder(const setup::String& path) override;
     void writeFile(const setup::String& path, const unsigned char* data, std::size_t size) override;
@@ -116,9 +119,15 @@ public:
     void restartWindows() override { ++restarts; }
 };
 
-// The windows, scripted: when Cancel is pressed and what the user answers.
+// The windows, scripted: what the user does in the wizard, when Cancel is
+// pressed and what the user answers.
 class FakeUi : public setup::InstallerUi {
 public:
+    // The user's part in the wizard; returns whether the final button was
+    // pressed. Unset: the final button is pressed at once.
+    std::function<bool(setup::Wizard&)> wizardUser;
+    int wizardsShown = 0;
+
     int cancelAfterFile = -1;  // press Cancel while this file (1-based) is written
     bool cancelPressed = false;  // pressed now, taken by the next takeCancelRequest
     bool answerExitYes = false;
@@ -134,6 +143,7 @@ public:
     std::vector<std::string> errors;
     std::string title;
 
+    bool showWizard(setup::Wizard& wizard) override;
     void openProgress(const setup::String& caption) override;
     void setProgressText(const setup::String& text) override { texts.push_back(text.c_str()); }
     void showProgressBar(int range) override { barRange = range; }

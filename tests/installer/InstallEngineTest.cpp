@@ -2,6 +2,7 @@
 #include "PackageSamples.h"
 
 #include "setup/engine/RunSequence.h"
+#include "setup/engine/Wizard.h"
 #include "setup/package/Messages.h"
 
 #include <gtest/gtest.h>
@@ -621,21 +622,51 @@ TEST_F(Installation, RunWhenDoneStartsTheProgramInsteadOfTheFinishDialog)
     EXPECT_EQ((std::vector<std::string>{"Unable to run program."}), ui.errors);
 }
 
-TEST_F(Installation, WizardPagesAreRefusedBeforeAnythingIsWritten)
+TEST_F(Installation, WizardChoicesDecideWhereAndWhichShortcuts)
 {
     addFile(samples::entry("app.exe", "app", 0), "app");
-    for (int page = 0; page < 4; ++page) {
-        content.header.welcomePage = page == 0;
-        content.header.licence = page == 1;
-        content.header.destinationPage = page == 2;
-        content.header.shortcutsPage = page == 3;
-        content.licence = "terms";
-        ui.errors.clear();
-        EXPECT_EQ(1, run());
-        EXPECT_EQ((std::vector<std::string>{setup::message::kNoWizard}), ui.errors);
-        EXPECT_TRUE(journalFrom("write").empty());
-        EXPECT_FALSE(ui.progressOpen);
-    }
+    content.header.welcomePage = content.header.licence = true;
+    content.header.destinationPage = content.header.shortcutsPage = true;
+    content.header.desktopShortcut = content.header.programsShortcut = true;
+    content.licence = "Terms of use";
+    system.specialFolders[setup::kProgramsFolder] = "C:\\Start\\Programs";
+    std::string licenceSeen;
+    ui.wizardUser = [&](setup::Wizard& wizard) {
+        licenceSeen = wizard.licenceText().c_str();
+        EXPECT_EQ("C:\\Program Files\\Quenzel", std::string(wizard.destination().c_str()));
+        EXPECT_TRUE(wizard.leaveDestination("C:\\Music\\Quenzel\\"));
+        wizard.choices().desktop = false;
+        return true;
+    };
+    EXPECT_EQ(0, run());
+    EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
+    EXPECT_EQ(1, ui.wizardsShown);
+    EXPECT_EQ("Terms of use", licenceSeen);
+    EXPECT_TRUE(system.wrote("C:\\Music\\Quenzel\\app.exe"));
+    auto written = system.files.find("C:\\Music\\Quenzel\\Uninst.log");
+    ASSERT_NE(system.files.end(), written);
+    EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Start\\Programs\\Quenzel.lnk\n0\n", written->second.bytes);
+}
+
+TEST_F(Installation, CancelledWizardInstallsNothingAndEndsWithZero)
+{
+    addFile(samples::entry("app.exe", "app", 0), "app");
+    content.header.destinationPage = true;
+    ui.wizardUser = [](setup::Wizard&) { return false; };
+    EXPECT_EQ(0, run());
+    EXPECT_TRUE(journalFrom("write").empty());
+    EXPECT_TRUE(journalFrom("folder").empty());
+    EXPECT_FALSE(ui.progressOpen);
+    EXPECT_TRUE(ui.dialogs.empty());
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(Installation, PackageWithoutPagesShowsNoWizard)
+{
+    addFile(samples::entry("app.exe", "app", 0), "app");
+    EXPECT_EQ(0, run());
+    EXPECT_EQ(0, ui.wizardsShown);
+    EXPECT_TRUE(system.wrote(kDestination + "\\app.exe"));
 }
 
 TEST_F(Installation, UnsafeOrDamagedPackagesWriteNothing)

@@ -12,15 +12,6 @@ namespace {
 
 constexpr const char* kCurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 
-String machineText(InstallSystem& system, const char* name)
-{
-    std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kCurrentVersionKey);
-    String value;
-    if (!key || !key->readText(name, value, OrvLib::kBoundedTextLength + 1))
-        return String();
-    return value;
-}
-
 String resolved(const String& folder)
 {
     if (folder.isEmpty())
@@ -29,6 +20,15 @@ String resolved(const String& folder)
 }
 
 }  // namespace
+
+String machineText(InstallSystem& system, const char* name)
+{
+    std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kCurrentVersionKey);
+    String value;
+    if (!key || !key->readText(name, value, OrvLib::kBoundedTextLength + 1))
+        return String();
+    return value;
+}
 
 String programFilesFolder(InstallSystem& system)
 {

@@ -5,6 +5,10 @@
 // The base folders files are installed into, looked up once per run.
 namespace setup {
 
+// A text value of the machine's "Software\Microsoft\Windows\CurrentVersion"
+// key; "" when it cannot be read.
+String machineText(InstallSystem& system, const char* name);
+
 // "ProgramFilesPath" with its variables expanded, else "ProgramFilesDir"
 // as it is, else the usual folder name.
 String programFilesFolder(InstallSystem& system);

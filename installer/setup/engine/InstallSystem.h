@@ -24,6 +24,7 @@ public:
     // Fails when the value is missing, not text, or longer than maxBytes.
     virtual bool readText(const String& name, String& value, int maxBytes) = 0;
     virtual bool writeText(const String& name, const String& value) = 0;
+    virtual bool deleteValue(const String& name) = 0;
     // Creates the sub-key or opens it when it exists; nullptr on failure.
     virtual std::unique_ptr<RegistryKey> createSubKey(const String& path) = 0;
 };
@@ -79,6 +80,10 @@ public:
     virtual std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) = 0;
     // Created when missing, opened otherwise; nullptr on failure.
     virtual std::unique_ptr<RegistryKey> createKey(Hive hive, const String& path) = 0;
+    // An existing key opened for reading and writing; nullptr when it cannot be.
+    virtual std::unique_ptr<RegistryKey> openKeyForWriting(Hive hive, const String& path) = 0;
+    // Deletes a key that has no sub-keys; false when it cannot.
+    virtual bool deleteKey(Hive hive, const String& path) = 0;
 
     virtual bool exists(const String& path) = 0;
     virtual bool createFolder(const String& path) = 0;

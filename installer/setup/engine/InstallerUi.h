@@ -3,15 +3,22 @@
 #include "lib/Exception.h"
 #include "lib/String.h"
 
-// The windows of an installation run: the installation progress window,
-// its Cancel question, the closing dialogs and the error box.
+// The windows of an installation run: the wizard, the installation progress
+// window, its Cancel question, the closing dialogs and the error box.
 namespace setup {
 
 using OrvLib::String;
 
+class Wizard;
+
 class InstallerUi {
 public:
     virtual ~InstallerUi() = default;
+
+    // Shows the wizard's pages, which change its destination and shortcut
+    // choices; true when the user pressed the final button, false when the
+    // user cancelled or the wizard could not be shown (said in a warning).
+    virtual bool showWizard(Wizard& wizard) = 0;
 
     virtual void openProgress(const String& title) = 0;
     virtual void setProgressText(const String& text) = 0;

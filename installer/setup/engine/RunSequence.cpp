@@ -4,6 +4,7 @@
 #include "InstallEngine.h"
 #include "Registration.h"
 #include "Texts.h"
+#include "Wizard.h"
 #include "lib/Exception.h"
 #include "setup/package/Messages.h"
 
@@ -14,11 +15,6 @@ namespace setup {
 using OrvLib::Exception;
 
 namespace {
-
-bool asksForWizard(const Header& header)
-{
-    return header.welcomePage || header.licence || header.destinationPage || header.shortcutsPage;
-}
 
 // COM and the common controls live exactly as long as the run.
 class Session {
@@ -56,12 +52,12 @@ int run(InstallSystem& system, InstallerUi& ui, const String& packagePath)
 
     PackageReader reader(package);
     Header header = reader.readHeader();
-    // The wizard pages are not part of this program yet: a package that
-    // asks for them is refused before anything is written.
-    if (asksForWizard(header))
-        throw Exception(message::kNoWizard);
-    String destination = defaultDestination(programFilesFolder(system), header);
-    ShortcutChoices choices = initialChoices(header);
+    String licence = header.licence ? reader.readLicence() : String();
+    Wizard wizard(header, licence, defaultDestination(programFilesFolder(system), header), initialChoices(header));
+    if (!wizard.pages().empty() && !ui.showWizard(wizard))
+        return 0;
+    const String destination = wizard.destination();
+    const ShortcutChoices choices = wizard.choices();
 
     if (header.closeRunningProgram)
         system.closeWindowOfClass(header.windowClass);

@@ -6,7 +6,7 @@
 namespace setup {
 
 // The installer's whole run on the package appended to packagePath: header,
-// (wizard), installation, shortcuts, uninstall registration and the closing
+// wizard, installation, shortcuts, uninstall registration and the closing
 // dialog. Returns the exit code: 0 after a normal end or a cancel, 1 after
 // an error, which has then been shown.
 int runInstaller(InstallSystem& system, InstallerUi& ui, const String& packagePath);

@@ -9,8 +9,6 @@ constexpr const char* kNoMemory = "Unable to allocate memory.";
 constexpr const char* kInflateError = "Error uncompressing data.";
 constexpr const char* kUnknownDestination = "Unknown destination type.";
 constexpr const char* kNoPath = "Unable to determine path.";
-constexpr const char* kNoWizard =
-    "This setup program cannot show the wizard pages its package asks for, so nothing was installed.";
 constexpr const char* kRestartScheduleFailed = "Unable to schedule the replacement of a file in use.";
 constexpr const char* kUnsafeName = "The package names a file or folder outside the folder it installs into.";
 

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Packages setup refuses with one error box and exit code 1, before writing
-# anything: a name outside its folder, a truncated package, a package that
-# asks for wizard pages. And run-when-done, which starts the program instead
+# anything: a name outside its folder, a truncated package. And run-when-done, which starts the program instead
 # of showing the finish dialog, and a running copy of the program asked to close.
 source "$(dirname "$0")/lib.sh"
 begin_test refusals
@@ -59,16 +58,6 @@ cut = data[:len(data) - 40]  # the run list and the end of the file data are gon
 open(path, 'wb').write(cut + struct.pack('<i', offset))
 PY
 refused truncated "Error reading from file." "Quenzel Truncated"
-
-make_sources wizard
-pack wizard "product = Quenzel Wizard
-welcome-page = yes
-program-file = runmarker.exe
-uninstaller = PLUnInst.exe
-[file]
-source = runmarker.exe"
-refused wizard "This setup program cannot show the wizard pages its package asks for, so nothing was installed." \
-  "Quenzel Wizard"
 
 make_sources run
 pack run "product = Quenzel Run

@@ -1,4 +1,5 @@
-// The stub is carried inside every setup.exe, so it stays small. The C++
+// The stub is carried inside every setup.exe, so it stays small (and so
+// does PLUnInst.exe, which the package carries too). The C++
 // runtime as linked by default brings in three large pieces setup has no use
 // for; they are replaced here by small equivalents with the same contracts.
 //
@@ -34,6 +35,13 @@ void __throw_length_error(const char*)
 }
 
 void __throw_bad_array_new_length()
+{
+    throw std::bad_alloc();
+}
+
+// Defined beside the two above in the runtime, so a program that needs it
+// would bring the runtime's copies of all three back.
+void __throw_bad_alloc()
 {
     throw std::bad_alloc();
 }

@@ -12,10 +12,10 @@ HKEY rootOf(Hive hive)
     return HKEY_CURRENT_USER;
 }
 
-std::unique_ptr<RegistryKey> Win32RegistryKey::open(HKEY parent, const String& path)
+std::unique_ptr<RegistryKey> Win32RegistryKey::open(HKEY parent, const String& path, REGSAM access)
 {
     HKEY key;
-    if (RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(parent, path.c_str(), 0, access, &key) != ERROR_SUCCESS)
         return nullptr;
     return std::make_unique<Win32RegistryKey>(key);
 }
@@ -69,6 +69,11 @@ bool Win32RegistryKey::writeText(const String& name, const String& value)
 {
     return RegSetValueExA(key_, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>(value.length() + 1)) == ERROR_SUCCESS;
+}
+
+bool Win32RegistryKey::deleteValue(const String& name)
+{
+    return RegDeleteValueA(key_, name.c_str()) == ERROR_SUCCESS;
 }
 
 std::unique_ptr<RegistryKey> Win32RegistryKey::createSubKey(const String& path)

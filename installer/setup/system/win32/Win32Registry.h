@@ -18,10 +18,11 @@ public:
     bool writeNumber(const String& name, std::uint32_t value, std::int32_t type) override;
     bool readText(const String& name, String& value, int maxBytes) override;
     bool writeText(const String& name, const String& value) override;
+    bool deleteValue(const String& name) override;
     std::unique_ptr<RegistryKey> createSubKey(const String& path) override;
 
     // nullptr when the key cannot be opened or created.
-    static std::unique_ptr<RegistryKey> open(HKEY parent, const String& path);
+    static std::unique_ptr<RegistryKey> open(HKEY parent, const String& path, REGSAM access = KEY_READ);
     static std::unique_ptr<RegistryKey> create(HKEY parent, const String& path);
 
 private:

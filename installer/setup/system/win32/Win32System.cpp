@@ -60,7 +60,8 @@ void Win32System::startSession()
     if (FAILED(CoInitialize(nullptr)))
         throw OrvLib::Exception("Unable to initialise COM.");
     comStarted_ = true;
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    // The progress bar, and the tooltip of the wizard's hyperlink picture.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
@@ -128,6 +129,16 @@ std::unique_ptr<RegistryKey> Win32System::openKey(Hive hive, const String& path)
 std::unique_ptr<RegistryKey> Win32System::createKey(Hive hive, const String& path)
 {
     return Win32RegistryKey::create(rootOf(hive), path);
+}
+
+std::unique_ptr<RegistryKey> Win32System::openKeyForWriting(Hive hive, const String& path)
+{
+    return Win32RegistryKey::open(rootOf(hive), path, KEY_READ | KEY_WRITE);
+}
+
+bool Win32System::deleteKey(Hive hive, const String& path)
+{
+    return RegDeleteKeyA(rootOf(hive), path.c_str()) == ERROR_SUCCESS;
 }
 
 bool Win32System::exists(const String& path)

@@ -19,6 +19,8 @@ public:
 
     std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) override;
     std::unique_ptr<RegistryKey> createKey(Hive hive, const String& path) override;
+    std::unique_ptr<RegistryKey> openKeyForWriting(Hive hive, const String& path) override;
+    bool deleteKey(Hive hive, const String& path) override;
 
     bool exists(const String& path) override;
     bool createFolder(const String& path) override;

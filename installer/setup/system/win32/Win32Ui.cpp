@@ -1,5 +1,6 @@
 #include "Win32Ui.h"
 
+#include "Win32Wizard.h"
 #include "resource.h"
 
 #include <commctrl.h>
@@ -71,6 +72,11 @@ INT_PTR CALLBACK Win32Ui::progressProcedure(HWND window, UINT message, WPARAM wP
         return TRUE;
     }
     return FALSE;
+}
+
+bool Win32Ui::showWizard(Wizard& wizard)
+{
+    return runWizardSheet(instance_, wizard);
 }
 
 void Win32Ui::openProgress(const String& title)

@@ -6,7 +6,7 @@
 
 namespace setup {
 
-// The installation progress window (dialog 110), its Cancel question, the
+// The wizard, the installation progress window (dialog 110), its Cancel question, the
 // restart (108) and finish (109) dialogs and the error box.
 class Win32Ui : public InstallerUi {
 public:
@@ -15,6 +15,7 @@ public:
     Win32Ui(const Win32Ui&) = delete;
     Win32Ui& operator=(const Win32Ui&) = delete;
 
+    bool showWizard(Wizard& wizard) override;
     void openProgress(const String& title) override;
     void setProgressText(const String& text) override;
     void showProgressBar(int range) override;

@@ -8,6 +8,14 @@
 //   gone [MS]                waits until the current window has closed
 //   absent TITLE TEXT MS     fails if such a window appears within MS
 //   texts                    prints the current window's texts
+//   enabled CAPTION, disabled CAPTION, shown CAPTION, hidden CAPTION
+//                            fails unless that control is so
+//   text ID TEXT             fails unless control ID (of any page) reads TEXT
+//   type ID TEXT             clicks into control ID, selects what it holds
+//                            and types TEXT over it, key by key
+//   point ID, press ID       moves the pointer onto the middle of control ID;
+//                            press clicks there too
+//   away                     moves the pointer off the current window
 #include <windows.h>
 
 #include <cstdio>
@@ -28,26 +36,57 @@ std::string textOf(HWND window)
     return text;
 }
 
+// What a control holds: asked of the control itself, since the text the
+// system keeps for another program's window is its caption, not an edit
+// box's content.
+std::string contentOf(HWND control)
+{
+    char text[4096] = "";
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
+    return text;
+}
+
 struct Search {
     const std::string* wanted;
+    int id;
+    bool visibleOnly;
     HWND found;
 };
 
-BOOL CALLBACK findChildText(HWND child, LPARAM context)
+BOOL CALLBACK findChild(HWND child, LPARAM context)
 {
     Search* search = reinterpret_cast<Search*>(context);
-    if (textOf(child) == *search->wanted) {
+    bool matches = search->wanted ? textOf(child) == *search->wanted : GetDlgCtrlID(child) == search->id;
+    if (matches && (!search->visibleOnly || IsWindowVisible(child))) {
         search->found = child;
         return FALSE;
     }
     return TRUE;
 }
 
+// A visible control is what the user sees; a hidden one (another page's, or
+// a button the page hides) is found only when no visible one is there.
+HWND findChildOf(HWND window, const std::string* text, int id)
+{
+    for (bool visibleOnly : {true, false}) {
+        Search search = {text, id, visibleOnly, nullptr};
+        EnumChildWindows(window, findChild, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+    }
+    return nullptr;
+}
+
 HWND childWithText(HWND window, const std::string& text)
 {
-    Search search = {&text, nullptr};
-    EnumChildWindows(window, findChildText, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return findChildOf(window, &text, 0);
+}
+
+HWND childWithId(HWND window, int id)
+{
+    return findChildOf(window, nullptr, id);
 }
 
 struct TopSearch {
@@ -97,6 +136,45 @@ void clickAt(POINT point)
     inputs[1].type = INPUT_MOUSE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, inputs, sizeof(INPUT));
+}
+
+POINT middleOf(HWND control)
+{
+    RECT box;
+    GetWindowRect(control, &box);
+    return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+void pressKey(WORD key, bool shift = false)
+{
+    INPUT inputs[4] = {};
+    int count = 0;
+    auto add = [&](WORD virtualKey, DWORD flags) {
+        inputs[count].type = INPUT_KEYBOARD;
+        inputs[count].ki.wVk = virtualKey;
+        inputs[count].ki.dwFlags = flags;
+        ++count;
+    };
+    if (shift)
+        add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift)
+        add(VK_SHIFT, KEYEVENTF_KEYUP);
+    SendInput(count, inputs, sizeof(INPUT));
+    Sleep(10);
+}
+
+void typeCharacter(char character)
+{
+    INPUT inputs[2] = {};
+    for (int index = 0; index < 2; ++index) {
+        inputs[index].type = INPUT_KEYBOARD;
+        inputs[index].ki.wScan = static_cast<unsigned char>(character);
+        inputs[index].ki.dwFlags = KEYEVENTF_UNICODE | (index ? KEYEVENTF_KEYUP : 0);
+    }
+    SendInput(2, inputs, sizeof(INPUT));
+    Sleep(10);
 }
 
 void printTexts(HWND window)
@@ -152,10 +230,50 @@ int main(int argc, char** argv)
                     return fail("\"" + caption + "\" is not checked");
                 continue;
             }
-            RECT box;
-            GetWindowRect(button, &box);
-            clickAt(POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+            clickAt(middleOf(button));
             Sleep(50);
+        } else if (step == "enabled" || step == "disabled" || step == "shown" || step == "hidden") {
+            std::string caption = argument("a caption");
+            HWND control = current ? childWithText(current, caption) : nullptr;
+            if (!control)
+                return fail("no control \"" + caption + "\"");
+            bool state = step == "enabled" || step == "disabled" ? IsWindowEnabled(control) : IsWindowVisible(control);
+            if (state != (step == "enabled" || step == "shown"))
+                return fail("\"" + caption + "\" is not " + step);
+        } else if (step == "text" || step == "type" || step == "point" || step == "press") {
+            int id = std::atoi(argument("a control number").c_str());
+            HWND control = current ? childWithId(current, id) : nullptr;
+            if (!control)
+                return fail("no control " + std::to_string(id));
+            if (step == "point") {
+                POINT middle = middleOf(control);
+                SetCursorPos(middle.x, middle.y);
+                continue;
+            }
+            if (step == "press") {
+                clickAt(middleOf(control));
+                Sleep(50);
+                continue;
+            }
+            std::string text = argument("a text");
+            if (step == "text") {
+                if (contentOf(control) != text)
+                    return fail("control " + std::to_string(id) + " reads \"" + contentOf(control) + "\"");
+                continue;
+            }
+            clickAt(middleOf(control));
+            Sleep(50);
+            pressKey(VK_END);
+            pressKey(VK_HOME, true);
+            pressKey(VK_DELETE);
+            for (char character : text)
+                typeCharacter(character);
+            Sleep(50);
+        } else if (step == "away") {
+            RECT box = {};
+            if (current)
+                GetWindowRect(current, &box);
+            SetCursorPos(box.right + 40, box.bottom + 40);
         } else if (step == "gone") {
             DWORD wait = optionalWait();
             DWORD start = GetTickCount();

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "UninstallLog.h"
+#include "lib/Exception.h"
+#include "setup/engine/InstallSystem.h"
+
+// PLUnInst.exe: removes what setup.exe recorded in its uninstall log, the
+// destination folder that holds the log, and the product's uninstall key.
+namespace uninstaller {
+
+enum class Icon { Error, Information, Warning };
+
+// The uninstaller's message boxes.
+class UninstallerUi {
+public:
+    virtual ~UninstallerUi() = default;
+    // Yes and No, No the default, the question icon; true for Yes.
+    virtual bool ask(const String& question, const String& caption) = 0;
+    virtual void tell(const String& text, const String& caption, Icon icon) = 0;
+    // The "Error" box.
+    virtual void showError(const OrvLib::Exception& error) = 0;
+};
+
+constexpr const char* kCaption = "Portaline";
+constexpr const char* kConfirmCaption = "Confirm File Deletion";
+constexpr const char* kNoArgument = "This program cannot be run on its own!";
+constexpr const char* kDamagedLog =
+    "The uninstall log \"%s\" is damaged or was not written by Setup, so nothing was removed.";
+constexpr const char* kProtectedFolder =
+    "The uninstall log is in \"%s\", which is a drive, the Windows or system folder, a Program Files folder or "
+    "a user's profile folder, or holds one of them. Such a folder is never deleted, so nothing was removed.";
+
+// The whole run for the command line's argument text (the log's path).
+// Returns the exit code: 0 after a completed run or a declined
+// confirmation, 1 otherwise.
+int runUninstaller(setup::InstallSystem& system, UninstallerUi& ui, const String& arguments);
+
+// The folder a log path names: everything before its last backslash.
+String folderOfLog(const String& logPath);
+
+// Whether deleting folder would delete a drive, the Windows or system
+// folder, a Program Files folder or a user's profile folder, or is not a
+// plain absolute path (".." and "." parts included).
+bool isProtectedFolder(setup::InstallSystem& system, const String& folder);
+
+// Whether every path of the log is one setup.exe could have written for
+// its product: shortcuts named after the product in a folder, shared
+// components inside the folders packages install into.
+bool pathsAreSetups(setup::InstallSystem& system, const UninstallLog& log, const String& destination);
+
+}  // namespace uninstaller
