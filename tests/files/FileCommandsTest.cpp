@@ -6,7 +6,7 @@
 
 #include "SongFiles.h"
 #include "midi-output/MidiRecords.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "HandMadeSong.h"
 #include "SongFiles.h"
 #include "midi-output/MidiRecords.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::test {
 namespace {

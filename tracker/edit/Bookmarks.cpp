@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::edit {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "edit/NoteRewrite.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::edit {
 

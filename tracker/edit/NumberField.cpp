@@ -2,7 +2,7 @@
 
 #include "toolkit/Keys.h"
 #include "song/Numbers.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::edit {
 

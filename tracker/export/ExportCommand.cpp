@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "files/SafeWrite.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::midifile {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "files/SongFileIo.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 #include "song/Numbers.h"
 
 namespace qz::files {

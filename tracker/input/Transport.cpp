@@ -3,7 +3,7 @@
 #include <string>
 
 #include "midi/MessageText.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 #include "song/Numbers.h"
 
 namespace qz::input {

@@ -1,7 +1,7 @@
 #include "instruments/Instruments.h"
 
 #include "instruments/StartEffect.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::instruments {
 

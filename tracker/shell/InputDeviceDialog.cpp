@@ -1,6 +1,6 @@
 #include "shell/InputDeviceDialog.h"
 
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::shell {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 
 namespace qz::shell {
 

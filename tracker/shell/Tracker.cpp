@@ -5,7 +5,7 @@
 #include "midi/ChannelReset.h"
 #include "midi/MessageText.h"
 #include "shell/Config.h"
-#include "shell/Texts.h"
+#include "texts/Texts.h"
 #include "song/Numbers.h"
 #include "toolkit/Keys.h"
 

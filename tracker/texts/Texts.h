@@ -1,5 +1,6 @@
 #pragma once
-// Texts the whole program shares.
+// Texts the whole program shares: one table, below every folder that shows
+// a message, so that none of them reaches up into the shell for its words.
 
 namespace qz::texts {
 
