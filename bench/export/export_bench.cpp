@@ -9,53 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "common/PlainFiles.h"
 #include "common/TenTracks.h"
 #include "common/Timing.h"
 #include "export/MidiFileWriter.h"
 #include "files/FileSystem.h"
 
 using qz::bench::millisecondsOf;
+using qz::bench::plainWrite;
 using qz::bench::report;
 
 namespace {
 
 constexpr int kRuns = 5;
-constexpr std::size_t kBlock = 64 << 10;
 
-void fillSong(qz::bench::TenTracks& tracks) {
-  qz::shell::MainWindow& w = tracks.window();
-  qz::song::SongDocument& song = w.song;
-  w.settings.length.box.setText(std::to_string(qz::song::kMaxLength));
-  w.settings.length.check();
+// Every lane of every track holds a value on every line and is active.
+void fillLanes(qz::bench::TenTracks& tracks) {
+  qz::song::SongDocument& song = tracks.window().song;
   for (int t = 1; t <= song.trackCount(); ++t) {
-    int channel = song.track[static_cast<std::size_t>(t)].channel;
-    for (int k = 1; k <= qz::song::kNoteColumns; ++k) {
-      for (int l = 1; l <= song.length(); ++l) {
-        if (l % 4 == 3) {
-          song.writeStop(t, k, l);
-        } else {
-          song.writeNote(t, k, l, qz::song::NoteEntry::note(0x90 | channel, 36 + (l + k) % 60, 40 + (l * 3 + t) % 88));
-        }
-      }
-    }
     for (int e = qz::song::kVolume; e <= qz::song::kLaneCount; ++e) {
       for (int l = 1; l <= song.length(); ++l) song.lanes.setValue(t, e, l, (l / 16 * 7 + e + t) % 128);
       if (!song.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(e)])
         song.effects.userClick(e, 3 * t - 2);
     }
   }
-}
-
-double plainWrite(const std::string& path, std::size_t bytes, bool flush) {
-  std::vector<char> block(kBlock, 'x');
-  return millisecondsOf([&] {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    for (std::size_t done = 0; done < bytes; done += kBlock) {
-      std::fwrite(block.data(), 1, std::min(kBlock, bytes - done), f);
-    }
-    if (flush) qz::files::flushToDisk(f);
-    std::fclose(f);
-  });
 }
 
 // A drag from one cell to another, as the user selects a block.
@@ -73,7 +50,8 @@ int main(int argc, char** argv) {
   const std::string plain = (folder / "quenzel-bench.plain").string();
 
   qz::bench::TenTracks source;
-  fillSong(source);
+  source.fillEveryNoteColumn();
+  fillLanes(source);
   qz::shell::MainWindow& w = source.window();
   std::vector<double> exportTimes, format, write, writeFlushed, paste, transpose;
   for (int run = 0; run < kRuns; ++run) {

@@ -4,9 +4,16 @@
 // line.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace qz::files {
+
+// An open C file that closes itself, for the readers and writers here.
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Makes what was written to `file` durable before it replaces anything:
 // returns "" on success, else the system's reason.

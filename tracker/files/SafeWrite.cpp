@@ -9,13 +9,6 @@
 
 namespace qz::files {
 
-namespace {
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-}  // namespace
-
 std::string temporaryPathFor(const std::string& path) { return path + ".saving"; }
 
 std::string writeReplacing(const std::string& path, const std::function<bool(const ByteSink& sink)>& content) {

@@ -5,17 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "files/FileSystem.h"
 #include "files/SafeWrite.h"
 #include "files/SongWriter.h"
 
 namespace qz::files {
-
-namespace {
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-}  // namespace
 
 std::string saveSongFile(const std::string& path, const song::SongDocument& song, const SongSettings& settings,
                          const std::function<void(int section)>& section) {
