@@ -22,31 +22,15 @@ trap wine_env_stop EXIT
 build=$(realpath -m "${1:-$QZ_WINE_BUILD_DIR}")
 
 work=$build/bench/playback/line-timing
-rm -rf "$work"
-mkdir -p "$work"
-cp -r "$build/bench/playback/line_timing_bench.exe" "$build/tools/vmidi/winmm.dll" "$build/tracker/app/skin" \
-  "$build/tracker/app/drumbank.ini" "$build/tracker/app/instrubank.ini" "$work/"
-printf 'input=\r\n' >"$work/mtconfig.ini"
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
-# No window manager on our Xvfb: Wine must not wait for one whenever a
-# window is shown or hidden (the count-in window would hold the loop).
-wine reg add 'HKCU\Software\Wine\AppDefaults\line_timing_bench.exe\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-# A wineserver whose registry changed saves it half a minute later and
-# answers no one meanwhile: start a fresh one with nothing left to save.
-wineserver -k >/dev/null 2>&1
-wineserver -w >/dev/null 2>&1
-wineserver -p </dev/null >/dev/null 2>&1
+# shellcheck source=../common/timing_bench.sh
+source "$root/bench/common/timing_bench.sh"
+prepare_timing_bench "$build" bench/playback/line_timing_bench.exe "$work" ""
 export QZ_VMIDI_OUTPUTS="Virtual Synth"
 export QZ_VMIDI_INPUTS="none"
-export QZ_VMIDI_STAMPS=us
 
 # shellcheck source=../common/niceness.sh
 source "$root/bench/common/niceness.sh"
 bench_niceness
-# The device writes its log on the program's thread: a file system that
-# holds a write back now and then would show as a late line. Memory does not.
-logs=$work
-[ -d /dev/shm ] && logs=$(mktemp -d /dev/shm/qz-line-timing.XXXXXX)
 for mode in $modes; do
   log=$logs/midi-$mode.log
   export QZ_VMIDI_LOG=$log

@@ -46,6 +46,19 @@ save_window() {
     fail "picture $1 not written"
 }
 
+# shoot_dialog NAME TITLE X Y: the window TITLE that just opened as NAME.png,
+# then closed with a click on its client area at (X, Y).
+shoot_dialog() {
+  local box
+  if box=$(wait_for_window "$2" 10); then
+    sleep 0.5
+    save_window "$1" "$box"
+    click_dialog "$box" "$3" "$4"
+  else
+    fail "no window titled $2 for picture $1"
+  fi
+}
+
 python3 "$root/tools/help/draw_keyboard.py" "$out/keyboard.png" || fail "keyboard picture not drawn"
 
 start_tracker example.qzn
@@ -68,13 +81,7 @@ keys "$win" Escape Escape
 
 # "Realtime record" in the Misc frame opens the realtime recording settings.
 click_client "$win" 895 457
-if box=$(wait_for_window "^Realtime record\$" 10); then
-  sleep 0.5
-  save_window realtime "$box"
-  click_dialog "$box" 120 92  # OK
-else
-  fail "no realtime recording settings window"
-fi
+shoot_dialog realtime '^Realtime record$' 120 92  # OK
 
 # A block of track 3's notes selected by dragging, and the Edit menu that
 # the right mouse button opens over it.
@@ -88,21 +95,9 @@ keys "$win" Escape
 # The Instrument start value of track 2 opens the instrument table; the
 # drum track's opens the drum kit list. Cancel closes them.
 click_client "$win" 414 40
-if box=$(wait_for_window '^Instrument selection$' 10); then
-  sleep 0.5
-  save_window instruments "$box"
-  click_dialog "$box" 737 391  # Cancel
-else
-  fail "no instrument dialog"
-fi
+shoot_dialog instruments '^Instrument selection$' 737 391  # Cancel
 click_client "$win" 160 40
-if box=$(wait_for_window '^Drum selection$' 10); then
-  sleep 0.5
-  save_window drumkits "$box"
-  click_dialog "$box" 161 236  # Cancel
-else
-  fail "no drum kit dialog"
-fi
+shoot_dialog drumkits '^Drum selection$' 161 236  # Cancel
 
 quit_tracker "$win"
 ls -l "$out"
