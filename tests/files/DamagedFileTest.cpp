@@ -78,6 +78,8 @@ TEST(DamagedFiles, CountsAndValuesOutOfRange) {
       {"first note", "7F2489", "\"7F2489\" is not a note."},
       {"first note", "80249A", "\"80249A\" is not a note."},
       {"first note", "G", "\"G\" is not a note."},
+      {"first note", "9", "\"9\" is not a note."},
+      {"first note", "C80", "\"C80\" is not a note."},
       {"channel", " 16 ", "the channel is 16; it must be from 0 to 15."},
       {"first lane value", " 128 ", "the Instrument value is 128; it must be from 0 to 127."},
       {"first lane value", " -1 ", "the Instrument value is -1;"},

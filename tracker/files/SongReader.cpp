@@ -21,6 +21,9 @@ constexpr int kOldLanesInFile = 10;
 constexpr int kOldEffectRowsInFile = 10;
 constexpr int kPitchFill = 64;
 constexpr int kHighestLaneValue = 127;
+// "90" (velocity 0, note 0, written short) to "7F7F9F".
+constexpr std::size_t kShortestNoteText = 2;
+constexpr std::size_t kLongestNoteText = 6;
 constexpr int kOldLaneFills[][2] = {{song::kVariation, 1}, {song::kAttack, 40}, {song::kRelease, 40}};
 
 std::string numberText(double v) {
@@ -73,6 +76,9 @@ int hexDigit(char c) {
 }
 
 // "", "stop", or a note-on message: velocity, note, status 90 to 9F.
+// Earlier saves wrote a velocity-0 note as the message's value without
+// leading zeros ("C90" for note 12, "90" for note 0): read as a value, the
+// short forms are the notes they were.
 bool noteOf(std::string_view t, song::NoteEntry& entry) {
   if (t.empty()) {
     entry = song::NoteEntry();
@@ -82,7 +88,7 @@ bool noteOf(std::string_view t, song::NoteEntry& entry) {
     entry = song::NoteEntry::stop();
     return true;
   }
-  if (t.size() < 4 || t.size() > 6) return false;
+  if (t.size() < kShortestNoteText || t.size() > kLongestNoteText) return false;
   long v = 0;
   for (char c : t) {
     int d = hexDigit(c);
