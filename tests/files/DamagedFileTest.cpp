@@ -71,7 +71,7 @@ TEST(DamagedFiles, CountsAndValuesOutOfRange) {
       {"tempo", "0", "line 5: the tempo is 0; it must be from 30 to 300."},
       {"lines per beat", "", "the lines per beat is 0;"},
       {"bookmark count", " -1 ", "the bookmark count is -1;"},
-      {"bookmark line", " 5 ", "the bookmark line is 5; it must be from 1 to 4."},
+      {"bookmark line", " 10001 ", "the bookmark line is 10001; it must be from 1 to 10000."},
       {"bookmark line", " 0 ", "the bookmark line is 0;"},
       {"bank LSB", " 128 ", "the bank LSB is 128; it must be from 0 to 127."},
       {"note column count", " 9 ", "the note column count is 9; it must be from 0 to 8."},

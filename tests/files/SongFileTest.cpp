@@ -300,5 +300,39 @@ TEST(SongFile, ShortVelocity0NoteTextsOfEarlierSavesAreRead) {
   }
 }
 
+// The song is shortened under a bookmark, which stays in the list (a jump
+// to it goes to the last line); saved, the song opens with it, as do files
+// that earlier versions wrote with such bookmarks.
+TEST(SongFile, ABookmarkPastTheEndOfAShortenedSongIsKept) {
+  TrackerFixture f;
+  f.start();
+  shell::MainWindow& w = f.main();
+  f.grid().setCursor(60, 1);
+  f.ui.answerInput("coda");
+  w.addbook.userPress();
+  w.settings.length.box.setText("32");
+  w.settings.length.check();
+  ASSERT_EQ(f.song().length(), 32);
+  const std::string path = f.folder() + "/short.qzn";
+  saveAs(f, path);
+
+  TrackerFixture g;
+  g.start();
+  open(g, path);
+  ASSERT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
+  ASSERT_EQ(g.main().bookmark.count(), 1);
+  EXPECT_EQ(g.main().bookmark.items()[0].text, "coda");
+  EXPECT_EQ(g.main().bookmark.items()[0].data, 60);
+  g.main().bookmark.userSelect(0);
+  EXPECT_EQ(g.grid().row(), 32);
+
+  HandMadeSong earlier(Layout::V20, "2.0");
+  earlier.lines[earlier.at["bookmark line"]] = " 10000 ";
+  writeBytes(path, earlier.bytes());
+  open(g, path);
+  ASSERT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
+  EXPECT_EQ(g.main().bookmark.items().at(0).data, 10000);
+}
+
 }  // namespace
 }  // namespace qz::test

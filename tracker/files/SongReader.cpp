@@ -417,7 +417,9 @@ class Parser {
       std::string_view name;
       if (!item(name)) return false;
       b.name.assign(name);
-      if (!this->count("bookmark line", 1, s.lines(), b.line)) return false;
+      // A song shortened since keeps its bookmarks, so a line may lie past
+      // the song's end, though never past the longest song.
+      if (!this->count("bookmark line", 1, song::kMaxLength, b.line)) return false;
       s.settings.bookmarks.push_back(std::move(b));
     }
     return true;

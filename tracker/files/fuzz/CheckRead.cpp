@@ -28,7 +28,7 @@ std::string checkSong(const SongFile& s) {
   if (bpm < 30 || bpm > 300 || lpb < 1 || lpb > 8) return "tempo or lines per beat";
   if (s.settings.bookmarks.size() > static_cast<std::size_t>(qz::files::kMaxBookmarks)) return "bookmark count";
   for (const auto& b : s.settings.bookmarks) {
-    if (b.line < 1 || b.line > lines || !oneLine(b.name)) return "bookmark";
+    if (b.line < 1 || b.line > song::kMaxLength || !oneLine(b.name)) return "bookmark";
   }
   const qz::midi::XgEffect effects[] = {qz::midi::XgEffect::Reverb, qz::midi::XgEffect::Chorus,
                                         qz::midi::XgEffect::Variation};
