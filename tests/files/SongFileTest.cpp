@@ -334,5 +334,23 @@ TEST(SongFile, ABookmarkPastTheEndOfAShortenedSongIsKept) {
   EXPECT_EQ(g.main().bookmark.items().at(0).data, 10000);
 }
 
+// The length box checks its text on Enter only, so a save can find it
+// half typed; the file gets the length in force, which it can be opened with.
+TEST(SongFile, ALengthHalfTypedIsSavedAsTheLengthInForce) {
+  TrackerFixture f;
+  f.start();
+  f.main().settings.length.box.userTypeText("1");
+  ASSERT_EQ(f.main().settings.length.box.text(), "1");
+  const std::string path = f.folder() + "/typing.qzn";
+  saveAs(f, path);
+  EXPECT_EQ(crlfLines(readBytes(path)).at(5), "64");
+
+  TrackerFixture g;
+  g.start();
+  open(g, path);
+  EXPECT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
+  EXPECT_EQ(g.main().settings.length.box.text(), "64");
+}
+
 }  // namespace
 }  // namespace qz::test

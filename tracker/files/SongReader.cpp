@@ -21,6 +21,7 @@ constexpr int kOldLanesInFile = 10;
 constexpr int kOldEffectRowsInFile = 10;
 constexpr int kPitchFill = 64;
 constexpr int kHighestLaneValue = 127;
+constexpr int kShortestLength = 2;
 // "90" (velocity 0, note 0, written short) to "7F7F9F".
 constexpr std::size_t kShortestNoteText = 2;
 constexpr std::size_t kLongestNoteText = 6;
@@ -401,11 +402,10 @@ class Parser {
   bool header(SongFile& s) {
     if (!count("track count", 1, song::kMaxTracks, s.trackCount)) return false;
     if (!count("row count", 3, song::kMaxLength + 1, s.rows)) return false;
-    std::string_view t;
     if (!settingText("record step", 0, 16, s.settings.step)) return false;
     if (!settingText("tempo", 30, 300, s.settings.bpm)) return false;
-    if (!item(t)) return false;
-    s.settings.length.assign(t);
+    // The length's text, not the row count, drives the duration shown.
+    if (!settingText("length", kShortestLength, song::kMaxLength, s.settings.length)) return false;
     return settingText("lines per beat", 1, 8, s.settings.linesPerBeat);
   }
 
