@@ -30,12 +30,16 @@ class Bytes {
   Bytes(const char* data, std::size_t size)
       : p_(reinterpret_cast<const unsigned char*>(data)), end_(p_ + size) {}
   int next() { return p_ < end_ ? *p_++ : 0; }
-  // 0 to n - 1.
-  int below(int n) { return n <= 256 ? next() % n : ((next() << 8) | next()) % n; }
+  // 0 to n - 1; two bytes, high one first, for n above 256.
+  int below(int n) {
+    if (n <= 256) return next() % n;
+    const int high = next();
+    return (high << 8 | next()) % n;
+  }
 
   // A text of one line as a field or the program's tables hold it: no line
-  // break or NUL, no blank or tab around it (the file drops those, and no
-  // text of the program has them).
+  // break or NUL (the program refuses them), no blank or tab around it (a
+  // text item is read without them, as the format has it).
   std::string text() {
     std::string t(static_cast<std::size_t>(below(kLongestText + 1)), ' ');
     for (std::size_t i = 0; i < t.size(); ++i) {
