@@ -53,6 +53,29 @@ TEST_F(EffectEntry, CharactersAreAppendedToTheTextAlreadyThere) {
   EXPECT_EQ(state(), EntryState::Idle);
 }
 
+// The range is checked before the value is rounded, so that no number far
+// beyond it is ever converted to an integer; halves still round to even.
+TEST_F(EffectEntry, ValuesOutsideTheRangeAreRefusedHoweverLarge) {
+  struct Case {
+    const char* typed;
+    int stored;  // -1: refused
+  };
+  for (const Case& c : {Case{"1e300", -1}, Case{"-1e300", -1}, Case{"&hFFFFFFFFFFFFFFFFFFFF", -1}, Case{"128", -1},
+                        Case{"127.5", -1}, Case{"-1", -1}, Case{"127.4", 127}, Case{"-0.5", 0}}) {
+    fx.set(3, "64");
+    f.ui.clearMessages();
+    fx.set(3, c.typed);
+    if (c.stored < 0) {
+      EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"Invalid value (0-127)"}) << c.typed;
+      EXPECT_EQ(fx.text(3), "64") << c.typed;
+      EXPECT_EQ(volumeAt(3), 64) << c.typed;
+    } else {
+      EXPECT_TRUE(f.ui.messages().empty()) << c.typed;
+      EXPECT_EQ(volumeAt(3), c.stored) << c.typed;
+    }
+  }
+}
+
 TEST_F(EffectEntry, BackspaceErasesAndAnewValueIsTyped) {
   fx.set(3, "64");
   fx.enter(3);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "HandMadeSong.h"
 #include "SongFiles.h"
 #include "edit/Bookmarks.h"
 #include "midi-output/MidiRecords.h"
@@ -246,6 +247,109 @@ TEST(SongFile, OtherLineEndsAndQzbFilesReadTheSame) {
     EXPECT_TRUE(other.ui.messages().empty()) << name;
     EXPECT_EQ(songText(other), songText(crlf)) << name;
   }
+}
+
+// "Velocity: fixed value" 0 on the lowest notes gives note texts of a
+// single velocity digit; each must read back as the note it was.
+TEST(SongFile, Velocity0NotesBelowNote16ReadBack) {
+  TrackerFixture f;
+  f.start();
+  const int notes[] = {0, 1, 12, 15, 16, 60, 127};
+  const char* const written[] = {"00099", "00199", "00C99", "00F99", "01099", "03C99", "07F99"};
+  for (int i = 0; i < 7; ++i) f.song().writeNote(1, 1, i + 1, song::NoteEntry::note(0x99, notes[i], 100));
+  f.grid().userMouseDown(1, firstColumnOf(1));
+  f.grid().userDragTo(7, firstColumnOf(1));
+  f.grid().userMouseUpAndClick(ui::Grid::kLeftButton, 0, 0);
+  f.ui.answerInput("0");
+  ASSERT_TRUE(f.choose("Velocity: fixed value"));
+  const std::string path = f.folder() + "/soft.qzn";
+  saveAs(f, path);
+  std::vector<std::string> lines = crlfLines(readBytes(path));
+  // The note column count, then its 64 lines.
+  ASSERT_EQ(lines[42], " 1 ");
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(lines[43 + static_cast<std::size_t>(i)], written[i]) << notes[i];
+
+  TrackerFixture g;
+  g.start();
+  open(g, path);
+  ASSERT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
+  EXPECT_EQ(songText(g), songText(f));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(g.song().notes.get(1, 1, i + 1), song::NoteEntry::note(0x99, notes[i], 0));
+}
+
+// Earlier saves wrote a velocity-0 note without leading zeros, so a note
+// below 16 took three characters and note 0 two.
+TEST(SongFile, ShortVelocity0NoteTextsOfEarlierSavesAreRead) {
+  struct Case {
+    const char* text;
+    int note, status;
+  } cases[] = {{"90", 0, 0x90}, {"99", 0, 0x99}, {"190", 1, 0x90}, {"C90", 12, 0x90}, {"F9F", 15, 0x9F},
+               {"3C90", 60, 0x90}};
+  for (const Case& c : cases) {
+    HandMadeSong file(Layout::V20, "2.0");
+    file.lines[file.at["first note"]] = c.text;
+    TrackerFixture f;
+    f.start();
+    const std::string path = f.folder() + "/earlier.qzn";
+    writeBytes(path, file.bytes());
+    open(f, path);
+    ASSERT_TRUE(f.ui.messages().empty()) << c.text << ": " << f.ui.messages()[0].text;
+    EXPECT_EQ(f.song().notes.get(1, 1, 1), song::NoteEntry::note(c.status, c.note, 0)) << c.text;
+    EXPECT_EQ(f.grid().text(1, firstColumnOf(1)), song::noteLabel(c.note)) << c.text;
+    EXPECT_EQ(f.grid().foreColor(1, firstColumnOf(1)), song::velocityColor(0)) << c.text;
+  }
+}
+
+// The song is shortened under a bookmark, which stays in the list (a jump
+// to it goes to the last line); saved, the song opens with it, as do files
+// that earlier versions wrote with such bookmarks.
+TEST(SongFile, ABookmarkPastTheEndOfAShortenedSongIsKept) {
+  TrackerFixture f;
+  f.start();
+  shell::MainWindow& w = f.main();
+  f.grid().setCursor(60, 1);
+  f.ui.answerInput("coda");
+  w.addbook.userPress();
+  w.settings.length.box.setText("32");
+  w.settings.length.check();
+  ASSERT_EQ(f.song().length(), 32);
+  const std::string path = f.folder() + "/short.qzn";
+  saveAs(f, path);
+
+  TrackerFixture g;
+  g.start();
+  open(g, path);
+  ASSERT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
+  ASSERT_EQ(g.main().bookmark.count(), 1);
+  EXPECT_EQ(g.main().bookmark.items()[0].text, "coda");
+  EXPECT_EQ(g.main().bookmark.items()[0].data, 60);
+  g.main().bookmark.userSelect(0);
+  EXPECT_EQ(g.grid().row(), 32);
+
+  HandMadeSong earlier(Layout::V20, "2.0");
+  earlier.lines[earlier.at["bookmark line"]] = " 10000 ";
+  writeBytes(path, earlier.bytes());
+  open(g, path);
+  ASSERT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
+  EXPECT_EQ(g.main().bookmark.items().at(0).data, 10000);
+}
+
+// The length box checks its text on Enter only, so a save can find it
+// half typed; the file gets the length in force, which it can be opened with.
+TEST(SongFile, ALengthHalfTypedIsSavedAsTheLengthInForce) {
+  TrackerFixture f;
+  f.start();
+  f.main().settings.length.box.userTypeText("1");
+  ASSERT_EQ(f.main().settings.length.box.text(), "1");
+  const std::string path = f.folder() + "/typing.qzn";
+  saveAs(f, path);
+  EXPECT_EQ(crlfLines(readBytes(path)).at(5), "64");
+
+  TrackerFixture g;
+  g.start();
+  open(g, path);
+  EXPECT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
+  EXPECT_EQ(g.main().settings.length.box.text(), "64");
 }
 
 }  // namespace

@@ -49,9 +49,8 @@ inline std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The song in memory, written as a save would write it: equal texts mean
-// an equal song (grids, tables, settings, bookmarks, effect types).
-inline std::string songText(TrackerFixture& f) {
+// What the main window holds beside the song's grids and tables.
+inline files::SongSettings settingsOf(TrackerFixture& f) {
   shell::MainWindow& w = f.main();
   files::SongSettings s;
   s.step = w.settings.step.box.text();
@@ -60,6 +59,13 @@ inline std::string songText(TrackerFixture& f) {
   s.linesPerBeat = w.settings.number.box.text();
   for (const auto& item : w.bookmark.items()) s.bookmarks.push_back({item.text, static_cast<int>(item.data)});
   s.xgTypes = {w.reverb.selected(), w.chorus.selected(), w.variation.selected()};
+  return s;
+}
+
+// The song in memory, written as a save would write it: equal texts mean
+// an equal song (grids, tables, settings, bookmarks, effect types).
+inline std::string songText(TrackerFixture& f) {
+  files::SongSettings s = settingsOf(f);
   std::string out;
   files::writeSong([&](std::string_view b) { return out.append(b), true; }, f.song(), s, nullptr);
   // What the file does not show: the grid's note cells and line numbers.

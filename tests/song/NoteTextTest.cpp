@@ -39,6 +39,14 @@ TEST(NoteText, StopEmptyAndGarbage) {
   EXPECT_EQ(NoteEntry::note(0x99, 0x24, 0x5E).text(), "5E2499");
 }
 
+// The velocity loses its leading zeros, the note and the status never do.
+TEST(NoteText, Velocity0IsOneDigitBeforeTheNoteAndStatus) {
+  EXPECT_EQ(NoteEntry::note(0x90, 12, 0).text(), "00C90");
+  EXPECT_EQ(NoteEntry::note(0x90, 0, 0).text(), "00090");
+  EXPECT_EQ(NoteEntry::note(0x9F, 0x3C, 0).text(), "03C9F");
+  EXPECT_EQ(NoteEntry::note(0x90, 12, 1).text(), "10C90");
+}
+
 TEST(NoteText, VelocityColourRunsFromBlueOverGreenToRed) {
   EXPECT_EQ(velocityColor(0), ui::rgb(0, 2, 255));
   EXPECT_EQ(velocityColor(64), ui::rgb(128, 254, 128));

@@ -67,7 +67,10 @@ void EffectEntry::deleteKeyValue(int t, int lane, int line) {
 
 void EffectEntry::storeTypedValue(int t, int lane, int line) {
   ui::Grid& grid = song_.tracks;
-  long value = song::roundHalfEven(song::numericValue(grid.text(line, grid.col())));
+  double typed = song::numericValue(grid.text(line, grid.col()));
+  // Checked before rounding, so that no value far beyond the range is ever
+  // converted to an integer; the rounded value is checked again at the ends.
+  long value = typed > -1 && typed < kHighestValue + 1 ? song::roundHalfEven(typed) : -1;
   if (value < 0 || value > kHighestValue) {
     refuse("Invalid value (0-127)");
     return;

@@ -85,7 +85,7 @@ SongSettings FileCommands::settingsToSave() const {
   SongSettings settings;
   settings.step = s.step.box.text();
   settings.bpm = s.bpm.box.text();
-  settings.length = s.length.box.text();
+  settings.length = lengthToSave();
   settings.linesPerBeat = s.number.box.text();
   for (const ui::ListControl::Item& item : controls_.bookmark.items()) {
     settings.bookmarks.push_back({item.text, static_cast<int>(item.data)});
@@ -93,6 +93,16 @@ SongSettings FileCommands::settingsToSave() const {
   const ui::ListControl* lists[] = {&controls_.reverb, &controls_.chorus, &controls_.variation};
   for (std::size_t i = 0; i < 3; ++i) settings.xgTypes[i] = std::max(0, lists[i]->selected());
   return settings;
+}
+
+// The length box checks its text only on Enter, so a save can find a
+// length half typed; a text the box would refuse is saved as the length in
+// force, which is what the song has and what a file must hold to be opened.
+std::string FileCommands::lengthToSave() const {
+  const edit::NumberField& length = controls_.settings.length;
+  double typed = song::numericValue(length.box.text());
+  if (typed >= length.rule().minimum && typed <= length.rule().maximum) return length.box.text();
+  return std::to_string(length.value());
 }
 
 FileCommands::SaveResult FileCommands::procsave() {

@@ -66,6 +66,7 @@ class FileCommands {
   void showTracks(int lines);
   void procnew();
   SongSettings settingsToSave() const;
+  std::string lengthToSave() const;
 
   ui::Toolkit& toolkit_;
   song::SongDocument& song_;

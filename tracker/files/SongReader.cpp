@@ -21,6 +21,10 @@ constexpr int kOldLanesInFile = 10;
 constexpr int kOldEffectRowsInFile = 10;
 constexpr int kPitchFill = 64;
 constexpr int kHighestLaneValue = 127;
+constexpr int kShortestLength = 2;
+// "90" (velocity 0, note 0, written short) to "7F7F9F".
+constexpr std::size_t kShortestNoteText = 2;
+constexpr std::size_t kLongestNoteText = 6;
 constexpr int kOldLaneFills[][2] = {{song::kVariation, 1}, {song::kAttack, 40}, {song::kRelease, 40}};
 
 std::string numberText(double v) {
@@ -73,6 +77,9 @@ int hexDigit(char c) {
 }
 
 // "", "stop", or a note-on message: velocity, note, status 90 to 9F.
+// Earlier saves wrote a velocity-0 note as the message's value without
+// leading zeros ("C90" for note 12, "90" for note 0): read as a value, the
+// short forms are the notes they were.
 bool noteOf(std::string_view t, song::NoteEntry& entry) {
   if (t.empty()) {
     entry = song::NoteEntry();
@@ -82,7 +89,7 @@ bool noteOf(std::string_view t, song::NoteEntry& entry) {
     entry = song::NoteEntry::stop();
     return true;
   }
-  if (t.size() < 4 || t.size() > 6) return false;
+  if (t.size() < kShortestNoteText || t.size() > kLongestNoteText) return false;
   long v = 0;
   for (char c : t) {
     int d = hexDigit(c);
@@ -395,11 +402,10 @@ class Parser {
   bool header(SongFile& s) {
     if (!count("track count", 1, song::kMaxTracks, s.trackCount)) return false;
     if (!count("row count", 3, song::kMaxLength + 1, s.rows)) return false;
-    std::string_view t;
     if (!settingText("record step", 0, 16, s.settings.step)) return false;
     if (!settingText("tempo", 30, 300, s.settings.bpm)) return false;
-    if (!item(t)) return false;
-    s.settings.length.assign(t);
+    // The length's text, not the row count, drives the duration shown.
+    if (!settingText("length", kShortestLength, song::kMaxLength, s.settings.length)) return false;
     return settingText("lines per beat", 1, 8, s.settings.linesPerBeat);
   }
 
@@ -411,7 +417,9 @@ class Parser {
       std::string_view name;
       if (!item(name)) return false;
       b.name.assign(name);
-      if (!this->count("bookmark line", 1, s.lines(), b.line)) return false;
+      // A song shortened since keeps its bookmarks, so a line may lie past
+      // the song's end, though never past the longest song.
+      if (!this->count("bookmark line", 1, song::kMaxLength, b.line)) return false;
       s.settings.bookmarks.push_back(std::move(b));
     }
     return true;

@@ -50,14 +50,17 @@ class ItemWriter {
   }
 
   // A note store entry: "", "stop", or the note-on message in upper-case
-  // hexadecimal without leading zeros.
+  // hexadecimal: the velocity without leading zeros, then the note's two
+  // digits and the status's two. A velocity-0 note is five digits like any
+  // soft one ("00C90"), so that the note stays the two before the status.
   void note(song::NoteEntry e) {
     char* p = room(8);
     if (e.isNote()) {
       static constexpr char kHex[] = "0123456789ABCDEF";
+      constexpr int kShortestNote = 5;
       char digits[8];
       int n = 0;
-      for (std::uint32_t m = e.message(); m != 0 || n == 0; m >>= 4) digits[n++] = kHex[m & 0xF];
+      for (std::uint32_t m = e.message(); m != 0 || n < kShortestNote; m >>= 4) digits[n++] = kHex[m & 0xF];
       while (n > 0) *p++ = digits[--n];
     } else if (e.isStop()) {
       std::memcpy(p, "stop", 4);

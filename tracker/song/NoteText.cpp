@@ -46,8 +46,11 @@ NoteEntry NoteEntry::fromText(std::string_view text) {
 std::string NoteEntry::text() const {
   if (isEmpty()) return {};
   if (isStop()) return "stop";
+  // The velocity without leading zeros, the note and the status with theirs:
+  // at least five digits, so that the note is always the two before the
+  // status.
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(message()));
+  std::snprintf(buf, sizeof buf, "%05X", static_cast<unsigned>(message()));
   return buf;
 }
 

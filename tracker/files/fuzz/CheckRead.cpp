@@ -26,9 +26,11 @@ std::string checkSong(const SongFile& s) {
   }
   double bpm = song::numericValue(s.settings.bpm), lpb = song::numericValue(s.settings.linesPerBeat);
   if (bpm < 30 || bpm > 300 || lpb < 1 || lpb > 8) return "tempo or lines per beat";
+  double length = song::numericValue(s.settings.length);
+  if (length < 2 || length > song::kMaxLength) return "length";
   if (s.settings.bookmarks.size() > static_cast<std::size_t>(qz::files::kMaxBookmarks)) return "bookmark count";
   for (const auto& b : s.settings.bookmarks) {
-    if (b.line < 1 || b.line > lines || !oneLine(b.name)) return "bookmark";
+    if (b.line < 1 || b.line > song::kMaxLength || !oneLine(b.name)) return "bookmark";
   }
   const qz::midi::XgEffect effects[] = {qz::midi::XgEffect::Reverb, qz::midi::XgEffect::Chorus,
                                         qz::midi::XgEffect::Variation};
