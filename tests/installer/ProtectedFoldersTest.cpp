@@ -116,6 +116,7 @@ TEST_F(Folders, ProtectedFoldersAndTheFoldersHoldingThemAreRefusedUnderEveryName
         {"C:\\TEMPO", "allowed C:\\TEMPO"},
         {"C:\\WINDOWS2\\Quenzel", "allowed C:\\WINDOWS2\\Quenzel"},
         {"D:\\Quenzel", "allowed D:\\Quenzel"},
+        {"d:\\Quenzel", "allowed D:\\Quenzel"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.judgement, judged(c.folder)) << c.folder;

@@ -255,7 +255,9 @@ String plainFolderPath(const String& path)
 {
     if (path.length() < 3 || !isDriveLetter(path[0]) || path[1] != ':' || !isSeparator(path[2]))
         return String();
-    String plain = String(path.c_str(), 2) + "\\";
+    // Drive letters are one letter in either case: written as capitals.
+    char drive = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];
+    String plain = String::format("%c:\\", drive);
     std::vector<String> names = namesOf(path, 3);
     for (std::size_t index = 0; index < names.size(); ++index) {
         if (!isPlainName(names[index]))

@@ -27,9 +27,10 @@ struct FolderJudgement {
     String canonical;
 };
 
-// The path with "/" read as "\", runs of separators as one and trailing
-// separators dropped, a drive's root keeping its "\" ("C:\"). Empty when
-// the path is not a full path of plain names on a drive.
+// The path with its drive letter a capital, "/" read as "\", runs of
+// separators as one and trailing separators dropped, a drive's root
+// keeping its "\" ("C:\"). Empty when the path is not a full path of plain
+// names on a drive.
 String plainFolderPath(const String& path);
 
 // The folder's one name: its plain form, resolved by the system to a full
