@@ -149,9 +149,9 @@ DestinationChoice Wizard::checkExisting(const String& folder) const
         return stay(folder, String::format(message::kDestinationNotFolder, folder.c_str()));
     if (!holdsEntries(entries) || isEarlierInstallation(folder))
         return {true, folder, String()};
-    String inside = folder + "\\" + header_.productName;
     if (isSameName(folderName(folder), header_.productName))
         return stay(folder, String::format(message::kDestinationHoldsFiles, folder.c_str()));
+    String inside = folder + "\\" + header_.productName;
     if (inside.length() > kLongestDestination)
         return stay(folder, message::kDestinationTooLong);
     return stay(inside, String::format(message::kDestinationNewFolder, folder.c_str(), inside.c_str()));

@@ -83,7 +83,9 @@ public:
     const ShortcutChoices& choices() const { return choices_; }
 
 private:
-    // The refusal of a canonical folder that exists, or "" to accept it.
+    // What an existing folder comes to: taken as it is when it holds
+    // nothing or an earlier installation of the product; otherwise a new
+    // folder inside it is proposed, or it is refused.
     DestinationChoice checkExisting(const String& canonical) const;
     bool isEarlierInstallation(const String& canonical) const;
 
