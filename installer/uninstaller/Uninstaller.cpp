@@ -1,6 +1,7 @@
 #include "Uninstaller.h"
 
 #include "setup/engine/Folders.h"
+#include "setup/engine/ProtectedFolders.h"
 #include "setup/package/NameRules.h"
 
 #include <new>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kSharedKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s";
-constexpr int kProfileFolder = 0x28;
 
 char lowered(char character)
 {
@@ -90,33 +90,11 @@ String fileNameOf(const String& path)
     return String(path.c_str() + slash + 1, path.length() - slash - 1);
 }
 
-String parentOf(const String& path)
-{
-    String trimmed = withoutTrailingSeparators(path);
-    int slash = trimmed.length() - 1;
-    while (slash >= 0 && trimmed[slash] != '\\')
-        --slash;
-    return slash > 0 ? String(trimmed.c_str(), slash) : String();
-}
-
 // A folder the system cannot name is left out: it protects nothing.
 void addKnown(std::vector<String>& folders, const String& folder)
 {
     if (!folder.isEmpty())
         folders.push_back(folder);
-}
-
-std::vector<String> protectedFolders(InstallSystem& system)
-{
-    std::vector<String> folders;
-    addKnown(folders, system.windowsFolder());
-    addKnown(folders, system.systemFolder());
-    addKnown(folders, setup::programFilesFolder(system));
-    addKnown(folders, setup::machineText(system, "ProgramFilesDir"));
-    addKnown(folders, setup::machineText(system, "ProgramFilesDir (x86)"));
-    addKnown(folders, setup::machineText(system, "ProgramW6432Dir"));
-    addKnown(folders, system.specialFolder(kProfileFolder));
-    return folders;
 }
 
 // Where setup.exe puts files: the destination folder and the base folders
@@ -228,15 +206,7 @@ String folderOfLog(const String& logPath)
 
 bool isProtectedFolder(InstallSystem& system, const String& folder)
 {
-    if (!isPlainAbsolutePath(folder))
-        return true;  // a drive's root, or a path with "..", "." or worse
-    for (const String& kept : protectedFolders(system)) {
-        if (isWithin(kept, folder))
-            return true;
-    }
-    // Any user's profile: a folder beside the current user's.
-    String profiles = parentOf(system.specialFolder(kProfileFolder));
-    return !profiles.isEmpty() && comparable(parentOf(folder)) == comparable(profiles);
+    return setup::judgeProductFolder(system, folder).verdict != setup::FolderVerdict::Allowed;
 }
 
 bool pathsAreSetups(InstallSystem& system, const UninstallLog& log, const String& destination)

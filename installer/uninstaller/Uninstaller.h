@@ -38,9 +38,10 @@ int runUninstaller(setup::InstallSystem& system, UninstallerUi& ui, const String
 // The folder a log path names: everything before its last backslash.
 String folderOfLog(const String& logPath);
 
-// Whether deleting folder would delete a drive, the Windows or system
-// folder, a Program Files folder or a user's profile folder, or is not a
-// plain absolute path (".." and "." parts included).
+// Whether the folder may not be deleted as a product's folder: a drive, a
+// folder of Windows, of the programs or of a user, one holding such a
+// folder, or a path that is not a full path of plain names on a drive
+// (folders compared by what they are; see setup's ProtectedFolders.h).
 bool isProtectedFolder(setup::InstallSystem& system, const String& folder);
 
 // Whether every path of the log is one setup.exe could have written for

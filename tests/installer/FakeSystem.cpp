@@ -2,6 +2,8 @@
 
 #include "setup/engine/Wizard.h"
 
+#include <cctype>
+
 using setup::Hive;
 using setup::String;
 
@@ -263,6 +265,100 @@ String FakeSystem::shortPath(const String& path)
     String shortened = path;
     shortened.replace("Program Files", "PROGRA~1");
     return shortened;
+}
+
+namespace {
+
+std::string upper(std::string text)
+{
+    for (char& character : text)
+        character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    return text;
+}
+
+std::vector<std::string> namesOf(const std::string& path)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        names.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+// GetFullPathName, then GetLongPathName over the parts that exist: "/" is
+// "\", "." and ".." are applied, runs of separators are one, the last name
+// loses its trailing dots and blanks; a relative path leads from the
+// current folder, "\\?\" and device paths stay as they are; an existing
+// part is named as it is stored, short names by their long names.
+String FakeSystem::longFullPath(const String& path)
+{
+    std::string text = path.c_str();
+    for (char& character : text)
+        character = character == '/' ? '\\' : character;
+    if (text.compare(0, 4, "\\\\?\\") == 0 || text.compare(0, 4, "\\\\.\\") == 0)
+        return text.c_str();
+    std::string root;
+    std::string rest;
+    if (text.compare(0, 2, "\\\\") == 0) {
+        std::size_t server = text.find('\\', 2);
+        std::size_t share = server == std::string::npos ? server : text.find('\\', server + 1);
+        root = text.substr(0, share);
+        rest = share == std::string::npos ? std::string() : text.substr(share);
+    } else if (text.size() >= 2 && text[1] == ':') {
+        root = text.substr(0, 2);
+        rest = text.substr(2);
+        bool onCurrentDrive = upper(root) == upper(currentFolder.substr(0, 2));
+        if (rest.empty() || rest[0] != '\\')
+            rest = (onCurrentDrive ? currentFolder.substr(2) : std::string()) + "\\" + rest;
+    } else if (!text.empty() && text[0] == '\\') {
+        root = currentFolder.substr(0, 2);
+        rest = text;
+    } else {
+        root = currentFolder.substr(0, 2);
+        rest = currentFolder.substr(2) + "\\" + text;
+    }
+    std::vector<std::string> names;
+    for (const std::string& name : namesOf(rest)) {
+        if (name == "..") {
+            if (!names.empty())
+                names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+    }
+    if (!names.empty()) {
+        std::string& last = names.back();
+        last.erase(last.find_last_not_of(". ") + 1);
+        if (last.empty())
+            names.pop_back();
+    }
+
+    std::string resolvedPath = root;
+    bool existing = true;
+    for (const std::string& name : names) {
+        std::string next = resolvedPath + "\\" + name;
+        if (existing) {
+            for (const auto& [shortName, longName] : shortNames)
+                next = upper(shortName) == upper(next) ? longName : next;
+            std::string stored;
+            for (const std::string& folder : folders)
+                stored = upper(folder) == upper(next) ? folder : stored;
+            for (const auto& [file, content] : files)
+                stored = upper(file) == upper(next) ? file : stored;
+            existing = !stored.empty();
+            if (existing)
+                next = stored;
+        }
+        resolvedPath = next;
+    }
+    return (names.empty() ? root + "\\" : resolvedPath).c_str();
 }
 
 bool FakeSystem::replaceAtRestart(const String& waiting, const String& target)

@@ -56,6 +56,10 @@ public:
     static constexpr unsigned kWaitStep = 100;
     static constexpr unsigned kForever = 24u * 3600u * 1000u;
     std::set<std::string> uncreatableFolders;
+    // Win32's path rules, for longFullPath: the current folder relative
+    // paths lead into, and the 8.3 names of long names (full paths).
+    std::string currentFolder = "C:\\Downloads";
+    std::map<std::string, std::string> shortNames = {{"C:\\PROGRA~1", "C:\\Program Files"}};
     // Junctions and symbolic links, where they are -> what they point to.
     // Paths through them lead to their targets, as on Windows.
     std::map<std::string, std::string> links;
@@ -103,6 +107,7 @@ public:
                    const OrvLib::FileTime& writeTime) override;
     bool readVersion(const setup::String& path, setup::FileVersion& version) override;
     setup::String shortPath(const setup::String& path) override;
+    setup::String longFullPath(const setup::String& path) override;
     bool replaceAtRestart(const setup::String& waiting, const setup::String& target) override;
     bool readTextFile(const setup::String& path, setup::String& text) override;
     std::vector<setup::FolderEntry> folderEntries(const setup::String& folder) override;

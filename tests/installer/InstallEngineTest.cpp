@@ -634,7 +634,7 @@ TEST_F(Installation, WizardChoicesDecideWhereAndWhichShortcuts)
     ui.wizardUser = [&](setup::Wizard& wizard) {
         licenceSeen = wizard.licenceText().c_str();
         EXPECT_EQ("C:\\Program Files\\Quenzel", std::string(wizard.destination().c_str()));
-        EXPECT_TRUE(wizard.leaveDestination("C:\\Music\\Quenzel\\"));
+        EXPECT_TRUE(wizard.leaveDestination("C:\\Music\\Quenzel\\").leave);
         wizard.choices().desktop = false;
         return true;
     };

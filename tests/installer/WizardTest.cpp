@@ -1,4 +1,7 @@
+#include "FakeSystem.h"
+
 #include "setup/engine/Wizard.h"
+#include "setup/package/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +25,16 @@ setup::Header header(bool welcome, bool licence, bool destination, bool shortcut
     return header;
 }
 
+Wizard wizardOf(const setup::Header& pages, FakeSystem& system)
+{
+    return Wizard(system, pages, "terms", "C:\\Program Files\\Quenzel", setup::ShortcutChoices());
+}
+
+// The pages' texts and buttons ask nothing of the system.
 Wizard wizardOf(const setup::Header& pages)
 {
-    return Wizard(pages, "terms", "C:\\Program Files\\Quenzel", setup::ShortcutChoices());
+    static FakeSystem untouched;
+    return wizardOf(pages, untouched);
 }
 
 std::string buttons(const Wizard& wizard, WizardPage page, bool agreed = false)
@@ -85,28 +95,113 @@ TEST(Wizard, AmpersandsInTheProductNameAreShownAsTyped)
     EXPECT_EQ("Rock & Roll Setup", std::string(wizard.title().c_str()));
 }
 
-TEST(Wizard, DestinationLeftForwardLosesOneTrailingBackslash)
+// The destination page over a system where C:\Games holds the user's
+// files and C:\Program Files\Quenzel an earlier installation.
+class DestinationPage : public testing::Test {
+protected:
+    DestinationPage()
+    {
+        system.addFile("C:\\Games\\chess.exe", "MZ");
+        system.addFile("C:\\Games\\Quenzel\\my song.qzn", "song");
+        system.addFile("C:\\Games\\notes.txt", "notes");
+        system.folders.insert("C:\\Empty");
+        system.addFile("C:\\Program Files\\Quenzel\\Quenzel.exe", "MZ");
+        system.addFile("C:\\Program Files\\Quenzel\\Uninst.log", "Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n");
+        system.addFile("C:\\Program Files\\Other\\Uninst.log", "Other\nDon'tCheckProgramNotRunning\n0\n0\n");
+    }
+
+    // What leaving the page with this text comes to, as "left|shown|message".
+    std::string leave(const std::string& typed)
+    {
+        setup::DestinationChoice choice = wizard.leaveDestination(typed.c_str());
+        return std::string(choice.leave ? "left|" : "stays|") + choice.shown.c_str() + "|" + choice.message.c_str();
+    }
+    static std::string refused(const std::string& typed, const std::string& message)
+    {
+        return "stays|" + typed + "|" + message;
+    }
+    static std::string said(const char* pattern, const std::string& folder, const std::string& inside = "")
+    {
+        return OrvLib::String::format(pattern, folder.c_str(), inside.c_str()).c_str();
+    }
+    std::string destination() const { return wizard.destination().c_str(); }
+
+    FakeSystem system;
+    Wizard wizard = wizardOf(header(false, false, true, false), system);
+};
+
+TEST_F(DestinationPage, TheFolderIsKeptAsTheSystemNamesIt)
 {
-    const std::string longest(setup::kLongestDestination, 'a');
+    std::string deep = "C:\\Music";
+    while (deep.size() <= setup::kLongestDestination)
+        deep += "\\abcdefgh";
+    std::string cut = deep.substr(0, setup::kLongestDestination);
     const struct {
         std::string typed;
-        const char* kept;  // nullptr: refused, the page stays
+        std::string kept;
     } cases[] = {
-        {"D:\\Music\\Quenzel\\", "D:\\Music\\Quenzel"},
-        {"D:\\Music\\Quenzel\\\\", "D:\\Music\\Quenzel\\"},
         {"D:\\Music\\Quenzel", "D:\\Music\\Quenzel"},
-        {"D:\\", "D:"},
-        {"", nullptr},
-        {"   ", nullptr},
-        {"\\", nullptr},
-        {longest + "tail", longest.c_str()},
+        {"D:\\Music\\Quenzel\\", "D:\\Music\\Quenzel"},
+        {"C:\\Games\\Quenzel 2\\\\", "C:\\Games\\Quenzel 2"},
+        {"C:/Games/Quenzel 2", "C:\\Games\\Quenzel 2"},
+        {"C:\\Games\\\\Quenzel 2", "C:\\Games\\Quenzel 2"},
+        {"C:\\GAMES\\Quenzel 2", "C:\\Games\\Quenzel 2"},
+        {"C:\\PROGRA~1\\Quenzel 2", "C:\\Program Files\\Quenzel 2"},
+        {"C:\\Empty", "C:\\Empty"},
+        {"C:\\Program Files\\Quenzel", "C:\\Program Files\\Quenzel"},  // installed again over itself
+        {deep, cut.back() == '\\' ? cut.substr(0, cut.size() - 1) : cut},
     };
     for (const auto& c : cases) {
-        Wizard wizard = wizardOf(header(false, false, true, false));
-        EXPECT_EQ(c.kept != nullptr, wizard.leaveDestination(c.typed.c_str())) << c.typed;
-        EXPECT_EQ(c.kept ? c.kept : "C:\\Program Files\\Quenzel", std::string(wizard.destination().c_str()))
-            << c.typed;
+        EXPECT_EQ("left|" + c.kept + "|", leave(c.typed)) << c.typed;
+        EXPECT_EQ(c.kept, destination()) << c.typed;
     }
+}
+
+TEST_F(DestinationPage, WhatIsNotAPlainFullPathOrMayNotBeDeletedKeepsThePage)
+{
+    const std::string example = said(setup::message::kDestinationNotPlain, "C:\\Program Files\\Quenzel");
+    const struct {
+        std::string typed;
+        std::string message;
+    } cases[] = {
+        {"", setup::kEmptyDestinationMessage},
+        {"   ", setup::kEmptyDestinationMessage},
+        {"Games\\Quenzel", example},
+        {"C:Games\\Quenzel", example},
+        {"\\Games\\Quenzel", example},
+        {"\\", example},
+        {"D:", example},
+        {"\\\\server\\share\\Quenzel", example},
+        {"\\\\?\\C:\\Games\\Quenzel", example},
+        {"C:\\Games\\Quenzel ", example},
+        {"C:\\Games\\Quenzel.", example},
+        {"C:\\Games\\..\\Quenzel", example},
+        {"D:\\", said(setup::message::kDestinationProtected, "D:\\")},
+        {"C:\\PROGRA~1", said(setup::message::kDestinationProtected, "C:\\Program Files")},
+        {"c:\\windows\\system32\\drivers\\", said(setup::message::kDestinationProtected, "C:\\WINDOWS\\system32\\drivers")},
+        {"C:\\Games\\notes.txt", said(setup::message::kDestinationNotFolder, "C:\\Games\\notes.txt")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refused(c.typed, c.message), leave(c.typed)) << c.typed;
+        EXPECT_EQ("C:\\Program Files\\Quenzel", destination()) << c.typed;
+    }
+}
+
+TEST_F(DestinationPage, AFolderWithFilesOfItsOwnGetsANewFolderNamedAfterTheProduct)
+{
+    EXPECT_EQ(refused("C:\\Games\\Quenzel", said(setup::message::kDestinationNewFolder, "C:\\Games",
+                                                     "C:\\Games\\Quenzel")),
+              leave("C:\\games\\"));
+    // The new folder holds the user's own files too: choosing is left to the user.
+    EXPECT_EQ(refused("C:\\Games\\Quenzel", said(setup::message::kDestinationHoldsFiles, "C:\\Games\\Quenzel")),
+              leave("C:\\Games\\Quenzel"));
+    // Another product's installation is not this one's.
+    EXPECT_EQ(refused("C:\\Program Files\\Other\\Quenzel",
+                      said(setup::message::kDestinationNewFolder, "C:\\Program Files\\Other",
+                           "C:\\Program Files\\Other\\Quenzel")),
+              leave("C:\\Program Files\\Other"));
+    EXPECT_EQ("left|C:\\Program Files\\Other\\Quenzel|", leave("C:\\Program Files\\Other\\Quenzel"));
+    EXPECT_EQ("C:\\Program Files\\Other\\Quenzel", destination());
 }
 
 TEST(Wizard, OnlyTheFirstPageToInitialiseCentres)

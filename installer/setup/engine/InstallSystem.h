@@ -97,6 +97,10 @@ public:
     // From the file's version resource; false when it has none.
     virtual bool readVersion(const String& path, FileVersion& version) = 0;
     virtual String shortPath(const String& path) = 0;
+    // The path as the system resolves it: its full path, with the long name
+    // of every part that exists ("C:\PROGRA~1\New" is "C:\Program Files\New").
+    // "" when the system cannot resolve it.
+    virtual String longFullPath(const String& path) = 0;
     // Schedules, for the next restart, the move of waiting onto target,
     // replacing it. One request: when it fails, nothing is scheduled.
     virtual bool replaceAtRestart(const String& waiting, const String& target) = 0;

@@ -53,7 +53,8 @@ int run(InstallSystem& system, InstallerUi& ui, const String& packagePath)
     PackageReader reader(package);
     Header header = reader.readHeader();
     String licence = header.licence ? reader.readLicence() : String();
-    Wizard wizard(header, licence, defaultDestination(programFilesFolder(system), header), initialChoices(header));
+    Wizard wizard(system, header, licence, defaultDestination(programFilesFolder(system), header),
+                  initialChoices(header));
     if (!wizard.pages().empty() && !ui.showWizard(wizard))
         return 0;
     const String destination = wizard.destination();

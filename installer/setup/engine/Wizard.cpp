@@ -1,8 +1,38 @@
 #include "Wizard.h"
 
+#include "ProtectedFolders.h"
 #include "Texts.h"
+#include "setup/package/Messages.h"
 
 namespace setup {
+
+namespace {
+
+bool isBlank(const String& text)
+{
+    for (int index = 0; index < text.length(); ++index) {
+        if (text[index] != ' ' && text[index] != '\t')
+            return false;
+    }
+    return true;
+}
+
+DestinationChoice stay(const String& shown, const String& message)
+{
+    return {false, shown, message};
+}
+
+// "." and ".." aside, a folder lists what it holds.
+bool holdsEntries(const std::vector<FolderEntry>& entries)
+{
+    for (const FolderEntry& entry : entries) {
+        if (entry.name != "." && entry.name != "..")
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 String shownLiterally(const String& text)
 {
@@ -11,11 +41,14 @@ String shownLiterally(const String& text)
     return shown;
 }
 
-Wizard::Wizard(const Header& header, const String& licenceText, const String& destination, ShortcutChoices choices)
-    : header_(header),
+Wizard::Wizard(InstallSystem& system, const Header& header, const String& licenceText, const String& destination,
+               ShortcutChoices choices)
+    : system_(system),
+      header_(header),
       licenceText_(licenceText),
       title_(windowTitle(header)),
       destination_(destination),
+      defaultDestination_(destination),
       choices_(choices)
 {
     const struct {
@@ -81,20 +114,57 @@ bool Wizard::takeCentring()
     return first;
 }
 
-bool Wizard::leaveDestination(const String& typed)
+DestinationChoice Wizard::leaveDestination(const String& typed)
 {
     String text = typed.length() > kLongestDestination ? typed.mid(0, kLongestDestination) : typed;
-    bool blank = true;
-    for (int index = 0; index < text.length(); ++index)
-        blank = blank && (text[index] == ' ' || text[index] == '\t');
-    if (blank)
+    if (isBlank(text))
+        return stay(text, kEmptyDestinationMessage);
+    FolderJudgement judgement = judgeProductFolder(system_, text);
+    const String& folder = judgement.canonical;
+    switch (judgement.verdict) {
+    case FolderVerdict::NotPlain:
+        return stay(text, String::format(message::kDestinationNotPlain, defaultDestination_.c_str()));
+    case FolderVerdict::Protected:
+        return stay(text, String::format(message::kDestinationProtected, folder.c_str()));
+    case FolderVerdict::Allowed:
+        break;
+    }
+    if (folder.length() > kLongestDestination)
+        return stay(text, message::kDestinationTooLong);
+    if (system_.exists(folder)) {
+        DestinationChoice existing = checkExisting(folder);
+        if (!existing.leave)
+            return existing;
+    }
+    destination_ = folder;
+    return {true, folder, String()};
+}
+
+// Removing the product deletes its folder with everything in it, so a
+// folder that already holds files of its own is not taken as it is.
+DestinationChoice Wizard::checkExisting(const String& folder) const
+{
+    std::vector<FolderEntry> entries = system_.folderEntries(folder);
+    if (entries.empty())  // not even "." and "..": a file, or a folder that cannot be read
+        return stay(folder, String::format(message::kDestinationNotFolder, folder.c_str()));
+    if (!holdsEntries(entries) || isEarlierInstallation(folder))
+        return {true, folder, String()};
+    if (isSameName(folderName(folder), header_.productName))
+        return stay(folder, String::format(message::kDestinationHoldsFiles, folder.c_str()));
+    String inside = folder + "\\" + header_.productName;
+    if (inside.length() > kLongestDestination)
+        return stay(folder, message::kDestinationTooLong);
+    return stay(inside, String::format(message::kDestinationNewFolder, folder.c_str(), inside.c_str()));
+}
+
+// Installing again over the product: its uninstall log names it.
+bool Wizard::isEarlierInstallation(const String& folder) const
+{
+    String log;
+    if (!system_.readTextFile(folder + "\\Uninst.log", log))
         return false;
-    if (text[text.length() - 1] == '\\')
-        text = text.length() == 1 ? String() : text.mid(0, text.length() - 1);
-    if (text.isEmpty())
-        return false;
-    destination_ = text;
-    return true;
+    String firstLine = header_.productName + "\n";
+    return log.length() >= firstLine.length() && log.mid(0, firstLine.length()) == firstLine;
 }
 
 }  // namespace setup

@@ -194,6 +194,47 @@ String Win32System::shortPath(const String& path)
     return length > 0 && length < sizeof shortened ? String(shortened, static_cast<int>(length)) : path;
 }
 
+namespace {
+
+// Where the last name of a full path starts, behind its backslash; 0 for a
+// drive's root ("C:\"), which has none. Double-byte characters are
+// stepped over: their second byte may be a backslash.
+int lastNameStart(const char* path, int length)
+{
+    int start = 0;
+    for (int at = 0; at < length; at += IsDBCSLeadByte(static_cast<BYTE>(path[at])) ? 2 : 1) {
+        if (path[at] == '\\' && at + 1 < length)
+            start = at + 1;
+    }
+    return start;
+}
+
+}  // namespace
+
+// GetLongPathName answers only for a path that exists: the longest start
+// of the full path that exists gets its long names, the rest follows as
+// it is.
+String Win32System::longFullPath(const String& path)
+{
+    char full[MAX_PATH];
+    DWORD fullLength = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (fullLength == 0 || fullLength >= sizeof full)
+        return String();
+    int existing = static_cast<int>(fullLength);
+    while (GetFileAttributesA(String(full, existing).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        int nameStart = lastNameStart(full, existing);
+        if (nameStart == 0)
+            return String(full, static_cast<int>(fullLength));  // not even the drive exists
+        existing = nameStart == 3 ? nameStart : nameStart - 1;  // "C:\" keeps its backslash
+    }
+    char longPath[MAX_PATH];
+    DWORD longLength = GetLongPathNameA(String(full, existing).c_str(), longPath, sizeof longPath);
+    if (longLength == 0 || longLength >= sizeof longPath)
+        return String();
+    String missingPart(full + existing, static_cast<int>(fullLength) - existing);
+    return String(longPath, static_cast<int>(longLength)) + missingPart;
+}
+
 bool Win32System::replaceAtRestart(const String& waiting, const String& target)
 {
     return MoveFileExA(waiting.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;

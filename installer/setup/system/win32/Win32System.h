@@ -29,6 +29,7 @@ public:
                    const OrvLib::FileTime& writeTime) override;
     bool readVersion(const String& path, FileVersion& version) override;
     String shortPath(const String& path) override;
+    String longFullPath(const String& path) override;
     bool replaceAtRestart(const String& waiting, const String& target) override;
     bool readTextFile(const String& path, String& text) override;
     std::vector<FolderEntry> folderEntries(const String& folder) override;

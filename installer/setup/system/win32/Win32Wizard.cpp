@@ -235,15 +235,22 @@ void browseForDestination(HWND page)
         SetDlgItemTextA(page, IDC_DESTINATION, browser.chosen().c_str());
 }
 
-// Leaving forward: the destination page keeps the user there while its box
-// is empty. Returns whether the page may be left.
+// Leaving forward: the destination page shows the folder as it will be
+// used, and keeps the user there, saying why, while the wizard refuses it.
+// Returns whether the page may be left.
 bool mayLeave(HWND page, Page& context)
 {
-    if (context.which != WizardPage::Destination || context.wizard->leaveDestination(typedDestination(page)))
+    if (context.which != WizardPage::Destination)
         return true;
-    MessageBoxA(GetParent(page), kEmptyDestinationMessage, context.wizard->title().c_str(), MB_OK | MB_ICONWARNING);
-    SetFocus(GetDlgItem(page, IDC_DESTINATION));
-    return false;
+    String typed = typedDestination(page);
+    DestinationChoice choice = context.wizard->leaveDestination(typed);
+    if (choice.shown != typed)
+        SetDlgItemTextA(page, IDC_DESTINATION, choice.shown.c_str());
+    if (!choice.message.isEmpty()) {
+        MessageBoxA(GetParent(page), choice.message.c_str(), context.wizard->title().c_str(), MB_OK | MB_ICONWARNING);
+        SetFocus(GetDlgItem(page, IDC_DESTINATION));
+    }
+    return choice.leave;
 }
 
 INT_PTR answer(HWND page, LONG_PTR result)
