@@ -179,6 +179,10 @@ bool FakeSystem::deleteKey(Hive hive, const String& path)
 {
     std::string name = keyName(hive, text(path));
     journal.push_back("delete key " + name);
+    // As on Windows NT: a key with sub-keys stays.
+    auto below = registry.lower_bound(name + "\\");
+    if (below != registry.end() && below->first.compare(0, name.size() + 1, name + "\\") == 0)
+        return false;
     return registry.erase(name) == 1;
 }
 
@@ -284,7 +288,14 @@ bool FakeSystem::readTextFile(const String& path, String& content)
 
 std::vector<setup::FolderEntry> FakeSystem::folderEntries(const String& folder)
 {
-    std::string name = resolved(text(folder));
+    std::vector<setup::FolderEntry> entries = entriesOf(resolved(text(folder)));
+    if (afterListing)
+        afterListing(text(folder));
+    return entries;
+}
+
+std::vector<setup::FolderEntry> FakeSystem::entriesOf(const std::string& name) const
+{
     std::vector<setup::FolderEntry> entries;
     if (!folders.count(name))
         return entries;
@@ -324,8 +335,9 @@ bool FakeSystem::removeLink(const String& path)
 bool FakeSystem::deleteFile(const String& path)
 {
     std::string name = resolved(text(path));
-    if (!files.erase(name))
+    if (!files.count(name) || files[name].inUse)
         return false;
+    files.erase(name);
     journal.push_back("delete " + name);
     return true;
 }
@@ -333,7 +345,7 @@ bool FakeSystem::deleteFile(const String& path)
 bool FakeSystem::removeFolder(const String& path)
 {
     std::string name = resolved(text(path));
-    if (!folders.count(name) || folderEntries(name.c_str()).size() > 2)
+    if (!folders.count(name) || entriesOf(name).size() > 2)
         return false;
     folders.erase(name);
     journal.push_back("remove folder " + name);
