@@ -279,7 +279,7 @@ bool FakeSystem::replaceAtRestart(const String& waiting, const String& target)
 
 bool FakeSystem::readTextFile(const String& path, String& content)
 {
-    auto found = files.find(text(path));
+    auto found = files.find(resolved(text(path)));
     if (found == files.end())
         return false;
     content = String(found->second.bytes.c_str(), static_cast<int>(found->second.bytes.size()));

@@ -491,6 +491,23 @@ TEST_F(Uninstalling, AFolderSwappedForALinkDuringTheWalkIsNotDeletedThrough)
     }
 }
 
+// The installation's folder is itself a junction: it goes as a link, and
+// what it points to stays.
+TEST_F(Uninstalling, AFolderThatIsALinkGoesAsALink)
+{
+    for (const std::string& file : {kFolder + "\\Quenzel.exe", kFolder + "\\help\\keys.png", kLogPath})
+        system.files.erase(file);
+    system.folders.erase(kFolder + "\\help");
+    system.folders.erase(kFolder);
+    system.addFile("C:\\Elsewhere\\keep.txt", "the user's");
+    system.addFile("C:\\Elsewhere\\Uninst.log", logOf({}, {}));
+    system.links[kFolder] = "C:\\Elsewhere";
+    EXPECT_EQ(0, run());
+    EXPECT_FALSE(system.links.count(kFolder));
+    EXPECT_TRUE(system.files.count("C:\\Elsewhere\\keep.txt"));
+    EXPECT_FALSE(system.registry.count(kUninstallKey));
+}
+
 TEST_F(Uninstalling, ALogPathInQuotesIsTheLogPath)
 {
     for (const std::string& argument : {"\"" + kLogPath + "\"", "  \"" + kLogPath + "\"  ", kLogPath + " "}) {

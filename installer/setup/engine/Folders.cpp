@@ -119,14 +119,20 @@ private:
     }
 
     // Stops the walk in a folder reached through a link; the folder that
-    // became the link is removed by its own level of the walk.
-    bool leaveLink(Way way) { return way == Way::ThisFolderIsALink && system_.removeLink(way_.back()); }
+    // became the link is removed by its own level of the walk, unless that
+    // folder is to stay: then it goes as a link with the folder's last step.
+    bool leaveLink(Way way, const String& keptName)
+    {
+        if (way != Way::ThisFolderIsALink)
+            return false;
+        return !keptName.isEmpty() || system_.removeLink(way_.back());
+    }
 
     bool deleteWithin(const String& keptName)
     {
         Way way = checkWay();
         if (way != Way::Plain)
-            return leaveLink(way);
+            return leaveLink(way, keptName);
         const String folder = way_.back();
         bool deleted = true;
         bool kept = false;
@@ -139,7 +145,7 @@ private:
             }
             way = checkWay();
             if (way != Way::Plain)
-                return leaveLink(way);
+                return leaveLink(way, keptName);
             String entryPath = folder + "\\" + entry.name;
             if (entry.link)
                 deleted = system_.removeLink(entryPath) && deleted;
@@ -152,7 +158,7 @@ private:
             return deleted;
         way = checkWay();
         if (way != Way::Plain)
-            return leaveLink(way);
+            return leaveLink(way, keptName);
         return system_.removeFolder(folder) && deleted;
     }
 
