@@ -59,6 +59,25 @@ bool readPaths(LineReader& lines, std::vector<String>& paths)
     return true;
 }
 
+// The section setup writes last when it registered file types; logs of
+// older setups end before it.
+bool readFileTypes(LineReader& lines, std::vector<LoggedFileType>& fileTypes)
+{
+    if (lines.atEnd())
+        return true;
+    int count = 0;
+    if (!readCount(lines, count))
+        return false;
+    for (int index = 0; index < count; ++index) {
+        LoggedFileType fileType;
+        if (!lines.next(fileType.extensionKey) || !lines.next(fileType.typeName) || fileType.extensionKey.isEmpty() ||
+            fileType.typeName.isEmpty())
+            return false;
+        fileTypes.push_back(fileType);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseUninstallLog(const String& text, UninstallLog& log)
@@ -74,7 +93,8 @@ bool parseUninstallLog(const String& text, UninstallLog& log)
     } else if (check != "Don'tCheckProgramNotRunning") {
         return false;
     }
-    return readPaths(lines, log.shortcuts) && readPaths(lines, log.shared) && lines.atEnd();
+    return readPaths(lines, log.shortcuts) && readPaths(lines, log.shared) && readFileTypes(lines, log.fileTypes) &&
+           lines.atEnd();
 }
 
 }  // namespace uninstaller

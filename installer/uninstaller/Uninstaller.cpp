@@ -1,7 +1,9 @@
 #include "Uninstaller.h"
 
+#include "CommandLine.h"
 #include "setup/engine/Folders.h"
 #include "setup/engine/ProtectedFolders.h"
+#include "setup/engine/Registration.h"
 #include "setup/package/NameRules.h"
 
 #include <new>
@@ -17,6 +19,11 @@ namespace {
 
 constexpr const char* kSharedKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s";
+// MAX_PATH less its NUL: no longer path goes through Windows' file calls, so
+// setup cannot have written one into the log.
+constexpr int kLongestFilePath = 259;
+// The Windows folder, a program's name and a log path, each a Windows path.
+constexpr int kLongestCommand = 1024;
 
 char lowered(char character)
 {
@@ -35,11 +42,15 @@ String withoutTrailingSeparators(const String& path)
 // "\", trailing separators ignored.
 String comparable(const String& path)
 {
+    // Folded in one buffer: a String grows by a new allocation per append,
+    // which would make this quadratic on a long log line.
     String trimmed = withoutTrailingSeparators(path);
-    String result;
-    for (int index = 0; index < trimmed.length(); ++index)
-        result += trimmed[index] == '/' ? '\\' : lowered(trimmed[index]);
-    return result;
+    if (trimmed.isEmpty())
+        return trimmed;
+    std::vector<char> folded(trimmed.c_str(), trimmed.c_str() + trimmed.length());
+    for (char& character : folded)
+        character = character == '/' ? '\\' : lowered(character);
+    return String(folded.data(), static_cast<int>(folded.size()));
 }
 
 // Whether inner is outer or lies below it.
@@ -88,6 +99,39 @@ String fileNameOf(const String& path)
     while (slash >= 0 && path[slash] != '\\')
         --slash;
     return String(path.c_str() + slash + 1, path.length() - slash - 1);
+}
+
+String parentOf(const String& path)
+{
+    String trimmed = withoutTrailingSeparators(path);
+    int slash = trimmed.length() - 1;
+    while (slash >= 0 && trimmed[slash] != '\\')
+        --slash;
+    return slash > 0 ? String(trimmed.c_str(), slash) : String();
+}
+
+// Registry key names, as Windows compares them: letters in either case.
+bool sameKeyName(const String& left, const String& right)
+{
+    if (left.length() != right.length())
+        return false;
+    for (int index = 0; index < left.length(); ++index) {
+        if (lowered(left[index]) != lowered(right[index]))
+            return false;
+    }
+    return true;
+}
+
+// A path setup could have written. The length is checked first, which also
+// keeps the checks behind it short on a line of any length.
+bool isSetupsPath(const String& path)
+{
+    return path.length() <= kLongestFilePath && isPlainAbsolutePath(path);
+}
+
+String uninstallKeyOf(const UninstallLog& log)
+{
+    return String::format(kUninstallKey, log.productName.c_str());
 }
 
 // A folder the system cannot name is left out: it protects nothing.
@@ -143,33 +187,131 @@ void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vect
             ui.tell("Unable to delete registry key.", kCaption, Icon::Error);
         String question = String::format(
             "It appears that the file '%s' is no longer needed, do you want to delete it?", component.c_str());
-        if (ui.ask(question, kCaption))
+        // A component inside the installation's folder went with it: there
+        // is nothing left to ask about.
+        if (system.exists(component) && ui.ask(question, kCaption))
             system.deleteFile(component);
     }
 }
 
+// Whether the product's uninstall key runs this very log. A log rewritten
+// to name another product must not remove that product's key, shortcuts
+// and counts.
+bool isRegisteredFor(InstallSystem& system, const UninstallLog& log, const String& logPath)
+{
+    std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, uninstallKeyOf(log));
+    String command;
+    if (!key || !key->readText("UninstallString", command, kLongestCommand))
+        return false;
+    return comparable(argumentsOf(command)) == comparable(logPath);
+}
+
+// Setup writes shortcuts into these folders only. A shortcut of the
+// product's name elsewhere (a copy in a backup, another user's desktop)
+// is someone else's: it stays.
+bool isInShortcutFolder(InstallSystem& system, const String& shortcut)
+{
+    String folder = comparable(parentOf(shortcut));
+    for (int shellFolder : setup::kShortcutFolders) {
+        String shortcuts = system.specialFolder(shellFolder);
+        if (!shortcuts.isEmpty() && comparable(shortcuts) == folder)
+            return true;
+    }
+    return false;
+}
+
+void deleteShortcuts(InstallSystem& system, const std::vector<String>& shortcuts)
+{
+    for (const String& shortcut : shortcuts) {
+        if (isInShortcutFolder(system, shortcut))
+            system.deleteFile(shortcut);
+    }
+}
+
+// Whether the type opens its files with a program inside the folder being
+// removed: then it is this installation's, and useless once the folder is
+// gone. A type another program opens stays, whatever the log says.
+bool opensWithProgramIn(InstallSystem& system, const String& typeName, const String& folder)
+{
+    std::unique_ptr<RegistryKey> key = system.openKey(Hive::ClassesRoot, typeName + "\\shell\\open\\command");
+    String command;
+    if (!key || !key->readText(String(), command, kLongestCommand))
+        return false;
+    String program = programOf(command);
+    return isSetupsPath(program) && isWithin(program, folder) && comparable(program) != comparable(folder);
+}
+
+// The extension goes only while it still names the type; when another
+// program keeps keys below it, only its naming of the type goes.
+void removeExtension(InstallSystem& system, const LoggedFileType& fileType)
+{
+    std::unique_ptr<RegistryKey> key = system.openKeyForWriting(Hive::ClassesRoot, fileType.extensionKey);
+    String typeName;
+    if (!key || !key->readText(String(), typeName, setup::kLongestKeyName + 1) ||
+        !sameKeyName(typeName, fileType.typeName))
+        return;
+    if (!system.deleteKey(Hive::ClassesRoot, fileType.extensionKey))
+        key->deleteValue(String());
+}
+
+// The type's keys as setup wrote them, deepest first; a key another
+// program added sub-keys to stays with them.
+void removeTypeKeys(InstallSystem& system, const String& typeName)
+{
+    for (const char* below : {"\\shell\\open\\command", "\\shell\\open", "\\shell", "\\DefaultIcon", ""})
+        system.deleteKey(Hive::ClassesRoot, typeName + below);
+}
+
+// Every type is judged before any is removed: several extensions may name
+// one type.
+void removeFileTypes(InstallSystem& system, const std::vector<LoggedFileType>& fileTypes, const String& folder)
+{
+    std::vector<const LoggedFileType*> installed;
+    for (const LoggedFileType& fileType : fileTypes) {
+        if (opensWithProgramIn(system, fileType.typeName, folder))
+            installed.push_back(&fileType);
+    }
+    for (const LoggedFileType* fileType : installed)
+        removeExtension(system, *fileType);
+    for (const LoggedFileType* fileType : installed)
+        removeTypeKeys(system, fileType->typeName);
+    if (!installed.empty())
+        system.notifyAssociationsChanged();
+}
+
 // Returns whether everything the log names was removed as far as it goes:
 // false after a folder that could not be deleted, which has been said.
-bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog& log, const String& destination)
+bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog& log, const String& logPath,
+                   const String& destination)
 {
-    for (const String& shortcut : log.shortcuts)
-        system.deleteFile(shortcut);
+    // The folder's files go first, all but the log: when one cannot be
+    // deleted (the program still running), nothing else has changed yet,
+    // and the log and the key are there for another try.
+    if (!setup::emptyFolderExcept(system, destination, fileNameOf(logPath))) {
+        ui.tell("Unable to delete directory.", kCaption, Icon::Error);
+        return false;
+    }
+    deleteShortcuts(system, log.shortcuts);
     // Without shared components there is no count to lower, and no reason
     // to report a list of counts that cannot be opened.
     if (!log.shared.empty())
         lowerSharedCounts(system, ui, log.shared);
+    removeFileTypes(system, log.fileTypes, destination);
+    // Another try from here on would lower the counts once more: the key
+    // goes, and the log last of all, with its folder.
+    system.deleteKey(Hive::LocalMachine, uninstallKeyOf(log));
     if (!setup::deleteFolderTree(system, destination)) {
         ui.tell("Unable to delete directory.", kCaption, Icon::Error);
         return false;
     }
-    system.deleteKey(Hive::LocalMachine, String::format(kUninstallKey, log.productName.c_str()));
     ui.tell(String::format("%s has been successfully removed from your computer.", log.productName.c_str()), kCaption,
             Icon::Information);
     return true;
 }
 
-int run(InstallSystem& system, UninstallerUi& ui, const String& logPath)
+int run(InstallSystem& system, UninstallerUi& ui, const String& arguments)
 {
+    const String logPath = unquoted(arguments);
     if (logPath.isEmpty()) {
         ui.tell(kNoArgument, kCaption, Icon::Error);
         return 1;
@@ -185,13 +327,17 @@ int run(InstallSystem& system, UninstallerUi& ui, const String& logPath)
         ui.tell(String::format(kDamagedLog, logPath.c_str()), kCaption, Icon::Error);
         return 1;
     }
+    if (!isRegisteredFor(system, log, logPath)) {
+        ui.tell(String::format(kUnregisteredLog, logPath.c_str(), log.productName.c_str()), kCaption, Icon::Error);
+        return 1;
+    }
 
     if (log.closeRunningProgram)
         system.closeWindowOfClass(log.windowClass);
     String question = String::format("Are you sure you want to completely remove %s?", log.productName.c_str());
     if (!ui.ask(question, kConfirmCaption))
         return 0;
-    return removeProduct(system, ui, log, destination) ? 0 : 1;
+    return removeProduct(system, ui, log, logPath, destination) ? 0 : 1;
 }
 
 }  // namespace
@@ -215,12 +361,16 @@ bool pathsAreSetups(InstallSystem& system, const UninstallLog& log, const String
         return false;
     String linkName = log.productName + ".lnk";
     for (const String& shortcut : log.shortcuts) {
-        if (!isPlainAbsolutePath(shortcut) || comparable(fileNameOf(shortcut)) != comparable(linkName))
+        if (!isSetupsPath(shortcut) || comparable(fileNameOf(shortcut)) != comparable(linkName))
+            return false;
+    }
+    for (const LoggedFileType& fileType : log.fileTypes) {
+        if (fileType.extensionKey[0] != '.')
             return false;
     }
     std::vector<String> folders = installFolders(system, destination);
     for (const String& component : log.shared) {
-        if (!isPlainAbsolutePath(component))
+        if (!isSetupsPath(component))
             return false;
         bool inside = false;
         for (const String& folder : folders)

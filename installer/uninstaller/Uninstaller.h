@@ -26,11 +26,14 @@ constexpr const char* kConfirmCaption = "Confirm File Deletion";
 constexpr const char* kNoArgument = "This program cannot be run on its own!";
 constexpr const char* kDamagedLog =
     "The uninstall log \"%s\" is damaged or was not written by Setup, so nothing was removed.";
+constexpr const char* kUnregisteredLog =
+    "The uninstall log \"%s\" is not the one registered for %s, so nothing was removed.";
 constexpr const char* kProtectedFolder =
     "The uninstall log is in \"%s\", which is a drive, the Windows or system folder, a Program Files folder or "
     "a user's profile folder, or holds one of them. Such a folder is never deleted, so nothing was removed.";
 
-// The whole run for the command line's argument text (the log's path).
+// The whole run for the command line's argument text: the log's path, in
+// quotes or not.
 // Returns the exit code: 0 after a completed run or a declined
 // confirmation, 1 otherwise.
 int runUninstaller(setup::InstallSystem& system, UninstallerUi& ui, const String& arguments);
@@ -46,7 +49,9 @@ bool isProtectedFolder(setup::InstallSystem& system, const String& folder);
 
 // Whether every path of the log is one setup.exe could have written for
 // its product: shortcuts named after the product in a folder, shared
-// components inside the folders packages install into.
+// components inside the folders packages install into, none longer than
+// Windows' file calls take; and file types whose extension keys begin
+// with a dot.
 bool pathsAreSetups(setup::InstallSystem& system, const UninstallLog& log, const String& destination);
 
 }  // namespace uninstaller

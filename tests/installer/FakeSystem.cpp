@@ -181,6 +181,10 @@ bool FakeSystem::deleteKey(Hive hive, const String& path)
 {
     std::string name = keyName(hive, text(path));
     journal.push_back("delete key " + name);
+    // As on Windows NT: a key with sub-keys stays.
+    auto below = registry.lower_bound(name + "\\");
+    if (below != registry.end() && below->first.compare(0, name.size() + 1, name + "\\") == 0)
+        return false;
     return registry.erase(name) == 1;
 }
 
@@ -371,7 +375,7 @@ bool FakeSystem::replaceAtRestart(const String& waiting, const String& target)
 
 bool FakeSystem::readTextFile(const String& path, String& content)
 {
-    auto found = files.find(text(path));
+    auto found = files.find(resolved(text(path)));
     if (found == files.end())
         return false;
     content = String(found->second.bytes.c_str(), static_cast<int>(found->second.bytes.size()));
@@ -380,7 +384,14 @@ bool FakeSystem::readTextFile(const String& path, String& content)
 
 std::vector<setup::FolderEntry> FakeSystem::folderEntries(const String& folder)
 {
-    std::string name = resolved(text(folder));
+    std::vector<setup::FolderEntry> entries = entriesOf(resolved(text(folder)));
+    if (afterListing)
+        afterListing(text(folder));
+    return entries;
+}
+
+std::vector<setup::FolderEntry> FakeSystem::entriesOf(const std::string& name) const
+{
     std::vector<setup::FolderEntry> entries;
     if (!folders.count(name))
         return entries;
@@ -420,8 +431,9 @@ bool FakeSystem::removeLink(const String& path)
 bool FakeSystem::deleteFile(const String& path)
 {
     std::string name = resolved(text(path));
-    if (!files.erase(name))
+    if (!files.count(name) || files[name].inUse)
         return false;
+    files.erase(name);
     journal.push_back("delete " + name);
     return true;
 }
@@ -429,7 +441,7 @@ bool FakeSystem::deleteFile(const String& path)
 bool FakeSystem::removeFolder(const String& path)
 {
     std::string name = resolved(text(path));
-    if (!folders.count(name) || folderEntries(name.c_str()).size() > 2)
+    if (!folders.count(name) || entriesOf(name).size() > 2)
         return false;
     folders.erase(name);
     journal.push_back("remove folder " + name);

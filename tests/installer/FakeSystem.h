@@ -19,7 +19,7 @@ public:
         OrvLib::FileTime time;
         bool hasVersion = false;
         setup::FileVersion version;
-        bool inUse = false;  // writing it fails, as for a loaded DLL
+        bool inUse = false;  // writing and deleting it fail, as for a loaded DLL or a running program
     };
     struct Value {
         std::int32_t type = 0;
@@ -64,6 +64,10 @@ public:
     // Paths through them lead to their targets, as on Windows.
     std::map<std::string, std::string> links;
     std::set<std::string> fixedLinks;  // links that cannot be removed
+    // What another program does between the listing of a folder (its path
+    // as listed) and the walk's next step, such as swapping a sub-folder
+    // for a link.
+    std::function<void(const std::string&)> afterListing;
     setup::SystemVersion systemVersion;
     bool comFails = false;
     bool shellLinkMissing = false;
@@ -122,6 +126,9 @@ public:
                                          const setup::String& folder) override;
     void notifyAssociationsChanged() override { ++associationNotices; }
     void restartWindows() override { ++restarts; }
+
+private:
+    std::vector<setup::FolderEntry> entriesOf(const std::string& resolvedFolder) const;
 };
 
 // The windows, scripted: what the user does in the wizard, when Cancel is

@@ -396,6 +396,8 @@ TEST_F(Installation, FileTypesAreQuotedOnceAndAnnouncedOnlyWhenChanged)
               system.value(Hive::ClassesRoot, "Quenzel.Old\\shell\\open\\command", "")->text);
     EXPECT_EQ("\"C:\\icons\\old.ico\",3", system.value(Hive::ClassesRoot, "Quenzel.Old\\DefaultIcon", "")->text);
     EXPECT_EQ(1, system.associationNotices);
+    // The log names them for the uninstaller, behind the lists the older logs end with.
+    EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n2\n.qzn\nQuenzel.Song\n.qzb\nQuenzel.Old\n", log());
 
     // Installing again over matching values changes nothing and tells nobody.
     EXPECT_EQ(0, run());

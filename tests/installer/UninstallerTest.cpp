@@ -17,6 +17,7 @@ const std::string kUninstallKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVe
 const std::string kSharedKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const std::string kProgramsLink = "C:\\Users\\me\\Start Menu\\Programs\\Quenzel.lnk";
 const std::string kDesktopLink = "C:\\Users\\me\\Desktop\\Quenzel.lnk";
+const std::string kStartupLink = "C:\\Users\\me\\Start Menu\\Programs\\Startup\\Quenzel.lnk";
 const std::string kOnceShared = "C:\\WINDOWS\\system32\\once.dll";
 const std::string kTwiceShared = "C:\\WINDOWS\\system32\\twice.dll";
 
@@ -47,6 +48,16 @@ public:
     void showError(const OrvLib::Exception& error) override { errors.push_back(error.message().c_str()); }
 };
 
+// The file types section setup appends when the package registers types:
+// their number, then each one's extension key and type name.
+std::string withFileTypes(const std::string& log, const std::vector<std::pair<std::string, std::string>>& types)
+{
+    std::string section = std::to_string(types.size()) + "\n";
+    for (const auto& [extension, typeName] : types)
+        section += extension + "\n" + typeName + "\n";
+    return log + section;
+}
+
 std::string logOf(const std::vector<std::string>& shortcuts, const std::vector<std::string>& shared,
                   const std::string& check = "Don'tCheckProgramNotRunning\n")
 {
@@ -73,10 +84,18 @@ protected:
         system.addFile(kTwiceShared, "MZ twice");
         setCount(kOnceShared, 1);
         setCount(kTwiceShared, 2);
-        system.registry[kUninstallKey]["DisplayName"].text = "Quenzel";
+        registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + kLogPath);
         writeLog(logOf({kProgramsLink, kDesktopLink}, {kOnceShared, kTwiceShared}));
     }
 
+    // The uninstall key as setup writes it.
+    void registerUninstall(const std::string& key, const std::string& command)
+    {
+        for (const char* name : {"DisplayName", "UninstallString"})
+            system.registry[key][name].type = 1;
+        system.registry[key]["DisplayName"].text = key.substr(key.find_last_of('\\') + 1);
+        system.registry[key]["UninstallString"].text = command;
+    }
     void setCount(const std::string& path, std::uint32_t count)
     {
         FakeSystem::Value& value = system.registry[kSharedKey][path];
@@ -118,6 +137,9 @@ TEST(UninstallLog, OnlyAWholeLogAsSetupWritesItIsRead)
         {"Quenzel\nDon'tCheckProgramNotRunning\n0\n0", false},            // the last LF missing
         {"Quenzel\nDon'tCheckProgramNotRunning\n2\nC:\\a.lnk\n0\n", false},  // fewer shortcuts than counted
         {"Quenzel\nDon'tCheckProgramNotRunning\n0\n0\nC:\\extra\n", false},  // more lines than counted
+        {"Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n1\n.qzn\nQuenzel.Song\n", true},  // with its file types
+        {"Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n1\n.qzn\n", false},
+        {"Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n1\n.qzn\nQuenzel.Song\nmore\n", false},
         {"Quenzel\nDon'tCheckProgramNotRunning\n 1\nC:\\a.lnk\n0\n", false},
         {"Quenzel\nDon'tCheckProgramNotRunning\n-1\n0\n", false},
         {"Quenzel\nDon'tCheckProgramNotRunning\n\n0\n", false},
@@ -139,6 +161,11 @@ TEST(UninstallLog, OnlyAWholeLogAsSetupWritesItIsRead)
     ASSERT_EQ(1u, log.shortcuts.size());
     ASSERT_EQ(2u, log.shared.size());
     EXPECT_EQ("C:\\y.dll", std::string(log.shared[1].c_str()));
+    EXPECT_TRUE(log.fileTypes.empty());
+    ASSERT_TRUE(uninstaller::parseUninstallLog("Q\nDon'tCheckProgramNotRunning\n0\n0\n1\n.qzn\nQ.Song\n", log));
+    ASSERT_EQ(1u, log.fileTypes.size());
+    EXPECT_EQ(".qzn", std::string(log.fileTypes[0].extensionKey.c_str()));
+    EXPECT_EQ("Q.Song", std::string(log.fileTypes[0].typeName.c_str()));
 }
 
 TEST_F(Uninstalling, YesRemovesShortcutsFolderAndKeyAndLowersSharedCounts)
@@ -242,6 +269,8 @@ TEST_F(Uninstalling, ADamagedLogOrPathsSetupNeverWritesRemoveNothing)
         logOf({}, {"system32\\once.dll"}),
         "\nDon'tCheckProgramNotRunning\n0\n0\n",                      // no product: the whole uninstall list
         "Con\nDon'tCheckProgramNotRunning\n0\n0\n",
+        withFileTypes(logOf({}, {}), {{"qzn", "Quenzel.Song"}}),   // an extension key without its dot
+        withFileTypes(logOf({}, {}), {{".qzn", ""}}),
     };
     for (const std::string& log : logs) {
         writeLog(log);
@@ -289,7 +318,7 @@ TEST_F(Uninstalling, RegistryFailuresAreSaidAndTheRunGoesOn)
 
     system.lockedKeys.insert(kSharedKey);
     system.addFile(kLogPath, logOf({}, {kTwiceShared}));
-    system.registry[kUninstallKey];
+    registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + kLogPath);
     ui.told.clear();
     EXPECT_EQ(0, run());
     EXPECT_EQ("Portaline|Unable to delete registry key.", ui.told.front());
@@ -305,6 +334,287 @@ TEST_F(Uninstalling, NoSharedComponentsNeedNoSharedList)
     EXPECT_EQ((std::vector<std::string>{"Portaline|Quenzel has been successfully removed from your computer."}), ui.told);
     EXPECT_FALSE(system.files.count(kDesktopLink));
     EXPECT_TRUE(system.files.count(kProgramsLink));
+}
+
+TEST_F(Uninstalling, TheLogMustBeTheOneItsProductsUninstallKeyRuns)
+{
+    const struct {
+        std::string command;
+        bool runsThisLog;
+    } cases[] = {
+        {"C:\\WINDOWS\\PLUnInst.exe " + kLogPath, true},
+        {"C:\\WINDOWS\\PLUnInst.exe \"" + kLogPath + "\"", true},
+        {"\"C:\\WINDOWS\\PLUnInst.exe\" \"" + kLogPath + "\"", true},
+        {"\"C:\\My Windows\\PLUnInst.exe\"  c:\\program files\\QUENZEL\\uninst.log", true},
+        {"C:\\My Windows\\PLUnInst.exe " + kLogPath, true},
+        {"C:\\WINDOWS\\PLUnInst.exe C:\\Program Files\\Other\\Uninst.log", false},
+        {"C:\\WINDOWS\\PLUnInst.exe " + kLogPath + ".old", false},
+        {"C:\\WINDOWS\\PLUnInst.exe", false},
+        {kLogPath, false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        registerUninstall(kUninstallKey, c.command);
+        ui.confirm = false;
+        ui.asked.clear();
+        ui.told.clear();
+        EXPECT_EQ(c.runsThisLog ? 0 : 1, run()) << c.command;
+        EXPECT_EQ(c.runsThisLog, ui.asked.size() == 1u) << c.command;
+        if (!c.runsThisLog) {
+            EXPECT_EQ((std::vector<std::string>{"Portaline|The uninstall log \"" + kLogPath +
+                                                "\" is not the one registered for Quenzel, so nothing was removed."}),
+                      ui.told)
+                << c.command;
+        }
+        EXPECT_TRUE(changedNothing()) << c.command;
+    }
+    system.registry[kUninstallKey].erase("UninstallString");
+    EXPECT_EQ(1, run());
+    system.registry.erase(kUninstallKey);
+    EXPECT_EQ(1, run());
+    EXPECT_TRUE(ui.asked.empty());
+}
+
+// A log rewritten to name another installed product would remove that
+// product's key, shortcuts and shared count, and orphan Quenzel's key.
+TEST_F(Uninstalling, ALogNamingAnotherProductRemovesNothing)
+{
+    const std::string otherKey = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other";
+    const std::string otherLink = "C:\\Users\\me\\Desktop\\Other.lnk";
+    registerUninstall(otherKey, "C:\\WINDOWS\\PLUnInst.exe C:\\Program Files\\Other\\Uninst.log");
+    system.addFile(otherLink, "link");
+    std::string log = logOf({otherLink}, {kOnceShared});
+    writeLog("Other" + log.substr(log.find('\n')));
+    EXPECT_EQ(1, run());
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_TRUE(system.registry.count(otherKey));
+    EXPECT_TRUE(system.files.count(otherLink));
+    EXPECT_TRUE(changedNothing());
+}
+
+TEST_F(Uninstalling, ShortcutsOutsideTheFoldersSetupWritesThemIntoStay)
+{
+    const std::string elsewhere[] = {"D:\\Backup\\Quenzel.lnk", "C:\\Users\\someone\\Desktop\\Quenzel.lnk",
+                                     "C:\\Users\\me\\Desktop\\Old\\Quenzel.lnk"};
+    for (const std::string& link : elsewhere)
+        system.addFile(link, "link");
+    system.addFile(kStartupLink, "link");
+    system.specialFolders[setup::kDesktopFolder] = "c:\\users\\ME\\desktop\\";
+    writeLog(logOf({kProgramsLink, elsewhere[0], elsewhere[1], elsewhere[2], kDesktopLink, kStartupLink}, {}));
+    EXPECT_EQ(0, run());
+    for (const std::string& link : elsewhere)
+        EXPECT_TRUE(system.files.count(link)) << link;
+    EXPECT_FALSE(system.files.count(kProgramsLink));
+    EXPECT_FALSE(system.files.count(kDesktopLink));
+    EXPECT_FALSE(system.files.count(kStartupLink));
+    EXPECT_FALSE(system.registry.count(kUninstallKey));
+}
+
+// The first try fails on a running program; once it is closed, a second
+// try finishes the removal, and lowers the shared counts only once.
+TEST_F(Uninstalling, AFailedRemovalCanBeTriedAgain)
+{
+    system.files[kFolder + "\\Quenzel.exe"].inUse = true;
+    ui.deleteAnswers = {true};
+    EXPECT_EQ(1, run());
+    EXPECT_EQ((std::vector<std::string>{"Portaline|Unable to delete directory."}), ui.told);
+    EXPECT_TRUE(system.files.count(kLogPath));
+    EXPECT_TRUE(system.files.count(kProgramsLink));
+    EXPECT_TRUE(system.registry.count(kUninstallKey));
+    EXPECT_EQ(2u, count(kTwiceShared)->number);
+    EXPECT_EQ(1u, count(kOnceShared)->number);
+
+    system.files[kFolder + "\\Quenzel.exe"].inUse = false;
+    ui.told.clear();
+    EXPECT_EQ(0, run());
+    EXPECT_EQ((std::vector<std::string>{"Portaline|Quenzel has been successfully removed from your computer."}), ui.told);
+    EXPECT_FALSE(system.folders.count(kFolder));
+    EXPECT_FALSE(system.files.count(kProgramsLink));
+    EXPECT_FALSE(system.registry.count(kUninstallKey));
+    EXPECT_EQ(1u, count(kTwiceShared)->number);
+    EXPECT_EQ(nullptr, count(kOnceShared));
+    // The log goes last of all.
+    EXPECT_EQ("delete " + kLogPath, system.journal.at(system.journal.size() - 2));
+    EXPECT_EQ("remove folder " + kFolder, system.journal.back());
+}
+
+TEST_F(Uninstalling, NamesBeginningWithADotAreDeletedToo)
+{
+    system.addFile(kFolder + "\\.qzrc", "settings");
+    system.addFile(kFolder + "\\songs\\.git\\HEAD", "ref");
+    system.folders.insert(kFolder + "\\songs\\.git\\objects");
+    EXPECT_EQ(0, run());
+    EXPECT_FALSE(system.folders.count(kFolder));
+    EXPECT_FALSE(system.files.count(kFolder + "\\.qzrc"));
+    EXPECT_FALSE(system.files.count(kFolder + "\\songs\\.git\\HEAD"));
+}
+
+// Another program swaps a folder of the installation for a junction to the
+// user's documents after the walk listed it: the walk never deletes
+// through the junction, whichever folder on its way was swapped.
+TEST_F(Uninstalling, AFolderSwappedForALinkDuringTheWalkIsNotDeletedThrough)
+{
+    const std::string documents = "C:\\Users\\me\\Documents";
+    const struct {
+        std::string listed;   // the folder whose listing comes just before the swap
+        std::string swapped;  // the folder that becomes a junction
+    } cases[] = {
+        {kFolder + "\\songs", kFolder + "\\songs"},
+        {kFolder + "\\songs\\old", kFolder + "\\songs"},
+        {kFolder + "\\songs\\old", kFolder + "\\songs\\old"},
+    };
+    for (const auto& c : cases) {
+        system.addFile(kFolder + "\\songs\\old\\first.qzn", "mine");
+        system.addFile(kFolder + "\\songs\\old\\second.qzn", "mine");
+        system.addFile(kLogPath, logOf({}, {}));
+        registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + kLogPath);
+        // The documents have the same shape as the folder they replace.
+        for (const char* name : {"\\first.qzn", "\\second.qzn", "\\old\\first.qzn", "\\old\\second.qzn"})
+            system.addFile(documents + name, "the user's");
+        system.afterListing = [&](const std::string& folder) {
+            if (folder != c.listed || system.links.count(c.swapped))
+                return;
+            for (auto file = system.files.begin(); file != system.files.end();)
+                file = file->first.compare(0, c.swapped.size() + 1, c.swapped + "\\") == 0 ? system.files.erase(file)
+                                                                                           : std::next(file);
+            for (auto folder = system.folders.begin(); folder != system.folders.end();)
+                folder = folder->compare(0, c.swapped.size(), c.swapped) == 0 ? system.folders.erase(folder)
+                                                                              : std::next(folder);
+            system.links[c.swapped] = c.swapped == kFolder + "\\songs" ? documents : documents + "\\old";
+        };
+        run();
+        system.afterListing = nullptr;
+        for (const char* name : {"\\first.qzn", "\\second.qzn", "\\old\\first.qzn", "\\old\\second.qzn"})
+            EXPECT_TRUE(system.files.count(documents + name)) << c.listed << " -> " << c.swapped << ": " << name;
+        EXPECT_TRUE(system.folders.count(documents + "\\old")) << c.listed;
+        EXPECT_FALSE(system.links.count(c.swapped)) << c.listed << ": the junction itself is removed";
+    }
+}
+
+// The installation's folder is itself a junction: it goes as a link, and
+// what it points to stays.
+TEST_F(Uninstalling, AFolderThatIsALinkGoesAsALink)
+{
+    for (const std::string& file : {kFolder + "\\Quenzel.exe", kFolder + "\\help\\keys.png", kLogPath})
+        system.files.erase(file);
+    system.folders.erase(kFolder + "\\help");
+    system.folders.erase(kFolder);
+    system.addFile("C:\\Elsewhere\\keep.txt", "the user's");
+    system.addFile("C:\\Elsewhere\\Uninst.log", logOf({}, {}));
+    system.links[kFolder] = "C:\\Elsewhere";
+    EXPECT_EQ(0, run());
+    EXPECT_FALSE(system.links.count(kFolder));
+    EXPECT_TRUE(system.files.count("C:\\Elsewhere\\keep.txt"));
+    EXPECT_FALSE(system.registry.count(kUninstallKey));
+}
+
+TEST_F(Uninstalling, ALogPathInQuotesIsTheLogPath)
+{
+    for (const std::string& argument : {"\"" + kLogPath + "\"", "  \"" + kLogPath + "\"  ", kLogPath + " "}) {
+        system.addFile(kFolder + "\\Quenzel.exe", "MZ");
+        system.addFile(kLogPath, logOf({}, {}));
+        registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + kLogPath);
+        ui.told.clear();
+        EXPECT_EQ(0, run(argument)) << argument;
+        EXPECT_EQ((std::vector<std::string>{"Portaline|Quenzel has been successfully removed from your computer."}),
+                  ui.told)
+            << argument;
+        EXPECT_FALSE(system.folders.count(kFolder)) << argument;
+    }
+}
+
+// Path checks take time in proportion to the line: a line longer than any
+// path Windows' file calls take cannot be one setup wrote.
+TEST_F(Uninstalling, APathLongerThanWindowsTakesIsNotSetups)
+{
+    writeLog(logOf({}, {"C:\\WINDOWS\\system32\\" + std::string(240, 'a') + ".dll"}));
+    EXPECT_EQ(1, run());
+    EXPECT_TRUE(changedNothing());
+    system.addFile("C:\\WINDOWS\\system32\\" + std::string(230, 'a') + ".dll", "MZ");
+    writeLog(logOf({}, {"C:\\WINDOWS\\system32\\" + std::string(230, 'a') + ".dll"}));
+    EXPECT_EQ(0, run());
+}
+
+class UninstallingFileTypes : public Uninstalling {
+protected:
+    UninstallingFileTypes()
+    {
+        registerType(".qzn", "Quenzel.Song", "\"" + kFolder + "\\Quenzel.exe\" \"%1\"");
+        registerType(".mid", "Player.Midi", "\"C:\\Program Files\\Player\\play.exe\" \"%1\"");
+        registerType(".qzb", "Quenzel.Old", kFolder + "\\Quenzel.exe \"%1\"");
+        system.registry["HKCR\\Quenzel.Song\\shell\\print\\command"][""].text = "print.exe \"%1\"";
+        writeLog(withFileTypes(logOf({}, {}), {{".qzn", "Quenzel.Song"}, {".mid", "Player.Midi"}, {".qzb", "Quenzel.Old"}}));
+    }
+
+    void registerType(const std::string& extension, const std::string& typeName, const std::string& command)
+    {
+        system.registry["HKCR\\" + extension][""] = text(typeName);
+        system.registry["HKCR\\" + typeName][""] = text(typeName + " file");
+        system.registry["HKCR\\" + typeName + "\\DefaultIcon"][""] = text(command + ",0");
+        system.registry["HKCR\\" + typeName + "\\shell"];
+        system.registry["HKCR\\" + typeName + "\\shell\\open"];
+        system.registry["HKCR\\" + typeName + "\\shell\\open\\command"][""] = text(command);
+    }
+    static FakeSystem::Value text(const std::string& value)
+    {
+        FakeSystem::Value stored;
+        stored.type = 1;
+        stored.text = value;
+        return stored;
+    }
+    bool has(const std::string& key) const { return system.registry.count("HKCR\\" + key) != 0; }
+};
+
+TEST_F(UninstallingFileTypes, OnlyTypesOpenedByAProgramInTheRemovedFolderAreRemoved)
+{
+    system.registry["HKCR\\.qzb"][""].text = "Other.Editor";  // another program took .qzb over since
+    system.registry["HKCR\\.qzt"][""] = text("quenzel.song");  // a second extension of the same type
+    writeLog(withFileTypes(logOf({}, {}), {{".qzn", "Quenzel.Song"},
+                                           {".mid", "Player.Midi"},
+                                           {".qzb", "Quenzel.Old"},
+                                           {".qzt", "Quenzel.Song"}}));
+    EXPECT_EQ(0, run());
+    EXPECT_FALSE(has(".qzn"));
+    EXPECT_FALSE(has(".qzt"));
+    EXPECT_FALSE(has("Quenzel.Song\\shell\\open\\command"));
+    EXPECT_FALSE(has("Quenzel.Song\\shell\\open"));
+    EXPECT_FALSE(has("Quenzel.Song\\DefaultIcon"));
+    // What another program added to the type stays, and so the type's key.
+    EXPECT_TRUE(has("Quenzel.Song\\shell\\print\\command"));
+    EXPECT_FALSE(has("Quenzel.Old"));
+    EXPECT_EQ("Other.Editor", system.value(Hive::ClassesRoot, ".qzb", "")->text);
+    EXPECT_TRUE(has("Player.Midi\\shell\\open\\command"));
+    EXPECT_EQ("Player.Midi", system.value(Hive::ClassesRoot, ".mid", "")->text);
+    EXPECT_EQ(1, system.associationNotices);
+}
+
+TEST_F(UninstallingFileTypes, AnExtensionWithKeysOfOthersOnlyLosesItsType)
+{
+    system.registry["HKCR\\.qzn\\OpenWithProgids"];
+    EXPECT_EQ(0, run());
+    EXPECT_TRUE(has(".qzn\\OpenWithProgids"));
+    EXPECT_EQ(nullptr, system.value(Hive::ClassesRoot, ".qzn", ""));
+}
+
+TEST_F(UninstallingFileTypes, ALogWithoutFileTypesLeavesThemAlone)
+{
+    writeLog(logOf({}, {}));
+    EXPECT_EQ(0, run());
+    EXPECT_TRUE(has("Quenzel.Song\\shell\\open\\command"));
+    EXPECT_EQ("Quenzel.Song", system.value(Hive::ClassesRoot, ".qzn", "")->text);
+    EXPECT_EQ(0, system.associationNotices);
+}
+
+TEST_F(UninstallingFileTypes, ADeclinedOrFailedRemovalKeepsThem)
+{
+    ui.confirm = false;
+    EXPECT_EQ(0, run());
+    system.files[kFolder + "\\Quenzel.exe"].inUse = true;
+    ui.confirm = true;
+    EXPECT_EQ(1, run());
+    EXPECT_TRUE(has("Quenzel.Song\\shell\\open\\command"));
+    EXPECT_TRUE(has("Quenzel.Old\\shell\\open\\command"));
+    EXPECT_EQ("Quenzel.Song", system.value(Hive::ClassesRoot, ".qzn", "")->text);
 }
 
 }  // namespace

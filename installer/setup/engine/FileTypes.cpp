@@ -34,7 +34,7 @@ bool registerFileType(InstallSystem& system, const Association& association, con
     String icon = String::format("%s,%d", quotedPath(withDestination(association.iconFile, destination)).c_str(),
                                  static_cast<int>(association.iconIndex));
 
-    std::unique_ptr<RegistryKey> extension = system.createKey(Hive::ClassesRoot, String(".") + association.extension);
+    std::unique_ptr<RegistryKey> extension = system.createKey(Hive::ClassesRoot, registeredAs(association).extensionKey);
     if (!extension || !extension->writeText(String(), association.typeName))
         return false;
     std::unique_ptr<RegistryKey> type = system.createKey(Hive::ClassesRoot, association.typeName);
@@ -49,6 +49,11 @@ bool registerFileType(InstallSystem& system, const Association& association, con
     std::unique_ptr<RegistryKey> iconKey = type->createSubKey("DefaultIcon");
     changed = setIfDifferent(iconKey.get(), icon) || changed;
     return changed;
+}
+
+RegisteredFileType registeredAs(const Association& association)
+{
+    return {String(".") + association.extension, association.typeName};
 }
 
 }  // namespace setup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstallSystem.h"
+#include "Texts.h"
 
 namespace setup {
 
@@ -9,5 +10,9 @@ namespace setup {
 // changed (the extension's own value does not count), so the shell is told
 // only about real changes.
 bool registerFileType(InstallSystem& system, const Association& association, const String& destination);
+
+// The keys registerFileType writes for the entry, as the uninstall log
+// records them.
+RegisteredFileType registeredAs(const Association& association);
 
 }  // namespace setup

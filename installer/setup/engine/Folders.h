@@ -23,10 +23,17 @@ String temporaryFolder(InstallSystem& system);
 // Creates every missing folder of path; "Unable to create directory.".
 void createFolderPath(InstallSystem& system, const String& path);
 
-// Deletes a folder with everything in it; false when anything could not be
-// deleted, though the walk goes on. Links are removed as links, the folder
-// itself included: what they point to is not the installation's.
+// Deletes a folder with everything in it, names beginning with a dot
+// included; false when anything could not be deleted, though the walk goes
+// on. Links are removed as links, the folder itself included: what they
+// point to is not the installation's. A folder found to be a link at any
+// step, even one swapped for a link while the walk runs, is never walked
+// or deleted through.
 bool deleteFolderTree(InstallSystem& system, const String& path);
+
+// The same walk, but the folder keeps the file named keptName (found in
+// either case) and stays; false when anything else could not be deleted.
+bool emptyFolderExcept(InstallSystem& system, const String& path, const String& keptName);
 
 class Folders {
 public:

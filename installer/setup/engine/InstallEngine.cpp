@@ -61,13 +61,15 @@ private:
 
 class FileTypeRegistrar : public ListItems {
 public:
-    FileTypeRegistrar(InstallSystem& system, const String& destination) : system_(system), destination_(destination)
+    FileTypeRegistrar(InstallSystem& system, const String& destination, std::vector<RegisteredFileType>& registered)
+        : system_(system), destination_(destination), registered_(registered)
     {
     }
 
     void association(const Association& association) override
     {
         changed_ = registerFileType(system_, association, destination_) || changed_;
+        registered_.push_back(registeredAs(association));
     }
 
     bool changed() const { return changed_; }
@@ -75,6 +77,7 @@ public:
 private:
     InstallSystem& system_;
     const String& destination_;
+    std::vector<RegisteredFileType>& registered_;
     bool changed_ = false;
 };
 
@@ -318,7 +321,7 @@ void InstallEngine::installLists(PackageReader& reader)
     reader.readRegistryList(userValues);
     RegistryWriter machineValues(system_, Hive::LocalMachine, folders_.destination());
     reader.readRegistryList(machineValues);
-    FileTypeRegistrar fileTypes(system_, folders_.destination());
+    FileTypeRegistrar fileTypes(system_, folders_.destination(), outcome_.fileTypes);
     reader.readAssociations(fileTypes);
     if (fileTypes.changed())
         system_.notifyAssociationsChanged();

@@ -3,6 +3,7 @@
 #include "Folders.h"
 #include "InstallSystem.h"
 #include "InstallerUi.h"
+#include "Texts.h"
 #include "setup/package/PackageReader.h"
 
 #include <vector>
@@ -14,6 +15,7 @@ struct InstallOutcome {
     bool cancelled = false;      // the user answered Yes to the Cancel question
     bool restartNeeded = false;  // a file waits beside its target for the restart
     std::vector<String> sharedList;
+    std::vector<RegisteredFileType> fileTypes;  // the package's, in its order
 };
 
 // Reads the package from the uninstaller block on and carries it out:

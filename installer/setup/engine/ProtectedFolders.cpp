@@ -59,18 +59,20 @@ char lowered(char character)
 }
 
 // Letters in one case, double-byte characters as they are.
+// Built in one buffer: a String allocates anew on every append, which would
+// make this quadratic in the path's length.
 String folded(const String& path)
 {
-    String result;
+    if (path.isEmpty())
+        return path;
+    std::vector<char> result(path.c_str(), path.c_str() + path.length());
     for (int at = 0; at < path.length();) {
         int width = characterWidth(path, at);
         if (width == 1)
-            result += lowered(path[at]);
-        else
-            result += String(path.c_str() + at, width);
+            result[at] = lowered(path[at]);
         at += width;
     }
-    return result;
+    return String(result.data(), static_cast<int>(result.size()));
 }
 
 bool isDriveRoot(const String& canonical)
@@ -253,7 +255,10 @@ bool isProtected(InstallSystem& system, const String& canonical)
 
 String plainFolderPath(const String& path)
 {
-    if (path.length() < 3 || !isDriveLetter(path[0]) || path[1] != ':' || !isSeparator(path[2]))
+    // Windows' file calls take no longer path (MAX_PATH less its NUL), and
+    // checking the length first keeps the work on any argument linear.
+    constexpr int kLongestPath = 259;
+    if (path.length() > kLongestPath || path.length() < 3 || !isDriveLetter(path[0]) || path[1] != ':' || !isSeparator(path[2]))
         return String();
     // Drive letters are one letter in either case: written as capitals.
     char drive = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];

@@ -21,20 +21,15 @@ ShortcutChoices initialChoices(const Header& header)
 std::vector<String> createShortcuts(InstallSystem& system, const Header& header, const ShortcutChoices& choices,
                                     const String& destination)
 {
-    const struct {
-        bool chosen;
-        int folder;
-    } places[] = {
-        {choices.programsMenu, kProgramsFolder},
-        {choices.desktop, kDesktopFolder},
-        {choices.startup, kStartupFolder},
-    };
+    const bool chosen[] = {choices.programsMenu, choices.desktop, choices.startup};
+    static_assert(sizeof chosen / sizeof chosen[0] == sizeof kShortcutFolders / sizeof kShortcutFolders[0],
+                  "one choice for each shortcut folder");
     String target = String::format("%s\\%s", destination.c_str(), header.programFile.c_str());
     std::vector<String> shortcuts;
-    for (const auto& place : places) {
-        if (!place.chosen)
+    for (std::size_t place = 0; place < sizeof chosen / sizeof chosen[0]; ++place) {
+        if (!chosen[place])
             continue;
-        String folder = system.specialFolder(place.folder);
+        String folder = system.specialFolder(kShortcutFolders[place]);
         if (folder.isEmpty())
             throw Exception(message::kNoPath);
         String link = String::format("%s\\%s.lnk", folder.c_str(), header.productName.c_str());
@@ -48,11 +43,12 @@ std::vector<String> createShortcuts(InstallSystem& system, const Header& header,
 }
 
 void writeUninstallRegistration(InstallSystem& system, const Header& header, const String& destination,
-                                const std::vector<String>& shortcuts, const std::vector<String>& shared)
+                                const std::vector<String>& shortcuts, const std::vector<String>& shared,
+                                const std::vector<RegisteredFileType>& fileTypes)
 {
     createFolderPath(system, destination);
     String logPath = String::format("%s\\Uninst.log", destination.c_str());
-    String log = uninstallLogText(header, shortcuts, shared);
+    String log = uninstallLogText(header, shortcuts, shared, fileTypes);
     system.writeFile(logPath, reinterpret_cast<const unsigned char*>(log.c_str()), static_cast<std::size_t>(log.length()));
 
     String keyPath = String::format("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstallSystem.h"
+#include "Texts.h"
 
 #include <vector>
 
@@ -14,6 +15,10 @@ struct ShortcutChoices {
     bool startup = false;
 };
 
+// The shell folders shortcuts are created in, in the order Programs menu,
+// desktop, start-up; the uninstaller deletes shortcuts only there.
+constexpr int kShortcutFolders[] = {kProgramsFolder, kDesktopFolder, kStartupFolder};
+
 // The header's initial choices, which the wizard's shortcuts page changes.
 ShortcutChoices initialChoices(const Header& header);
 
@@ -23,8 +28,11 @@ std::vector<String> createShortcuts(InstallSystem& system, const Header& header,
                                     const String& destination);
 
 // Writes "%s\Uninst.log" in the destination folder and registers the
-// product under the machine's uninstall key.
+// product under the machine's uninstall key. The log names the shortcuts,
+// the shared components and the file types registered, so the uninstaller
+// can undo them.
 void writeUninstallRegistration(InstallSystem& system, const Header& header, const String& destination,
-                                const std::vector<String>& shortcuts, const std::vector<String>& shared);
+                                const std::vector<String>& shortcuts, const std::vector<String>& shared,
+                                const std::vector<RegisteredFileType>& fileTypes);
 
 }  // namespace setup

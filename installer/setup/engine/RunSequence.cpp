@@ -66,7 +66,7 @@ int run(InstallSystem& system, InstallerUi& ui, const String& packagePath)
     if (outcome.cancelled)
         return 0;
     std::vector<String> shortcuts = createShortcuts(system, header, choices, destination);
-    writeUninstallRegistration(system, header, destination, shortcuts, outcome.sharedList);
+    writeUninstallRegistration(system, header, destination, shortcuts, outcome.sharedList, outcome.fileTypes);
     closeInstallation(system, ui, header, destination, outcome.restartNeeded);
     return 0;
 }

@@ -116,7 +116,8 @@ String withRenameLines(const String& wininit, const std::vector<RenameLine>& lin
     return String(text, insertAt) + added + String(text + insertAt, length - insertAt);
 }
 
-String uninstallLogText(const Header& header, const std::vector<String>& shortcuts, const std::vector<String>& shared)
+String uninstallLogText(const Header& header, const std::vector<String>& shortcuts, const std::vector<String>& shared,
+                        const std::vector<RegisteredFileType>& fileTypes)
 {
     String log = header.productName + "\n";
     if (header.closeRunningProgram)
@@ -129,6 +130,11 @@ String uninstallLogText(const Header& header, const std::vector<String>& shortcu
     log += String::format("%d\n", static_cast<int>(shared.size()));
     for (const String& component : shared)
         log += component + "\n";
+    if (fileTypes.empty())
+        return log;
+    log += String::format("%d\n", static_cast<int>(fileTypes.size()));
+    for (const RegisteredFileType& fileType : fileTypes)
+        log += fileType.extensionKey + "\n" + fileType.typeName + "\n";
     return log;
 }
 

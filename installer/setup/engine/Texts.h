@@ -46,7 +46,17 @@ struct RenameLine {
 };
 String withRenameLines(const String& wininit, const std::vector<RenameLine>& lines);
 
-// The uninstall log: lines ended by LF alone, no NUL.
-String uninstallLogText(const Header& header, const std::vector<String>& shortcuts, const std::vector<String>& shared);
+// A file type as registered in the classes root: the extension's key, made
+// of a dot and the package's extension, and the type name it names.
+struct RegisteredFileType {
+    String extensionKey;
+    String typeName;
+};
+
+// The uninstall log: lines ended by LF alone, no NUL. The file types come
+// last, and only when there are any, so that a log without them reads as
+// logs did before they were recorded.
+String uninstallLogText(const Header& header, const std::vector<String>& shortcuts, const std::vector<String>& shared,
+                        const std::vector<RegisteredFileType>& fileTypes);
 
 }  // namespace setup

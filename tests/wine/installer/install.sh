@@ -132,7 +132,9 @@ for link in "${links[@]}"; do
   check "shortcut folder: $link" "$dest" "$(sed -n 's/^\tWorking directory\t*: //p' <<<"$info")"
 done
 
-expected_log=$(printf 'Quenzel Test\nDon'"'"'tCheckProgramNotRunning\n3\n%s\n%s\n%s\n0\n' "${links[@]}" | od -An -c)
+# The file type comes last, for the uninstaller to remove it again.
+expected_log=$(printf 'Quenzel Test\nDon'"'"'tCheckProgramNotRunning\n3\n%s\n%s\n%s\n0\n1\n.qzt\nQuenzelTest.Song\n' "${links[@]}" |
+  od -An -c)
 check "uninstall log bytes" "$expected_log" "$(od -An -c "$(unix_path "$dest\Uninst.log")")"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenzel Test'
 check "uninstall key name" "Quenzel Test" "$(reg_value "$key" DisplayName)"

@@ -100,6 +100,8 @@ for link in "${links[@]}"; do
   check_true "shortcut removed: $link" test ! -e "$(unix_path "$link")"
 done
 check "the uninstall key is gone" "(missing)" "$(reg_value "$key" DisplayName)"
+check "songs no longer open with the removed program" "(missing) (missing)" \
+  "$(reg_value 'HKCR\.qzn' '') $(reg_value 'HKCR\Quenzel.Song\shell\open\command' '')"
 check_true "the Program Files folder stays" test -d "$(unix_path 'C:\Program Files')"
 
 end_test

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# PLUnInst.exe on an installation with shared components: No removes
-# nothing; Yes lowers a count of 2 to 1 and keeps that file, asks about the
-# component whose count reaches 0 and deletes it; the log's path holds
-# spaces. Without an argument it refuses to run; a log in a drive's root and
-# a damaged log remove nothing.
+# PLUnInst.exe on an installation with shared components and a file type:
+# No removes nothing; Yes while the program's file is held open fails with
+# nothing else removed, and a second try (given the log's path in quotes)
+# lowers a count of 2 to 1 and keeps that file, asks about the component
+# whose count reaches 0 and deletes it, and removes the file type; the log's
+# path holds spaces. Without an argument it refuses to run; a log in a
+# drive's root and a damaged log remove nothing.
 source "$(dirname "$0")/lib.sh"
 : "${QZ_UNINSTALLER:?PLUnInst.exe}"
 begin_test uninstall
@@ -34,13 +36,20 @@ shared = yes
 [file]
 source = qz-twice.dll
 destination = system
-shared = yes"
+shared = yes
+[association]
+extension = qzs
+type = Quenzel.SharedSong
+description = Quenzel Shared song
+command = <Destination>\bin\Quenzel.exe
+icon = <Destination>\bin\Quenzel.exe"
 start_setup shared
 drive "installed" wait "Quenzel Shared Setup" "Setup is complete!" 60000 click "&Finish" gone
 end_setup
 dest='C:\Program Files\Quenzel Shared'
 check "counts after installing" "0x1 0x2" \
   "$(reg_value "$shared_key" "$system32\qz-once.dll") $(reg_value "$shared_key" "$system32\qz-twice.dll")"
+check "the file type after installing" "Quenzel.SharedSong" "$(reg_value 'HKCR\.qzs' '')"
 desktop_link=$(unix_path "C:\users\\$wine_user\Desktop\Quenzel Shared.lnk")
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenzel Shared'
 read -r -a words <<<"$(reg_value "$key" UninstallString)"
@@ -61,8 +70,35 @@ check_true "No: the shortcut stays" test -f "$desktop_link"
 check "No: the counts stay" "0x1 0x2" \
   "$(reg_value "$shared_key" "$system32\qz-once.dll") $(reg_value "$shared_key" "$system32\qz-twice.dll")"
 
-question="It appears that the file '$system32\qz-once.dll' is no longer needed, do you want to delete it?"
+# The program's file is held open, as by the running program: the folder
+# cannot be deleted, and nothing else is removed, so a later try can finish.
+holder_log=$scratch/holder.log
+wine "$QZ_TEST_TOOLS/holdfile.exe" "$dest\bin\Quenzel.exe" 120 >"$holder_log" 2>&1 &
+holder=$!
+for _ in $(seq 100); do grep -q holding "$holder_log" 2>/dev/null && break; sleep 0.1; done
+check "another process holds the program" "holding" "$(grep -o holding "$holder_log")"
 (exec wine "${words[@]}") &
+pid=$!
+drive "Yes while the program is held open" wait "Confirm File Deletion" "" click "&Yes" gone \
+  wait "Portaline" "Unable to delete directory." 30000
+screenshot uninstall-held
+drive "its message closed" wait "Portaline" "" click "OK" gone
+uninstall_status=0
+wait "$pid" || uninstall_status=$?
+check "exit code after the failed try" 1 "$uninstall_status"
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+check_true "failed: the log stays for another try" test -f "$(unix_path "$dest\Uninst.log")"
+check_true "failed: the shortcut stays" test -f "$desktop_link"
+check "failed: the counts stay" "0x1 0x2" \
+  "$(reg_value "$shared_key" "$system32\qz-once.dll") $(reg_value "$shared_key" "$system32\qz-twice.dll")"
+check "failed: the file type stays" "Quenzel.SharedSong" "$(reg_value 'HKCR\.qzs' '')"
+check "failed: the uninstall key stays" "Quenzel Shared" "$(reg_value "$key" DisplayName)"
+
+# Tried again, with the log's path in quotes as a script passes it: one
+# argument holding spaces, which Wine quotes on the command line.
+question="It appears that the file '$system32\qz-once.dll' is no longer needed, do you want to delete it?"
+(exec wine 'C:\windows\PLUnInst.exe' "$dest\Uninst.log") &
 pid=$!
 drive "Yes to the confirmation" wait "Confirm File Deletion" "" click "&Yes" gone
 drive "asked about the component no longer used" wait "Portaline" "$question"
@@ -79,6 +115,8 @@ check_true "and its file, after Yes" test ! -e "$(unix_path "$system32\qz-once.d
 check_true "the folder below Program Files, with spaces, is gone" test ! -e "$(unix_path "$dest")"
 check_true "the shortcut is gone" test ! -e "$desktop_link"
 check "the uninstall key is gone" "(missing)" "$(reg_value "$key" DisplayName)"
+check "the file type is gone" "(missing) (missing)" \
+  "$(reg_value 'HKCR\.qzs' '') $(reg_value 'HKCR\Quenzel.SharedSong\shell\open\command' '')"
 
 # Started on its own.
 (exec wine 'C:\windows\PLUnInst.exe') &

@@ -1,0 +1,47 @@
+// uninstall_log_bench: how the uninstaller's checks of a log grow with the
+// length of one of its lines. A log whose shared component is one path of
+// N characters is read and checked as PLUnInst.exe does before it asks
+// anything, on the in-memory system of the tests; the time should grow in
+// proportion to N.
+#include "../common/Timing.h"
+#include "FakeSystem.h"
+#include "uninstaller/Uninstaller.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kLogPath = "C:\\Program Files\\Quenzel\\Uninst.log";
+
+class SilentUi : public uninstaller::UninstallerUi {
+public:
+    bool ask(const OrvLib::String&, const OrvLib::String&) override { return false; }
+    void tell(const OrvLib::String&, const OrvLib::String&, uninstaller::Icon) override {}
+    void showError(const OrvLib::Exception&) override {}
+};
+
+// One run up to the confirmation, which is declined: reading the log and
+// every check of its paths, nothing removed.
+double checkingMilliseconds(std::size_t lineLength)
+{
+    FakeSystem system;
+    std::string component = "C:\\WINDOWS\\system32\\" + std::string(lineLength, 'a') + ".dll";
+    system.addFile(kLogPath, "Quenzel\nDon'tCheckProgramNotRunning\n0\n1\n" + component + "\n");
+    SilentUi ui;
+    return qz::bench::millisecondsOf([&] { uninstaller::runUninstaller(system, ui, kLogPath); });
+}
+
+}  // namespace
+
+int main()
+{
+    for (std::size_t length : {10000u, 20000u, 40000u, 80000u, 160000u, 320000u}) {
+        std::vector<double> times;
+        for (int run = 0; run < 3; ++run)
+            times.push_back(checkingMilliseconds(length));
+        std::string what = "log checks, one line of " + std::to_string(length) + " characters";
+        qz::bench::report(what.c_str(), times);
+    }
+    return 0;
+}
