@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/Keys.h"
+
 namespace qz::ui::win32 {
 
 namespace {
@@ -262,12 +264,12 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Peer* peer = peerByWindow(child)) peer->onCommand(HIWORD(wParam));
         return 0;
       }
-      if (id == IDOK) {
-        // Enter outside any field: press the focused button, if any.
-        if (Peer* peer = peerByWindow(GetFocus())) peer->pressByKeyboard();
+      // The dialog manager's Enter and Esc (IsDialogMessage in the loop),
+      // for keys the focused control left to its window.
+      if (id == IDOK || id == IDCANCEL) {
+        if (form_) form_->userDialogKey(id == IDOK ? key::Return : key::Escape);
         return 0;
       }
-      if (id == IDCANCEL) return 0;
       if (MenuItem* item = menuCommands_.itemOf(static_cast<UINT>(id))) item->userChoose();
       return 0;
     }
