@@ -27,17 +27,26 @@ int frameDepth(const Control& c) {
 
 }  // namespace
 
+// The program's icon is its first icon resource, the one Windows also shows
+// for the program file and its shortcuts. Each size is taken from the
+// image drawn for it rather than shrunk from the large one.
+HICON FormWindow::programIcon(HINSTANCE instance, int metricX, int metricY) {
+  auto icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                                            GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_DEFAULTCOLOR));
+  return icon ? icon : LoadIconA(nullptr, IDI_APPLICATION);
+}
+
 void FormWindow::registerClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
   wc.lpfnWndProc = windowProc;
   wc.hInstance = instance;
-  // The program's own icon when its resources carry one.
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wc.hIcon = programIcon(instance, SM_CXICON, SM_CYICON);
+  wc.hIconSm = programIcon(instance, SM_CXSMICON, SM_CYSMICON);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kFormClass;
-  RegisterClassA(&wc);
+  RegisterClassExA(&wc);
 }
 
 FormWindow::FormWindow(const Look& look, Form& form, HWND owner, const bool& quitting)
