@@ -62,32 +62,37 @@ bool Form::answersKey(int key) const {
 
 bool Form::userDialogKey(int key) {
   if (!enabled_) return false;
-  if (key == key::Return) {
-    if (focused_ && focused_->ownsEnter()) return false;
-    if (auto* button = dynamic_cast<Button*>(focused_)) {
-      button->userClick();
-      return true;
-    }
-    if (auto* picture = dynamic_cast<PictureButton*>(focused_)) {
-      picture->userPress();
-      return true;
-    }
-    if (!defaultButton_ || !defaultButton_->visible() || !defaultButton_->enabled()) return false;
-    if (focused_ && focused_ != defaultButton_ && !focused_->userLeave()) return true;
-    defaultButton_->userClick();
+  if (key == key::Return) return pressEnter();
+  if (key == key::Escape) return pressEscape();
+  return false;
+}
+
+bool Form::pressEnter() {
+  if (focused_ && focused_->ownsEnter()) return false;
+  if (auto* button = dynamic_cast<Button*>(focused_)) {
+    button->userClick();
     return true;
   }
-  if (key == key::Escape) {
-    if (cancelButton_ && cancelButton_->visible()) {
-      cancelButton_->userClick();
-      return true;
-    }
-    if (escapeCloses_) {
-      userClose();
-      return true;
-    }
+  if (auto* picture = dynamic_cast<PictureButton*>(focused_)) {
+    picture->userPress();
+    return true;
   }
-  return false;
+  if (!defaultButton_ || !defaultButton_->visible() || !defaultButton_->enabled()) return false;
+  // Whatever the focused control holds counts, as if the button had been
+  // clicked (the instrument table's current cell becomes the choice).
+  if (focused_ && !focused_->userLeave()) return true;
+  defaultButton_->userClick();
+  return true;
+}
+
+bool Form::pressEscape() {
+  if (cancelButton_ && cancelButton_->visible()) {
+    cancelButton_->userClick();
+    return true;
+  }
+  if (!escapeCloses_) return false;
+  userClose();
+  return true;
 }
 
 void Form::menuChanged() {

@@ -87,6 +87,8 @@ class Form {
   friend class Control;
   friend class Toolkit;
   void setVisibleState(bool v) { visible_ = v; }
+  bool pressEnter();
+  bool pressEscape();
   void setFocused(Control* c);
 
   std::string name_;
