@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Quenzel.exe under Wine: the main window's class icons (large and small)
-# are the program's picture, and the program file holds two icons, the
-# program's first and the song file's second.
+# Quenzel.exe under Wine: the main window's caption shows the program's
+# 16-pixel picture (its small class icon), and the program file holds two
+# icons, the program's first and the song file's second, each at 16, 32 and
+# 48 pixels.
 #   icons_test.sh PROGRAM_DIR VMIDI_DLL ICONPROBE ICON_DIR WORK_DIR
 # Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh).
 set -uo pipefail
@@ -47,7 +48,7 @@ if ! main=$(wait_for_window '^Quenzel 2\.1$' 60); then
   exit 1
 fi
 sleep 1
-probe "the main window's class icons are the program's" class "Quenzel 2.1" "$program_ico"
+probe "the main window shows the program's icon in its caption" caption "Quenzel 2.1" "$program_ico"
 shot "$work/window.png"
 quit_tracker "$main"
 [ "$quit_code" = 0 ] && pass "Quenzel.exe ends with code 0" || fail "exit code $quit_code"
