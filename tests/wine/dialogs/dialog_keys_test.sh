@@ -26,6 +26,15 @@ export QZ_VMIDI_LOG=$log
 drum_instrument=(160 40)
 track2_instrument=(414 40)
 
+# press KEY...: keys typed as on the keyboard, to the window that has the
+# focus. (Keys sent to a window by id, as `keys` does, reach Wine once more
+# after Enter or Esc has hidden that window: the next dialog would get them.)
+press() {
+  for k in "$@"; do
+    xdotool key "$k" 2>/dev/null
+    sleep 0.4
+  done
+}
 shorts_since() { tail -n +"$(($1 + 1))" "$log" | awk '$2 == "short" { print $4 }'; }
 # dialog_shown TITLE_REGEX -> 0 while a window of that title is on screen
 dialog_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
@@ -45,16 +54,17 @@ echo "== Drum selection: j, then Enter"
 click_client "$main" "${drum_instrument[@]}"
 if form4=$(wait_for_window '^Drum selection$' 10); then
   sleep 0.5
-  keys "$form4" j
+  press j
   shot "$work/form4.png"
   mark=$(wc -l <"$log")
-  keys "$form4" Return
+  press Return
   logged_since "$mark" 'short .* 00003090' 5
   shorts_since "$mark" >"$work/kit.txt"
   expect_order "$work/kit.txt" "Enter chooses the jazz kit: program 32 on the drum channel" \
     '^007F00B9$' '^000020B9$' '^000020C9$' '^00003099$'
   sleep 0.5
   dialog_shown '^Drum selection$' && fail "Enter leaves \"Drum selection\" open" || pass "Enter closes \"Drum selection\""
+  shot "$work/kit-chosen.png"
 else
   fail "no window titled \"Drum selection\" after a click on track 1's instrument"
 fi
@@ -65,22 +75,23 @@ if form5=$(wait_for_window '^Instrument selection$' 10); then
   sleep 0.5
   shot "$work/form5.png"
   mark=$(wc -l <"$log")
-  keys "$form5" Escape
+  press Escape
   sleep 1
   dialog_shown '^Instrument selection$' && fail "Esc leaves \"Instrument selection\" open" ||
     pass "Esc closes \"Instrument selection\""
   [ -z "$(shorts_since "$mark")" ] && pass "Esc sends nothing" || fail "Esc sent $(shorts_since "$mark" | paste -sd ' ')"
 else
   fail "no window titled \"Instrument selection\" after a click on track 2's instrument"
+  shot "$work/no-form5.png"
 fi
 
 echo "== Instrument selection: Right, then Enter"
 click_client "$main" "${track2_instrument[@]}"
 if form5=$(wait_for_window '^Instrument selection$' 10); then
   sleep 0.5
-  keys "$form5" Right
+  press Right
   mark=$(wc -l <"$log")
-  keys "$form5" Return
+  press Return
   logged_since "$mark" 'short .* 00003090' 5
   shorts_since "$mark" >"$work/choice.txt"
   expect_order "$work/choice.txt" "Enter chooses the cell the arrow moved to: MelloGrP, bank LSB 18, program 0" \
