@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,9 +89,11 @@ bool samePicture(const char* what, HICON shown, const char* icoFile, int size) {
   return report(what, differing, icoFile, size);
 }
 
-// The icon groups of a program file, in the order the shell counts them.
+// The names of a program file's icon groups, in the order the shell counts
+// them; a numbered one as "#1", which the resource functions take too.
 BOOL CALLBACK addGroup(HMODULE, LPCSTR, LPSTR name, LONG_PTR groups) {
-  reinterpret_cast<std::vector<LPSTR>*>(groups)->push_back(name);
+  std::string text = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+  reinterpret_cast<std::vector<std::string>*>(groups)->push_back(text);
   return TRUE;
 }
 
@@ -103,7 +106,7 @@ int fileIcons(const char* path, int index, const char* icoFile) {
   bool ok = samePicture("icon as the shell extracts it", large, icoFile, GetSystemMetrics(SM_CXICON));
   DestroyIcon(large);
   HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  std::vector<LPSTR> groups;
+  std::vector<std::string> groups;
   if (module) EnumResourceNamesA(module, RT_GROUP_ICON, addGroup, reinterpret_cast<LONG_PTR>(&groups));
   if (index < 0 || index >= static_cast<int>(groups.size())) {
     std::printf("no icon group %d in %s\n", index, path);
@@ -111,10 +114,11 @@ int fileIcons(const char* path, int index, const char* icoFile) {
   }
   for (int size : kSizes) {
     auto image = static_cast<HICON>(
-        LoadImageA(module, groups[static_cast<std::size_t>(index)], IMAGE_ICON, size, size, 0));
+        LoadImageA(module, groups[static_cast<std::size_t>(index)].c_str(), IMAGE_ICON, size, size, 0));
     ok = samePicture("icon image", image, icoFile, size) && ok;
     if (image) DestroyIcon(image);
   }
+  FreeLibrary(module);
   return ok ? 0 : 1;
 }
 
