@@ -47,8 +47,9 @@ extension = qzn
 type = Quenzel.Song
 description = Quenzel song
 command = <Destination>\\Quenzel.exe
+# The song file's icon: the second in Quenzel.exe, after the program's.
 icon = <Destination>\\Quenzel.exe
-icon-index = 0
+icon-index = 1
 TYPES
 } >"$manifest.new"
 mv "$manifest.new" "$manifest"

@@ -19,6 +19,8 @@ RealtimeDialog::RealtimeDialog(ui::Toolkit& toolkit, ui::CheckBox& realtime)
   form.add(before.updown);
   form.add(metronome);
   form.add(Command2);
+  form.setDefaultButton(&Command2);
+  form.setEscapeCloses(true);
 
   metronome.setChecked(true);
   Command2.onClick = [this] { toolkit_.hide(form); };

@@ -13,6 +13,8 @@ DrumDialog::DrumDialog() {
   form.add(drumlist);
   form.add(drumok);
   form.add(drumcancel);
+  form.setDefaultButton(&drumok);
+  form.setCancelButton(&drumcancel);
 
   drumok.onClick = [this] { choose(); };
   drumlist.onDoubleClick = [this] { choose(); };

@@ -51,6 +51,8 @@ InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
   form.add(octave.updown, &Frame1);
   form.add(instruok);
   form.add(instrucancel);
+  form.setDefaultButton(&instruok);
+  form.setCancelButton(&instrucancel);
 
   fill(bank_);
   previewClicked();

@@ -22,6 +22,9 @@ InputDeviceDialog::InputDeviceDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
   form.add(Label1);
   form.add(Command1);
   form.add(Command2);
+  form.setDefaultButton(&Command1);
+  // Esc is the close box: leaving without a device.
+  form.setEscapeCloses(true);
 
   Command1.onClick = [this] {
     if (List1.selected() < 0) {

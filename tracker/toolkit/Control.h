@@ -83,6 +83,12 @@ class Control {
   // first (its key preview); a control with key handling of its own (the
   // grid) adds that after.
   void userKeyDown(int key);
+  // The focus is about to leave this control; returns false if its
+  // validation keeps the focus here.
+  virtual bool userLeave() { return true; }
+  // Whether Enter is this control's own key while it has the focus (it
+  // commits what was typed) rather than the form's default button's.
+  virtual bool ownsEnter() const { return false; }
 
   Form* form() const { return form_; }
   // The frame (or nothing) this control is drawn in; positions are always
@@ -176,8 +182,10 @@ class TextBox : public Control {
   // The user replaced the whole text by typing it, one keystroke at a time
   // after selecting all (each keystroke is a change).
   void userTypeText(const std::string& s);
-  // The focus is about to leave the field; returns false if validation kept it.
-  bool userLeave();
+  bool userLeave() override;
+  // A field whose key-press handler reads the typed characters takes Enter
+  // as one of them (the length field commits on it).
+  bool ownsEnter() const override { return static_cast<bool>(onKeyPress); }
 
  private:
   void commitText(std::string t, bool fromUser);

@@ -1,5 +1,7 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/Keys.h"
+
 namespace qz::ui {
 
 Form::~Form() {
@@ -42,6 +44,55 @@ void Form::userClose() {
 
 void Form::userKeyDown(int key) {
   if (enabled_ && onKeyDown) onKeyDown(key);
+}
+
+void Form::setDefaultButton(Button* b) {
+  Button* old = defaultButton_;
+  defaultButton_ = b;
+  // The default button is drawn with a heavier border.
+  if (old) old->notify(Change::Value);
+  if (b) b->notify(Change::Value);
+}
+
+bool Form::answersKey(int key) const {
+  if (key == key::Return) return defaultButton_ != nullptr;
+  if (key == key::Escape) return cancelButton_ != nullptr || escapeCloses_;
+  return false;
+}
+
+bool Form::userDialogKey(int key) {
+  if (!enabled_) return false;
+  if (key == key::Return) return pressEnter();
+  if (key == key::Escape) return pressEscape();
+  return false;
+}
+
+bool Form::pressEnter() {
+  if (focused_ && focused_->ownsEnter()) return false;
+  if (auto* button = dynamic_cast<Button*>(focused_)) {
+    button->userClick();
+    return true;
+  }
+  if (auto* picture = dynamic_cast<PictureButton*>(focused_)) {
+    picture->userPress();
+    return true;
+  }
+  if (!defaultButton_ || !defaultButton_->visible() || !defaultButton_->enabled()) return false;
+  // Whatever the focused control holds counts, as if the button had been
+  // clicked (the instrument table's current cell becomes the choice).
+  if (focused_ && !focused_->userLeave()) return true;
+  defaultButton_->userClick();
+  return true;
+}
+
+bool Form::pressEscape() {
+  if (cancelButton_ && cancelButton_->visible()) {
+    cancelButton_->userClick();
+    return true;
+  }
+  if (!escapeCloses_) return false;
+  userClose();
+  return true;
 }
 
 void Form::menuChanged() {

@@ -12,6 +12,8 @@
 
 namespace qz::ui {
 
+class Button;
+
 class Form {
  public:
   explicit Form(std::string name) : name_(std::move(name)) { menuBar_.setOwner(this); }
@@ -56,6 +58,26 @@ class Form {
   std::function<void(int key)> onKeyDown;
   void userKeyDown(int key);
 
+  // As in a dialog: Enter presses the default button, Esc the cancel
+  // button. A form without a cancel button may let Esc do what its close
+  // box does instead.
+  Button* defaultButton() const { return defaultButton_; }
+  void setDefaultButton(Button* b);
+  Button* cancelButton() const { return cancelButton_; }
+  void setCancelButton(Button* b) { cancelButton_ = b; }
+  void setEscapeCloses(bool closes) { escapeCloses_ = closes; }
+  // Whether the form has something to do for Enter or Esc; a control that
+  // would otherwise take these keys leaves them to the form then.
+  bool answersKey(int key) const;
+  // Enter or Esc pressed while the form has the keyboard. The focused
+  // control keeps an Enter it owns (Control::ownsEnter); a focused button
+  // takes Enter itself, as it does in a dialog; otherwise Enter presses the
+  // default button once the focused control has validated its leaving, as
+  // a click on the button would make it. Esc presses the cancel button or
+  // closes. Returns whether the form used the key; a key it leaves belongs
+  // to the focused control.
+  bool userDialogKey(int key);
+
   // Set by the backend while the form is on screen.
   void attachPeer(ControlPeer* peer) { peer_ = peer; }
   ControlPeer* peer() const { return peer_; }
@@ -65,6 +87,8 @@ class Form {
   friend class Control;
   friend class Toolkit;
   void setVisibleState(bool v) { visible_ = v; }
+  bool pressEnter();
+  bool pressEscape();
   void setFocused(Control* c);
 
   std::string name_;
@@ -73,6 +97,9 @@ class Form {
   bool visible_ = false;
   bool enabled_ = true;
   bool activatesOnShow_ = true;
+  Button* defaultButton_ = nullptr;
+  Button* cancelButton_ = nullptr;
+  bool escapeCloses_ = false;
   std::vector<Control*> controls_;
   Control* focused_ = nullptr;
   MenuItem menuBar_;

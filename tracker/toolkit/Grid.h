@@ -130,8 +130,10 @@ class Grid : public Control {
   void userChar(int ch);
   // Scroll bars or wheel moved the view; raises the scroll event.
   void userScrollTo(int topRow, int leftCol);
-  // The focus is about to leave the grid; returns false if validation kept it.
-  bool userLeave();
+  bool userLeave() override;
+  // A grid that handles typed characters takes Enter as one of them (the
+  // song grid commits a typed effect value on it).
+  bool ownsEnter() const override { return static_cast<bool>(onKeyPress); }
 
   // Where a cell is drawn, in pixels from the control's top-left corner, for
   // the current scroll position; returns false when it is not visible.

@@ -6,6 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${QZ_RELEASE_SETUP:?the release setup.exe}" "${QZ_RELEASE_PROGRAM:?its Quenzel.exe}"
 : "${QZ_UNINSTALLER:?PLUnInst.exe}" "${QZ_DATA:?the data folder of the tracker}" "${QZ_VMIDI:?the virtual MIDI device}"
+: "${QZ_ICON_PROBE:?the icon probe}" "${QZ_SONG_ICON:?the song file icon}"
 begin_test release
 
 mkdir -p "$scratch/release"
@@ -45,6 +46,16 @@ check "the uninstaller in the Windows folder" "$(md5sum <"$QZ_UNINSTALLER")" \
 check "song files open in Quenzel.exe" "\"$dest\Quenzel.exe\" \"%1\"" \
   "$(reg_value 'HKCR\Quenzel.Song\shell\open\command' '')"
 check "the song extension" "Quenzel.Song" "$(reg_value 'HKCR\.qzn' '')"
+# The song files' icon: the registered "PATH",INDEX resolves to the picture
+# of song.ico, as the shell extracts it.
+song_icon=$(reg_value 'HKCR\Quenzel.Song\DefaultIcon' '')
+check "song files show the song icon, the second of Quenzel.exe" "\"$dest\Quenzel.exe\",1" "$song_icon"
+icon_path=${song_icon%,*}
+icon_path=${icon_path//\"/}
+probe_out=$(wine "$QZ_ICON_PROBE" file "$icon_path" "${song_icon##*,}" "$(winepath -w "$QZ_SONG_ICON" 2>/dev/null)" \
+  2>/dev/null)
+probe_status=$?
+check "the registered icon is the picture of song.ico ($(echo "${probe_out//$'\r'/}" | paste -sd ';'))" 0 "$probe_status"
 
 programs="C:\users\\$wine_user\AppData\Roaming\Microsoft\Windows\Start Menu\Programs"
 links=("$programs\Quenzel.lnk" "C:\users\\$wine_user\Desktop\Quenzel.lnk" "$programs\StartUp\Quenzel.lnk")

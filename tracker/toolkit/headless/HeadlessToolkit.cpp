@@ -1,5 +1,8 @@
 #include "toolkit/headless/HeadlessToolkit.h"
 
+#include "toolkit/Grid.h"
+#include "toolkit/Keys.h"
+
 namespace qz::ui {
 
 HeadlessToolkit::HeadlessToolkit() = default;
@@ -58,6 +61,28 @@ std::string HeadlessToolkit::programFile(const std::string& relative) {
   if (!path.empty() && path.back() != '/') path += '/';
   for (char c : relative) path += c == '\\' ? '/' : c;
   return path;
+}
+
+void HeadlessToolkit::pressKey(Form& form, int key) {
+  if (form.userDialogKey(key)) return;
+  Control* target = form.focused();
+  if (!target) {
+    form.userKeyDown(key);
+    return;
+  }
+  // The keys that type a character of their own; letters and digits are
+  // typed with the controls' user...() methods.
+  bool typesCharacter = key == key::Return || key == key::Escape || key == key::Back;
+  if (auto* grid = dynamic_cast<Grid*>(target)) {
+    grid->userKeyDown(key);
+    if (typesCharacter) grid->userChar(key);
+    grid->userKeyUp(key);
+  } else if (auto* box = dynamic_cast<TextBox*>(target)) {
+    box->userKeyDown(key);
+    if (typesCharacter) box->userType(key);
+  } else {
+    target->userKeyDown(key);
+  }
 }
 
 bool HeadlessToolkit::pump() {

@@ -52,6 +52,13 @@ class HeadlessToolkit : public Toolkit {
   bool quitRequested() const { return quit_; }
   int exitCode() const { return exitCode_; }
 
+  // A key pressed and released while `form` has the keyboard, as the screen
+  // delivers it: Enter and Esc go to the form's buttons unless the focused
+  // control keeps them; any other key (or one the form leaves) reaches the
+  // focused control as key down, the typed character (Enter, Esc and
+  // Backspace are characters too) and key up.
+  void pressKey(Form& form, int key);
+
   // Runs loop passes until nothing is pending: a wake, or a due time the
   // client's clock has reached. Returns whether quit() was called.
   bool pump();

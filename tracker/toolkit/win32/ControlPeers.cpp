@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "toolkit/Grid.h"
+#include "toolkit/Keys.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/GridPeer.h"
 #include "toolkit/win32/Peer.h"
@@ -73,16 +74,21 @@ class ButtonPeer : public Peer {
   void onCommand(int code) override {
     if (code == BN_CLICKED && control()) button().userClick();
   }
-  bool pressByKeyboard() override {
-    onCommand(BN_CLICKED);
-    return true;
-  }
 
  protected:
   Button& button() const { return *static_cast<Button*>(control()); }
-  WindowKind windowKind() const override { return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, button().caption(), 0}; }
+  WindowKind windowKind() const override { return {"BUTTON", pushStyle() | WS_TABSTOP, 0, button().caption(), 0}; }
   void update(Change what) override {
     if (what == Change::Text) SetWindowTextA(hwnd(), button().caption().c_str());
+    if (what == Change::Value) SendMessageA(hwnd(), BM_SETSTYLE, pushStyle(), TRUE);
+  }
+
+ private:
+  // The form's default button wears the heavier border that tells the user
+  // Enter presses it.
+  DWORD pushStyle() const {
+    Form* form = button().form();
+    return form && form->defaultButton() == &button() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   }
 };
 
@@ -135,11 +141,14 @@ class TextBoxPeer : public Peer {
   LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
     switch (msg) {
       case WM_GETDLGCODE: {
-        // Enter belongs to the field (its key-press handler commits the
-        // value), not to the window's default button.
+        // Enter belongs to a field that commits on it, and to any field of
+        // a window without a default button; otherwise it presses that
+        // button.
         LRESULT code = defaultProc(msg, wParam, lParam);
         auto* m = reinterpret_cast<const MSG*>(lParam);
-        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
+        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && keepsDialogKey(key::Return)) {
+          code |= DLGC_WANTMESSAGE;
+        }
         return code;
       }
       case WM_CHAR: {
@@ -356,10 +365,6 @@ class PictureButtonPeer : public Peer {
     // A click that comes from the mouse was reported by the mouse handlers;
     // one from the keyboard (Space) is a whole press.
     if (code == BN_CLICKED && !releasingMouse_ && control()) button().userPress();
-  }
-  bool pressByKeyboard() override {
-    if (control()) button().userPress();
-    return true;
   }
 
   void onDrawItem(const DRAWITEMSTRUCT& item) override {

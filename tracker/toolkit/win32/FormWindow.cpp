@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/Keys.h"
+
 namespace qz::ui::win32 {
 
 namespace {
@@ -25,17 +27,26 @@ int frameDepth(const Control& c) {
 
 }  // namespace
 
+// The program's icon is its first icon resource, the one Windows also shows
+// for the program file and its shortcuts. Each size is taken from the
+// image drawn for it rather than shrunk from the large one.
+HICON FormWindow::programIcon(HINSTANCE instance, int metricX, int metricY) {
+  auto icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                                            GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_DEFAULTCOLOR));
+  return icon ? icon : LoadIconA(nullptr, IDI_APPLICATION);
+}
+
 void FormWindow::registerClass(HINSTANCE instance) {
-  WNDCLASSA wc{};
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
   wc.lpfnWndProc = windowProc;
   wc.hInstance = instance;
-  // The program's own icon when its resources carry one.
-  wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-  if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wc.hIcon = programIcon(instance, SM_CXICON, SM_CYICON);
+  wc.hIconSm = programIcon(instance, SM_CXSMICON, SM_CYSMICON);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kFormClass;
-  RegisterClassA(&wc);
+  RegisterClassExA(&wc);
 }
 
 FormWindow::FormWindow(const Look& look, Form& form, HWND owner, const bool& quitting)
@@ -262,12 +273,12 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Peer* peer = peerByWindow(child)) peer->onCommand(HIWORD(wParam));
         return 0;
       }
-      if (id == IDOK) {
-        // Enter outside any field: press the focused button, if any.
-        if (Peer* peer = peerByWindow(GetFocus())) peer->pressByKeyboard();
+      // The dialog manager's Enter and Esc (IsDialogMessage in the loop),
+      // for keys the focused control left to its window.
+      if (id == IDOK || id == IDCANCEL) {
+        if (form_) form_->userDialogKey(id == IDOK ? key::Return : key::Escape);
         return 0;
       }
-      if (id == IDCANCEL) return 0;
       if (MenuItem* item = menuCommands_.itemOf(static_cast<UINT>(id))) item->userChoose();
       return 0;
     }

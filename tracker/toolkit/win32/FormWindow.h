@@ -23,6 +23,8 @@ class FormWindow : public ControlPeer {
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
+  // The program's icon resource, which the forms' window class shows.
+  static constexpr int kProgramIconId = 1;
   static void registerClass(HINSTANCE instance);
 
   HWND hwnd() const { return hwnd_; }
@@ -45,6 +47,7 @@ class FormWindow : public ControlPeer {
   void endValidation() { validating_ = nullptr; }
 
  private:
+  static HICON programIcon(HINSTANCE instance, int metricX, int metricY);
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
   void createControls();

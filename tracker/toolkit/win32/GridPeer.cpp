@@ -519,9 +519,12 @@ LRESULT GridPeer::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE: {
       // Arrows, Enter, Escape and characters belong to the grid; Tab still
-      // moves to the next control.
+      // moves to the next control, and Enter and Esc go to a dialog's
+      // buttons unless the grid owns them.
       auto* m = reinterpret_cast<const MSG*>(lParam);
-      if (m && m->message == WM_KEYDOWN && m->wParam == VK_TAB) return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      bool leftToForm = m && m->message == WM_KEYDOWN &&
+                        (m->wParam == VK_TAB || !keepsDialogKey(static_cast<int>(m->wParam)));
+      if (leftToForm) return DLGC_WANTARROWS | DLGC_WANTCHARS;
       return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
     }
     case WM_KEYDOWN:

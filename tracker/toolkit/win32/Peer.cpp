@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "toolkit/Form.h"
+#include "toolkit/Keys.h"
 #include "toolkit/win32/FormWindow.h"
 
 namespace qz::ui::win32 {
@@ -125,6 +127,13 @@ void Peer::focusLost(HWND next) {
   bool mayLeave = leave();
   form_.endValidation();
   if (!mayLeave && IsWindow(hwnd_)) SetFocus(hwnd_);
+}
+
+bool Peer::keepsDialogKey(int key) const {
+  if (!control_) return true;
+  Form* form = control_->form();
+  if (!form || !form->answersKey(key)) return true;
+  return key == key::Return && control_->ownsEnter();
 }
 
 LRESULT Peer::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -54,8 +54,11 @@ class Peer : public ControlPeer {
   // A brush for WM_CTLCOLOR..., or nullptr for the system's colours.
   virtual HBRUSH onCtlColor(HDC /*dc*/) { return nullptr; }
   virtual void onDrawItem(const DRAWITEMSTRUCT& /*item*/) {}
-  // Enter on a focused push button presses it, as in a dialog.
-  virtual bool pressByKeyboard() { return false; }
+  // Whether the control takes Enter or Esc itself (WM_GETDLGCODE) rather
+  // than leaving it to the dialog manager, which hands it to the form's
+  // default or cancel button. A control that answers every key keeps those
+  // two unless its form has a use for them.
+  bool keepsDialogKey(int key) const;
   virtual bool isFrame() const { return false; }
 
   // Messages of the peer's own window.
