@@ -32,6 +32,17 @@ double checkingMilliseconds(std::size_t lineLength)
     return qz::bench::millisecondsOf([&] { uninstaller::runUninstaller(system, ui, kLogPath); });
 }
 
+
+// The same run for a command line naming a log path of N characters: the
+// argument is unquoted and its folder judged before any file is read.
+double argumentMilliseconds(std::size_t length)
+{
+    FakeSystem system;
+    std::string argument = "\"C:\\Games\\" + std::string(length, 'a') + "\\Uninst.log\"";
+    SilentUi ui;
+    return qz::bench::millisecondsOf([&] { uninstaller::runUninstaller(system, ui, argument.c_str()); });
+}
+
 }  // namespace
 
 int main()
@@ -41,6 +52,13 @@ int main()
         for (int run = 0; run < 3; ++run)
             times.push_back(checkingMilliseconds(length));
         std::string what = "log checks, one line of " + std::to_string(length) + " characters";
+        qz::bench::report(what.c_str(), times);
+    }
+    for (std::size_t length : {10000u, 20000u, 40000u, 80000u, 160000u, 320000u}) {
+        std::vector<double> times;
+        for (int run = 0; run < 3; ++run)
+            times.push_back(argumentMilliseconds(length));
+        std::string what = "command line of " + std::to_string(length) + " characters";
         qz::bench::report(what.c_str(), times);
     }
     return 0;

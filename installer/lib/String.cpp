@@ -70,8 +70,9 @@ void String::adopt(char* buffer, int length)
 String String::format(const char* pattern, ...)
 {
     // The system formatter may report an overflow as -1 rather than the
-    // needed size, so the buffer grows until the result fits either way.
-    for (int capacity = 1024;; capacity += 1024) {
+    // needed size: then the buffer doubles until the result fits, so that a
+    // long text costs a few passes, not one per kilobyte.
+    for (int capacity = 1024;;) {
         char* buffer = new char[capacity];
         va_list arguments;
         va_start(arguments, pattern);
@@ -85,6 +86,7 @@ String String::format(const char* pattern, ...)
         delete[] buffer;
         if (written < 0 && capacity > (1 << 24))
             return String();  // an encoding error, not a short buffer
+        capacity = written >= capacity ? written + 1 : capacity * 2;
     }
 }
 

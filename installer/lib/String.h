@@ -19,8 +19,8 @@ public:
     String& operator=(String&& other) noexcept;
     ~String();
 
-    // printf-style; grows its output buffer in steps of 1024 characters
-    // until the formatter reports that the result fit.
+    // printf-style; starts with 1024 characters and takes the size the
+    // formatter reports, or doubles where it reports only an overflow.
     static String format(const char* pattern, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 1, 2)))
