@@ -29,8 +29,9 @@ constexpr const char* kDamagedLog =
 constexpr const char* kUnregisteredLog =
     "The uninstall log \"%s\" is not the one registered for %s, so nothing was removed.";
 constexpr const char* kProtectedFolder =
-    "The uninstall log is in \"%s\", which is a drive, the Windows or system folder, a Program Files folder or "
-    "a user's profile folder, or holds one of them. Such a folder is never deleted, so nothing was removed.";
+    "The uninstall log is in \"%s\", which is not the full path of a directory on a drive, or is a drive, a "
+    "folder of Windows or of the programs, or a user's folder, or holds one of them. Such a folder is never "
+    "deleted, so nothing was removed.";
 
 // The whole run for the command line's argument text: the log's path, in
 // quotes or not.
