@@ -164,6 +164,17 @@ quit_tracker() {
   fi
 }
 
+# fresh_tracker PROGRAM_DIR VMIDI_DLL WORK: a fresh wineserver and a new copy
+# of the tracker in WORK/app, started with input device 0 and the virtual
+# MIDI device's one synth and one keyboard, its log in WORK/midi.log.
+fresh_tracker() {
+  fresh_wineserver
+  rm -rf "$3"
+  install_tracker "$1" "$2" "$3/app"
+  printf 'input=0\r\n' >"$3/app/mtconfig.ini"
+  export QZ_VMIDI_OUTPUTS="Virtual Synth" QZ_VMIDI_INPUTS="Virtual Keys" QZ_VMIDI_LOG=$3/midi.log
+}
+
 # fresh_wineserver: restarts the prefix's wineserver, so that no state an
 # earlier test left in it (windows, key and mouse states, the desktop's
 # foreground) reaches this one. Detached from our output, or it would hold

@@ -15,12 +15,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../lib.sh
 source "$here/../lib.sh"
 
-fresh_wineserver
-rm -rf "$work"
-install_tracker "$program_dir" "$vmidi_dll" "$work/app"
+fresh_tracker "$program_dir" "$vmidi_dll" "$work"
 cp "$probe" "$work/iconprobe.exe"
-printf 'input=0\r\n' >"$work/app/mtconfig.ini"
-export QZ_VMIDI_OUTPUTS="Virtual Synth" QZ_VMIDI_INPUTS="Virtual Keys" QZ_VMIDI_LOG=$work/midi.log
 program_ico=$(winepath -w "$icons/quenzel.ico" 2>/dev/null)
 song_ico=$(winepath -w "$icons/song.ico" 2>/dev/null)
 exe=$(winepath -w "$work/app/Quenzel.exe" 2>/dev/null)

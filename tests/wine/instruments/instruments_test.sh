@@ -13,14 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../lib.sh
 source "$here/../lib.sh"
 
-fresh_wineserver
-rm -rf "$work"
-install_tracker "$program_dir" "$vmidi_dll" "$work/app"
-printf 'input=0\r\n' >"$work/app/mtconfig.ini"
-export QZ_VMIDI_OUTPUTS="Virtual Synth"
-export QZ_VMIDI_INPUTS="Virtual Keys"
+fresh_tracker "$program_dir" "$vmidi_dll" "$work"
 log=$work/midi.log
-export QZ_VMIDI_LOG=$log
 
 # Places on the main window's client area at 1024x768: the "Instrument"
 # start value cells of tracks 1 and 2 in the effect settings grid.
