@@ -19,12 +19,12 @@
 #include "instruments/Instruments.h"
 #include "midi/InputPort.h"
 #include "midi/MidiSystem.h"
-#include "midi/OutputDevices.h"
 #include "midi/OutputPort.h"
 #include "midi/Playback.h"
-#include "midi/XgEffects.h"
 #include "shell/InputDeviceDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/OutputDevices.h"
+#include "shell/XgSelectors.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::shell {
@@ -47,7 +47,7 @@ class Tracker : public ui::LoopClient {
   MainWindow& mainWindow() { return main_; }
   InputDeviceDialog& inputDialog() { return form2_; }
   const midi::InputPort& inputPort() const { return input_; }
-  const midi::OutputDevices& outputDevices() const { return outputs_; }
+  const OutputDevices& outputDevices() const { return outputs_; }
   const midi::Player& player() const { return transport_.player(); }
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
@@ -101,8 +101,8 @@ class Tracker : public ui::LoopClient {
   MainWindow main_;
   InputDeviceDialog form2_;
   midi::OutputPort out_;
-  midi::OutputDevices outputs_;
-  midi::XgSelectors xg_;
+  OutputDevices outputs_;
+  XgSelectors xg_;
   instruments::Instruments instruments_;
   effects::EffectEntry entry_;
   effects::EffectSettings effectSettings_;
