@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "input/KeyboardPiano.h"
+#include "midi/InputPort.h"
+#include "midi/memory/MemoryMidiSystem.h"
 
 namespace qz::input {
 namespace {
@@ -28,10 +30,17 @@ TEST(KeyboardLayout, TheFirstDigitOfTheHandleChoosesTheLayout) {
   EXPECT_EQ(layoutOfHandle(0), KeyboardLayout::Qwerty);
 }
 
+// The input port the piano feeds, here without a device: notes come only
+// from the keys.
+struct NoteInputs {
+  midi::MemoryMidiSystem midi;
+  midi::InputPort port{midi};
+};
+
 // Drains the queue as the loop would.
-std::vector<std::uint32_t> taken(NoteQueue& q) {
+std::vector<std::uint32_t> taken(NoteInputs& q) {
   std::vector<std::uint32_t> out;
-  while (auto m = q.take()) out.push_back(*m);
+  while (auto m = q.port.take()) out.push_back(m->packed());
   return out;
 }
 
@@ -41,8 +50,8 @@ std::uint32_t noteOn(int note, int velocity) {
 
 // The note a key plays on a layout, or -1 for none: pressed and released.
 int notePlayed(std::uint32_t layout, int key) {
-  NoteQueue q;
-  KeyboardPiano piano(q, {});
+  NoteInputs q;
+  KeyboardPiano piano(q.port, {});
   piano.detectlayout(layout);
   piano.keystart(key);
   std::vector<std::uint32_t> down = taken(q);
@@ -101,8 +110,8 @@ TEST(KeyboardPiano, KeysOutsideTheMapPlayNothing) {
   EXPECT_EQ(notePlayed(kFrench, 'Q'), -1);
   EXPECT_EQ(notePlayed(kGerman, 'F'), -1);
   // Before the layout is known its six keys play nothing; the others do.
-  NoteQueue q;
-  KeyboardPiano piano(q, {});
+  NoteInputs q;
+  KeyboardPiano piano(q.port, {});
   piano.keystart('Q');
   EXPECT_TRUE(taken(q).empty());
   piano.keystart('E');
@@ -124,9 +133,9 @@ class Piano : public ::testing::Test {
     return m.empty() ? -1 : static_cast<int>((m[m.size() - 2] >> 8) & 0x7F);
   }
 
-  NoteQueue q;
+  NoteInputs q;
   int spaces = 0, deletes = 0, stops = 0;
-  KeyboardPiano piano{q, {[this] { ++spaces; }, [this] { ++deletes; }, [this] { ++stops; }}};
+  KeyboardPiano piano{q.port, {[this] { ++spaces; }, [this] { ++deletes; }, [this] { ++stops; }}};
 };
 
 TEST_F(Piano, OctaveKeysShiftEveryNote) {

@@ -290,7 +290,7 @@ TEST_F(StepRecording, InputFromTheDriverThreadArrivesWhileTheLoopRuns) {
   auto heard = [this] { return static_cast<int>(f.midi->shortMessages().size()) / 2; };
   std::thread driver([&] {
     for (int i = 0; i < kNotes; ++i) {
-      while (i - heard() >= input::NoteQueue::kUsableSlots) std::this_thread::yield();
+      while (i - heard() >= midi::NoteQueue::kUsableSlots) std::this_thread::yield();
       if (!f.midi->injectFromThread(0, 0x010090u | static_cast<std::uint32_t>(i % 128) << 8)) failed = true;
       delivered = i + 1;
     }

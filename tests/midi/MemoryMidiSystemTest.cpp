@@ -39,14 +39,14 @@ TEST(MemoryMidiOutput, RecordsMessagesWithClockTimeAndHandle) {
   MemoryMidiSystem midi;
   midi.setTime(0xFFFFFFF0u);
   const Handle out = midi.openOutput(0);
-  midi.sendShort(out, 0x00403C90);
+  midi.sendShort(out, ShortMessage::fromPacked(0x00403C90));
   midi.advance(0x20);  // the clock wraps like the system's
   const std::uint8_t xgOn[] = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
   EXPECT_EQ(midi.sendLong(out, xgOn, sizeof xgOn, nullptr), kOk);
-  midi.sendShort(0x4242, 0x00003C90);  // not open: nothing goes out
+  midi.sendShort(0x4242, ShortMessage::fromPacked(0x00003C90));  // not open: nothing goes out
   midi.resetOutput(out);
   midi.closeOutput(out);
-  midi.sendShort(out, 0x00003C90);
+  midi.sendShort(out, ShortMessage::fromPacked(0x00003C90));
 
   const auto sent = midi.sentMessages();
   ASSERT_EQ(sent.size(), 2u);

@@ -31,7 +31,7 @@ TEST(Listen, OtherMessagesAreDroppedAndActiveSensingNeverQueued) {
   f.start();
   f.midi->clearRecords();
   f.midi->injectFromThread(0, 0xFE);
-  EXPECT_EQ(f.tracker->noteQueue().slot(1), 0u);
+  EXPECT_EQ(f.tracker->inputPort().queue().slot(1), 0u);
   f.midi->injectFromThread(0, 0x0740B0);  // a controller
   f.midi->injectFromThread(0, 0xF8);      // clock
   EXPECT_TRUE(played(f).empty());

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "midi/MessageText.h"
+#include "midi/LaneMessages.h"
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
 
@@ -31,17 +31,17 @@ const std::vector<std::vector<std::uint8_t>>& xgSetupEvents() {
 }
 
 // A lane's message as playback sends it: status (B0 or E0 before the
-// channel) and first data byte, read from the lane's controller text.
+// channel) and first data byte; the lane value is the second.
 struct LaneMessage {
   std::uint8_t status = 0;
   std::uint8_t data1 = 0;
 };
 
 LaneMessage laneMessage(int lane) {
-  std::string_view text = midi::laneText(lane);  // "07b": controller 07, control change
+  const midi::ShortMessage played = midi::laneMessage(lane, 0, 0);
   LaneMessage m;
-  m.data1 = static_cast<std::uint8_t>(midi::messageValue(text.substr(0, 2)));
-  m.status = text[2] == 'e' ? 0xE0 : 0xB0;
+  m.status = played.kind();
+  m.data1 = played.data1;
   return m;
 }
 

@@ -8,12 +8,7 @@ namespace qz::input {
 namespace {
 
 constexpr int kPianoVelocity = 0x7E;
-constexpr std::uint32_t kNoteOnChannel0 = 0x90;  // the loop puts the track's channel in
-
-std::uint32_t noteOn(int note, int velocity) {
-  return kNoteOnChannel0 | (static_cast<std::uint32_t>(note & 0x7F) << 8) |
-         (static_cast<std::uint32_t>(velocity) << 16);
-}
+constexpr int kPianoChannel = 0;  // the loop puts the track's channel in
 
 }  // namespace
 
@@ -58,8 +53,8 @@ std::optional<int> octaveOfKey(int key) {
   return (key - kF2) * 12 - 24;
 }
 
-KeyboardPiano::KeyboardPiano(NoteQueue& queue, Actions actions)
-    : queue_(queue), actions_(std::move(actions)), map_(keyMap(LayoutKeys{})) {}
+KeyboardPiano::KeyboardPiano(midi::InputPort& notes, Actions actions)
+    : notes_(notes), actions_(std::move(actions)), map_(keyMap(LayoutKeys{})) {}
 
 void KeyboardPiano::detectlayout(std::uint32_t layoutHandle) {
   map_ = keyMap(layoutKeys(layoutOfHandle(layoutHandle)));
@@ -84,16 +79,12 @@ void KeyboardPiano::keystart(int key) {
   }
   if (key == lastKey_) return;
 
-  std::uint32_t pending = 0;
   if (std::optional<int> base = baseNoteOf(key)) {
-    pending = noteOn(octave_ + *base, kPianoVelocity);
+    // A note still sounding from an earlier press is silenced first.
+    notes_.append(midi::noteRelease(kPianoChannel, octave_ + *base));
+    notes_.append(midi::noteOn(kPianoChannel, octave_ + *base, kPianoVelocity));
   } else if (std::optional<int> octave = octaveOfKey(key)) {
     octave_ = *octave;
-  }
-  if (pending != 0) {
-    // A note still sounding from an earlier press is silenced first.
-    queue_.append(pending & 0x00FFFFu);
-    queue_.append(pending);
   }
   lastKey_ = key;
 }
@@ -102,7 +93,7 @@ void KeyboardPiano::keystop(int key) {
   lastKey_ = 0;
   // Mapped with the octave of now: a note held across an octave change is
   // released on another key and sounds on.
-  if (std::optional<int> base = baseNoteOf(key)) queue_.append(noteOn(octave_ + *base, 0));
+  if (std::optional<int> base = baseNoteOf(key)) notes_.append(midi::noteRelease(kPianoChannel, octave_ + *base));
 }
 
 }  // namespace qz::input

@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "input/NoteQueue.h"
+#include "midi/InputPort.h"
 
 namespace qz::input {
 
@@ -65,7 +65,7 @@ class KeyboardPiano {
     std::function<void()> writeStop;            // Backspace, 0xE2
   };
 
-  KeyboardPiano(NoteQueue& queue, Actions actions);
+  KeyboardPiano(midi::InputPort& notes, Actions actions);
 
   // Chooses the layout keys from the keyboard layout handle; until then
   // the layout keys are 0 and their rows play nothing.
@@ -82,7 +82,7 @@ class KeyboardPiano {
  private:
   std::optional<int> baseNoteOf(int key) const;
 
-  NoteQueue& queue_;
+  midi::InputPort& notes_;
   Actions actions_;
   std::array<PianoKey, kPianoKeyCount> map_;
   int octave_ = 0;

@@ -1,19 +1,12 @@
 #include "input/NoteInput.h"
 
-#include "midi/MessageText.h"
 #include "song/Numbers.h"
 
 namespace qz::input {
 
-namespace {
-constexpr std::uint32_t kNoteOff = 0x80;
-constexpr std::uint32_t kNoteOn = 0x90;
-}  // namespace
-
-std::optional<std::uint32_t> asNoteOn(std::uint32_t message) {
-  const std::uint32_t kind = message & 0xF0;
-  if (kind == kNoteOn) return message;
-  if (kind == kNoteOff) return (message & 0x00FF0Fu) | kNoteOn;
+std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message) {
+  if (message.kind() == midi::kNoteOn) return message;
+  if (message.kind() == midi::kNoteOff) return midi::noteRelease(message.channel(), message.key());
   return std::nullopt;
 }
 
@@ -21,22 +14,20 @@ int NoteInput::recordStep() const {
   return static_cast<int>(song::numericValue(settings_.recordStep.text()));
 }
 
-std::uint32_t NoteInput::playOnCurrentTrack(std::uint32_t noteOn) {
+midi::ShortMessage NoteInput::playOnCurrentTrack(midi::ShortMessage noteOn) {
   const int channel = song_.track[static_cast<std::size_t>(song_.currentTrack())].channel;
-  std::uint32_t m = (noteOn & 0xFFFFF0u) | static_cast<std::uint32_t>(channel);
-  if (!settings_.recVelocity.checked() && velocityOf(m) != 0) {
-    const auto velocity = static_cast<std::uint32_t>(song::numericValue(settings_.defaultVelocity.text()));
-    m = (m & 0x00FFFFu) | ((velocity & 0x7F) << 16);
-  }
-  out_.sendText(midi::pitchBendCentreText(channel));
-  out_.send(m);
-  return m;
+  int velocity = noteOn.velocity();
+  if (!settings_.recVelocity.checked() && velocity != 0)
+    velocity = static_cast<int>(song::numericValue(settings_.defaultVelocity.text()));
+  const midi::ShortMessage played = midi::noteOn(channel, noteOn.key(), velocity);
+  out_.send(midi::pitchBend(channel, midi::kPitchBendCentre));
+  out_.send(played);
+  return played;
 }
 
-void NoteInput::recordAtCursor(std::uint32_t noteOn) {
+void NoteInput::recordAtCursor(midi::ShortMessage noteOn) {
   song_.writeNote(song_.currentTrack(), song_.currentColumn(), song_.tracks.row(),
-                  song::NoteEntry::note(static_cast<int>(noteOn & 0xFF), static_cast<int>((noteOn >> 8) & 0x7F),
-                                        velocityOf(noteOn)));
+                  song::NoteEntry::note(noteOn.status, noteOn.key(), noteOn.velocity()));
 }
 
 void NoteInput::advanceCursor() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "midi/OutputPort.h"
+#include "midi/ShortMessage.h"
 #include "song/Song.h"
 #include "toolkit/Control.h"
 
@@ -28,9 +29,7 @@ struct RecordSettings {
 // A queued message as a note-on: a note-off becomes a note-on with velocity
 // 0 (its release velocity dropped), a note-on stays; every other kind of
 // message is nothing.
-std::optional<std::uint32_t> asNoteOn(std::uint32_t message);
-
-inline int velocityOf(std::uint32_t noteOn) { return static_cast<int>((noteOn >> 16) & 0x7F); }
+std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message);
 
 class NoteInput {
  public:
@@ -43,12 +42,12 @@ class NoteInput {
   // in place of a played one when "Rec velocity" is off (a release stays a
   // release); then heard: pitch bend centre first, so a bend left by the
   // last note does not detune it.
-  std::uint32_t playOnCurrentTrack(std::uint32_t noteOn);
+  midi::ShortMessage playOnCurrentTrack(midi::ShortMessage noteOn);
 
   // Writes the note into the note store and the cell under the cursor, in
   // its velocity colour, and raises the track's note column count. The
   // cursor must stand in a note column.
-  void recordAtCursor(std::uint32_t noteOn);
+  void recordAtCursor(midi::ShortMessage noteOn);
 
   // The stop keys and Delete: "stop" or nothing in the cell under the
   // cursor, then the cursor moves by the record step. On an effect cell

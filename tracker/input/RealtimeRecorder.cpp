@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
-#include "midi/MessageText.h"
+#include "midi/ShortMessage.h"
 #include "song/Numbers.h"
 
 namespace qz::input {
+
+namespace {
+// The metronome's click: a side stick (key 37) at velocity 96 on the drum
+// channel, never released.
+constexpr midi::ShortMessage kMetronomeClick = midi::noteOn(midi::kDrumChannel, 37, 96);
+}  // namespace
 
 CountInWindow::CountInWindow() {
   form.setTitle("Count-in");
@@ -41,7 +47,7 @@ int RealtimeRecorder::beatsLeft() const {
 }
 
 void RealtimeRecorder::click() {
-  if (parts_.metronome.checked()) parts_.out.sendText(midi::metronomeClickText());
+  if (parts_.metronome.checked()) parts_.out.send(kMetronomeClick);
 }
 
 void RealtimeRecorder::start(int linePeriod, std::uint32_t now) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "midi/MessageText.h"
+#include "midi/ShortMessage.h"
 #include "texts/Texts.h"
 #include "song/Numbers.h"
 
@@ -96,7 +96,7 @@ void Transport::haltPlayback() {
   showSkin(parts_.playnotes, "play1.bmp");
   player_.halt();
   setPreciseTiming(false);
-  for (int c = 0; c < kChannels; ++c) parts_.out.sendText(midi::allNotesOffText(c));
+  for (int c = 0; c < kChannels; ++c) parts_.out.send(midi::controlChange(c, midi::controller::kAllNotesOff, 0));
 }
 
 // ---- recording
@@ -180,17 +180,17 @@ std::optional<std::uint32_t> Transport::nextDue() const {
 }
 
 void Transport::listen() {
-  while (std::optional<std::uint32_t> message = parts_.queue.take()) {
-    std::optional<std::uint32_t> noteOn = asNoteOn(*message);
+  while (std::optional<midi::ShortMessage> message = parts_.input.take()) {
+    std::optional<midi::ShortMessage> noteOn = asNoteOn(*message);
     if (!noteOn) continue;
-    const std::uint32_t played = notes_.playOnCurrentTrack(*noteOn);
+    const midi::ShortMessage played = notes_.playOnCurrentTrack(*noteOn);
     if (!stepRecording_) continue;
     if (!notes_.cursorOnNoteColumn()) {
       parts_.toolkit.messageBox(kNotOnEffects, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
       continue;
     }
     parts_.song.markModified();
-    if (velocityOf(played) == 0) continue;  // a release records nothing
+    if (played.velocity() == 0) continue;  // a release records nothing
     notes_.recordAtCursor(played);
     notes_.advanceCursor();
   }
@@ -199,11 +199,11 @@ void Transport::listen() {
 void Transport::takeRealtimeNotes() {
   // Each note goes to the line under the cursor when it is taken: the line
   // whose period it was played in. The cursor does not move for a note.
-  while (std::optional<std::uint32_t> message = parts_.queue.take()) {
-    std::optional<std::uint32_t> noteOn = asNoteOn(*message);
+  while (std::optional<midi::ShortMessage> message = parts_.input.take()) {
+    std::optional<midi::ShortMessage> noteOn = asNoteOn(*message);
     if (!noteOn) continue;
-    const std::uint32_t played = notes_.playOnCurrentTrack(*noteOn);
-    if (velocityOf(played) != 0 && notes_.cursorOnNoteColumn()) notes_.recordAtCursor(played);
+    const midi::ShortMessage played = notes_.playOnCurrentTrack(*noteOn);
+    if (played.velocity() != 0 && notes_.cursorOnNoteColumn()) notes_.recordAtCursor(played);
   }
 }
 

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "input/NoteInput.h"
-#include "input/NoteQueue.h"
 #include "input/RealtimeRecorder.h"
+#include "midi/InputPort.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
 #include "midi/Playback.h"
@@ -33,7 +33,7 @@ class Transport {
     midi::MidiSystem& midi;  // the clock, and its precision while timing
     song::SongDocument& song;
     midi::OutputPort& out;
-    NoteQueue& queue;
+    midi::InputPort& input;  // its note queue, read in listening and recording
     ui::Form& mainWindow;
     ui::PictureButton& playnotes;
     ui::PictureButton& recordnotes;

@@ -1,6 +1,6 @@
 #include "instruments/InstrumentDialog.h"
 
-#include "midi/MessageText.h"
+#include "midi/ShortMessage.h"
 
 namespace qz::instruments {
 
@@ -119,14 +119,14 @@ int InstrumentDialog::previewKey() const { return 12 * octave.value() + 12; }
 void InstrumentDialog::pressed() {
   int program = instrulist.row() - 1, variation = instrulist.col() - 1;
   if (!preview.checked() || instrulist.text(program + 1, variation + 1) == kNoInstrument) return;
-  port_.sendText(midi::bankSelectMsbText(false, kPreviewChannel));
-  port_.sendText(midi::bankSelectLsbText(cellAt(program, variation).lsb, kPreviewChannel));
-  port_.sendText(midi::programChangeText(program, kPreviewChannel));
-  port_.sendText(midi::noteStrikeText(previewKey(), kPreviewVelocity, kPreviewChannel));
+  port_.send(midi::controlChange(kPreviewChannel, midi::controller::kBankSelectMsb, 0));
+  port_.send(midi::controlChange(kPreviewChannel, midi::controller::kBankSelectLsb, cellAt(program, variation).lsb));
+  port_.send(midi::programChange(kPreviewChannel, program));
+  port_.send(midi::noteOn(kPreviewChannel, previewKey(), kPreviewVelocity));
 }
 
 // The release goes out whatever the check box says: it may have been
 // unchecked while the key sounded.
-void InstrumentDialog::released() { port_.sendText(midi::noteReleaseText(previewKey(), kPreviewChannel)); }
+void InstrumentDialog::released() { port_.send(midi::noteRelease(kPreviewChannel, previewKey())); }
 
 }  // namespace qz::instruments

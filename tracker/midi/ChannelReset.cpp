@@ -1,19 +1,26 @@
 #include "midi/ChannelReset.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "midi/MessageText.h"
+#include "midi/ShortMessage.h"
 
 namespace qz::midi {
 
 void channelReset(OutputPort& port, int channel) {
-  // The same values a new track's lanes start with: modulation, chorus and
-  // variation 1, reverb 40; no pitch bend.
-  static constexpr const char* kResetTexts[] = {"&h78b",   "&h7bb",   "&h7F07b", "&h400ab", "&h0101b", "&h404ab",
-                                                "&h285bb", "&h015db", "&h015eb", "&h4049b", "&h4048b"};
-  for (const char* text : kResetTexts) port.sendText(std::string(text) + channelDigit(channel));
+  // Sound and notes off, then the same values a new track's lanes start
+  // with: modulation, chorus and variation 1, reverb 40; no pitch bend.
+  struct ControllerValue {
+    int controller;
+    int value;
+  };
+  static constexpr ControllerValue kReset[] = {
+      {controller::kAllSoundOff, 0},  {controller::kAllNotesOff, 0},    {controller::kVolume, 127},
+      {controller::kPan, 64},         {controller::kModulation, 1},     {controller::kBrightness, 64},
+      {controller::kReverbSend, 40},  {controller::kChorusSend, 1},     {controller::kVariationSend, 1},
+      {controller::kAttackTime, 64},  {controller::kReleaseTime, 64},
+  };
+  for (const ControllerValue& reset : kReset) port.send(controlChange(channel, reset.controller, reset.value));
 }
 
 void xgSetup(OutputPort& port) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "midi/ShortMessage.h"
+
 namespace qz::midi {
 
 using Handle = std::uintptr_t;
@@ -22,8 +24,8 @@ constexpr int kDefaultOutput = -1;         // the system's default output device
 constexpr std::uint32_t kInputData = 0x3C3; // message code of a received short message
 
 // Called on the driver's own thread for every input event. For code
-// kInputData, param1 is the short message packed like an output short message
-// (status byte lowest). It must not touch the user interface.
+// kInputData, param1 is the received short message, packed (status byte
+// lowest). It must not touch the user interface.
 using InputCallback = std::function<void(std::uint32_t code, std::uint32_t param1, std::uint32_t param2)>;
 
 // The steps of sending a system-exclusive message; each is checked on its own
@@ -39,7 +41,7 @@ class MidiSystem {
   virtual std::string outputName(int device) = 0;
   // Opens device (kDefaultOutput for the system default); returns 0 on failure.
   virtual Handle openOutput(int device) = 0;
-  virtual void sendShort(Handle out, std::uint32_t message) = 0;
+  virtual void sendShort(Handle out, ShortMessage message) = 0;
   // Sends one system-exclusive message; on failure reports the failing step.
   virtual Result sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) = 0;
   virtual std::string errorText(Result code) = 0;

@@ -1,7 +1,5 @@
 #include "midi/OutputPort.h"
 
-#include "midi/MessageText.h"
-
 namespace qz::midi {
 
 bool OutputPort::open(int device) {
@@ -10,11 +8,9 @@ bool OutputPort::open(int device) {
   return handle_ != 0;
 }
 
-void OutputPort::send(std::uint32_t message) {
+void OutputPort::send(ShortMessage message) {
   if (handle_) system_.sendShort(handle_, message);
 }
-
-void OutputPort::sendText(std::string_view text) { send(messageValue(text)); }
 
 void OutputPort::sendlong(const std::vector<std::uint8_t>& bytes) {
   LongStep failed = LongStep::Prepare;

@@ -1,29 +1,30 @@
 #pragma once
 // The one open MIDI output device. Everything the tracker plays goes out
 // through here; only a device change replaces it and quitting closes it.
+// Whatever path ends the program, the destructor closes what is still open.
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "midi/MidiSystem.h"
+#include "midi/ShortMessage.h"
 
 namespace qz::midi {
 
 class OutputPort {
  public:
   explicit OutputPort(MidiSystem& system) : system_(system) {}
+  ~OutputPort() { close(); }
   OutputPort(const OutputPort&) = delete;
   OutputPort& operator=(const OutputPort&) = delete;
 
   // Closes what is open and opens `device`; false when no handle resulted.
   bool open(int device);
   bool isOpen() const { return handle_ != 0; }
-  void send(std::uint32_t message);
-  // Sends the message a message text stands for; a failed send is silent.
-  void sendText(std::string_view text);
+  // A failed send is silent, and so is one without an open device.
+  void send(ShortMessage message);
   // Sends a system-exclusive message; the first failing step is reported
   // through midierror. A failed prepare or send loses the message; one the
   // device is still sending when unpreparing gives up goes on playing.

@@ -1,14 +1,21 @@
 #include "midi/Playback.h"
 
 #include "midi/ChannelReset.h"
-#include "midi/MessageText.h"
+#include "midi/LaneMessages.h"
 #include "song/Numbers.h"
 
 namespace qz::midi {
 
+namespace {
+// A stored note as it is played, and what ends it: a note-on of the same key
+// at velocity 0 on the note's channel.
+ShortMessage noteOnOf(const song::NoteEntry& entry) { return ShortMessage::fromPacked(entry.message()); }
+ShortMessage noteOffOf(const song::NoteEntry& entry) { return noteRelease(entry.status() & 0x0F, entry.noteNumber()); }
+}  // namespace
+
 void PendingNoteOffs::clear() {
   for (auto& track : offs_)
-    for (auto& off : track) off.clear();
+    for (auto& off : track) off.reset();
 }
 
 int linePeriod(double beatsPerMinute, double linesPerBeat) {
@@ -50,20 +57,19 @@ void Player::playTrack(int t, int line) {
   const song::TrackRecord& track = song_.track[static_cast<std::size_t>(t)];
   for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
     if (track.active[static_cast<std::size_t>(lane)])
-      port_.sendText(laneControllerText(lane, song_.lanes.value(t, lane, line), track.channel));
+      port_.send(laneMessage(lane, song_.lanes.value(t, lane, line), track.channel));
   }
   for (int column = 1; column <= song::kNoteColumns; ++column) {
     song::NoteEntry entry = song_.notes.get(t, column, line);
     if (entry.isEmpty()) continue;
-    std::string& off = pending_.at(t, column);
-    if (!off.empty()) port_.sendText(off);
+    std::optional<ShortMessage>& off = pending_.at(t, column);
+    if (off) port_.send(*off);
     if (entry.isStop()) {
-      off.clear();
+      off.reset();
       continue;
     }
-    std::string text = entry.text();
-    port_.sendText(text);
-    off = noteOffText(text);
+    port_.send(noteOnOf(entry));
+    off = noteOffOf(entry);
   }
 }
 
@@ -74,9 +80,9 @@ void Player::stopSequence() {
   // slots cover every track.
   for (int c = 0; c < kResetChannels; ++c) {
     for (int column = 1; column <= song::kNoteColumns; ++column) {
-      std::string& off = pending_.at(c, column);
-      if (!off.empty()) port_.sendText(off);
-      off.clear();
+      std::optional<ShortMessage>& off = pending_.at(c, column);
+      if (off) port_.send(*off);
+      off.reset();
     }
     channelReset(port_, c);
   }

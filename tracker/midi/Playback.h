@@ -8,25 +8,25 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "midi/OutputPort.h"
+#include "midi/ShortMessage.h"
 #include "song/Song.h"
 
 namespace qz::midi {
 
-// Note-offs of the notes still sounding, one per track slot and note column:
-// the stored message text ("3699"), or empty when the column is silent.
+// Note-offs of the notes still sounding, one per track slot and note column,
+// or nothing when the column is silent.
 class PendingNoteOffs {
  public:
   static constexpr int kTrackSlots = 17;
-  std::string& at(int track, int column) {
+  std::optional<ShortMessage>& at(int track, int column) {
     return offs_[static_cast<std::size_t>(track)][static_cast<std::size_t>(column)];
   }
   void clear();
 
  private:
-  std::array<std::array<std::string, song::kNoteColumns + 1>, kTrackSlots> offs_{};
+  std::array<std::array<std::optional<ShortMessage>, song::kNoteColumns + 1>, kTrackSlots> offs_{};
 };
 
 // Whole milliseconds per line, halves to even: 120 BPM at 4 lines per beat

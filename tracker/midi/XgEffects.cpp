@@ -35,30 +35,4 @@ std::vector<std::uint8_t> xgTypeMessage(XgEffect effect, int position) {
   return {0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, address, type.msb, type.lsb, 0xF7};
 }
 
-XgSelectors::XgSelectors(OutputPort& port, ui::ListControl& reverb, ui::ListControl& chorus,
-                         ui::ListControl& variation, std::function<void()> markModified)
-    : port_(port), reverb_(reverb), chorus_(chorus), variation_(variation), markModified_(std::move(markModified)) {
-  for (auto [effect, list] : {std::pair{XgEffect::Reverb, &reverb_}, std::pair{XgEffect::Chorus, &chorus_},
-                              std::pair{XgEffect::Variation, &variation_}}) {
-    list->clear();
-    long position = 0;
-    for (const XgType& type : xgTypes(effect)) list->addItem(type.name, position++);
-    list->onClick = [this, effect = effect, list = list] { selectionChanged(effect, *list); };
-  }
-}
-
-void XgSelectors::selectFirstEntries() {
-  reverb_.setSelected(0);
-  chorus_.setSelected(0);
-  variation_.setSelected(0);
-}
-
-void XgSelectors::selectionChanged(XgEffect effect, ui::ListControl& list) {
-  if (markModified_) markModified_();
-  int index = list.selected();
-  if (index < 0) return;
-  long item = list.items()[static_cast<std::size_t>(index)].data;
-  port_.sendlong(xgTypeMessage(effect, static_cast<int>(item)));
-}
-
 }  // namespace qz::midi

@@ -3,7 +3,6 @@
 #include "effects/Interpolation.h"
 #include "instruments/StartEffect.h"
 #include "midi/ChannelReset.h"
-#include "midi/MessageText.h"
 #include "shell/Config.h"
 #include "texts/Texts.h"
 #include "song/Numbers.h"
@@ -42,10 +41,11 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
                  [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
                  files::kMaxBookmarks),
       edit_(toolkit, main_.song, main_.form),
+      input_(midi),
       form8_(toolkit, main_.settings.realtime),
-      transport_({toolkit, midi, main_.song, out_, queue_, main_.form, main_.playnotes, main_.recordnotes,
+      transport_({toolkit, midi, main_.song, out_, input_, main_.form, main_.playnotes, main_.recordnotes,
                   recordSettings(main_.settings), main_.settings.begin, form8_.before.box, form8_.metronome}),
-      piano_(queue_, {[this] { transport_.toggleStepRecording(); }, [this] { transport_.notes().emptyCellAtCursor(); },
+      piano_(input_, {[this] { transport_.toggleStepRecording(); }, [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
       gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.curs,
                    *main_.form.menuBar().find("Edit")}) {
@@ -81,7 +81,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   out_.showError = [this](const std::string& text) {
     ui_.messageBox(text, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
   };
-  queue_.setWakeHook([this] { ui_.wake(); });
+  input_.setWakeHook([this] { ui_.wake(); });
   main_.form.onKeyDown = [this](int key) { Form_KeyDown(key); };
   // A new tempo counts from the next line on.
   auto calcultime = main_.settings.bpm.onAccepted;
@@ -90,15 +90,6 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
     transport_.tempoChanged();
   };
   main_.song.effects.onClick = [this] { effectSettings_.clicked(); };
-}
-
-Tracker::~Tracker() {
-  // Never leave a device open, whatever path ended the program.
-  if (input_) {
-    midi_.stopInput(input_);
-    midi_.closeInput(input_);
-  }
-  out_.close();
 }
 
 std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); }
@@ -182,7 +173,7 @@ void Tracker::initialisation() {
   // modified; the empty song the program starts with is not.
   song.clearModified();
 
-  if (inputCount_ >= 1 && input_) midi_.startInput(input_);
+  if (inputCount_ >= 1) input_.start();
   song.initialising = false;
   song.tracks.setRedraw(true);
   song.tracks.focus();
@@ -191,10 +182,7 @@ void Tracker::initialisation() {
 }
 
 bool Tracker::openInputDevice() {
-  input_ = midi_.openInput(inputDevice_, [this](std::uint32_t code, std::uint32_t p1, std::uint32_t p2) {
-    input::inputcallback(queue_, code, p1, p2);
-  });
-  if (input_) return true;
+  if (input_.open(inputDevice_)) return true;
   ui_.messageBox("No Midi input device found", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   endProgram(kExitNoDevice);
   return false;
@@ -246,10 +234,7 @@ void Tracker::calcultime() {
 void Tracker::outputdev_Click(int entry) {
   if (!outputs_.select(entry)) {
     ui_.messageBox("No Midi output device found", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
-    if (input_) {
-      midi_.closeInput(input_);
-      input_ = 0;
-    }
+    input_.close();
     endProgram(kExitNoDevice);
     return;
   }
@@ -258,8 +243,8 @@ void Tracker::outputdev_Click(int entry) {
   // but the last is reset, XG mode is set up and every track's sound resent.
   for (int c = 0; c < midi::kResetChannels; ++c) {
     for (int j = 1; j <= song::kNoteColumns; ++j) {
-      const std::string& off = transport_.player().pending().at(c, j);
-      if (!off.empty()) out_.sendText(off);
+      const std::optional<midi::ShortMessage>& off = transport_.player().pending().at(c, j);
+      if (off) out_.send(*off);
     }
     midi::channelReset(out_, c);
   }
@@ -269,15 +254,10 @@ void Tracker::outputdev_Click(int entry) {
 }
 
 void Tracker::quit() {
-  if (input_) {
-    midi_.stopInput(input_);
-    midi_.resetInput(input_);
-  }
+  input_.stop();
+  input_.reset();
   out_.reset();
-  if (input_) {
-    midi_.closeInput(input_);
-    input_ = 0;
-  }
+  input_.close();
   out_.close();
   endProgram(kExitNormal);
 }

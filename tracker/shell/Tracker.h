@@ -1,7 +1,6 @@
 #pragma once
-// The tracker program: owns the main window, the input device dialog, the
-// MIDI devices and the note input queue; runs start-up and the one loop that
-// handles every later event.
+// The tracker program: owns the main window, the input device dialog and the
+// MIDI ports; runs start-up and the one loop that handles every later event.
 
 #include <cstdint>
 #include <optional>
@@ -16,16 +15,16 @@
 #include "export/ExportCommand.h"
 #include "files/FileCommands.h"
 #include "input/KeyboardPiano.h"
-#include "input/NoteQueue.h"
 #include "input/Transport.h"
 #include "instruments/Instruments.h"
+#include "midi/InputPort.h"
 #include "midi/MidiSystem.h"
-#include "midi/OutputDevices.h"
 #include "midi/OutputPort.h"
 #include "midi/Playback.h"
-#include "midi/XgEffects.h"
 #include "shell/InputDeviceDialog.h"
 #include "shell/MainWindow.h"
+#include "shell/OutputDevices.h"
+#include "shell/XgSelectors.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::shell {
@@ -37,7 +36,6 @@ constexpr int kExitNoDevice = 1;  // a MIDI device could not be opened
 class Tracker : public ui::LoopClient {
  public:
   Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi);
-  ~Tracker() override;
 
   // The main window's load event: reads the configuration and either builds
   // the song at once or asks for the input device first. A song file given
@@ -48,8 +46,8 @@ class Tracker : public ui::LoopClient {
 
   MainWindow& mainWindow() { return main_; }
   InputDeviceDialog& inputDialog() { return form2_; }
-  input::NoteQueue& noteQueue() { return queue_; }
-  const midi::OutputDevices& outputDevices() const { return outputs_; }
+  const midi::InputPort& inputPort() const { return input_; }
+  const OutputDevices& outputDevices() const { return outputs_; }
   const midi::Player& player() const { return transport_.player(); }
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
@@ -103,8 +101,8 @@ class Tracker : public ui::LoopClient {
   MainWindow main_;
   InputDeviceDialog form2_;
   midi::OutputPort out_;
-  midi::OutputDevices outputs_;
-  midi::XgSelectors xg_;
+  OutputDevices outputs_;
+  XgSelectors xg_;
   instruments::Instruments instruments_;
   effects::EffectEntry entry_;
   effects::EffectSettings effectSettings_;
@@ -112,7 +110,7 @@ class Tracker : public ui::LoopClient {
   midifile::ExportCommand export_;
   edit::Bookmarks bookmarks_;
   edit::EditCommands edit_;
-  input::NoteQueue queue_;
+  midi::InputPort input_;
   edit::RealtimeDialog form8_;
   input::Transport transport_;
   input::KeyboardPiano piano_;
@@ -123,7 +121,6 @@ class Tracker : public ui::LoopClient {
   int inputCount_ = 0;
   int inputDevice_ = 0;
   bool noInput_ = false;
-  midi::Handle input_ = 0;
   bool initialised_ = false;
   bool ended_ = false;
 };

@@ -17,11 +17,11 @@
 #include <optional>
 #include <thread>
 
-#include "input/NoteQueue.h"
+#include "midi/InputPort.h"
 #include "midi/winmm/WinmmMidiSystem.h"
 
-using qz::input::NoteQueue;
 using qz::midi::Handle;
+using qz::midi::InputPort;
 using qz::midi::LongStep;
 using qz::midi::WinmmMidiSystem;
 
@@ -60,7 +60,7 @@ bool exerciseOutput(WinmmMidiSystem& midi) {
     return false;
   }
   say("output opened");
-  midi.sendShort(out, 0x00403C90);
+  midi.sendShort(out, qz::midi::noteOn(0, 0x3C, 0x40));
   const std::uint8_t gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
   LongStep failed = LongStep::Prepare;
   const auto result = midi.sendLong(out, gmOn, sizeof gmOn, &failed);
@@ -76,36 +76,31 @@ bool exerciseOutput(WinmmMidiSystem& midi) {
   return result == qz::midi::kOk;
 }
 
-// Input goes the tracker's way: callback, filter, note queue, wake-up.
+// Input goes the tracker's way: the input port's callback, filter, note
+// queue and wake-up; the port stops, resets and closes the device as it goes.
 bool exerciseInput(WinmmMidiSystem& midi, int waitMs) {
-  NoteQueue queue;
   std::mutex lock;
   std::condition_variable woken;
-  queue.setWakeHook([&] {
+  InputPort port(midi);
+  port.setWakeHook([&] {
     std::lock_guard<std::mutex> hold(lock);
     woken.notify_all();
   });
-  const Handle in = midi.openInput(0, [&queue](std::uint32_t code, std::uint32_t p1, std::uint32_t p2) {
-    qz::input::inputcallback(queue, code, p1, p2);
-  });
-  if (!in) {
+  if (!port.open(0)) {
     say("input open failed");
     return false;
   }
-  midi.startInput(in);
+  port.start();
   say("input started");
-  std::optional<std::uint32_t> message;
+  std::optional<qz::midi::ShortMessage> message;
   {
     std::unique_lock<std::mutex> hold(lock);
-    woken.wait_for(hold, std::chrono::milliseconds(waitMs), [&] { return (message = queue.take()).has_value(); });
+    woken.wait_for(hold, std::chrono::milliseconds(waitMs), [&] { return (message = port.take()).has_value(); });
   }
   if (message)
-    say("received %08X", static_cast<unsigned>(*message));
+    say("received %08X", static_cast<unsigned>(message->packed()));
   else
     say("nothing received");
-  midi.stopInput(in);
-  midi.resetInput(in);
-  midi.closeInput(in);
   return message.has_value();
 }
 

@@ -158,11 +158,11 @@ Handle MemoryMidiSystem::openOutput(int device) {
   return handle;
 }
 
-void MemoryMidiSystem::sendShort(Handle out, std::uint32_t message) {
+void MemoryMidiSystem::sendShort(Handle out, ShortMessage message) {
   std::lock_guard<std::mutex> lock(state_);
   auto open = openOutputs_.find(out);
   if (open == openOutputs_.end()) return;  // an invalid handle sends nothing
-  sent_.push_back({now(), out, open->second.device, message, {}});
+  sent_.push_back({now(), out, open->second.device, message.packed(), {}});
 }
 
 Result MemoryMidiSystem::sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) {

@@ -29,7 +29,7 @@ class MemoryMidiSystem : public MidiSystem {
     std::uint32_t time;
     Handle handle;
     int device;                       // as passed to openOutput (kDefaultOutput too)
-    std::uint32_t shortMessage;       // 0 for a long message
+    std::uint32_t shortMessage;       // packed as the device takes it; 0 for a long message
     std::vector<std::uint8_t> bytes;  // the long message; empty for a short one
     bool isLong() const { return !bytes.empty(); }
   };
@@ -82,7 +82,7 @@ class MemoryMidiSystem : public MidiSystem {
   int outputCount() override;
   std::string outputName(int device) override;
   Handle openOutput(int device) override;
-  void sendShort(Handle out, std::uint32_t message) override;
+  void sendShort(Handle out, ShortMessage message) override;
   Result sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) override;
   std::string errorText(Result code) override;
   void resetOutput(Handle out) override;

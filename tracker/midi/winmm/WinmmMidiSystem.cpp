@@ -87,7 +87,9 @@ Handle WinmmMidiSystem::openOutput(int device) {
   return reinterpret_cast<Handle>(out);
 }
 
-void WinmmMidiSystem::sendShort(Handle out, std::uint32_t message) { midiOutShortMsg(outHandle(out), message); }
+void WinmmMidiSystem::sendShort(Handle out, ShortMessage message) {
+  midiOutShortMsg(outHandle(out), message.packed());
+}
 
 Result WinmmMidiSystem::sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) {
   return longMessages_->sender.send(out, data, size, failedStep);

@@ -21,7 +21,7 @@ class WinmmMidiSystem : public MidiSystem {
   int outputCount() override;
   std::string outputName(int device) override;
   Handle openOutput(int device) override;
-  void sendShort(Handle out, std::uint32_t message) override;
+  void sendShort(Handle out, ShortMessage message) override;
   Result sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) override;
   std::string errorText(Result code) override;
   void resetOutput(Handle out) override;

@@ -1,9 +1,9 @@
-#include "NoteQueue.h"
+#include "midi/NoteQueue.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace qz::input {
+namespace qz::midi {
 
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "queue slots must be lock-free");
 static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "the append count must be lock-free");
@@ -81,8 +81,4 @@ std::uint32_t NoteQueue::slot(int index) const {
 
 int NoteQueue::readIndex() const { return sweepLeft_ > 0 ? sweepSlot_ : slotOfAppend(readCount_); }
 
-void inputcallback(NoteQueue& queue, std::uint32_t code, std::uint32_t param1, std::uint32_t /*param2*/) {
-  if (code == midi::kInputData && param1 != kActiveSensing) queue.append(param1);
-}
-
-}  // namespace qz::input
+}  // namespace qz::midi

@@ -8,13 +8,13 @@
 #include "midi/OutputPort.h"
 #include "toolkit/Menu.h"
 
-namespace qz::midi {
+namespace qz::shell {
 
 class OutputDevices {
  public:
   static constexpr int kEntries = 16;
 
-  OutputDevices(OutputPort& port, std::array<ui::MenuItem*, kEntries> entries);
+  OutputDevices(midi::OutputPort& port, std::array<ui::MenuItem*, kEntries> entries);
 
   // Opens the first device, then names one entry per reported device (up to
   // fifteen) and shows it.
@@ -26,9 +26,9 @@ class OutputDevices {
   int deviceId() const { return deviceId_; }
 
  private:
-  OutputPort& port_;
+  midi::OutputPort& port_;
   std::array<ui::MenuItem*, kEntries> entries_;
   int deviceId_ = 0;
 };
 
-}  // namespace qz::midi
+}  // namespace qz::shell

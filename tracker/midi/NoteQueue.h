@@ -1,8 +1,9 @@
 #pragma once
-// The note input queue: a ring of 21 slots of MIDI short messages (status
-// byte lowest, three bytes) between its writers, the MIDI input callback on
-// the driver's thread and the PC keyboard piano on the user-interface thread,
-// and its one reader, the user-interface loop.
+// The note input queue: a ring of 21 slots of MIDI short messages, packed
+// (status byte lowest, three bytes), between its writers, the MIDI input
+// callback on the driver's thread and the PC keyboard piano on the
+// user-interface thread, and its one reader, the user-interface loop. The
+// input port owns it.
 //
 // Slot 0 is never used, so the ring holds 20 messages. Writers never wait for
 // the reader: when they lap it they overwrite what it has not taken yet. A slot
@@ -26,9 +27,7 @@
 #include <functional>
 #include <optional>
 
-#include "midi/MidiSystem.h"
-
-namespace qz::input {
+namespace qz::midi {
 
 class NoteQueue {
  public:
@@ -71,11 +70,4 @@ class NoteQueue {
   std::function<void()> wake_;
 };
 
-// The MIDI input callback's filter: a received short message (message code
-// midi::kInputData) goes to the queue unless it is active sensing, which a
-// keyboard repeats several times a second and which would push real notes out
-// of the ring. Every other message code is ignored.
-constexpr std::uint32_t kActiveSensing = 0xFE;
-void inputcallback(NoteQueue& queue, std::uint32_t code, std::uint32_t param1, std::uint32_t param2);
-
-}  // namespace qz::input
+}  // namespace qz::midi

@@ -1,6 +1,4 @@
-#include "input/NoteQueue.h"
-
-#include "midi/memory/MemoryMidiSystem.h"
+#include "midi/NoteQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace qz::input {
+namespace qz::midi {
 namespace {
 
 std::vector<std::uint32_t> drain(NoteQueue& queue) {
@@ -148,65 +146,5 @@ TEST_F(TwoWriters, NeverShareASlotNorTearAMessage) {
   second.join();
 }
 
-struct CallbackCase {
-  const char* what;
-  std::uint32_t code;
-  std::uint32_t param1;
-  bool queued;
-};
-
-class InputCallbackFilter : public ::testing::TestWithParam<CallbackCase> {};
-
-TEST_P(InputCallbackFilter, QueuesOnlyReceivedShortMessagesButActiveSensing) {
-  const CallbackCase& c = GetParam();
-  NoteQueue queue;
-  inputcallback(queue, c.code, c.param1, 1234);
-  if (c.queued)
-    EXPECT_EQ(queue.take(), c.param1);
-  else
-    EXPECT_FALSE(queue.take());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Messages, InputCallbackFilter,
-    ::testing::Values(CallbackCase{"note on", 0x3C3, 0x00403C90, true},
-                      CallbackCase{"note off", 0x3C3, 0x00003C80, true},
-                      CallbackCase{"controller", 0x3C3, 0x000A07B0, true},
-                      CallbackCase{"timing clock", 0x3C3, 0xF8, true},
-                      CallbackCase{"active sensing", 0x3C3, 0xFE, false},
-                      CallbackCase{"device opened", 0x3C1, 0, false},
-                      CallbackCase{"device closed", 0x3C2, 0, false},
-                      CallbackCase{"system exclusive buffer", 0x3C4, 0x00403C90, false},
-                      CallbackCase{"invalid message", 0x3C5, 0x00403C90, false}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
-
-TEST(NoteQueue, FilledByTheInputCallbackOnTheDriverThread) {
-  NoteQueue queue;
-  std::atomic<int> wakes{0};
-  std::thread::id wokenOn;
-  queue.setWakeHook([&] {
-    wokenOn = std::this_thread::get_id();
-    ++wakes;
-  });
-  midi::MemoryMidiSystem midi({"Out"}, {"Keys"});
-  const midi::Handle in = midi.openInput(0, [&queue](std::uint32_t code, std::uint32_t p1, std::uint32_t p2) {
-    inputcallback(queue, code, p1, p2);
-  });
-  midi.startInput(in);
-  ASSERT_TRUE(midi.injectFromThread(0, 0x00403C90));
-  ASSERT_TRUE(midi.injectFromThread(0, kActiveSensing));
-  ASSERT_TRUE(midi.injectFromThread(0, 0x00003C80));
-  midi.closeInput(in);
-
-  EXPECT_EQ(drain(queue), (std::vector<std::uint32_t>{0x00403C90, 0x00003C80}));
-  EXPECT_EQ(wakes.load(), 2);
-  EXPECT_NE(wokenOn, std::this_thread::get_id());
-}
-
 }  // namespace
-}  // namespace qz::input
+}  // namespace qz::midi

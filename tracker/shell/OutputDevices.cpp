@@ -1,11 +1,11 @@
-#include "midi/OutputDevices.h"
+#include "shell/OutputDevices.h"
 
 #include <algorithm>
 #include <string>
 
-namespace qz::midi {
+namespace qz::shell {
 
-OutputDevices::OutputDevices(OutputPort& port, std::array<ui::MenuItem*, kEntries> entries)
+OutputDevices::OutputDevices(midi::OutputPort& port, std::array<ui::MenuItem*, kEntries> entries)
     : port_(port), entries_(entries) {}
 
 void OutputDevices::fillMenu() {
@@ -15,7 +15,7 @@ void OutputDevices::fillMenu() {
   entries_[0]->setCaption("System default");
   entries_[0]->setVisible(true);
   entries_[0]->setEnabled(true);
-  MidiSystem& system = port_.system();
+  midi::MidiSystem& system = port_.system();
   int count = std::min(system.outputCount(), kEntries - 1);
   for (int d = 0; d < count; ++d) {
     ui::MenuItem* entry = entries_[static_cast<std::size_t>(d + 1)];
@@ -35,4 +35,4 @@ bool OutputDevices::select(int entry) {
   return port_.open(deviceId_);  // -1 is the system default
 }
 
-}  // namespace qz::midi
+}  // namespace qz::shell

@@ -1,0 +1,138 @@
+#include "midi/InputPort.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "midi/memory/MemoryMidiSystem.h"
+
+namespace qz::midi {
+namespace {
+
+using Event = MemoryMidiSystem::Event;
+
+std::vector<Event> eventKinds(const MemoryMidiSystem& midi) {
+  std::vector<Event> kinds;
+  for (const auto& e : midi.events()) kinds.push_back(e.event);
+  return kinds;
+}
+
+std::vector<std::uint32_t> drain(InputPort& port) {
+  std::vector<std::uint32_t> taken;
+  while (auto message = port.take()) taken.push_back(message->packed());
+  return taken;
+}
+
+class InputPortTest : public ::testing::Test {
+ protected:
+  MemoryMidiSystem midi{{"Out"}, {"Keys A", "Keys B"}};
+};
+
+struct DriverCall {
+  const char* what;
+  std::uint32_t code;
+  std::uint32_t param1;
+  bool queued;
+};
+
+class InputPortFilter : public InputPortTest, public ::testing::WithParamInterface<DriverCall> {};
+
+TEST_P(InputPortFilter, QueuesOnlyReceivedShortMessagesButActiveSensing) {
+  const DriverCall& c = GetParam();
+  InputPort port(midi);
+  ASSERT_TRUE(port.open(0));
+  port.start();
+  ASSERT_TRUE(midi.injectFromThread(0, c.param1, c.code));
+  if (c.queued)
+    EXPECT_EQ(drain(port), std::vector<std::uint32_t>{c.param1});
+  else
+    EXPECT_TRUE(drain(port).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, InputPortFilter,
+    ::testing::Values(DriverCall{"note on", kInputData, 0x00403C90, true},
+                      DriverCall{"note off", kInputData, 0x00003C80, true},
+                      DriverCall{"controller", kInputData, 0x000A07B0, true},
+                      DriverCall{"timing clock", kInputData, 0xF8, true},
+                      DriverCall{"active sensing", kInputData, kActiveSensing, false},
+                      DriverCall{"device opened", kInputOpened, 0, false},
+                      DriverCall{"device closed", kInputClosed, 0, false},
+                      DriverCall{"system exclusive buffer", 0x3C4, 0x00403C90, false},
+                      DriverCall{"invalid message", 0x3C5, 0x00403C90, false}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST_F(InputPortTest, DriverAndKeyboardFeedOneQueueAndWakeTheLoopFromTheirThreads) {
+  InputPort port(midi);
+  std::atomic<int> wakes{0};
+  std::atomic<bool> wokenOnDriverThread{false};
+  const std::thread::id loop = std::this_thread::get_id();
+  port.setWakeHook([&] {
+    if (std::this_thread::get_id() != loop) wokenOnDriverThread = true;
+    ++wakes;
+  });
+  ASSERT_TRUE(port.open(1));
+  EXPECT_FALSE(midi.inject(1, 0x00403C90)) << "nothing arrives before the start";
+  port.start();
+  ASSERT_TRUE(midi.injectFromThread(1, 0x00403C90));
+  ASSERT_TRUE(midi.injectFromThread(1, kActiveSensing));
+  port.append(noteOn(0, 0x30, 0x7E));
+  ASSERT_TRUE(midi.injectFromThread(1, 0x00003C80));
+
+  EXPECT_EQ(drain(port), (std::vector<std::uint32_t>{0x00403C90, 0x007E3090, 0x00003C80}));
+  EXPECT_EQ(wakes.load(), 3);
+  EXPECT_TRUE(wokenOnDriverThread.load());
+}
+
+TEST_F(InputPortTest, ADeviceThatWillNotOpenLeavesThePortClosedButItsQueueWorking) {
+  midi.setInputOpenFails(0);
+  InputPort port(midi);
+  EXPECT_FALSE(port.open(0));
+  EXPECT_FALSE(port.isOpen());
+  port.start();
+  port.stop();
+  port.reset();
+  port.close();
+  // The PC keyboard still plays without a MIDI input device.
+  port.append(noteOn(0, 60, 100));
+  EXPECT_EQ(drain(port), std::vector<std::uint32_t>{0x643C90});
+  EXPECT_EQ(eventKinds(midi), std::vector<Event>{}) << "no device call on a port that never opened";
+}
+
+TEST_F(InputPortTest, OpeningAnotherDeviceClosesTheFirst) {
+  InputPort port(midi);
+  ASSERT_TRUE(port.open(0));
+  ASSERT_TRUE(port.open(1));
+  EXPECT_EQ(midi.inputHandle(0), 0u);
+  EXPECT_NE(midi.inputHandle(1), 0u);
+}
+
+TEST_F(InputPortTest, LettingGoStopsResetsAndClosesTheDevice) {
+  {
+    InputPort port(midi);
+    ASSERT_TRUE(port.open(0));
+    port.start();
+  }
+  EXPECT_EQ(eventKinds(midi), (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped,
+                                                  Event::InputReset, Event::InputClosed}));
+  EXPECT_FALSE(midi.inject(0, 0x00403C90)) << "the driver calls no more";
+
+  // A port closed on purpose has nothing left to let go.
+  midi.clearRecords();
+  {
+    InputPort port(midi);
+    ASSERT_TRUE(port.open(1));
+    port.close();
+  }
+  EXPECT_EQ(eventKinds(midi), (std::vector<Event>{Event::InputOpened, Event::InputClosed}));
+}
+
+}  // namespace
+}  // namespace qz::midi

@@ -1,0 +1,50 @@
+#include "midi/InputPort.h"
+
+namespace qz::midi {
+
+InputPort::~InputPort() {
+  if (!handle_) return;
+  stop();
+  reset();
+  close();
+}
+
+bool InputPort::open(int device) {
+  close();
+  handle_ = system_.openInput(device, [this](std::uint32_t code, std::uint32_t param1, std::uint32_t /*param2*/) {
+    received(code, param1);
+  });
+  return handle_ != 0;
+}
+
+void InputPort::start() {
+  if (handle_) system_.startInput(handle_);
+}
+
+void InputPort::stop() {
+  if (handle_) system_.stopInput(handle_);
+}
+
+void InputPort::reset() {
+  if (handle_) system_.resetInput(handle_);
+}
+
+void InputPort::close() {
+  if (handle_) system_.closeInput(handle_);
+  handle_ = 0;
+}
+
+std::optional<ShortMessage> InputPort::take() {
+  if (std::optional<std::uint32_t> packed = queue_.take()) return ShortMessage::fromPacked(*packed);
+  return std::nullopt;
+}
+
+void InputPort::received(std::uint32_t code, std::uint32_t packedMessage) {
+  // The driver also reports the device opening and closing, long messages
+  // and errors under other codes: only a complete short message is a note.
+  if (code != kInputData) return;
+  if (ShortMessage::fromPacked(packedMessage).status == kActiveSensing) return;
+  queue_.append(packedMessage);
+}
+
+}  // namespace qz::midi

@@ -1,0 +1,63 @@
+#pragma once
+// The one MIDI input device and the notes it brings. The port opens the
+// device with a callback of its own, which runs on the driver's thread and
+// only puts received short messages on the note input queue, leaving out
+// active sensing, which a keyboard repeats several times a second and which
+// would push real notes out of the ring. The PC keyboard piano feeds the same
+// queue through append(), so both sources reach the loop in one order.
+//
+// Whatever path ends the program, the device is let go: the destructor stops,
+// resets and closes it, and once the close has returned the driver calls no
+// more.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "midi/MidiSystem.h"
+#include "midi/NoteQueue.h"
+#include "midi/ShortMessage.h"
+
+namespace qz::midi {
+
+class InputPort {
+ public:
+  explicit InputPort(MidiSystem& system) : system_(system) {}
+  ~InputPort();
+  // The driver holds the port's address until the device closes.
+  InputPort(const InputPort&) = delete;
+  InputPort& operator=(const InputPort&) = delete;
+
+  // Closes what is open and opens `device`; false when no handle resulted.
+  // Messages arrive only after start().
+  bool open(int device);
+  bool isOpen() const { return handle_ != 0; }
+  void start();
+  void stop();
+  // Gives back what the driver holds and stops the input.
+  void reset();
+  void close();
+
+  // Called after every message queued, on the thread that queued it, so the
+  // loop can be woken instead of polling. Set it before the device starts;
+  // it must not wait on the loop.
+  void setWakeHook(std::function<void()> wake) { queue_.setWakeHook(std::move(wake)); }
+  // A message from another source (the PC keyboard) joins the device's.
+  void append(ShortMessage message) { queue_.append(message.packed()); }
+  // The next queued message, in order; nothing when the queue is empty.
+  std::optional<ShortMessage> take();
+
+  // The queue as it is now, for tests and diagnostics.
+  const NoteQueue& queue() const { return queue_; }
+
+ private:
+  // On the driver's thread.
+  void received(std::uint32_t code, std::uint32_t packedMessage);
+
+  MidiSystem& system_;
+  NoteQueue queue_;
+  Handle handle_ = 0;
+};
+
+}  // namespace qz::midi
