@@ -67,7 +67,7 @@ void SongDocument::setExtendedArea(bool on) {
 
 int SongDocument::songGridHeight() const {
   // With more tracks than fit, the grid shows its own horizontal scroll bar.
-  int h = layout_.screenHeight - (trackCount_ > layout_.visibleTracks ? 258 : 275);
+  int h = layout_.screenHeight - (trackCount() > layout_.visibleTracks ? 258 : 275);
   h += layout_.extendedArea ? 191 : 0;
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   int room = layout_.clientBottom - TrackLayout::kScrollBarHeight - top;
@@ -75,8 +75,8 @@ int SongDocument::songGridHeight() const {
 }
 
 void SongDocument::applyTrackLayout() {
-  defilchan.setRange(1, std::max(1, trackCount_ - layout_.visibleTracks + 1));
-  tracks.setShowsHorizontalScrollBar(trackCount_ > layout_.visibleTracks);
+  defilchan.setRange(1, std::max(1, trackCount() - layout_.visibleTracks + 1));
+  tracks.setShowsHorizontalScrollBar(trackCount() > layout_.visibleTracks);
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   tracks.setBounds({layout_.gridLeft, top, layout_.gridWidth, songGridHeight()});
   ui::Rect bar = defilchan.bounds();
@@ -86,8 +86,10 @@ void SongDocument::applyTrackLayout() {
 // ---- tracks
 
 void SongDocument::createTrack(TrackKind kind, Progress& progress) {
-  int t = ++trackCount_;
+  int t = trackCount() + 1;
+  model.setTrackCount(t);
   track[t] = TrackRecord{};
+  track[t].kind = kind;
   track[t].channel = kind == TrackKind::Drum ? kDrumChannel : t - 2;
   {
     ProgressScope scope(progress, kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...",
@@ -163,9 +165,9 @@ void SongDocument::fillSongGridHeader(int t) {
 }
 
 bool SongDocument::deleteLastTrack() {
-  if (trackCount_ <= 1) return false;
+  if (trackCount() <= 1) return false;
   markModified();
-  --trackCount_;
+  model.setTrackCount(trackCount() - 1);
   tracks.setCols(tracks.cols() - 9);
   effects.setCols(effects.cols() - 3);
   channels.setCols(channels.cols() - 1);
@@ -175,7 +177,7 @@ bool SongDocument::deleteLastTrack() {
 }
 
 void SongDocument::removeAllTracks() {
-  trackCount_ = 0;
+  model.setTrackCount(0);
   tracks.setCols(1);
   effects.setCols(1);
   channels.setCols(1);
@@ -192,8 +194,8 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   // New lines of lanes 2-11 continue the last old line; lane 1 (the program)
   // only matters on line 1. A shorter song has no new line, and its old last
   // line is gone from the tables already: nothing is read then.
-  ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount_));
-  for (int t = 1; t <= trackCount_; ++t) {
+  ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
+  for (int t = 1; t <= trackCount(); ++t) {
     if (firstNewLine_ <= lines) {
       for (int e = kVolume; e <= kLaneCount; ++e) {
         int carried = lanes.value(t, e, firstNewLine_ - 1);
@@ -247,8 +249,8 @@ void SongDocument::showeffect(Progress& progress) {
 
 void SongDocument::addfxs(Progress& progress) {
   int lines = length();
-  ProgressScope scope(progress, "showing effect...", std::max(1, trackCount_));
-  for (int t = 1; t <= trackCount_; ++t) {
+  ProgressScope scope(progress, "showing effect...", std::max(1, trackCount()));
+  for (int t = 1; t <= trackCount(); ++t) {
     scope.advance(t);
     tracks.setCol(effectColumnOf(t));
     for (int l = firstNewLine_; l <= lines; ++l) showEffectCell(t, l);
@@ -271,8 +273,7 @@ SongDocument::NoteName SongDocument::calculnote() const {
 // ---- notes
 
 void SongDocument::writeNote(int t, int column, int line, NoteEntry note) {
-  notes.set(t, column, line, note);
-  track[t].noteColumns = std::max(track[t].noteColumns, column);
+  model.setNote(t, column, line, note);
   int col = firstColumnOf(t) + column - 1;
   tracks.setText(line, col, noteLabel(note.noteNumber()));
   tracks.setForeColor(line, col, velocityColor(note.velocity()));
@@ -280,12 +281,12 @@ void SongDocument::writeNote(int t, int column, int line, NoteEntry note) {
 }
 
 void SongDocument::writeStop(int t, int column, int line) {
-  notes.set(t, column, line, NoteEntry::stop());
+  model.setNote(t, column, line, NoteEntry::stop());
   tracks.setText(line, firstColumnOf(t) + column - 1, "stop");
 }
 
 void SongDocument::clearNote(int t, int column, int line) {
-  notes.set(t, column, line, NoteEntry());
+  model.setNote(t, column, line, NoteEntry());
   tracks.setText(line, firstColumnOf(t) + column - 1, "");
 }
 

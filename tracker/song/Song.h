@@ -13,6 +13,7 @@
 #include <string>
 
 #include "toolkit/Grid.h"
+#include "song/Model.h"
 #include "song/Progress.h"
 #include "song/Tables.h"
 
@@ -27,8 +28,6 @@ constexpr ui::Color kKeyValueColor = ui::rgb(255, 0, 0);
 inline int firstColumnOf(int track) { return 9 * (track - 1) + 1; }
 inline int effectColumnOf(int track) { return 9 * track; }
 inline int trackOfColumn(int col) { return (col - 1) / 9 + 1; }
-
-enum class TrackKind { Drum, Instrument };
 
 // Screen facts the track layout depends on, fixed at start-up.
 struct TrackLayout {
@@ -56,11 +55,13 @@ class SongDocument {
   ui::Grid channels{"channels"};
   ui::ScrollBar defilchan{"defilchan", ui::ScrollBar::Orientation::Horizontal};
 
-  NoteStore notes;
-  LaneStore lanes;
-  std::array<TrackRecord, kMaxTracks + 1> track{};
+  // The song itself; the grids above show it.
+  SongModel model;
+  NoteStore& notes = model.notes;
+  LaneStore& lanes = model.lanes;
+  std::array<TrackRecord, kMaxTracks + 1>& track = model.track;
 
-  int trackCount() const { return trackCount_; }
+  int trackCount() const { return model.trackCount(); }
   int length() const { return tracks.rows() - 1; }
   int currentTrack() const { return currentTrack_; }
   int currentColumn() const { return currentColumn_; }  // 1-8 note column, 0 effect column
@@ -135,7 +136,6 @@ class SongDocument {
   TrackLayout layout_;
   bool modified_ = false;
   bool opening_ = false;
-  int trackCount_ = 0;
   int currentTrack_ = 1;
   int currentColumn_ = 1;
   int firstNewLine_ = 2;

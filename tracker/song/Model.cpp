@@ -1,0 +1,39 @@
+#include "song/Model.h"
+
+#include <algorithm>
+
+namespace qz::song {
+
+void SongModel::setNote(int t, int column, int line, NoteEntry entry) {
+  notes.set(t, column, line, entry);
+  if (entry.isNote()) trackRecord(t).noteColumns = std::max(trackRecord(t).noteColumns, column);
+  SongChange change;
+  change.what = SongChange::What::Note;
+  change.track = t;
+  change.column = column;
+  change.firstLine = change.lastLine = line;
+  notify(change);
+}
+
+void SongModel::addListener(SongListener& listener) {
+  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) {
+    listeners_.push_back(&listener);
+  }
+}
+
+void SongModel::removeListener(SongListener& listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+}
+
+void SongModel::notify(const SongChange& change) const {
+  // A listener may remove itself or another while it is told: the list is
+  // walked on a copy, and one removed meanwhile is no longer told.
+  const std::vector<SongListener*> listeners = listeners_;
+  for (SongListener* listener : listeners) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) {
+      listener->songChanged(change);
+    }
+  }
+}
+
+}  // namespace qz::song

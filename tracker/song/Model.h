@@ -1,0 +1,71 @@
+#pragma once
+// The song without any user interface: its tracks with their lane settings,
+// the notes per track, note column and line, and the effect lanes. Views and
+// commands read it; whoever changes it tells the listeners what changed, so
+// that each view repaints only that.
+//
+// The stores are open to the commands that rewrite many cells at once: such
+// a command changes them and then raises one notice for the whole change
+// (a transposed track is one Lines notice, not eighty thousand Note ones).
+
+#include <array>
+#include <vector>
+
+#include "song/Tables.h"
+
+namespace qz::song {
+
+struct SongChange {
+  enum class What {
+    Tracks,       // tracks added or removed
+    Lines,        // the length changed, or lines first..last of `track` (0: every track)
+    Note,         // one note cell
+    Lane,         // lines first..last of one lane of one track
+    LaneSetting,  // Active, Start value or Show of one lane, or the shown lane
+    Replaced,     // a whole new song took the place of the old one
+  };
+  What what = What::Replaced;
+  int track = 0;
+  int column = 0;  // note column of a Note notice
+  int lane = 0;
+  int firstLine = 0;
+  int lastLine = 0;
+};
+
+class SongListener {
+ public:
+  virtual void songChanged(const SongChange& change) = 0;
+
+ protected:
+  ~SongListener() = default;
+};
+
+class SongModel {
+ public:
+  NoteStore notes;
+  LaneStore lanes;
+  std::array<TrackRecord, kMaxTracks + 1> track{};
+
+  int trackCount() const { return trackCount_; }
+  void setTrackCount(int count) { trackCount_ = count; }
+  int length() const { return notes.lines(); }
+
+  TrackRecord& trackRecord(int t) { return track[static_cast<std::size_t>(t)]; }
+  const TrackRecord& trackRecord(int t) const { return track[static_cast<std::size_t>(t)]; }
+
+  // Writes one note cell and tells the listeners; a note widens the track's
+  // used note columns.
+  void setNote(int t, int column, int line, NoteEntry entry);
+
+  // A listener stays registered until removed; it must be removed before it
+  // goes away.
+  void addListener(SongListener& listener);
+  void removeListener(SongListener& listener);
+  void notify(const SongChange& change) const;
+
+ private:
+  int trackCount_ = 0;
+  std::vector<SongListener*> listeners_;
+};
+
+}  // namespace qz::song
