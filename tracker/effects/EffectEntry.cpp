@@ -79,7 +79,7 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
   song_.lanes.setKey(t, lane, line, true);
   grid.setForeColor(line, grid.col(), song::kKeyValueColor);
   // The settings grid's start value is line 1 of the lane.
-  if (line == 1) song_.effects.setText(lane, 3 * t - 1, std::to_string(value));
+  if (line == 1) song_.model.setStartValue(t, lane, std::to_string(value));
 }
 
 void EffectEntry::refuse(const char* message) {

@@ -188,9 +188,9 @@ void FileCommands::putInPlace(SongFile& file) {
       for (const Bookmark& b : file.settings.bookmarks) controls_.bookmark.addItem(b.name, b.line);
       scope.advance(2);
 
-      for (std::size_t t = 1; t <= static_cast<std::size_t>(tracks); ++t) song_.track[t] = file.track[t];
-      for (int c = 1; c <= 3 * tracks; ++c) {
-        for (int r = 1; r <= kEffectRows; ++r) song_.effects.setText(r, c, file.effectText(c, r));
+      for (int t = 1; t <= tracks; ++t) {
+        song_.track[static_cast<std::size_t>(t)] = file.track[static_cast<std::size_t>(t)];
+        song_.model.laneSettingsChanged(t);
       }
       scope.advance(3);
 

@@ -454,8 +454,13 @@ class Parser {
       }
     }
     for (int k = 1; k <= tracks; ++k) {
+      song::TrackRecord& record = s.track[static_cast<std::size_t>(k)];
+      record.kind = k == 1 ? song::TrackKind::Drum : song::TrackKind::Instrument;
       for (int r = 1; r <= kEffectRows; ++r) {
-        s.track[static_cast<std::size_t>(k)].active[static_cast<std::size_t>(r)] = s.effectText(3 * k - 2, r) == "yes";
+        const auto lane = static_cast<std::size_t>(r);
+        record.active[lane] = s.effectText(3 * k - 2, r) == "yes";
+        record.startValue[lane] = s.effectText(3 * k - 1, r);
+        record.show[lane] = s.effectText(3 * k, r) == "yes";
       }
     }
     return true;

@@ -1,6 +1,7 @@
 #include "song/Model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qz::song {
 
@@ -12,6 +13,30 @@ void SongModel::setNote(int t, int column, int line, NoteEntry entry) {
   change.track = t;
   change.column = column;
   change.firstLine = change.lastLine = line;
+  notify(change);
+}
+
+void SongModel::setLaneActive(int t, int lane, bool active) {
+  trackRecord(t).active[static_cast<std::size_t>(lane)] = active;
+  laneSettingsChanged(t);
+}
+
+void SongModel::setStartValue(int t, int lane, std::string text) {
+  trackRecord(t).startValue[static_cast<std::size_t>(lane)] = std::move(text);
+  laneSettingsChanged(t);
+}
+
+void SongModel::showLane(int t, int lane) {
+  TrackRecord& record = trackRecord(t);
+  for (int e = kVolume; e <= kLaneCount; ++e) record.show[static_cast<std::size_t>(e)] = e == lane;
+  record.shownLane = lane;
+  laneSettingsChanged(t);
+}
+
+void SongModel::laneSettingsChanged(int t) const {
+  SongChange change;
+  change.what = SongChange::What::LaneSetting;
+  change.track = t;
   notify(change);
 }
 

@@ -9,6 +9,7 @@
 // (a transposed track is one Lines notice, not eighty thousand Note ones).
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "song/Tables.h"
@@ -56,6 +57,14 @@ class SongModel {
   // Writes one note cell and tells the listeners; a note widens the track's
   // used note columns.
   void setNote(int t, int column, int line, NoteEntry entry);
+
+  // The lane settings of one track; each tells the listeners.
+  void setLaneActive(int t, int lane, bool active);
+  void setStartValue(int t, int lane, std::string text);
+  // Lane `lane` (2 to 11) becomes the one the track's effect column shows.
+  void showLane(int t, int lane);
+  // Every lane setting of the track changed at once.
+  void laneSettingsChanged(int t) const;
 
   // A listener stays registered until removed; it must be removed before it
   // goes away.

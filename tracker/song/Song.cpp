@@ -46,6 +46,13 @@ SongDocument::SongDocument() {
   for (int t = 1; t <= kMaxTracks; ++t) {
     for (int e = 1; e <= kLaneCount; ++e) lanes.setKey(t, e, 1, true);
   }
+  model.addListener(*this);
+}
+
+SongDocument::~SongDocument() { model.removeListener(*this); }
+
+void SongDocument::songChanged(const SongChange& change) {
+  if (change.what == SongChange::What::LaneSetting && change.track <= trackCount()) showLaneSettings(change.track);
 }
 
 void SongDocument::writeFixedTexts() {
@@ -127,17 +134,28 @@ void SongDocument::fillEffectSettings(int t, TrackKind kind) {
   effects.setColWidth(active, kActiveTwips);
   effects.setColWidth(start, kSettingTwips);
   effects.setColWidth(show, kSettingTwips);
+  TrackRecord& record = track[static_cast<std::size_t>(t)];
   for (int e = 1; e <= kLaneCount; ++e) {
-    bool isActive = e == kInstrument;
-    track[t].active[static_cast<std::size_t>(e)] = isActive;
-    effects.setText(e, active, yesNo(isActive));
+    const auto lane = static_cast<std::size_t>(e);
+    record.active[lane] = e == kInstrument;
     if (e == kInstrument) {
-      effects.setText(e, start, kind == TrackKind::Drum ? "standard 1" : "GrandPno");
+      record.startValue[lane] = kind == TrackKind::Drum ? "standard 1" : "GrandPno";
     } else {
-      effects.setText(e, start, std::to_string(kLaneDefaults[e]));
+      record.startValue[lane] = std::to_string(kLaneDefaults[e]);
     }
-    effects.setText(e, show, yesNo(e == kVolume));
+    record.show[lane] = e == kVolume;
     for (int col : {active, start, show}) effects.setAlign(e, col, ui::Align::Center);
+  }
+  model.laneSettingsChanged(t);
+}
+
+void SongDocument::showLaneSettings(int t) {
+  const TrackRecord& record = track[static_cast<std::size_t>(t)];
+  for (int e = 1; e <= kLaneCount; ++e) {
+    const auto lane = static_cast<std::size_t>(e);
+    effects.setText(e, 3 * t - 2, yesNo(record.active[lane]));
+    effects.setText(e, 3 * t - 1, record.startValue[lane]);
+    effects.setText(e, 3 * t, yesNo(record.show[lane]));
   }
 }
 

@@ -45,9 +45,12 @@ struct TrackLayout {
   static constexpr int kScrollBarHeight = 17;
 };
 
-class SongDocument {
+class SongDocument : private SongListener {
  public:
   SongDocument();
+  ~SongDocument();
+  SongDocument(const SongDocument&) = delete;
+  SongDocument& operator=(const SongDocument&) = delete;
 
   // The controls, placed on the main window by its layout.
   ui::Grid tracks{"tracks"};
@@ -109,6 +112,9 @@ class SongDocument {
   // The whole effect column of the current track.
   void showeffect(Progress& progress);
   void showEffectCell(int track, int line);
+  // The track's Active, Start value and Show columns of the effect settings
+  // grid, from the model.
+  void showLaneSettings(int track);
 
   // ---- cursor
   void actualtrack();
@@ -125,6 +131,7 @@ class SongDocument {
   void clearNote(int track, int column, int line);
 
  private:
+  void songChanged(const SongChange& change) override;
   void applyTrackLayout();
   void fillTrackHeader(int t, TrackKind kind);
   void fillEffectSettings(int t, TrackKind kind);
