@@ -84,9 +84,9 @@ SongSettings FileCommands::settingsToSave() const {
   edit::SettingsPanel& s = controls_.settings;
   SongSettings settings;
   settings.step = s.step.box.text();
-  settings.bpm = s.bpm.box.text();
+  settings.bpm = song_.model.tempoText();
   settings.length = lengthToSave();
-  settings.linesPerBeat = s.number.box.text();
+  settings.linesPerBeat = song_.model.linesPerBeatText();
   for (const ui::ListControl::Item& item : controls_.bookmark.items()) {
     settings.bookmarks.push_back({item.text, static_cast<int>(item.data)});
   }
@@ -184,6 +184,8 @@ void FileCommands::putInPlace(SongFile& file) {
       settings.bpm.restore(file.settings.bpm, wholeNumber(file.settings.bpm));
       settings.length.restore(file.settings.length, lines);
       settings.number.restore(file.settings.linesPerBeat, wholeNumber(file.settings.linesPerBeat));
+      song_.model.setTempo(file.settings.bpm);
+      song_.model.setLinesPerBeat(file.settings.linesPerBeat);
       controls_.bookmark.clear();
       for (const Bookmark& b : file.settings.bookmarks) controls_.bookmark.addItem(b.name, b.line);
       scope.advance(2);
@@ -225,7 +227,7 @@ void FileCommands::putInPlace(SongFile& file) {
 
     song_.tracks.setCol(1);
     song_.numero(progress_);
-    song_.numberchange(settings.number.value(), progress_);
+    song_.numberchange(wholeNumber(song_.model.linesPerBeatText()), progress_);
     if (hooks_.calcultime) hooks_.calcultime();
     showTracks(lines);
     if (hooks_.starteffect) hooks_.starteffect();

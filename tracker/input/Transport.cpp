@@ -34,8 +34,8 @@ void Transport::showSkin(ui::PictureButton& button, const char* bitmap) {
 }
 
 int Transport::linePeriod() const {
-  const RecordSettings& s = parts_.settings;
-  return midi::linePeriod(song::numericValue(s.bpm.text()), song::numericValue(s.linesPerBeat.text()));
+  const song::SongModel& song = parts_.song.model;
+  return midi::linePeriod(song.tempo(), song.linesPerBeat());
 }
 
 void Transport::setPreciseTiming(bool on) {

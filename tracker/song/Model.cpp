@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "song/Numbers.h"
+
 namespace qz::song {
 
 void SongModel::setNote(int t, int column, int line, NoteEntry entry) {
@@ -37,6 +39,26 @@ void SongModel::laneSettingsChanged(int t) const {
   SongChange change;
   change.what = SongChange::What::LaneSetting;
   change.track = t;
+  notify(change);
+}
+
+double SongModel::tempo() const { return numericValue(tempoText_); }
+double SongModel::linesPerBeat() const { return numericValue(linesPerBeatText_); }
+
+void SongModel::setTempo(std::string text) {
+  tempoText_ = std::move(text);
+  settingChanged(SongChange::Setting::Tempo);
+}
+
+void SongModel::setLinesPerBeat(std::string text) {
+  linesPerBeatText_ = std::move(text);
+  settingChanged(SongChange::Setting::LinesPerBeat);
+}
+
+void SongModel::settingChanged(SongChange::Setting which) const {
+  SongChange change;
+  change.what = SongChange::What::Setting;
+  change.setting = which;
   notify(change);
 }
 

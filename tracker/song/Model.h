@@ -23,9 +23,12 @@ struct SongChange {
     Note,         // one note cell
     Lane,         // lines first..last of one lane of one track
     LaneSetting,  // Active, Start value or Show of one lane, or the shown lane
+    Setting,      // a song setting: `setting` says which
     Replaced,     // a whole new song took the place of the old one
   };
+  enum class Setting { None, Tempo, LinesPerBeat };
   What what = What::Replaced;
+  Setting setting = Setting::None;
   int track = 0;
   int column = 0;  // note column of a Note notice
   int lane = 0;
@@ -66,6 +69,15 @@ class SongModel {
   // Every lane setting of the track changed at once.
   void laneSettingsChanged(int t) const;
 
+  // The tempo (beats per minute) and the lines per beat as typed: the song
+  // file keeps the texts, and whatever keeps time reads their numbers here.
+  const std::string& tempoText() const { return tempoText_; }
+  const std::string& linesPerBeatText() const { return linesPerBeatText_; }
+  double tempo() const;
+  double linesPerBeat() const;
+  void setTempo(std::string text);
+  void setLinesPerBeat(std::string text);
+
   // A listener stays registered until removed; it must be removed before it
   // goes away.
   void addListener(SongListener& listener);
@@ -73,7 +85,11 @@ class SongModel {
   void notify(const SongChange& change) const;
 
  private:
+  void settingChanged(SongChange::Setting which) const;
+
   int trackCount_ = 0;
+  std::string tempoText_ = "120";
+  std::string linesPerBeatText_ = "4";
   std::vector<SongListener*> listeners_;
 };
 
