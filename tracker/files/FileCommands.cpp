@@ -197,25 +197,10 @@ void FileCommands::putInPlace(SongFile& file) {
       scope.advance(3);
 
       song_.notes = std::move(file.notes);
-      std::array<std::string, 128> labels;
-      for (int n = 0; n < 128; ++n) labels[static_cast<std::size_t>(n)] = song::noteLabel(n);
-      for (int t = 1; t <= tracks; ++t) {
-        for (int k = 1; k <= song_.track[static_cast<std::size_t>(t)].noteColumns; ++k) {
-          int col = song::firstColumnOf(t) + k - 1;
-          for (int l = 1; l <= lines; ++l) {
-            song::NoteEntry e = song_.notes.get(t, k, l);
-            if (e.isNote()) {
-              song_.tracks.setText(l, col, labels[static_cast<std::size_t>(e.noteNumber())]);
-              song_.tracks.setForeColor(l, col, song::velocityColor(e.velocity()));
-            } else if (e.isStop()) {
-              song_.tracks.setText(l, col, "stop");
-            }
-          }
-        }
-      }
       scope.advance(4);
 
       song_.lanes = std::move(file.lanes);
+      song_.model.replaced();
       scope.advance(5);
 
       // Each selector sends its type to the synthesizer.
@@ -243,10 +228,7 @@ void FileCommands::showTracks(int lines) {
     song::ProgressScope scope(progress_, "showing effect... track  " + std::to_string(t), lines);
     song_.tracks.setCol(song::effectColumnOf(t));
     song_.actualtrack();
-    for (int l = 1; l <= lines; ++l) {
-      scope.advance(l);
-      song_.showEffectCell(t, l);
-    }
+    scope.advance(lines);
   }
 }
 
@@ -268,6 +250,7 @@ void FileCommands::procnew() {
     track.shownLane = song::kVolume;
     for (int e = 1; e <= song::kLaneCount; ++e) song_.lanes.setKey(t, e, 1, true);
   }
+  song_.model.replaced();
   controls_.bookmark.clear();
 
   song_.createTrack(song::TrackKind::Drum, progress_);

@@ -42,6 +42,27 @@ void SongModel::laneSettingsChanged(int t) const {
   notify(change);
 }
 
+void SongModel::linesChanged(int t, int firstLine, int lastLine) const {
+  SongChange change;
+  change.what = SongChange::What::Lines;
+  change.track = t;
+  change.firstLine = firstLine;
+  change.lastLine = lastLine;
+  notify(change);
+}
+
+void SongModel::laneChanged(int t, int lane, int firstLine, int lastLine) const {
+  SongChange change;
+  change.what = SongChange::What::Lane;
+  change.track = t;
+  change.lane = lane;
+  change.firstLine = firstLine;
+  change.lastLine = lastLine;
+  notify(change);
+}
+
+void SongModel::replaced() const { notify(SongChange{}); }
+
 double SongModel::tempo() const { return numericValue(tempoText_); }
 double SongModel::linesPerBeat() const { return numericValue(linesPerBeatText_); }
 

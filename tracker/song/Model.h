@@ -68,6 +68,10 @@ class SongModel {
   void showLane(int t, int lane);
   // Every lane setting of the track changed at once.
   void laneSettingsChanged(int t) const;
+  // Notices for the commands that rewrite the stores themselves.
+  void linesChanged(int t, int firstLine, int lastLine) const;  // t 0: every track
+  void laneChanged(int t, int lane, int firstLine, int lastLine) const;
+  void replaced() const;
 
   // The tempo (beats per minute) and the lines per beat as typed: the song
   // file keeps the texts, and whatever keeps time reads their numbers here.

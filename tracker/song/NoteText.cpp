@@ -1,5 +1,7 @@
 #include "song/NoteText.h"
 
+#include <array>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +66,15 @@ std::string noteLabel(int noteNumber) {
   std::string label(noteName(noteNumber));
   label += static_cast<char>('0' + (noteNumber / 12) % 10);
   return label;
+}
+
+std::string_view noteLabelView(int noteNumber) {
+  static const std::array<std::string, 128> labels = [] {
+    std::array<std::string, 128> all;
+    for (int n = 0; n < 128; ++n) all[static_cast<std::size_t>(n)] = noteLabel(n);
+    return all;
+  }();
+  return labels[static_cast<std::size_t>(noteNumber & 0x7F)];
 }
 
 ui::Color velocityColor(int velocity) {

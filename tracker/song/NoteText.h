@@ -45,6 +45,8 @@ class NoteEntry {
 std::string_view noteName(int noteNumber);
 // Name followed by the last digit of the octave: note 54 -> "F#4".
 std::string noteLabel(int noteNumber);
+// The same label from a table made once (note numbers 0 to 127).
+std::string_view noteLabelView(int noteNumber);
 // Blue for soft, green for middle, red for loud notes.
 ui::Color velocityColor(int velocity);
 

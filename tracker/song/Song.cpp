@@ -47,12 +47,79 @@ SongDocument::SongDocument() {
     for (int e = 1; e <= kLaneCount; ++e) lanes.setKey(t, e, 1, true);
   }
   model.addListener(*this);
+  tracks.setSource(this);
 }
 
 SongDocument::~SongDocument() { model.removeListener(*this); }
 
 void SongDocument::songChanged(const SongChange& change) {
-  if (change.what == SongChange::What::LaneSetting && change.track <= trackCount()) showLaneSettings(change.track);
+  using What = SongChange::What;
+  const int last = length();
+  switch (change.what) {
+    case What::Note: {
+      const int col = firstColumnOf(change.track) + change.column - 1;
+      tracks.cellsChanged(change.firstLine, change.lastLine, col, col);
+      break;
+    }
+    case What::Lane:
+      if (change.lane == track[static_cast<std::size_t>(change.track)].shownLane) {
+        const int col = effectColumnOf(change.track);
+        tracks.cellsChanged(change.firstLine, change.lastLine, col, col);
+      }
+      break;
+    case What::LaneSetting:
+      if (change.track > trackCount()) break;
+      showLaneSettings(change.track);
+      tracks.cellsChanged(1, last, effectColumnOf(change.track), effectColumnOf(change.track));
+      break;
+    case What::Lines:
+      if (change.track == 0) {
+        tracks.cellsChanged(change.firstLine, change.lastLine, 1, tracks.cols() - 1);
+      } else {
+        repaintTrackColumns(change.track, change.firstLine, change.lastLine);
+      }
+      break;
+    case What::Tracks:
+    case What::Replaced:
+      tracks.cellsChanged(1, last, 1, tracks.cols() - 1);
+      break;
+    case What::Setting:
+      break;
+  }
+}
+
+void SongDocument::repaintTrackColumns(int t, int firstLine, int lastLine) {
+  tracks.cellsChanged(firstLine, lastLine, firstColumnOf(t), effectColumnOf(t));
+}
+
+// A note cell shows the note's label in its velocity's colour, or "stop";
+// an effect cell the shown lane's value, red where it is a key value.
+std::string_view SongDocument::cellText(int row, int col) const {
+  const int t = trackOfColumn(col);
+  if (t > trackCount() || row > length()) return {};
+  if (col == effectColumnOf(t)) {
+    cellText_ = std::to_string(lanes.value(t, track[static_cast<std::size_t>(t)].shownLane, row));
+    return cellText_;
+  }
+  const NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  if (e.isNote()) return noteLabelView(e.noteNumber());
+  if (e.isStop()) return "stop";
+  return {};
+}
+
+ui::Color SongDocument::cellForeColor(int row, int col) const {
+  const int t = trackOfColumn(col);
+  if (t > trackCount() || row > length()) return ui::kDefaultColor;
+  if (col == effectColumnOf(t)) {
+    return lanes.key(t, track[static_cast<std::size_t>(t)].shownLane, row) ? kKeyValueColor : ui::kDefaultColor;
+  }
+  const NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  return e.isNote() ? velocityColor(e.velocity()) : ui::kDefaultColor;
+}
+
+ui::Color SongDocument::cellBackColor(int row, int col) const {
+  const int t = trackOfColumn(col);
+  return t <= trackCount() && col == effectColumnOf(t) ? kEffectCellColor : ui::kDefaultColor;
 }
 
 void SongDocument::writeFixedTexts() {
@@ -248,10 +315,7 @@ void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
 }
 
 void SongDocument::showEffectCell(int t, int line) {
-  int col = effectColumnOf(t);
-  tracks.setText(line, col, std::to_string(lanes.value(t, track[t].shownLane, line)));
-  tracks.setBackColor(line, col, kEffectCellColor);
-  tracks.setForeColor(line, col, lanes.key(t, track[t].shownLane, line) ? kKeyValueColor : ui::kDefaultColor);
+  tracks.cellsChanged(line, line, effectColumnOf(t), effectColumnOf(t));
 }
 
 void SongDocument::showeffect(Progress& progress) {
@@ -259,10 +323,8 @@ void SongDocument::showeffect(Progress& progress) {
   int lines = length();
   ProgressScope scope(progress, "showing effect...", lines + 1);
   tracks.setCol(effectColumnOf(t));
-  for (int l = 1; l <= lines; ++l) {
-    scope.advance(l);
-    showEffectCell(t, l);
-  }
+  tracks.cellsChanged(1, lines, effectColumnOf(t), effectColumnOf(t));
+  scope.advance(lines);
 }
 
 void SongDocument::addfxs(Progress& progress) {
@@ -271,7 +333,7 @@ void SongDocument::addfxs(Progress& progress) {
   for (int t = 1; t <= trackCount(); ++t) {
     scope.advance(t);
     tracks.setCol(effectColumnOf(t));
-    for (int l = firstNewLine_; l <= lines; ++l) showEffectCell(t, l);
+    tracks.cellsChanged(firstNewLine_, lines, effectColumnOf(t), effectColumnOf(t));
   }
 }
 
@@ -292,20 +354,15 @@ SongDocument::NoteName SongDocument::calculnote() const {
 
 void SongDocument::writeNote(int t, int column, int line, NoteEntry note) {
   model.setNote(t, column, line, note);
-  int col = firstColumnOf(t) + column - 1;
-  tracks.setText(line, col, noteLabel(note.noteNumber()));
-  tracks.setForeColor(line, col, velocityColor(note.velocity()));
   markModified();
 }
 
 void SongDocument::writeStop(int t, int column, int line) {
   model.setNote(t, column, line, NoteEntry::stop());
-  tracks.setText(line, firstColumnOf(t) + column - 1, "stop");
 }
 
 void SongDocument::clearNote(int t, int column, int line) {
   model.setNote(t, column, line, NoteEntry());
-  tracks.setText(line, firstColumnOf(t) + column - 1, "");
 }
 
 // ---- free helpers

@@ -45,7 +45,7 @@ struct TrackLayout {
   static constexpr int kScrollBarHeight = 17;
 };
 
-class SongDocument : private SongListener {
+class SongDocument : private SongListener, private ui::GridSource {
  public:
   SongDocument();
   ~SongDocument();
@@ -132,6 +132,11 @@ class SongDocument : private SongListener {
 
  private:
   void songChanged(const SongChange& change) override;
+  // The song grid's cells, from the model.
+  std::string_view cellText(int row, int col) const override;
+  ui::Color cellForeColor(int row, int col) const override;
+  ui::Color cellBackColor(int row, int col) const override;
+  void repaintTrackColumns(int t, int firstLine, int lastLine);
   void applyTrackLayout();
   void fillTrackHeader(int t, TrackKind kind);
   void fillEffectSettings(int t, TrackKind kind);
@@ -146,6 +151,7 @@ class SongDocument : private SongListener {
   int currentTrack_ = 1;
   int currentColumn_ = 1;
   int firstNewLine_ = 2;
+  mutable std::string cellText_;  // the last effect cell's text
 };
 
 // The song-opening flag for as long as a song file is put in place, however
