@@ -117,7 +117,7 @@ ui::Color SongDocument::cellForeColor(int row, int col) const {
   return e.isNote() ? velocityColor(e.velocity()) : ui::kDefaultColor;
 }
 
-ui::Color SongDocument::cellBackColor(int row, int col) const {
+ui::Color SongDocument::cellBackColor(int, int col) const {
   const int t = trackOfColumn(col);
   return t <= trackCount() && col == effectColumnOf(t) ? kEffectCellColor : ui::kDefaultColor;
 }

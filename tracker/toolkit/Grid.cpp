@@ -52,7 +52,7 @@ struct Grid::SetCells {
 };
 
 Grid::Grid(std::string name)
-    : Control(std::move(name)), longTexts_(std::make_unique<LongTexts>()), setCells_(std::make_unique<SetCells>()) {
+    : Control(std::move(name)), setCells_(std::make_unique<SetCells>()), longTexts_(std::make_unique<LongTexts>()) {
   resize(2, 2);
 }
 
