@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Color.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"

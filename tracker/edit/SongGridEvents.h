@@ -7,7 +7,7 @@
 #include "effects/EffectEntry.h"
 #include "input/KeyboardPiano.h"
 #include "input/Transport.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Toolkit.h"

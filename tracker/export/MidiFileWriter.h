@@ -11,7 +11,7 @@
 #include <string>
 
 #include "files/SafeWrite.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::midifile {
 

@@ -10,7 +10,7 @@
 #include "files/SafeWrite.h"
 #include "files/SongFile.h"
 #include "files/SongReader.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::files {
 

@@ -6,7 +6,7 @@
 
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::files {
 

@@ -7,7 +7,7 @@
 
 #include "files/SafeWrite.h"
 #include "files/SongFile.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::files {
 

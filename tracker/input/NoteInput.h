@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "midi/OutputPort.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 
 namespace qz::input {

@@ -19,7 +19,7 @@
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
 #include "midi/Playback.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"

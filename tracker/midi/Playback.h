@@ -11,7 +11,7 @@
 #include <string>
 
 #include "midi/OutputPort.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::midi {
 

@@ -77,10 +77,4 @@ std::string_view noteLabelView(int noteNumber) {
   return labels[static_cast<std::size_t>(noteNumber & 0x7F)];
 }
 
-ui::Color velocityColor(int velocity) {
-  int i = 2 * velocity;
-  auto clamp255 = [](int v) { return v > 255 ? 255 : v; };
-  return ui::rgb(clamp255(i), clamp255(256 - 2 * std::abs(127 - i)), clamp255(256 - i));
-}
-
 }  // namespace qz::song

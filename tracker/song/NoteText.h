@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/Color.h"
 
 namespace qz::song {
 
@@ -47,7 +46,5 @@ std::string_view noteName(int noteNumber);
 std::string noteLabel(int noteNumber);
 // The same label from a table made once (note numbers 0 to 127).
 std::string_view noteLabelView(int noteNumber);
-// Blue for soft, green for middle, red for loud notes.
-ui::Color velocityColor(int velocity);
 
 }  // namespace qz::song

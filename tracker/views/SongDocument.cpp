@@ -1,4 +1,4 @@
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -366,6 +366,12 @@ void SongDocument::clearNote(int t, int column, int line) {
 }
 
 // ---- free helpers
+
+ui::Color velocityColor(int velocity) {
+  int i = 2 * velocity;
+  auto clamp255 = [](int v) { return v > 255 ? 255 : v; };
+  return ui::rgb(clamp255(i), clamp255(256 - 2 * std::abs(127 - i)), clamp255(256 - i));
+}
 
 std::string durationText(double lines, double linesPerBeat, double beatsPerMinute) {
   double seconds = (lines / linesPerBeat) * (60 / beatsPerMinute);

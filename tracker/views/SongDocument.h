@@ -1,9 +1,9 @@
 #pragma once
-// The song as the main window holds it: the song grid (`tracks`), the effect
-// settings grid (`effects`), the track header strip (`channels`), the track
-// scroll bar (`defilchan`), and the tables beside them. The grids' texts and
-// colours are the song as the user sees it; the tables are what is played,
-// saved and exported.
+// The song as the main window holds it: the model (tracks, notes, lanes and
+// settings) and the views that show it, the song grid (`tracks`), the effect
+// settings grid (`effects`), the track header strip (`channels`) and the
+// track scroll bar (`defilchan`). The song grid asks the model for the cells
+// it shows; the views repaint on the model's change notices.
 //
 // Coordinates: line r is song grid row r (1 to the length); track t owns
 // song grid columns 9(t-1)+1 to 9t, the last its effect column; effect
@@ -166,6 +166,9 @@ class OpeningScope {
  private:
   SongDocument& song_;
 };
+
+// Blue for soft, green for middle, red for loud notes.
+ui::Color velocityColor(int velocity);
 
 // Playing time of the song as the duration label shows it: " 0:08".
 std::string durationText(double lines, double linesPerBeat, double beatsPerMinute);
