@@ -35,7 +35,7 @@ bool ExportCommand::procexport(const std::string& path) {
   {
     song::ProgressScope scope(progress_, texts::kExportCaption, song_.trackCount());
     reason = files::writeReplacing(path, [&](const files::ByteSink& sink) {
-      return writeMidiFile(sink, song_, settings, [&](int track) { scope.advance(track); });
+      return writeMidiFile(sink, song_.model, settings, [&](int track) { scope.advance(track); });
     });
   }
   if (reason.empty()) return true;

@@ -109,7 +109,7 @@ FileCommands::SaveResult FileCommands::procsave() {
   std::string reason;
   {
     song::ProgressScope scope(progress_, "saving...", kSectionSteps);
-    reason = saveSongFile(fileName_, song_, settingsToSave(), [&](int section) { scope.advance(section); });
+    reason = saveSongFile(fileName_, song_.model, settingsToSave(), [&](int section) { scope.advance(section); });
   }
   if (!reason.empty()) {
     toolkit_.messageBox(std::string(texts::kCannotSave) + fileName_ + ":\r\n" + reason + "\r\n" +

@@ -99,7 +99,7 @@ class ItemWriter {
 
 }  // namespace
 
-bool writeSong(const ByteSink& sink, const song::SongDocument& song, const SongSettings& settings,
+bool writeSong(const ByteSink& sink, const song::SongModel& song, const SongSettings& settings,
                const std::function<void(int section)>& section) {
   ItemWriter out(sink);
   auto done = [&](int s) {
@@ -111,7 +111,7 @@ bool writeSong(const ByteSink& sink, const song::SongDocument& song, const SongS
 
   out.text(kCurrentVersion);
   out.number(tracks);
-  out.number(song.tracks.rows());
+  out.number(lines + 1);  // the song grid's rows
   out.text(settings.step);
   out.text(settings.bpm);
   out.text(settings.length);

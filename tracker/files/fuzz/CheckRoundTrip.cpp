@@ -136,7 +136,7 @@ std::string checkRoundTrip(const char* data, std::size_t size) {
   for (int t = 1; t <= tracks; ++t) fillTrack(in, doc, t);
 
   std::string written;
-  bool wrote = files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc, settings, nullptr);
+  bool wrote = files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc.model, settings, nullptr);
   if (!wrote) return "the writer failed on memory";
   files::ReadResult read = files::readSong(files::memorySource(written));
   if (read.outcome != files::ReadResult::Outcome::Read || !read.song) {
