@@ -21,7 +21,7 @@ class SongGridEvents {
     song::SongDocument& song;
     effects::EffectEntry& entry;
     input::KeyboardPiano& piano;
-    const input::Transport& transport;  // the playing flag
+    input::Transport& transport;  // the playing flag; told where the user puts the cursor
     const ui::CheckBox& followCursor;
     ui::MenuItem& editMenu;
   };
