@@ -314,10 +314,6 @@ void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
   }
 }
 
-void SongDocument::showEffectCell(int t, int line) {
-  tracks.cellsChanged(line, line, effectColumnOf(t), effectColumnOf(t));
-}
-
 void SongDocument::showeffect(Progress& progress) {
   int t = currentTrack_;
   int lines = length();

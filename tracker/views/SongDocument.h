@@ -111,7 +111,6 @@ class SongDocument : private SongListener, private ui::GridSource {
   void addfxs(Progress& progress);
   // The whole effect column of the current track.
   void showeffect(Progress& progress);
-  void showEffectCell(int track, int line);
   // The track's Active, Start value and Show columns of the effect settings
   // grid, from the model.
   void showLaneSettings(int track);
