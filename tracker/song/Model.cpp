@@ -61,6 +61,12 @@ void SongModel::laneChanged(int t, int lane, int firstLine, int lastLine) const 
   notify(change);
 }
 
+void SongModel::tracksChanged() const {
+  SongChange change;
+  change.what = SongChange::What::Tracks;
+  notify(change);
+}
+
 void SongModel::replaced() const { notify(SongChange{}); }
 
 double SongModel::tempo() const { return numericValue(tempoText_); }

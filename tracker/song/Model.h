@@ -71,6 +71,7 @@ class SongModel {
   // Notices for the commands that rewrite the stores themselves.
   void linesChanged(int t, int firstLine, int lastLine) const;  // t 0: every track
   void laneChanged(int t, int lane, int firstLine, int lastLine) const;
+  void tracksChanged() const;
   void replaced() const;
 
   // The tempo (beats per minute) and the lines per beat as typed: the song

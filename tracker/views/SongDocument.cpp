@@ -182,6 +182,7 @@ void SongDocument::createTrack(TrackKind kind, Progress& progress) {
   if (kind == TrackKind::Drum) {
     currentTrack_ = 1;
   }
+  model.tracksChanged();
 }
 
 void SongDocument::fillTrackHeader(int t, TrackKind kind) {
@@ -258,6 +259,7 @@ bool SongDocument::deleteLastTrack() {
   channels.setCols(channels.cols() - 1);
   tracks.setCol(1);
   applyTrackLayout();
+  model.tracksChanged();
   return true;
 }
 
@@ -267,6 +269,7 @@ void SongDocument::removeAllTracks() {
   effects.setCols(1);
   channels.setCols(1);
   applyTrackLayout();
+  model.tracksChanged();
 }
 
 // ---- lines
