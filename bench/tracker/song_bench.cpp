@@ -7,7 +7,7 @@
 #include "common/TenTracks.h"
 #include "common/Timing.h"
 #include "shell/Tracker.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 using qz::bench::millisecondsOf;
 using qz::bench::report;

@@ -120,7 +120,7 @@ class RandomSong {
       f_.ui.answerInput(std::to_string(1 + below(127)));
       effects.userClick(song::kVolume + below(song::kLaneCount - 1), 3 * t - 1);
     }
-    effects.setText(song::kInstrument, 3 * t - 1, name());
+    f_.song().model.setStartValue(t, song::kInstrument, name());
   }
 
   TrackerFixture& f_;

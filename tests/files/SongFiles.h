@@ -67,7 +67,7 @@ inline files::SongSettings settingsOf(TrackerFixture& f) {
 inline std::string songText(TrackerFixture& f) {
   files::SongSettings s = settingsOf(f);
   std::string out;
-  files::writeSong([&](std::string_view b) { return out.append(b), true; }, f.song(), s, nullptr);
+  files::writeSong([&](std::string_view b) { return out.append(b), true; }, f.song().model, s, nullptr);
   // What the file does not show: the grid's note cells and line numbers.
   const ui::Grid& g = f.grid();
   out += "cells:" + std::to_string(g.rows()) + "x" + std::to_string(g.cols());

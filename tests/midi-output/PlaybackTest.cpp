@@ -197,6 +197,24 @@ TEST_F(Playback, PlaybackFollowsTheCursorMovedByHand) {
   EXPECT_EQ(shortsSince(), (std::vector<Timed>{{250, 0x4F2499}}));
 }
 
+TEST_F(Playback, ASongShortenedBelowThePlayedLineEndsWithItsNewLastLine) {
+  f.grid().setCursor(40, 1);
+  note(1, 1, 16, 0x24, 0x4F);
+  f.main().playnotes.userPress();
+  runUntil(kStart + 125);
+  ASSERT_TRUE(playing());
+  f.main().settings.length.box.setText("16");
+  f.main().settings.length.check();
+  ASSERT_EQ(f.song().length(), 16);
+  f.midi->clearRecords();
+  runUntil(kStart + 250);
+  EXPECT_FALSE(playing());
+  std::vector<std::uint32_t> sent = f.midi->shortMessages();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], 0x4F2499u);  // line 16, then the stop sequence
+  EXPECT_EQ(f.grid().row(), 16);
+}
+
 TEST_F(Playback, ATempoChangeTakesEffectFromTheNextWait) {
   activate(1, song::kVolume);
   f.main().playnotes.userPress();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TrackerFixture.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::test {
 namespace {

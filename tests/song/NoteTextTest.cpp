@@ -2,6 +2,7 @@
 
 #include "song/NoteText.h"
 #include "song/Numbers.h"
+#include "views/SongDocument.h"
 
 namespace qz::song {
 namespace {

@@ -24,6 +24,63 @@ struct EventLog {
   static std::string cell(Grid& g) { return std::to_string(g.row()) + "," + std::to_string(g.col()); }
 };
 
+// Cells that live elsewhere: "r,c" in a colour made from the row.
+struct CoordinateSource : GridSource {
+  std::string_view cellText(int row, int col) const override {
+    text = std::to_string(row) + "," + std::to_string(col);
+    return text;
+  }
+  Color cellForeColor(int row, int) const override { return rgb(row, 0, 0); }
+  Color cellBackColor(int, int col) const override { return rgb(0, col, 0); }
+  mutable std::string text;
+};
+
+TEST(Grid, WithASourceTheFixedCellsStayAndTheOthersComeFromIt) {
+  CoordinateSource source;
+  Grid g("g");
+  g.setShape(4, 3);
+  g.setText(0, 2, "title");
+  g.setText(3, 0, "line");
+  g.setText(1, 1, "dropped");
+  g.setSource(&source);
+  g.setShape(6, 4);  // fixed cells survive a new shape
+
+  EXPECT_EQ(g.text(0, 2), "title");
+  EXPECT_EQ(g.text(3, 0), "line");
+  EXPECT_EQ(g.text(1, 1), "1,1");
+  EXPECT_EQ(g.text(5, 3), "5,3");
+  EXPECT_EQ(g.foreColor(5, 3), rgb(5, 0, 0));
+  EXPECT_EQ(g.backColor(5, 3), rgb(0, 3, 0));
+}
+
+TEST(Grid, ACellSetOverASourceShowsUntilItsRangeChanges) {
+  CoordinateSource source;
+  Grid g("g");
+  g.setShape(10, 10);
+  g.setSource(&source);
+  g.setText(2, 2, "typed");
+  g.setForeColor(3, 3, rgb(1, 2, 3));
+  g.setText(4, 4, "a text longer than a cell holds");
+
+  EXPECT_EQ(g.text(2, 2), "typed");
+  EXPECT_EQ(g.backColor(2, 2), rgb(0, 2, 0));  // the rest of the cell as the source shows it
+  EXPECT_EQ(g.text(3, 3), "3,3");
+  EXPECT_EQ(g.foreColor(3, 3), rgb(1, 2, 3));
+  EXPECT_EQ(g.text(4, 4), "a text longer than a cell holds");
+
+  g.cellsChanged(2, 3, 3, 9);  // covers (3,3) only
+  EXPECT_EQ(g.text(2, 2), "typed");
+  EXPECT_EQ(g.foreColor(3, 3), rgb(3, 0, 0));
+  g.cellsChanged(1, 9, 1, 9);
+  EXPECT_EQ(g.text(2, 2), "2,2");
+  EXPECT_EQ(g.text(4, 4), "4,4");
+
+  g.setText(8, 8, "gone");
+  g.setRows(5);  // a shorter grid drops what was set beyond it
+  g.setRows(10);
+  EXPECT_EQ(g.text(8, 8), "8,8");
+}
+
 TEST(Grid, SettingTheCursorRaisesLeaveEnterRowColInOrder) {
   Grid g("g");
   g.setShape(10, 10);

@@ -10,7 +10,7 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::edit {
 

@@ -74,10 +74,7 @@ void EditCommands::copyBlock(bool cut) {
     for (int c = block.firstColumn; c <= block.lastColumn; ++c) {
       for (int r = block.firstLine; r <= block.lastLine; ++r) {
         Clipboard::Cell& cell = clipboard_.at(c - block.firstColumn, r - block.firstLine);
-        cell.shown = grid.text(r, c);
-        cell.color = grid.foreColor(r, c);
         cell.stored = song_.notes.get(track, columnInTrack(c), r);
-        // The text colour stays: an empty cell shows none.
         if (cut) song_.clearNote(track, columnInTrack(c), r);
       }
     }
@@ -105,14 +102,13 @@ void EditCommands::pasteproc() {
     for (int c = column; c <= lastColumn; ++c) {
       for (int r = line; r <= lastLine; ++r) {
         const Clipboard::Cell& cell = clipboard_.at(c - column, r - line);
-        grid.setText(r, c, cell.shown);
-        grid.setForeColor(r, c, cell.color);
         // A note plays on the channel of the track it is pasted into.
         song::NoteEntry stored = cell.stored.isNote() ? onChannel(cell.stored, record.channel) : cell.stored;
         song_.notes.set(track, columnInTrack(c), r, stored);
       }
       record.noteColumns = std::max(record.noteColumns, columnInTrack(c));
     }
+    song_.model.linesChanged(track, line, lastLine);
     grid.setCursor(lastLine, lastColumn);
   }
   song_.markModified();
@@ -130,10 +126,11 @@ void EditCommands::rewriteNotes(const Block& block, Rewrite rewrite) {
       for (int r = block.firstLine; r <= block.lastLine; ++r) {
         song::NoteEntry entry = song_.notes.get(track, columnInTrack(c), r);
         if (!entry.isNote()) continue;
-        song::NoteEntry rewritten = rewrite(entry, r, c);
+        song::NoteEntry rewritten = rewrite(entry);
         song_.notes.set(track, columnInTrack(c), r, rewritten);
       }
     }
+    song_.model.linesChanged(track, block.firstLine, block.lastLine);
     grid.setCursor(block.lastLine, block.lastColumn);
   }
   song_.markModified();
@@ -150,12 +147,7 @@ void EditCommands::velovalue() {
     toolkit_.messageBox(texts::kFixedVelocityRange, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
-  ui::Grid& grid = song_.tracks;
-  const ui::Color color = song::velocityColor(*velocity);
-  rewriteNotes(block, [&](song::NoteEntry note, int r, int c) {
-    grid.setForeColor(r, c, color);
-    return withVelocity(note, *velocity);
-  });
+  rewriteNotes(block, [&](song::NoteEntry note) { return withVelocity(note, *velocity); });
 }
 
 void EditCommands::velopercent() {
@@ -169,12 +161,7 @@ void EditCommands::velopercent() {
     toolkit_.messageBox(texts::kVelocityPercentRange, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
-  ui::Grid& grid = song_.tracks;
-  rewriteNotes(block, [&](song::NoteEntry note, int r, int c) {
-    song::NoteEntry scaled = withVelocityPercent(note, *percent);
-    grid.setForeColor(r, c, song::velocityColor(scaled.velocity()));
-    return scaled;
-  });
+  rewriteNotes(block, [&](song::NoteEntry note) { return withVelocityPercent(note, *percent); });
 }
 
 void EditCommands::transproc() {
@@ -183,12 +170,7 @@ void EditCommands::transproc() {
   std::string answer = toolkit_.inputBox(texts::kTransposePrompt, texts::kTransposeTitle, texts::kTransposeDefault);
   if (answer.empty()) return;
   const int shift = transposeAnswer(answer);
-  ui::Grid& grid = song_.tracks;
-  rewriteNotes(block, [&](song::NoteEntry note, int r, int c) {
-    song::NoteEntry moved = transposed(note, shift);
-    grid.setText(r, c, song::noteLabel(moved.noteNumber()));
-    return moved;
-  });
+  rewriteNotes(block, [&](song::NoteEntry note) { return transposed(note, shift); });
 }
 
 }  // namespace qz::edit

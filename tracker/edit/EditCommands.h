@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Color.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
@@ -23,13 +23,11 @@ struct Block {
   int columns() const { return lastColumn - firstColumn + 1; }
 };
 
-// What copy and cut took: per cell its shown text, text colour and note
-// entry, column by column.
+// What copy and cut took: per cell its note entry, column by column (the
+// song grid shows a pasted entry as it shows any other).
 class Clipboard {
  public:
   struct Cell {
-    std::string shown;
-    ui::Color color = ui::kDefaultColor;
     song::NoteEntry stored;
   };
   bool empty() const { return cells_.empty(); }

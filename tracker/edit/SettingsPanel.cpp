@@ -21,8 +21,14 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
   for (NumberField* f : {&bpm, &length, &number}) f->shouldCheck = notOpening;
   for (NumberField* f : {&bpm, &length, &number, &step}) f->onEdited = markModified;
 
-  bpm.onAccepted = [this] { actions_.calcultime(); };
+  // An accepted tempo or lines per beat becomes the song's before anything
+  // that keeps time follows it.
+  bpm.onAccepted = [this] {
+    song_.model.setTempo(bpm.box.text());
+    actions_.calcultime();
+  };
   number.onAccepted = [this] {
+    song_.model.setLinesPerBeat(number.box.text());
     actions_.numberchange();
     actions_.calcultime();
   };

@@ -7,7 +7,7 @@
 
 #include "toolkit/Control.h"
 #include "edit/NumberField.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::edit {

@@ -53,6 +53,7 @@ void SongGridEvents::mouseUp(int button) {
 void SongGridEvents::rowColChanged() {
   song::SongDocument& song = h_.song;
   if (!song.initialising) song.actualtrack();
+  h_.transport.cursorMoved(song.tracks.row());
   // The view follows the played or recorded line; a cursor moved while
   // nothing plays stays where the user put it.
   if (h_.followCursor.checked() && h_.transport.playing()) song.tracks.setTopRow(song.tracks.row());

@@ -7,7 +7,7 @@
 #include "effects/EffectEntry.h"
 #include "input/KeyboardPiano.h"
 #include "input/Transport.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Toolkit.h"
@@ -21,7 +21,7 @@ class SongGridEvents {
     song::SongDocument& song;
     effects::EffectEntry& entry;
     input::KeyboardPiano& piano;
-    const input::Transport& transport;  // the playing flag
+    input::Transport& transport;  // the playing flag; told where the user puts the cursor
     const ui::CheckBox& followCursor;
     ui::MenuItem& editMenu;
   };

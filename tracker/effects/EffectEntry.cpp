@@ -62,7 +62,7 @@ void EffectEntry::deleteKeyValue(int t, int lane, int line) {
     return;
   }
   song_.lanes.setKey(t, lane, line, false);
-  song_.tracks.setForeColor(line, song_.tracks.col(), ui::kDefaultColor);
+  song_.model.laneChanged(t, lane, line, line);
 }
 
 void EffectEntry::storeTypedValue(int t, int lane, int line) {
@@ -77,9 +77,9 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
   }
   song_.lanes.setValue(t, lane, line, static_cast<int>(value));
   song_.lanes.setKey(t, lane, line, true);
-  grid.setForeColor(line, grid.col(), song::kKeyValueColor);
+  song_.model.laneChanged(t, lane, line, line);
   // The settings grid's start value is line 1 of the lane.
-  if (line == 1) song_.effects.setText(lane, 3 * t - 1, std::to_string(value));
+  if (line == 1) song_.model.setStartValue(t, lane, std::to_string(value));
 }
 
 void EffectEntry::refuse(const char* message) {

@@ -9,7 +9,7 @@
 
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::effects {
 

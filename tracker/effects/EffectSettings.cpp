@@ -39,25 +39,24 @@ void EffectSettings::clicked() {
   // events recompute it).
   song_.tracks.setCol(song::effectColumnOf(t));
   int role = (k - 1) % 3;
-  if (role == kActive) toggleActive(t, lane, k);
+  if (role == kActive) toggleActive(t, lane);
   if (hooks_.playing && hooks_.playing()) return;
-  if (role == kStartValue) askStartValue(t, lane, k);
-  if (role == kShow && lane != song::kInstrument) showLane(t, lane, k);
+  if (role == kStartValue) askStartValue(t, lane);
+  if (role == kShow && lane != song::kInstrument) showLane(t, lane);
 }
 
-void EffectSettings::toggleActive(int t, int lane, int col) {
-  bool on = song_.effects.text(lane, col) != "yes";
-  song_.effects.setText(lane, col, on ? "yes" : "no");
-  song_.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(lane)] = on;
+void EffectSettings::toggleActive(int t, int lane) {
+  song_.model.setLaneActive(t, lane, !song_.model.trackRecord(t).active[static_cast<std::size_t>(lane)]);
 }
 
-void EffectSettings::askStartValue(int t, int lane, int col) {
+void EffectSettings::askStartValue(int t, int lane) {
   if (lane == song::kInstrument) {
     song_.tracks.setCol(song::firstColumnOf(t));
     if (hooks_.openInstrumentDialog) hooks_.openInstrumentDialog(t);
     return;
   }
-  std::string answer = toolkit_.inputBox("enter a value", "effect start value", song_.effects.text(lane, col));
+  std::string answer = toolkit_.inputBox("enter a value", "effect start value", 
+                                        song_.model.trackRecord(t).startValue[static_cast<std::size_t>(lane)]);
   if (answer.empty()) return;
   // The range is checked before rounding: 1.5 passes, 0.5 and 127.5 do not.
   double v = song::numericValue(answer);
@@ -67,9 +66,10 @@ void EffectSettings::askStartValue(int t, int lane, int col) {
     return;
   }
   std::string text = shortestDecimal(v);
-  song_.effects.setText(lane, col, text);
+  const int lineOne = static_cast<int>(song::roundHalfEven(song::numericValue(text)));
+  song_.model.setStartValue(t, lane, std::move(text));
   song_.tracks.setRow(1);
-  song_.lanes.setValue(t, lane, 1, static_cast<int>(song::roundHalfEven(song::numericValue(text))));
+  song_.lanes.setValue(t, lane, 1, lineOne);
   if (lane == song_.track[static_cast<std::size_t>(t)].shownLane) {
     refreshfxs(song_, progress_);
   } else {
@@ -77,9 +77,8 @@ void EffectSettings::askStartValue(int t, int lane, int col) {
   }
 }
 
-void EffectSettings::showLane(int t, int lane, int col) {
-  for (int e = song::kVolume; e <= song::kLaneCount; ++e) song_.effects.setText(e, col, e == lane ? "yes" : "no");
-  song_.track[static_cast<std::size_t>(t)].shownLane = lane;
+void EffectSettings::showLane(int t, int lane) {
+  song_.model.showLane(t, lane);
   song_.showeffect(progress_);
 }
 

@@ -7,7 +7,7 @@
 
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::effects {
 
@@ -28,9 +28,9 @@ class EffectSettings {
 
  private:
   enum Role { kActive = 0, kStartValue = 1, kShow = 2 };
-  void toggleActive(int track, int lane, int col);
-  void askStartValue(int track, int lane, int col);
-  void showLane(int track, int lane, int col);
+  void toggleActive(int track, int lane);
+  void askStartValue(int track, int lane);
+  void showLane(int track, int lane);
 
   ui::Toolkit& toolkit_;
   song::SongDocument& song_;

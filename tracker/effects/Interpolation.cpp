@@ -15,11 +15,8 @@ void refreshWithProgress(song::SongDocument& song, int lane, song::Progress& pro
   int length = song.length();
   Brackets b = bracketsAround(song.lanes, t, lane, line, length);
   song::ProgressScope scope(progress, kCaption, b.next - b.previous);
-  int column = song::effectColumnOf(t);
-  refreshSegment(song.lanes, t, lane, line, length, [&](int l) {
-    scope.advance(l - b.previous);
-    if (showCells) song.tracks.setText(l, column, std::to_string(song.lanes.value(t, lane, l)));
-  });
+  refreshSegment(song.lanes, t, lane, line, length, [&](int l) { scope.advance(l - b.previous); });
+  if (showCells) song.model.laneChanged(t, lane, b.previous, b.next);
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "song/Progress.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::effects {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/SafeWrite.h"
+#include "song/Numbers.h"
 #include "texts/Texts.h"
 
 namespace qz::midifile {
@@ -20,8 +21,9 @@ void ExportCommand::menuexport_Click() {
 
 ExportSettings ExportCommand::currentSettings() const {
   ExportSettings s;
-  s.beatsPerMinute = controls_.settings.bpm.value();
-  s.linesPerBeat = controls_.settings.number.value();
+  // The file's tempo and beat are whole numbers: the typed ones rounded.
+  s.beatsPerMinute = static_cast<int>(song::roundHalfEven(song_.model.tempo()));
+  s.linesPerBeat = static_cast<int>(song::roundHalfEven(song_.model.linesPerBeat()));
   const ui::ListControl* lists[] = {&controls_.reverb, &controls_.chorus, &controls_.variation};
   for (std::size_t i = 0; i < 3; ++i) s.xgTypes[i] = std::max(0, lists[i]->selected());
   return s;
@@ -33,7 +35,7 @@ bool ExportCommand::procexport(const std::string& path) {
   {
     song::ProgressScope scope(progress_, texts::kExportCaption, song_.trackCount());
     reason = files::writeReplacing(path, [&](const files::ByteSink& sink) {
-      return writeMidiFile(sink, song_, settings, [&](int track) { scope.advance(track); });
+      return writeMidiFile(sink, song_.model, settings, [&](int track) { scope.advance(track); });
     });
   }
   if (reason.empty()) return true;

@@ -8,7 +8,7 @@
 #include "edit/SettingsPanel.h"
 #include "export/MidiFileWriter.h"
 #include "song/Progress.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
 

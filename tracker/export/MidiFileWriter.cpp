@@ -95,7 +95,7 @@ std::string headerChunk(int trackCount, int linesPerBeat) {
   return out;
 }
 
-std::string trackEvents(const song::SongDocument& song, int t, const ExportSettings& settings) {
+std::string trackEvents(const song::SongModel& song, int t, const ExportSettings& settings) {
   const song::TrackRecord& track = song.track[static_cast<std::size_t>(t)];
   const auto channel = static_cast<std::uint8_t>(track.channel & 0x0F);
   const int lines = song.length();
@@ -187,7 +187,7 @@ std::string trackEvents(const song::SongDocument& song, int t, const ExportSetti
   return out;
 }
 
-bool writeMidiFile(const files::ByteSink& sink, const song::SongDocument& song, const ExportSettings& settings,
+bool writeMidiFile(const files::ByteSink& sink, const song::SongModel& song, const ExportSettings& settings,
                    const std::function<void(int track)>& trackStarted) {
   if (!sink(headerChunk(song.trackCount(), settings.linesPerBeat))) return false;
   for (int t = 1; t <= song.trackCount(); ++t) {

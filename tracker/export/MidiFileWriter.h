@@ -11,7 +11,7 @@
 #include <string>
 
 #include "files/SafeWrite.h"
-#include "song/Song.h"
+#include "song/Model.h"
 
 namespace qz::midifile {
 
@@ -28,11 +28,11 @@ struct ExportSettings {
 std::string headerChunk(int trackCount, int linesPerBeat);
 
 // The event data of track `track` (without "MTrk" and its length).
-std::string trackEvents(const song::SongDocument& song, int track, const ExportSettings& settings);
+std::string trackEvents(const song::SongModel& song, int track, const ExportSettings& settings);
 
 // The whole file through `sink`; `trackStarted` is told each track number as
 // its chunk is built. Returns false as soon as the sink fails.
-bool writeMidiFile(const files::ByteSink& sink, const song::SongDocument& song, const ExportSettings& settings,
+bool writeMidiFile(const files::ByteSink& sink, const song::SongModel& song, const ExportSettings& settings,
                    const std::function<void(int track)>& trackStarted);
 
 }  // namespace qz::midifile

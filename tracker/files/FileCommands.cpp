@@ -84,9 +84,9 @@ SongSettings FileCommands::settingsToSave() const {
   edit::SettingsPanel& s = controls_.settings;
   SongSettings settings;
   settings.step = s.step.box.text();
-  settings.bpm = s.bpm.box.text();
+  settings.bpm = song_.model.tempoText();
   settings.length = lengthToSave();
-  settings.linesPerBeat = s.number.box.text();
+  settings.linesPerBeat = song_.model.linesPerBeatText();
   for (const ui::ListControl::Item& item : controls_.bookmark.items()) {
     settings.bookmarks.push_back({item.text, static_cast<int>(item.data)});
   }
@@ -109,7 +109,7 @@ FileCommands::SaveResult FileCommands::procsave() {
   std::string reason;
   {
     song::ProgressScope scope(progress_, "saving...", kSectionSteps);
-    reason = saveSongFile(fileName_, song_, settingsToSave(), [&](int section) { scope.advance(section); });
+    reason = saveSongFile(fileName_, song_.model, settingsToSave(), [&](int section) { scope.advance(section); });
   }
   if (!reason.empty()) {
     toolkit_.messageBox(std::string(texts::kCannotSave) + fileName_ + ":\r\n" + reason + "\r\n" +
@@ -184,36 +184,23 @@ void FileCommands::putInPlace(SongFile& file) {
       settings.bpm.restore(file.settings.bpm, wholeNumber(file.settings.bpm));
       settings.length.restore(file.settings.length, lines);
       settings.number.restore(file.settings.linesPerBeat, wholeNumber(file.settings.linesPerBeat));
+      song_.model.setTempo(file.settings.bpm);
+      song_.model.setLinesPerBeat(file.settings.linesPerBeat);
       controls_.bookmark.clear();
       for (const Bookmark& b : file.settings.bookmarks) controls_.bookmark.addItem(b.name, b.line);
       scope.advance(2);
 
-      for (std::size_t t = 1; t <= static_cast<std::size_t>(tracks); ++t) song_.track[t] = file.track[t];
-      for (int c = 1; c <= 3 * tracks; ++c) {
-        for (int r = 1; r <= kEffectRows; ++r) song_.effects.setText(r, c, file.effectText(c, r));
+      for (int t = 1; t <= tracks; ++t) {
+        song_.track[static_cast<std::size_t>(t)] = file.track[static_cast<std::size_t>(t)];
+        song_.model.laneSettingsChanged(t);
       }
       scope.advance(3);
 
       song_.notes = std::move(file.notes);
-      std::array<std::string, 128> labels;
-      for (int n = 0; n < 128; ++n) labels[static_cast<std::size_t>(n)] = song::noteLabel(n);
-      for (int t = 1; t <= tracks; ++t) {
-        for (int k = 1; k <= song_.track[static_cast<std::size_t>(t)].noteColumns; ++k) {
-          int col = song::firstColumnOf(t) + k - 1;
-          for (int l = 1; l <= lines; ++l) {
-            song::NoteEntry e = song_.notes.get(t, k, l);
-            if (e.isNote()) {
-              song_.tracks.setText(l, col, labels[static_cast<std::size_t>(e.noteNumber())]);
-              song_.tracks.setForeColor(l, col, song::velocityColor(e.velocity()));
-            } else if (e.isStop()) {
-              song_.tracks.setText(l, col, "stop");
-            }
-          }
-        }
-      }
       scope.advance(4);
 
       song_.lanes = std::move(file.lanes);
+      song_.model.replaced();
       scope.advance(5);
 
       // Each selector sends its type to the synthesizer.
@@ -225,7 +212,7 @@ void FileCommands::putInPlace(SongFile& file) {
 
     song_.tracks.setCol(1);
     song_.numero(progress_);
-    song_.numberchange(settings.number.value(), progress_);
+    song_.numberchange(wholeNumber(song_.model.linesPerBeatText()), progress_);
     if (hooks_.calcultime) hooks_.calcultime();
     showTracks(lines);
     if (hooks_.starteffect) hooks_.starteffect();
@@ -241,10 +228,7 @@ void FileCommands::showTracks(int lines) {
     song::ProgressScope scope(progress_, "showing effect... track  " + std::to_string(t), lines);
     song_.tracks.setCol(song::effectColumnOf(t));
     song_.actualtrack();
-    for (int l = 1; l <= lines; ++l) {
-      scope.advance(l);
-      song_.showEffectCell(t, l);
-    }
+    scope.advance(lines);
   }
 }
 
@@ -266,6 +250,7 @@ void FileCommands::procnew() {
     track.shownLane = song::kVolume;
     for (int e = 1; e <= song::kLaneCount; ++e) song_.lanes.setKey(t, e, 1, true);
   }
+  song_.model.replaced();
   controls_.bookmark.clear();
 
   song_.createTrack(song::TrackKind::Drum, progress_);

@@ -11,7 +11,7 @@
 #include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::files {
 

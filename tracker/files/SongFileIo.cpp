@@ -11,7 +11,7 @@
 
 namespace qz::files {
 
-std::string saveSongFile(const std::string& path, const song::SongDocument& song, const SongSettings& settings,
+std::string saveSongFile(const std::string& path, const song::SongModel& song, const SongSettings& settings,
                          const std::function<void(int section)>& section) {
   return writeReplacing(path, [&](const ByteSink& sink) { return writeSong(sink, song, settings, section); });
 }

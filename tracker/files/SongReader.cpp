@@ -1,12 +1,13 @@
 #include "files/SongReader.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::files {
 
@@ -181,6 +182,50 @@ class LineReader {
     pos_ = taken;
     line_ += 2;
     value = v;
+    return true;
+  }
+
+  // A note item as the program writes it, "", "stop" or the note-on message
+  // in two to six upper-case hexadecimal digits, each followed by CR LF,
+  // read in the pass that finds the line's end; false (and nothing taken)
+  // for anything else, which the caller then reads as an item.
+  bool nextPlainNote(song::NoteEntry& entry) {
+    if (stop_ != Stop::None || end_ - pos_ < kLongestNoteText + 2) return false;
+    const char* start = buffer_.data() + pos_;
+    const char* p = start;
+    if (std::memcmp(p, "stop\r\n", 6) == 0) {
+      entry = song::NoteEntry::stop();
+      p += 6;
+    } else {
+      std::uint32_t v = 0;
+      std::size_t digits = 0;
+      for (; digits < kLongestNoteText; ++digits, ++p) {
+        const unsigned c = static_cast<unsigned char>(*p);
+        if (c - '0' < 10) {
+          v = v * 16 + (c - '0');
+        } else if (c - 'A' < 6) {
+          v = v * 16 + (c - 'A' + 10);
+        } else {
+          break;
+        }
+      }
+      if (p[0] != '\r' || p[1] != '\n') return false;
+      p += 2;
+      if (digits == 0) {
+        entry = song::NoteEntry();
+      } else {
+        const int status = static_cast<int>(v & 0xFF), note = static_cast<int>((v >> 8) & 0xFF);
+        const int velocity = static_cast<int>(v >> 16);
+        if (digits < kShortestNoteText || status < 0x90 || status > 0x9F || note > 0x7F || velocity > 0x7F) {
+          return false;
+        }
+        entry = song::NoteEntry::note(status, note, velocity);
+      }
+    }
+    const std::size_t taken = static_cast<std::size_t>(p - buffer_.data());
+    if (nul_ >= pos_ && nul_ < taken) return false;
+    pos_ = taken;
+    ++line_;
     return true;
   }
 
@@ -454,8 +499,13 @@ class Parser {
       }
     }
     for (int k = 1; k <= tracks; ++k) {
+      song::TrackRecord& record = s.track[static_cast<std::size_t>(k)];
+      record.kind = k == 1 ? song::TrackKind::Drum : song::TrackKind::Instrument;
       for (int r = 1; r <= kEffectRows; ++r) {
-        s.track[static_cast<std::size_t>(k)].active[static_cast<std::size_t>(r)] = s.effectText(3 * k - 2, r) == "yes";
+        const auto lane = static_cast<std::size_t>(r);
+        record.active[lane] = s.effectText(3 * k - 2, r) == "yes";
+        record.startValue[lane] = s.effectText(3 * k - 1, r);
+        record.show[lane] = s.effectText(3 * k, r) == "yes";
       }
     }
     return true;
@@ -482,6 +532,10 @@ class Parser {
       for (int c = 1; c <= s.track[static_cast<std::size_t>(k)].noteColumns; ++c) {
         for (int l = 1; l <= lines; ++l) {
           song::NoteEntry entry;
+          if (in_.nextPlainNote(entry)) {
+            s.notes.set(k, c, l, entry);
+            continue;
+          }
           if (!item(t)) return false;
           if (!noteOf(t, entry)) {
             return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") + "\" is not a note.");

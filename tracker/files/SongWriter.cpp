@@ -99,7 +99,7 @@ class ItemWriter {
 
 }  // namespace
 
-bool writeSong(const ByteSink& sink, const song::SongDocument& song, const SongSettings& settings,
+bool writeSong(const ByteSink& sink, const song::SongModel& song, const SongSettings& settings,
                const std::function<void(int section)>& section) {
   ItemWriter out(sink);
   auto done = [&](int s) {
@@ -111,7 +111,7 @@ bool writeSong(const ByteSink& sink, const song::SongDocument& song, const SongS
 
   out.text(kCurrentVersion);
   out.number(tracks);
-  out.number(song.tracks.rows());
+  out.number(lines + 1);  // the song grid's rows
   out.text(settings.step);
   out.text(settings.bpm);
   out.text(settings.length);
@@ -126,8 +126,14 @@ bool writeSong(const ByteSink& sink, const song::SongDocument& song, const SongS
   for (int t = 1; t <= tracks; ++t) out.number(song.track[static_cast<std::size_t>(t)].bankLsb);
   if (!done(2)) return false;
 
-  for (int c = 1; c <= 3 * tracks; ++c) {
-    for (int r = 1; r <= kEffectRows; ++r) out.text(song.effects.textView(r, c));
+  // The lane settings, track by track in the order of the settings grid's
+  // columns: Active, Start value, Show.
+  auto yesNo = [](bool b) { return b ? "yes" : "no"; };
+  for (int t = 1; t <= tracks; ++t) {
+    const song::TrackRecord& record = song.track[static_cast<std::size_t>(t)];
+    for (int e = 1; e <= kEffectRows; ++e) out.text(yesNo(record.active[static_cast<std::size_t>(e)]));
+    for (int e = 1; e <= kEffectRows; ++e) out.text(record.startValue[static_cast<std::size_t>(e)]);
+    for (int e = 1; e <= kEffectRows; ++e) out.text(yesNo(record.show[static_cast<std::size_t>(e)]));
   }
   for (int t = 1; t <= tracks; ++t) out.number(song.track[static_cast<std::size_t>(t)].noteColumns);
   if (!done(3)) return false;

@@ -7,13 +7,13 @@
 
 #include "files/SafeWrite.h"
 #include "files/SongFile.h"
-#include "song/Song.h"
+#include "song/Model.h"
 
 namespace qz::files {
 
 // Writes the whole song through `sink`; `section` is told 1 to 7 as the
 // sections are done. Returns false as soon as the sink fails.
-bool writeSong(const ByteSink& sink, const song::SongDocument& song, const SongSettings& settings,
+bool writeSong(const ByteSink& sink, const song::SongModel& song, const SongSettings& settings,
                const std::function<void(int section)>& section);
 
 }  // namespace qz::files

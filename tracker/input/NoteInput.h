@@ -10,7 +10,7 @@
 
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 
 namespace qz::input {

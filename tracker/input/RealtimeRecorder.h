@@ -14,7 +14,7 @@
 #include <string>
 
 #include "midi/OutputPort.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"

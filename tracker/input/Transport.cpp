@@ -17,7 +17,7 @@ constexpr int kChannels = 16;
 Transport::Transport(Parts parts)
     : parts_(parts),
       notes_(parts.song, parts.out, parts.settings),
-      player_(parts.song, parts.out),
+      player_(parts.song.model, parts.out),
       realtime_({parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.settings.linesPerBeat,
                  parts.beatsBeforeStart, parts.metronome}) {
   parts_.playnotes.onMouseDown = [this] { playnotes_MouseDown(); };
@@ -25,6 +25,8 @@ Transport::Transport(Parts parts)
   parts_.recordnotes.onMouseUp = [this] { recordnotes_MouseUp(); };
   parts_.recordnotes.onClick = [this] { recordnotes_Click(); };
   realtime_.onCancel = [this] { stopRecording(); };
+  // The cursor shows the line played next.
+  player_.onLineChanged = [this](int line) { parts_.song.tracks.setRow(line); };
 }
 
 Transport::~Transport() { setPreciseTiming(false); }
@@ -34,8 +36,8 @@ void Transport::showSkin(ui::PictureButton& button, const char* bitmap) {
 }
 
 int Transport::linePeriod() const {
-  const RecordSettings& s = parts_.settings;
-  return midi::linePeriod(song::numericValue(s.bpm.text()), song::numericValue(s.linesPerBeat.text()));
+  const song::SongModel& song = parts_.song.model;
+  return midi::linePeriod(song.tempo(), song.linesPerBeat());
 }
 
 void Transport::setPreciseTiming(bool on) {
@@ -69,6 +71,10 @@ void Transport::ctrlPressed() {
   if (!playing()) startPlayback(false);
 }
 
+void Transport::cursorMoved(int line) {
+  if (player_.playing()) player_.moveTo(line);
+}
+
 void Transport::tempoChanged() {
   if (player_.playing()) player_.setPeriod(linePeriod());
 }
@@ -81,7 +87,7 @@ void Transport::startPlayback(bool fromButton) {
   showSkin(parts_.playnotes, "stop1.bmp");
   if (parts_.playFromBeginning.checked()) parts_.song.tracks.setRow(1);
   setPreciseTiming(true);
-  player_.start(linePeriod(), parts_.midi.now());
+  player_.start(linePeriod(), parts_.midi.now(), parts_.song.tracks.row());
 }
 
 void Transport::stopPlayback() {

@@ -19,7 +19,7 @@
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
 #include "midi/Playback.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
@@ -53,6 +53,8 @@ class Transport {
   // is running.
   bool playing() const { return player_.playing() || realtime_.running(); }
   bool stepRecording() const { return stepRecording_; }
+  // The user put the song grid's cursor on `line`: playback goes on from there.
+  void cursorMoved(int line);
   midi::Player& player() { return player_; }
   const midi::Player& player() const { return player_; }
   const RealtimeRecorder& realtime() const { return realtime_; }

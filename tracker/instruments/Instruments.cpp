@@ -99,7 +99,7 @@ void Instruments::chooseInstrument(const Instrument& choice) {
 }
 
 void Instruments::store(const std::string& name, int program) {
-  song_.effects.setText(song::kInstrument, 3 * track_ - 1, name);
+  song_.model.setStartValue(track_, song::kInstrument, name);
   song_.lanes.setValue(track_, song::kInstrument, 1, program);
 }
 

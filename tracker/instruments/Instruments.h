@@ -9,7 +9,7 @@
 #include "instruments/DrumDialog.h"
 #include "instruments/InstrumentDialog.h"
 #include "midi/OutputPort.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
 

@@ -4,7 +4,7 @@
 // track, an opened song or a confirmed choice in the instrument dialogs.
 
 #include "midi/OutputPort.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::instruments {
 

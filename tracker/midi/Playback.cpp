@@ -1,5 +1,7 @@
 #include "midi/Playback.h"
 
+#include <algorithm>
+
 #include "midi/ChannelReset.h"
 #include "midi/LaneMessages.h"
 #include "song/Numbers.h"
@@ -22,8 +24,9 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
   return static_cast<int>(song::roundHalfEven(60 / (linesPerBeat * beatsPerMinute) * 1000));
 }
 
-void Player::start(int period, std::uint32_t now) {
+void Player::start(int period, std::uint32_t now, int line) {
   period_ = period;
+  line_ = line;
   playing_ = true;
   reference_ = now;
 }
@@ -38,10 +41,12 @@ Player::Pass Player::onPass(std::uint32_t now) {
   // Unsigned difference: the clock's wrap-around after 49.7 days is absorbed.
   if (now - reference_ < static_cast<std::uint32_t>(period_)) return Pass::Waiting;
   reference_ += static_cast<std::uint32_t>(period_);
-  int line = song_.tracks.row();
-  playLine(line);
-  if (line >= song_.length()) return Pass::LastLinePlayed;
-  song_.tracks.setRow(line + 1);
+  // A song shortened while playing ends where it now ends.
+  line_ = std::clamp(line_, 1, song_.length());
+  playLine(line_);
+  if (line_ >= song_.length()) return Pass::LastLinePlayed;
+  ++line_;
+  if (onLineChanged) onLineChanged(line_);
   return Pass::LinePlayed;
 }
 
@@ -49,12 +54,12 @@ void Player::playLine(int line) {
   for (int t = 1; t <= song_.trackCount(); ++t) {
     // The Instrument row's Active flag switches the whole track; a silenced
     // track keeps its pending note-offs for the stop sequence.
-    if (song_.track[static_cast<std::size_t>(t)].active[song::kInstrument]) playTrack(t, line);
+    if (song_.trackRecord(t).active[song::kInstrument]) playTrack(t, line);
   }
 }
 
 void Player::playTrack(int t, int line) {
-  const song::TrackRecord& track = song_.track[static_cast<std::size_t>(t)];
+  const song::TrackRecord& track = song_.trackRecord(t);
   for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
     if (track.active[static_cast<std::size_t>(lane)])
       port_.send(laneMessage(lane, song_.lanes.value(t, lane, line), track.channel));

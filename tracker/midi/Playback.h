@@ -1,17 +1,19 @@
 #pragma once
-// The playback engine: walks down the song grid one line per line period and
+// The playback engine: walks down the song one line per line period and
 // sends, for every active track, its active lanes and the notes of its note
-// columns. It runs on the program's one loop: the loop asks nextDue() how
+// columns. It keeps its own line; the song grid's cursor follows it, and a
+// cursor the user moves while playing moves it. It runs on the program's one loop: the loop asks nextDue() how
 // long it may sleep and calls onPass() when woken; due times stay on a fixed
 // grid (due += period), so a late line is followed by shorter waits.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
-#include "song/Song.h"
+#include "song/Model.h"
 
 namespace qz::midi {
 
@@ -35,13 +37,18 @@ int linePeriod(double beatsPerMinute, double linesPerBeat);
 
 class Player {
  public:
-  Player(song::SongDocument& song, OutputPort& port) : song_(song), port_(port) {}
+  Player(const song::SongModel& song, OutputPort& port) : song_(song), port_(port) {}
 
   bool playing() const { return playing_; }
   PendingNoteOffs& pending() { return pending_; }
 
-  // The first line is due one period after `now`.
-  void start(int period, std::uint32_t now);
+  // Line `line` is due one period after `now`.
+  void start(int period, std::uint32_t now, int line);
+  // The line played next.
+  int line() const { return line_; }
+  void moveTo(int line) { line_ = line; }
+  // Told the line played next after each line played but the last.
+  std::function<void(int line)> onLineChanged;
   // A new tempo counts from the last line's due time on.
   void setPeriod(int period) { period_ = period; }
   int period() const { return period_; }
@@ -49,7 +56,7 @@ class Player {
   std::optional<std::uint32_t> nextDue() const;
 
   enum class Pass { Waiting, LinePlayed, LastLinePlayed };
-  // Sends the current line if it is due and moves the cursor to the next.
+  // Sends the current line if it is due and moves on to the next.
   // After the last line the caller runs the stop sequence.
   Pass onPass(std::uint32_t now);
 
@@ -63,8 +70,9 @@ class Player {
   void playLine(int line);
   void playTrack(int track, int line);
 
-  song::SongDocument& song_;
+  const song::SongModel& song_;
   OutputPort& port_;
+  int line_ = 1;
   PendingNoteOffs pending_;
   bool playing_ = false;
   int period_ = 125;

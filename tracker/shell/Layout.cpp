@@ -1,7 +1,7 @@
 #include "shell/Layout.h"
 
 #include "song/Numbers.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::shell {
 

@@ -12,7 +12,7 @@
 #include "shell/Layout.h"
 #include "shell/ProgressWindow.h"
 #include "edit/SettingsPanel.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::shell {

@@ -220,13 +220,15 @@ void Tracker::lengthchange() {
   song.addfxs(main_.progress);
 }
 
-void Tracker::numberchange() { main_.song.numberchange(main_.settings.number.value(), main_.progress); }
+void Tracker::numberchange() {
+  const auto linesPerBeat = static_cast<int>(song::roundHalfEven(main_.song.model.linesPerBeat()));
+  main_.song.numberchange(linesPerBeat, main_.progress);
+}
 
 void Tracker::calcultime() {
   edit::SettingsPanel& s = main_.settings;
   s.timemin.setText(song::durationText(song::numericValue(s.length.box.text()),
-                                       song::numericValue(s.number.box.text()),
-                                       song::numericValue(s.bpm.box.text())));
+                                       main_.song.model.linesPerBeat(), main_.song.model.tempo()));
 }
 
 // ---- commands

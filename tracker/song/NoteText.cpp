@@ -1,5 +1,7 @@
 #include "song/NoteText.h"
 
+#include <array>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -66,10 +68,13 @@ std::string noteLabel(int noteNumber) {
   return label;
 }
 
-ui::Color velocityColor(int velocity) {
-  int i = 2 * velocity;
-  auto clamp255 = [](int v) { return v > 255 ? 255 : v; };
-  return ui::rgb(clamp255(i), clamp255(256 - 2 * std::abs(127 - i)), clamp255(256 - i));
+std::string_view noteLabelView(int noteNumber) {
+  static const std::array<std::string, 128> labels = [] {
+    std::array<std::string, 128> all;
+    for (int n = 0; n < 128; ++n) all[static_cast<std::size_t>(n)] = noteLabel(n);
+    return all;
+  }();
+  return labels[static_cast<std::size_t>(noteNumber & 0x7F)];
 }
 
 }  // namespace qz::song

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/Color.h"
 
 namespace qz::song {
 
@@ -45,7 +44,7 @@ class NoteEntry {
 std::string_view noteName(int noteNumber);
 // Name followed by the last digit of the octave: note 54 -> "F#4".
 std::string noteLabel(int noteNumber);
-// Blue for soft, green for middle, red for loud notes.
-ui::Color velocityColor(int velocity);
+// The same label from a table made once (note numbers 0 to 127).
+std::string_view noteLabelView(int noteNumber);
 
 }  // namespace qz::song

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "song/NoteText.h"
@@ -31,12 +32,20 @@ enum Lane : int {
   kPitch,
 };
 
+enum class TrackKind { Drum, Instrument };
+
 struct TrackRecord {
+  TrackKind kind = TrackKind::Instrument;
   int channel = 0;
   int bankLsb = 0;
   int shownLane = kVolume;
   int noteColumns = 0;  // highest note column ever written in this song
+  // The lane settings, per lane: played or not, the start value as typed
+  // (lane 1 holds the voice's name; the song file keeps the text), and the
+  // Show choice as the effect settings grid marks it.
   std::array<bool, kLaneCount + 1> active{};
+  std::array<std::string, kLaneCount + 1> startValue{};
+  std::array<bool, kLaneCount + 1> show{};
 };
 
 // Note store: one entry per track, note column and line.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "toolkit/Keys.h"
 
@@ -44,18 +46,85 @@ struct Grid::LongTexts {
   std::vector<std::string> texts;
   std::vector<std::uint32_t> free;
 };
+// Ordered by row, then column, so that a changed range is found at once.
+struct Grid::SetCells {
+  std::map<std::pair<int, int>, Cell> cells;
+};
 
-Grid::Grid(std::string name) : Control(std::move(name)), longTexts_(std::make_unique<LongTexts>()) {
+Grid::Grid(std::string name)
+    : Control(std::move(name)), setCells_(std::make_unique<SetCells>()), longTexts_(std::make_unique<LongTexts>()) {
   resize(2, 2);
 }
 
 Grid::~Grid() = default;
 
+bool Grid::fromSource(int row, int col) const {
+  return source_ && row >= 1 && col >= 1 && setCells_->cells.count({row, col}) == 0;
+}
+
 Grid::Cell& Grid::cell(int row, int col) {
-  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+  if (source_ && col >= 1) {
+    if (row == 0) return headerCells_[static_cast<std::size_t>(col)];
+    auto found = setCells_->cells.find({row, col});
+    if (found != setCells_->cells.end()) return found->second;
+    // A cell set through the grid starts from what the source shows.
+    Cell c;
+    assignText(c, source_->cellText(row, col));
+    c.fore = paletteIndex(source_->cellForeColor(row, col));
+    c.back = paletteIndex(source_->cellBackColor(row, col));
+    return setCells_->cells.emplace(std::make_pair(row, col), c).first->second;
+  }
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(storedCols()) +
+                static_cast<std::size_t>(col)];
 }
 const Grid::Cell& Grid::cell(int row, int col) const {
-  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+  // Only called for cells the grid holds (never those fromSource()).
+  if (source_ && col >= 1) {
+    if (row == 0) return headerCells_[static_cast<std::size_t>(col)];
+    return setCells_->cells.find({row, col})->second;
+  }
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(storedCols()) +
+                static_cast<std::size_t>(col)];
+}
+
+void Grid::setSource(const GridSource* source) {
+  // Keep the fixed column; the fixed row moves to (or from) its own list.
+  std::vector<Cell> header(static_cast<std::size_t>(cols_));
+  for (int c = 1; c < cols_; ++c) header[static_cast<std::size_t>(c)] = cell(0, c);
+  std::vector<Cell> next;
+  const int cols = source ? 1 : cols_;
+  next.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols));
+  for (int r = 0; r < rows_; ++r) next[static_cast<std::size_t>(r) * cols] = cell(r, 0);
+  if (!source) {
+    for (int c = 1; c < cols_; ++c) next[static_cast<std::size_t>(c)] = header[static_cast<std::size_t>(c)];
+  }
+  // Texts of the dropped cells stay in the long-text table until it is
+  // reused; a grid takes a source once, when it is made.
+  setCells_->cells.clear();
+  cells_.swap(next);
+  headerCells_ = source ? std::move(header) : std::vector<Cell>();
+  source_ = source;
+  notify(Change::Layout);
+}
+
+void Grid::cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol) {
+  auto& set = setCells_->cells;
+  for (auto it = set.lower_bound({firstRow, firstCol}); it != set.end() && it->first.first <= lastRow;) {
+    const bool inside = it->first.second >= firstCol && it->first.second <= lastCol;
+    if (inside && it->second.isLong()) longTexts_->free.push_back(it->second.longIndex());
+    it = inside ? set.erase(it) : std::next(it);
+  }
+  if (!redraw_ || !peer()) return;
+  // A few cells are repainted one by one; more, as one repaint of the view.
+  constexpr long kFewCells = 64;
+  const long count = static_cast<long>(lastRow - firstRow + 1) * (lastCol - firstCol + 1);
+  if (count > kFewCells) {
+    notify(Change::Layout);
+    return;
+  }
+  for (int r = firstRow; r <= lastRow; ++r) {
+    for (int c = firstCol; c <= lastCol; ++c) peer()->cellChanged(r, c);
+  }
 }
 
 void Grid::resize(int rows, int cols) {
@@ -71,23 +140,35 @@ void Grid::resize(int rows, int cols) {
   auto releaseLong = [this](const Cell& c) {
     if (c.isLong()) longTexts_->free.push_back(c.longIndex());
   };
-  if (cols == cols_ && !cells_.empty()) {
+  const int oldStored = storedCols();
+  const int stored = source_ ? 1 : cols;
+  if (stored == oldStored && !cells_.empty()) {
     // Rows only: row-major storage grows or shrinks at its end.
-    for (std::size_t i = static_cast<std::size_t>(rows) * cols; i < cells_.size(); ++i) releaseLong(cells_[i]);
-    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (std::size_t i = static_cast<std::size_t>(rows) * stored; i < cells_.size(); ++i) releaseLong(cells_[i]);
+    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stored));
   } else {
-    std::vector<Cell> next(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    std::vector<Cell> next(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stored));
     for (int r = 0; r < rows_ && !cells_.empty(); ++r) {
-      for (int c = 0; c < cols_; ++c) {
-        const Cell& old = cell(r, c);
-        if (r < rows && c < cols) {
-          next[static_cast<std::size_t>(r) * cols + c] = old;
+      for (int c = 0; c < oldStored; ++c) {
+        const Cell& old = cells_[static_cast<std::size_t>(r) * oldStored + c];
+        if (r < rows && c < stored) {
+          next[static_cast<std::size_t>(r) * stored + c] = old;
         } else {
           releaseLong(old);
         }
       }
     }
     cells_.swap(next);
+  }
+  if (source_) {
+    for (std::size_t c = static_cast<std::size_t>(cols); c < headerCells_.size(); ++c) releaseLong(headerCells_[c]);
+    headerCells_.resize(static_cast<std::size_t>(cols));
+    auto& set = setCells_->cells;
+    for (auto it = set.begin(); it != set.end();) {
+      const bool outside = it->first.first >= rows || it->first.second >= cols;
+      if (outside) releaseLong(it->second);
+      it = outside ? set.erase(it) : std::next(it);
+    }
   }
   widths_.resize(static_cast<std::size_t>(cols), defaultWidth_);
   rows_ = rows;
@@ -122,6 +203,7 @@ void Grid::setColWidth(int col, int twips) {
 }
 
 std::string_view Grid::textView(int row, int col) const {
+  if (fromSource(row, col)) return source_->cellText(row, col);
   const Cell& c = cell(row, col);
   if (c.isLong()) return longTexts_->texts[c.longIndex()];
   return std::string_view(c.text, c.length());
@@ -130,8 +212,12 @@ std::string_view Grid::textView(int row, int col) const {
 std::string Grid::text(int row, int col) const { return std::string(textView(row, col)); }
 
 void Grid::setText(int row, int col, std::string_view text) {
-  Cell& c = cell(row, col);
   if (textView(row, col) == text) return;
+  assignText(cell(row, col), text);
+  cellChanged(row, col);
+}
+
+void Grid::assignText(Cell& c, std::string_view text) {
   LongTexts* table = longTexts_.get();
   if (c.isLong()) table->free.push_back(c.longIndex());
   Align a = c.align();
@@ -152,7 +238,6 @@ void Grid::setText(int row, int col, std::string_view text) {
     std::memcpy(c.text, &index, sizeof index);
     c.setMeta(kLongMark, a);
   }
-  cellChanged(row, col);
 }
 
 std::uint16_t Grid::paletteIndex(Color c) {
@@ -167,11 +252,16 @@ std::uint16_t Grid::paletteIndex(Color c) {
   return static_cast<std::uint16_t>(palette_.size() - 1);
 }
 
-Color Grid::foreColor(int row, int col) const { return palette_[cell(row, col).fore]; }
-Color Grid::backColor(int row, int col) const { return palette_[cell(row, col).back]; }
-Align Grid::align(int row, int col) const { return cell(row, col).align(); }
+Color Grid::foreColor(int row, int col) const {
+  return fromSource(row, col) ? source_->cellForeColor(row, col) : palette_[cell(row, col).fore];
+}
+Color Grid::backColor(int row, int col) const {
+  return fromSource(row, col) ? source_->cellBackColor(row, col) : palette_[cell(row, col).back];
+}
+Align Grid::align(int row, int col) const { return fromSource(row, col) ? Align::Left : cell(row, col).align(); }
 
 void Grid::setForeColor(int row, int col, Color c) {
+  if (fromSource(row, col) && source_->cellForeColor(row, col) == c) return;
   Cell& cl = cell(row, col);
   std::uint16_t index = paletteIndex(c);
   if (cl.fore == index) return;
@@ -180,6 +270,7 @@ void Grid::setForeColor(int row, int col, Color c) {
 }
 
 void Grid::setBackColor(int row, int col, Color c) {
+  if (fromSource(row, col) && source_->cellBackColor(row, col) == c) return;
   Cell& cl = cell(row, col);
   std::uint16_t index = paletteIndex(c);
   if (cl.back == index) return;
@@ -188,6 +279,7 @@ void Grid::setBackColor(int row, int col, Color c) {
 }
 
 void Grid::setAlign(int row, int col, Align a) {
+  if (fromSource(row, col) && a == Align::Left) return;
   Cell& cl = cell(row, col);
   if (cl.align() == a) return;
   cl.setMeta(cl.length(), a);

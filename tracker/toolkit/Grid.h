@@ -4,10 +4,11 @@
 // first column; a current cell with a selection corner; a first visible row
 // and column; a redraw switch.
 //
-// The grid is also its own data: a song grid of ten tracks at the longest
-// length holds close to a million cells, so a cell takes 12 bytes (short
-// texts inline, colours as indices into the grid's palette) and the screen
-// peer paints only the visible ones from here.
+// A grid either holds its cells (12 bytes each: short texts inline, colours
+// as indices into the grid's palette) or shows cells that live elsewhere: with
+// a source, the grid keeps only its fixed row and column and asks the source
+// for every other cell it shows, so that a song of a million cells is stored
+// once, in the song. The screen peer paints only the visible cells.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,19 @@
 namespace qz::ui {
 
 enum class Align : std::uint8_t { Left, Center, Right };
+
+// Where a grid's scrolling cells (row and column 1 on) come from when the grid
+// does not hold them.
+class GridSource {
+ public:
+  // The text stays valid until the source is asked again.
+  virtual std::string_view cellText(int row, int col) const = 0;
+  virtual Color cellForeColor(int row, int col) const = 0;
+  virtual Color cellBackColor(int row, int col) const = 0;
+
+ protected:
+  ~GridSource() = default;
+};
 
 class Grid : public Control {
  public:
@@ -49,6 +63,15 @@ class Grid : public Control {
   void setDefaultColWidth(int twips) { defaultWidth_ = twips; }
 
   // ---- cells
+  // From now on the scrolling cells come from `source` (which outlives the
+  // grid); what they held is dropped. A cell set through the grid while it
+  // has a source (a value being typed) shows what was set until
+  // cellsChanged() covers it.
+  void setSource(const GridSource* source);
+  // The source's cells in rows first..last, columns first..last changed:
+  // what was set on them through the grid is dropped and they are repainted.
+  void cellsChanged(int firstRow, int lastRow, int firstCol, int lastCol);
+
   std::string text(int row, int col) const;
   std::string_view textView(int row, int col) const;
   void setText(int row, int col, std::string_view text);
@@ -144,6 +167,10 @@ class Grid : public Control {
  private:
   struct Cell;
   struct LongTexts;
+  struct SetCells;
+  bool fromSource(int row, int col) const;
+  int storedCols() const { return source_ ? 1 : cols_; }
+  void assignText(Cell& c, std::string_view text);
   std::uint16_t paletteIndex(Color c);
   Cell& cell(int row, int col);
   const Cell& cell(int row, int col) const;
@@ -157,7 +184,10 @@ class Grid : public Control {
   int cellAreaHeight() const;
 
   int rows_ = 2, cols_ = 2;
-  std::vector<Cell> cells_;  // row-major, cols_ per row
+  std::vector<Cell> cells_;  // row-major, storedCols() per row
+  const GridSource* source_ = nullptr;
+  std::vector<Cell> headerCells_;     // with a source: row 0
+  std::unique_ptr<SetCells> setCells_;  // with a source: cells set through the grid
   std::unique_ptr<LongTexts> longTexts_;  // texts too long to sit in a cell
   std::vector<Color> palette_{kDefaultColor};  // index 0: the default colour
   std::vector<int> widths_;

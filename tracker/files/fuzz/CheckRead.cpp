@@ -4,7 +4,7 @@
 
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace {
 

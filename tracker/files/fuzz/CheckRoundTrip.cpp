@@ -72,12 +72,12 @@ void fillTrack(Bytes& in, song::SongDocument& doc, int t) {
   r.shownLane = song::kVolume + in.below(song::kLaneCount - 1);
   r.noteColumns = in.below(song::kNoteColumns + 1);
   for (int lane = 1; lane <= song::kLaneCount; ++lane) {
-    bool active = in.next() & 1;
-    r.active[static_cast<std::size_t>(lane)] = active;
-    doc.effects.setText(lane, 3 * t - 2, active ? "yes" : "no");
-    doc.effects.setText(lane, 3 * t - 1, lane == song::kInstrument ? in.text() : std::to_string(in.below(128)));
-    doc.effects.setText(lane, 3 * t, lane == r.shownLane ? "yes" : "no");
+    const auto l = static_cast<std::size_t>(lane);
+    r.active[l] = in.next() & 1;
+    r.startValue[l] = lane == song::kInstrument ? in.text() : std::to_string(in.below(128));
+    r.show[l] = lane == r.shownLane;
   }
+  doc.model.laneSettingsChanged(t);
   const int lines = doc.length();
   for (int k = 1; k <= r.noteColumns; ++k) {
     for (int line = 1; line <= lines; ++line) {
@@ -136,7 +136,7 @@ std::string checkRoundTrip(const char* data, std::size_t size) {
   for (int t = 1; t <= tracks; ++t) fillTrack(in, doc, t);
 
   std::string written;
-  bool wrote = files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc, settings, nullptr);
+  bool wrote = files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc.model, settings, nullptr);
   if (!wrote) return "the writer failed on memory";
   files::ReadResult read = files::readSong(files::memorySource(written));
   if (read.outcome != files::ReadResult::Outcome::Read || !read.song) {

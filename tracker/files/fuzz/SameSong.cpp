@@ -80,6 +80,7 @@ SongFile snapshotOf(const song::SongDocument& song, const SongSettings& settings
   s.rows = song.tracks.rows();
   s.settings = settings;
   s.track = song.track;
+  // The settings grid's texts as the song shows them.
   for (int c = 1; c <= 3 * s.trackCount; ++c) {
     for (int r = 1; r <= kEffectRows; ++r) s.effectTexts.emplace_back(song.effects.textView(r, c));
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/SongFile.h"
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 namespace qz::files {
 

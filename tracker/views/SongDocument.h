@@ -1,9 +1,9 @@
 #pragma once
-// The song as the main window holds it: the song grid (`tracks`), the effect
-// settings grid (`effects`), the track header strip (`channels`), the track
-// scroll bar (`defilchan`), and the tables beside them. The grids' texts and
-// colours are the song as the user sees it; the tables are what is played,
-// saved and exported.
+// The song as the main window holds it: the model (tracks, notes, lanes and
+// settings) and the views that show it, the song grid (`tracks`), the effect
+// settings grid (`effects`), the track header strip (`channels`) and the
+// track scroll bar (`defilchan`). The song grid asks the model for the cells
+// it shows; the views repaint on the model's change notices.
 //
 // Coordinates: line r is song grid row r (1 to the length); track t owns
 // song grid columns 9(t-1)+1 to 9t, the last its effect column; effect
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "toolkit/Grid.h"
+#include "song/Model.h"
 #include "song/Progress.h"
 #include "song/Tables.h"
 
@@ -27,8 +28,6 @@ constexpr ui::Color kKeyValueColor = ui::rgb(255, 0, 0);
 inline int firstColumnOf(int track) { return 9 * (track - 1) + 1; }
 inline int effectColumnOf(int track) { return 9 * track; }
 inline int trackOfColumn(int col) { return (col - 1) / 9 + 1; }
-
-enum class TrackKind { Drum, Instrument };
 
 // Screen facts the track layout depends on, fixed at start-up.
 struct TrackLayout {
@@ -46,9 +45,12 @@ struct TrackLayout {
   static constexpr int kScrollBarHeight = 17;
 };
 
-class SongDocument {
+class SongDocument : private SongListener, private ui::GridSource {
  public:
   SongDocument();
+  ~SongDocument();
+  SongDocument(const SongDocument&) = delete;
+  SongDocument& operator=(const SongDocument&) = delete;
 
   // The controls, placed on the main window by its layout.
   ui::Grid tracks{"tracks"};
@@ -56,11 +58,13 @@ class SongDocument {
   ui::Grid channels{"channels"};
   ui::ScrollBar defilchan{"defilchan", ui::ScrollBar::Orientation::Horizontal};
 
-  NoteStore notes;
-  LaneStore lanes;
-  std::array<TrackRecord, kMaxTracks + 1> track{};
+  // The song itself; the grids above show it.
+  SongModel model;
+  NoteStore& notes = model.notes;
+  LaneStore& lanes = model.lanes;
+  std::array<TrackRecord, kMaxTracks + 1>& track = model.track;
 
-  int trackCount() const { return trackCount_; }
+  int trackCount() const { return model.trackCount(); }
   int length() const { return tracks.rows() - 1; }
   int currentTrack() const { return currentTrack_; }
   int currentColumn() const { return currentColumn_; }  // 1-8 note column, 0 effect column
@@ -107,7 +111,9 @@ class SongDocument {
   void addfxs(Progress& progress);
   // The whole effect column of the current track.
   void showeffect(Progress& progress);
-  void showEffectCell(int track, int line);
+  // The track's Active, Start value and Show columns of the effect settings
+  // grid, from the model.
+  void showLaneSettings(int track);
 
   // ---- cursor
   void actualtrack();
@@ -124,6 +130,12 @@ class SongDocument {
   void clearNote(int track, int column, int line);
 
  private:
+  void songChanged(const SongChange& change) override;
+  // The song grid's cells, from the model.
+  std::string_view cellText(int row, int col) const override;
+  ui::Color cellForeColor(int row, int col) const override;
+  ui::Color cellBackColor(int row, int col) const override;
+  void repaintTrackColumns(int t, int firstLine, int lastLine);
   void applyTrackLayout();
   void fillTrackHeader(int t, TrackKind kind);
   void fillEffectSettings(int t, TrackKind kind);
@@ -135,10 +147,10 @@ class SongDocument {
   TrackLayout layout_;
   bool modified_ = false;
   bool opening_ = false;
-  int trackCount_ = 0;
   int currentTrack_ = 1;
   int currentColumn_ = 1;
   int firstNewLine_ = 2;
+  mutable std::string cellText_;  // the last effect cell's text
 };
 
 // The song-opening flag for as long as a song file is put in place, however
@@ -153,6 +165,9 @@ class OpeningScope {
  private:
   SongDocument& song_;
 };
+
+// Blue for soft, green for middle, red for loud notes.
+ui::Color velocityColor(int velocity);
 
 // Playing time of the song as the duration label shows it: " 0:08".
 std::string durationText(double lines, double linesPerBeat, double beatsPerMinute);

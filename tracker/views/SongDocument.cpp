@@ -1,4 +1,4 @@
-#include "song/Song.h"
+#include "views/SongDocument.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +46,80 @@ SongDocument::SongDocument() {
   for (int t = 1; t <= kMaxTracks; ++t) {
     for (int e = 1; e <= kLaneCount; ++e) lanes.setKey(t, e, 1, true);
   }
+  model.addListener(*this);
+  tracks.setSource(this);
+}
+
+SongDocument::~SongDocument() { model.removeListener(*this); }
+
+void SongDocument::songChanged(const SongChange& change) {
+  using What = SongChange::What;
+  const int last = length();
+  switch (change.what) {
+    case What::Note: {
+      const int col = firstColumnOf(change.track) + change.column - 1;
+      tracks.cellsChanged(change.firstLine, change.lastLine, col, col);
+      break;
+    }
+    case What::Lane:
+      if (change.lane == track[static_cast<std::size_t>(change.track)].shownLane) {
+        const int col = effectColumnOf(change.track);
+        tracks.cellsChanged(change.firstLine, change.lastLine, col, col);
+      }
+      break;
+    case What::LaneSetting:
+      if (change.track > trackCount()) break;
+      showLaneSettings(change.track);
+      tracks.cellsChanged(1, last, effectColumnOf(change.track), effectColumnOf(change.track));
+      break;
+    case What::Lines:
+      if (change.track == 0) {
+        tracks.cellsChanged(change.firstLine, change.lastLine, 1, tracks.cols() - 1);
+      } else {
+        repaintTrackColumns(change.track, change.firstLine, change.lastLine);
+      }
+      break;
+    case What::Tracks:
+    case What::Replaced:
+      tracks.cellsChanged(1, last, 1, tracks.cols() - 1);
+      break;
+    case What::Setting:
+      break;
+  }
+}
+
+void SongDocument::repaintTrackColumns(int t, int firstLine, int lastLine) {
+  tracks.cellsChanged(firstLine, lastLine, firstColumnOf(t), effectColumnOf(t));
+}
+
+// A note cell shows the note's label in its velocity's colour, or "stop";
+// an effect cell the shown lane's value, red where it is a key value.
+std::string_view SongDocument::cellText(int row, int col) const {
+  const int t = trackOfColumn(col);
+  if (t > trackCount() || row > length()) return {};
+  if (col == effectColumnOf(t)) {
+    cellText_ = std::to_string(lanes.value(t, track[static_cast<std::size_t>(t)].shownLane, row));
+    return cellText_;
+  }
+  const NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  if (e.isNote()) return noteLabelView(e.noteNumber());
+  if (e.isStop()) return "stop";
+  return {};
+}
+
+ui::Color SongDocument::cellForeColor(int row, int col) const {
+  const int t = trackOfColumn(col);
+  if (t > trackCount() || row > length()) return ui::kDefaultColor;
+  if (col == effectColumnOf(t)) {
+    return lanes.key(t, track[static_cast<std::size_t>(t)].shownLane, row) ? kKeyValueColor : ui::kDefaultColor;
+  }
+  const NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  return e.isNote() ? velocityColor(e.velocity()) : ui::kDefaultColor;
+}
+
+ui::Color SongDocument::cellBackColor(int, int col) const {
+  const int t = trackOfColumn(col);
+  return t <= trackCount() && col == effectColumnOf(t) ? kEffectCellColor : ui::kDefaultColor;
 }
 
 void SongDocument::writeFixedTexts() {
@@ -67,7 +141,7 @@ void SongDocument::setExtendedArea(bool on) {
 
 int SongDocument::songGridHeight() const {
   // With more tracks than fit, the grid shows its own horizontal scroll bar.
-  int h = layout_.screenHeight - (trackCount_ > layout_.visibleTracks ? 258 : 275);
+  int h = layout_.screenHeight - (trackCount() > layout_.visibleTracks ? 258 : 275);
   h += layout_.extendedArea ? 191 : 0;
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   int room = layout_.clientBottom - TrackLayout::kScrollBarHeight - top;
@@ -75,8 +149,8 @@ int SongDocument::songGridHeight() const {
 }
 
 void SongDocument::applyTrackLayout() {
-  defilchan.setRange(1, std::max(1, trackCount_ - layout_.visibleTracks + 1));
-  tracks.setShowsHorizontalScrollBar(trackCount_ > layout_.visibleTracks);
+  defilchan.setRange(1, std::max(1, trackCount() - layout_.visibleTracks + 1));
+  tracks.setShowsHorizontalScrollBar(trackCount() > layout_.visibleTracks);
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   tracks.setBounds({layout_.gridLeft, top, layout_.gridWidth, songGridHeight()});
   ui::Rect bar = defilchan.bounds();
@@ -86,8 +160,10 @@ void SongDocument::applyTrackLayout() {
 // ---- tracks
 
 void SongDocument::createTrack(TrackKind kind, Progress& progress) {
-  int t = ++trackCount_;
+  int t = trackCount() + 1;
+  model.setTrackCount(t);
   track[t] = TrackRecord{};
+  track[t].kind = kind;
   track[t].channel = kind == TrackKind::Drum ? kDrumChannel : t - 2;
   {
     ProgressScope scope(progress, kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...",
@@ -106,6 +182,7 @@ void SongDocument::createTrack(TrackKind kind, Progress& progress) {
   if (kind == TrackKind::Drum) {
     currentTrack_ = 1;
   }
+  model.tracksChanged();
 }
 
 void SongDocument::fillTrackHeader(int t, TrackKind kind) {
@@ -125,17 +202,28 @@ void SongDocument::fillEffectSettings(int t, TrackKind kind) {
   effects.setColWidth(active, kActiveTwips);
   effects.setColWidth(start, kSettingTwips);
   effects.setColWidth(show, kSettingTwips);
+  TrackRecord& record = track[static_cast<std::size_t>(t)];
   for (int e = 1; e <= kLaneCount; ++e) {
-    bool isActive = e == kInstrument;
-    track[t].active[static_cast<std::size_t>(e)] = isActive;
-    effects.setText(e, active, yesNo(isActive));
+    const auto lane = static_cast<std::size_t>(e);
+    record.active[lane] = e == kInstrument;
     if (e == kInstrument) {
-      effects.setText(e, start, kind == TrackKind::Drum ? "standard 1" : "GrandPno");
+      record.startValue[lane] = kind == TrackKind::Drum ? "standard 1" : "GrandPno";
     } else {
-      effects.setText(e, start, std::to_string(kLaneDefaults[e]));
+      record.startValue[lane] = std::to_string(kLaneDefaults[e]);
     }
-    effects.setText(e, show, yesNo(e == kVolume));
+    record.show[lane] = e == kVolume;
     for (int col : {active, start, show}) effects.setAlign(e, col, ui::Align::Center);
+  }
+  model.laneSettingsChanged(t);
+}
+
+void SongDocument::showLaneSettings(int t) {
+  const TrackRecord& record = track[static_cast<std::size_t>(t)];
+  for (int e = 1; e <= kLaneCount; ++e) {
+    const auto lane = static_cast<std::size_t>(e);
+    effects.setText(e, 3 * t - 2, yesNo(record.active[lane]));
+    effects.setText(e, 3 * t - 1, record.startValue[lane]);
+    effects.setText(e, 3 * t, yesNo(record.show[lane]));
   }
 }
 
@@ -163,23 +251,25 @@ void SongDocument::fillSongGridHeader(int t) {
 }
 
 bool SongDocument::deleteLastTrack() {
-  if (trackCount_ <= 1) return false;
+  if (trackCount() <= 1) return false;
   markModified();
-  --trackCount_;
+  model.setTrackCount(trackCount() - 1);
   tracks.setCols(tracks.cols() - 9);
   effects.setCols(effects.cols() - 3);
   channels.setCols(channels.cols() - 1);
   tracks.setCol(1);
   applyTrackLayout();
+  model.tracksChanged();
   return true;
 }
 
 void SongDocument::removeAllTracks() {
-  trackCount_ = 0;
+  model.setTrackCount(0);
   tracks.setCols(1);
   effects.setCols(1);
   channels.setCols(1);
   applyTrackLayout();
+  model.tracksChanged();
 }
 
 // ---- lines
@@ -192,8 +282,8 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   // New lines of lanes 2-11 continue the last old line; lane 1 (the program)
   // only matters on line 1. A shorter song has no new line, and its old last
   // line is gone from the tables already: nothing is read then.
-  ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount_));
-  for (int t = 1; t <= trackCount_; ++t) {
+  ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
+  for (int t = 1; t <= trackCount(); ++t) {
     if (firstNewLine_ <= lines) {
       for (int e = kVolume; e <= kLaneCount; ++e) {
         int carried = lanes.value(t, e, firstNewLine_ - 1);
@@ -227,31 +317,22 @@ void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
   }
 }
 
-void SongDocument::showEffectCell(int t, int line) {
-  int col = effectColumnOf(t);
-  tracks.setText(line, col, std::to_string(lanes.value(t, track[t].shownLane, line)));
-  tracks.setBackColor(line, col, kEffectCellColor);
-  tracks.setForeColor(line, col, lanes.key(t, track[t].shownLane, line) ? kKeyValueColor : ui::kDefaultColor);
-}
-
 void SongDocument::showeffect(Progress& progress) {
   int t = currentTrack_;
   int lines = length();
   ProgressScope scope(progress, "showing effect...", lines + 1);
   tracks.setCol(effectColumnOf(t));
-  for (int l = 1; l <= lines; ++l) {
-    scope.advance(l);
-    showEffectCell(t, l);
-  }
+  tracks.cellsChanged(1, lines, effectColumnOf(t), effectColumnOf(t));
+  scope.advance(lines);
 }
 
 void SongDocument::addfxs(Progress& progress) {
   int lines = length();
-  ProgressScope scope(progress, "showing effect...", std::max(1, trackCount_));
-  for (int t = 1; t <= trackCount_; ++t) {
+  ProgressScope scope(progress, "showing effect...", std::max(1, trackCount()));
+  for (int t = 1; t <= trackCount(); ++t) {
     scope.advance(t);
     tracks.setCol(effectColumnOf(t));
-    for (int l = firstNewLine_; l <= lines; ++l) showEffectCell(t, l);
+    tracks.cellsChanged(firstNewLine_, lines, effectColumnOf(t), effectColumnOf(t));
   }
 }
 
@@ -271,25 +352,25 @@ SongDocument::NoteName SongDocument::calculnote() const {
 // ---- notes
 
 void SongDocument::writeNote(int t, int column, int line, NoteEntry note) {
-  notes.set(t, column, line, note);
-  track[t].noteColumns = std::max(track[t].noteColumns, column);
-  int col = firstColumnOf(t) + column - 1;
-  tracks.setText(line, col, noteLabel(note.noteNumber()));
-  tracks.setForeColor(line, col, velocityColor(note.velocity()));
+  model.setNote(t, column, line, note);
   markModified();
 }
 
 void SongDocument::writeStop(int t, int column, int line) {
-  notes.set(t, column, line, NoteEntry::stop());
-  tracks.setText(line, firstColumnOf(t) + column - 1, "stop");
+  model.setNote(t, column, line, NoteEntry::stop());
 }
 
 void SongDocument::clearNote(int t, int column, int line) {
-  notes.set(t, column, line, NoteEntry());
-  tracks.setText(line, firstColumnOf(t) + column - 1, "");
+  model.setNote(t, column, line, NoteEntry());
 }
 
 // ---- free helpers
+
+ui::Color velocityColor(int velocity) {
+  int i = 2 * velocity;
+  auto clamp255 = [](int v) { return v > 255 ? 255 : v; };
+  return ui::rgb(clamp255(i), clamp255(256 - 2 * std::abs(127 - i)), clamp255(256 - i));
+}
 
 std::string durationText(double lines, double linesPerBeat, double beatsPerMinute) {
   double seconds = (lines / linesPerBeat) * (60 / beatsPerMinute);

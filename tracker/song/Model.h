@@ -1,0 +1,101 @@
+#pragma once
+// The song without any user interface: its tracks with their lane settings,
+// the notes per track, note column and line, and the effect lanes. Views and
+// commands read it; whoever changes it tells the listeners what changed, so
+// that each view repaints only that.
+//
+// The stores are open to the commands that rewrite many cells at once: such
+// a command changes them and then raises one notice for the whole change
+// (a transposed track is one Lines notice, not eighty thousand Note ones).
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "song/Tables.h"
+
+namespace qz::song {
+
+struct SongChange {
+  enum class What {
+    Tracks,       // tracks added or removed
+    Lines,        // the length changed, or lines first..last of `track` (0: every track)
+    Note,         // one note cell
+    Lane,         // lines first..last of one lane of one track
+    LaneSetting,  // Active, Start value or Show of one lane, or the shown lane
+    Setting,      // a song setting: `setting` says which
+    Replaced,     // a whole new song took the place of the old one
+  };
+  enum class Setting { None, Tempo, LinesPerBeat };
+  What what = What::Replaced;
+  Setting setting = Setting::None;
+  int track = 0;
+  int column = 0;  // note column of a Note notice
+  int lane = 0;
+  int firstLine = 0;
+  int lastLine = 0;
+};
+
+class SongListener {
+ public:
+  virtual void songChanged(const SongChange& change) = 0;
+
+ protected:
+  ~SongListener() = default;
+};
+
+class SongModel {
+ public:
+  NoteStore notes;
+  LaneStore lanes;
+  std::array<TrackRecord, kMaxTracks + 1> track{};
+
+  int trackCount() const { return trackCount_; }
+  void setTrackCount(int count) { trackCount_ = count; }
+  int length() const { return notes.lines(); }
+
+  TrackRecord& trackRecord(int t) { return track[static_cast<std::size_t>(t)]; }
+  const TrackRecord& trackRecord(int t) const { return track[static_cast<std::size_t>(t)]; }
+
+  // Writes one note cell and tells the listeners; a note widens the track's
+  // used note columns.
+  void setNote(int t, int column, int line, NoteEntry entry);
+
+  // The lane settings of one track; each tells the listeners.
+  void setLaneActive(int t, int lane, bool active);
+  void setStartValue(int t, int lane, std::string text);
+  // Lane `lane` (2 to 11) becomes the one the track's effect column shows.
+  void showLane(int t, int lane);
+  // Every lane setting of the track changed at once.
+  void laneSettingsChanged(int t) const;
+  // Notices for the commands that rewrite the stores themselves.
+  void linesChanged(int t, int firstLine, int lastLine) const;  // t 0: every track
+  void laneChanged(int t, int lane, int firstLine, int lastLine) const;
+  void tracksChanged() const;
+  void replaced() const;
+
+  // The tempo (beats per minute) and the lines per beat as typed: the song
+  // file keeps the texts, and whatever keeps time reads their numbers here.
+  const std::string& tempoText() const { return tempoText_; }
+  const std::string& linesPerBeatText() const { return linesPerBeatText_; }
+  double tempo() const;
+  double linesPerBeat() const;
+  void setTempo(std::string text);
+  void setLinesPerBeat(std::string text);
+
+  // A listener stays registered until removed; it must be removed before it
+  // goes away.
+  void addListener(SongListener& listener);
+  void removeListener(SongListener& listener);
+  void notify(const SongChange& change) const;
+
+ private:
+  void settingChanged(SongChange::Setting which) const;
+
+  int trackCount_ = 0;
+  std::string tempoText_ = "120";
+  std::string linesPerBeatText_ = "4";
+  std::vector<SongListener*> listeners_;
+};
+
+}  // namespace qz::song
