@@ -43,23 +43,25 @@ double argumentMilliseconds(std::size_t length)
     return qz::bench::millisecondsOf([&] { uninstaller::runUninstaller(system, ui, argument.c_str()); });
 }
 
-}  // namespace
-
-int main()
+// Three runs of `milliseconds` at each length from 10,000 to 320,000
+// characters, doubling: a straight line doubles its time at each step.
+template <class Run>
+void reportGrowth(const char* what, Run milliseconds)
 {
     for (std::size_t length : {10000u, 20000u, 40000u, 80000u, 160000u, 320000u}) {
         std::vector<double> times;
         for (int run = 0; run < 3; ++run)
-            times.push_back(checkingMilliseconds(length));
-        std::string what = "log checks, one line of " + std::to_string(length) + " characters";
-        qz::bench::report(what.c_str(), times);
+            times.push_back(milliseconds(length));
+        std::string label = std::string(what) + " of " + std::to_string(length) + " characters";
+        qz::bench::report(label.c_str(), times);
     }
-    for (std::size_t length : {10000u, 20000u, 40000u, 80000u, 160000u, 320000u}) {
-        std::vector<double> times;
-        for (int run = 0; run < 3; ++run)
-            times.push_back(argumentMilliseconds(length));
-        std::string what = "command line of " + std::to_string(length) + " characters";
-        qz::bench::report(what.c_str(), times);
-    }
+}
+
+}  // namespace
+
+int main()
+{
+    reportGrowth("log checks, one line", checkingMilliseconds);
+    reportGrowth("command line", argumentMilliseconds);
     return 0;
 }
