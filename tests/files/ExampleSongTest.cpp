@@ -54,6 +54,31 @@ TEST(ExampleSong, OpensWithItsShape) {
   EXPECT_EQ(s.track[3].shownLane, song::kBrightness);
 }
 
+// Line 1 of every lane is a key value, and the song grid shows the shown
+// lane's first line in the key colour, whether the song was opened from the
+// File menu or named on the command line.
+void expectFirstLinesKeyed(TrackerFixture& f) {
+  song::SongDocument& s = f.song();
+  ASSERT_EQ(s.trackCount(), 4);
+  for (int t = 1; t <= s.trackCount(); ++t) {
+    for (int e = 1; e <= song::kLaneCount; ++e) EXPECT_TRUE(s.lanes.key(t, e, 1)) << t << " " << e;
+    EXPECT_EQ(s.tracks.foreColor(1, song::effectColumnOf(t)), song::kKeyValueColor) << t;
+  }
+}
+
+TEST(ExampleSong, EveryLanesFirstLineIsAKeyValue) {
+  TrackerFixture opened;
+  opened.start();
+  opened.ui.answerFileDialog(kExample);
+  opened.choose("Open");
+  expectFirstLinesKeyed(opened);
+
+  TrackerFixture named;
+  named.tracker->start(kExample);
+  named.tracker->run();
+  expectFirstLinesKeyed(named);
+}
+
 TEST(ExampleSong, SavesBackUnchanged) {
   TrackerFixture f;
   f.start();
