@@ -13,12 +13,6 @@ namespace {
 
 using Event = MemoryMidiSystem::Event;
 
-std::vector<Event> eventKinds(const MemoryMidiSystem& midi) {
-  std::vector<Event> kinds;
-  for (const auto& e : midi.events()) kinds.push_back(e.event);
-  return kinds;
-}
-
 std::vector<std::uint32_t> drain(InputPort& port) {
   std::vector<std::uint32_t> taken;
   while (auto message = port.take()) taken.push_back(message->packed());
@@ -103,7 +97,7 @@ TEST_F(InputPortTest, ADeviceThatWillNotOpenLeavesThePortClosedButItsQueueWorkin
   // The PC keyboard still plays without a MIDI input device.
   port.append(noteOn(0, 60, 100));
   EXPECT_EQ(drain(port), std::vector<std::uint32_t>{0x643C90});
-  EXPECT_EQ(eventKinds(midi), std::vector<Event>{}) << "no device call on a port that never opened";
+  EXPECT_EQ(midi.eventKinds(), std::vector<Event>{}) << "no device call on a port that never opened";
 }
 
 TEST_F(InputPortTest, OpeningAnotherDeviceClosesTheFirst) {
@@ -120,7 +114,7 @@ TEST_F(InputPortTest, LettingGoStopsResetsAndClosesTheDevice) {
     ASSERT_TRUE(port.open(0));
     port.start();
   }
-  EXPECT_EQ(eventKinds(midi), (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped,
+  EXPECT_EQ(midi.eventKinds(), (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped,
                                                   Event::InputReset, Event::InputClosed}));
   EXPECT_FALSE(midi.inject(0, 0x00403C90)) << "the driver calls no more";
 
@@ -131,7 +125,7 @@ TEST_F(InputPortTest, LettingGoStopsResetsAndClosesTheDevice) {
     ASSERT_TRUE(port.open(1));
     port.close();
   }
-  EXPECT_EQ(eventKinds(midi), (std::vector<Event>{Event::InputOpened, Event::InputClosed}));
+  EXPECT_EQ(midi.eventKinds(), (std::vector<Event>{Event::InputOpened, Event::InputClosed}));
 }
 
 }  // namespace

@@ -9,12 +9,6 @@ namespace {
 
 using Event = MemoryMidiSystem::Event;
 
-std::vector<Event> eventKinds(const MemoryMidiSystem& midi) {
-  std::vector<Event> kinds;
-  for (const auto& e : midi.events()) kinds.push_back(e.event);
-  return kinds;
-}
-
 TEST(MemoryMidiOutput, ListsAndOpensOnlyExistingDevices) {
   MemoryMidiSystem midi({"Synth A", "Synth B"});
   midi.setOutputOpenFails(1);
@@ -59,7 +53,7 @@ TEST(MemoryMidiOutput, RecordsMessagesWithClockTimeAndHandle) {
   EXPECT_TRUE(sent[1].isLong());
   EXPECT_EQ(sent[1].bytes, std::vector<std::uint8_t>(xgOn, xgOn + sizeof xgOn));
   EXPECT_EQ(midi.shortMessages(), std::vector<std::uint32_t>{0x00403C90});
-  EXPECT_EQ(eventKinds(midi), (std::vector<Event>{Event::OutputOpened, Event::OutputReset, Event::OutputClosed}));
+  EXPECT_EQ(midi.eventKinds(), (std::vector<Event>{Event::OutputOpened, Event::OutputReset, Event::OutputClosed}));
 }
 
 struct LongFailure {
@@ -164,7 +158,7 @@ TEST_F(MemoryMidiInput, DeliversFromAnotherThreadOnlyWhileStarted) {
   EXPECT_EQ(calls[1].param1, 0x00003C80u);
   EXPECT_EQ(calls[1].thread, std::this_thread::get_id());
   EXPECT_EQ(calls[2].code, kInputClosed);
-  EXPECT_EQ(eventKinds(midi),
+  EXPECT_EQ(midi.eventKinds(),
             (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped, Event::InputStarted,
                                 Event::InputReset, Event::InputClosed}));
 }

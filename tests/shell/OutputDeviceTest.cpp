@@ -7,12 +7,6 @@ namespace {
 
 using Event = midi::MemoryMidiSystem::Event;
 
-std::vector<Event> eventKinds(const midi::MemoryMidiSystem& m) {
-  std::vector<Event> kinds;
-  for (const auto& e : m.events()) kinds.push_back(e.event);
-  return kinds;
-}
-
 TEST(OutputDevices, MenuListsTheSystemDefaultAndEachDevice) {
   TrackerSetup setup;
   setup.outputs = {"Synth A", "Synth & B"};
@@ -56,7 +50,7 @@ TEST(OutputDevices, NoOutputAtAllEndsTheProgram) {
   EXPECT_TRUE(f.ui.quitRequested());
   EXPECT_NE(f.ui.exitCode(), 0);
   // The input device that was open is closed before the end.
-  std::vector<Event> kinds = eventKinds(*f.midi);
+  std::vector<Event> kinds = f.midi->eventKinds();
   EXPECT_EQ(kinds.back(), Event::InputClosed);
 }
 
@@ -78,7 +72,7 @@ TEST(Quit, ReleasesTheDevicesInOrder) {
   EXPECT_TRUE(f.choose("Quit"));
   EXPECT_TRUE(f.ui.quitRequested());
   EXPECT_EQ(f.ui.exitCode(), 0);
-  EXPECT_EQ(eventKinds(*f.midi), (std::vector<Event>{Event::InputStopped, Event::InputReset, Event::OutputReset,
+  EXPECT_EQ(f.midi->eventKinds(), (std::vector<Event>{Event::InputStopped, Event::InputReset, Event::OutputReset,
                                                      Event::InputClosed, Event::OutputClosed}));
 }
 

@@ -105,6 +105,12 @@ std::vector<MemoryMidiSystem::DeviceEvent> MemoryMidiSystem::events() const {
   return events_;
 }
 
+std::vector<MemoryMidiSystem::Event> MemoryMidiSystem::eventKinds() const {
+  std::vector<Event> kinds;
+  for (const DeviceEvent& e : events()) kinds.push_back(e.event);
+  return kinds;
+}
+
 void MemoryMidiSystem::clearRecords() {
   std::lock_guard<std::mutex> lock(state_);
   sent_.clear();

@@ -65,6 +65,7 @@ class MemoryMidiSystem : public MidiSystem {
   std::vector<SentMessage> sentMessages() const;
   std::vector<std::uint32_t> shortMessages() const;  // just the values, in order
   std::vector<DeviceEvent> events() const;
+  std::vector<Event> eventKinds() const;  // just what happened to the devices, in order
   void clearRecords();
   Handle outputHandle(int device) const;  // the open handle of a device, or 0
   Handle inputHandle(int device) const;
