@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds the native and both
-# Windows targets, runs the native tests, then the Wine tests of the Windows
-# build this machine can run (scripts/wine-env.sh decides and says why).
+# Windows targets, checks the sources' format, runs the native tests, then
+# the Wine tests of the Windows build this machine can run
+# (scripts/wine-env.sh decides and says why).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,6 +11,8 @@ bash scripts/install-deps.sh || exit 1
 bash scripts/build.sh || exit 1
 
 status=0
+echo "== source format (.clang-format; scripts/format.sh rewrites)"
+bash scripts/format.sh --check || status=1
 echo "== native tests"
 (cd build/native && ctest --output-on-failure --no-tests=error -j2) || status=1
 echo "== native tests under AddressSanitizer and UBSan"

@@ -41,7 +41,8 @@ struct TenTracks {
           if (l % 4 == 3) {
             song.writeStop(t, k, l);
           } else {
-            song.writeNote(t, k, l, song::NoteEntry::note(0x90 | channel, 36 + (l + k) % 60, 40 + (l * 3 + t) % 88));
+            song.writeNote(t, k, l,
+                           song::NoteEntry::note(0x90 | channel, 36 + (l + k) % 60, 40 + (l * 3 + t) % 88));
           }
         }
       }

@@ -17,8 +17,8 @@ inline double millisecondsOf(const std::function<void()>& work) {
 
 inline void report(const char* what, std::vector<double> times) {
   std::sort(times.begin(), times.end());
-  std::printf("%-52s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, times[times.size() / 2], times.back(),
-              times.size());
+  std::printf("%-52s median %8.2f ms   max %8.2f ms   (%zu runs)\n", what, times[times.size() / 2],
+              times.back(), times.size());
 }
 
 }  // namespace qz::bench

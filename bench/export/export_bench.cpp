@@ -45,7 +45,8 @@ void select(qz::ui::Grid& grid, int line, int column, int toLine, int toColumn) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+  std::filesystem::path folder =
+      argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
   const std::string file = (folder / "quenzel-bench.mid").string();
   const std::string plain = (folder / "quenzel-bench.plain").string();
 

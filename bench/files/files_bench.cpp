@@ -42,7 +42,8 @@ void fillLanes(qz::bench::TenTracks& tracks) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+  std::filesystem::path folder =
+      argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
   const std::string song = (folder / "quenzel-bench.qzn").string();
   const std::string plain = (folder / "quenzel-bench.plain").string();
 
@@ -82,8 +83,9 @@ int main(int argc, char** argv) {
   std::remove(plain.c_str());
   if (argc < 3 || std::string(argv[2]) != "--keep") std::remove(song.c_str());
 
-  std::printf("10 tracks x %d lines, every note column, every lane keyed every 16 lines: %.1f MB (%zu bytes)\n",
-              qz::song::kMaxLength, static_cast<double>(bytes) / (1 << 20), bytes);
+  std::printf(
+      "10 tracks x %d lines, every note column, every lane keyed every 16 lines: %.1f MB (%zu bytes)\n",
+      qz::song::kMaxLength, static_cast<double>(bytes) / (1 << 20), bytes);
   report("Save as (write, flush to disk, replace)", save);
   report("  of which formatting the items", format);
   report("plain buffered write of the same bytes", write);

@@ -16,28 +16,25 @@
 namespace {
 
 // The reader works on a real file, as setup.exe does on itself.
-const std::string& scratchFile()
-{
-    static const std::string path = "/tmp/qz-package-fuzz-" + std::to_string(::getpid()) + ".exe";
-    return path;
+const std::string& scratchFile() {
+  static const std::string path = "/tmp/qz-package-fuzz-" + std::to_string(::getpid()) + ".exe";
+  return path;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* out = std::fopen(scratchFile().c_str(), "wb");
-    if (!out)
-        std::abort();
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::FILE* out = std::fopen(scratchFile().c_str(), "wb");
+  if (!out) std::abort();
+  std::fwrite(data, 1, size, out);
+  std::fclose(out);
 
-    std::string message = readWholePackage(scratchFile());
-    if (!message.empty() && message != setup::message::kReadError && message != setup::message::kInflateError &&
-        message != setup::message::kNoMemory && message != setup::message::kUnsafeName &&
-        message != setup::message::kUnknownDestination && message != OrvLib::kIndexOutOfBounds) {
-        std::fprintf(stderr, "unexpected message: %s\n", message.c_str());
-        std::abort();
-    }
-    return 0;
+  std::string message = readWholePackage(scratchFile());
+  if (!message.empty() && message != setup::message::kReadError && message != setup::message::kInflateError &&
+      message != setup::message::kNoMemory && message != setup::message::kUnsafeName &&
+      message != setup::message::kUnknownDestination && message != OrvLib::kIndexOutOfBounds) {
+    std::fprintf(stderr, "unexpected message: %s\n", message.c_str());
+    std::abort();
+  }
+  return 0;
 }

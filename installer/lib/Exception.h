@@ -7,18 +7,18 @@ namespace OrvLib {
 // The one way the installer reports a failure: thrown by value, caught by
 // reference, shown once by the top level.
 class Exception {
-public:
-    explicit Exception(const String& message) : message_(message) {}
-    explicit Exception(const char* message) : message_(message) {}
+ public:
+  explicit Exception(const String& message) : message_(message) {}
+  explicit Exception(const char* message) : message_(message) {}
 
-    const String& message() const { return message_; }
+  const String& message() const { return message_; }
 
-    // A message box titled "Error" with the error icon, owned by the last
-    // active pop-up of the active window.
-    void show() const;
+  // A message box titled "Error" with the error icon, owned by the last
+  // active pop-up of the active window.
+  void show() const;
 
-private:
-    String message_;
+ private:
+  String message_;
 };
 
 }  // namespace OrvLib

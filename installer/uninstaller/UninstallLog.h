@@ -13,17 +13,17 @@ using OrvLib::String;
 // A file type setup registered: the extension's key (".qzn") and the type
 // it names.
 struct LoggedFileType {
-    String extensionKey;
-    String typeName;
+  String extensionKey;
+  String typeName;
 };
 
 struct UninstallLog {
-    String productName;
-    bool closeRunningProgram = false;
-    String windowClass;
-    std::vector<String> shortcuts;
-    std::vector<String> shared;
-    std::vector<LoggedFileType> fileTypes;  // none in logs of older setups
+  String productName;
+  bool closeRunningProgram = false;
+  String windowClass;
+  std::vector<String> shortcuts;
+  std::vector<String> shared;
+  std::vector<LoggedFileType> fileTypes;  // none in logs of older setups
 };
 
 // The log as setup.exe writes it: every line ended by LF; the product name,

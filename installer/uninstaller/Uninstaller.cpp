@@ -25,372 +25,311 @@ constexpr int kLongestFilePath = 259;
 // The Windows folder, a program's name and a log path, each a Windows path.
 constexpr int kLongestCommand = 1024;
 
-char lowered(char character)
-{
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+char lowered(char character) {
+  return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
-String withoutTrailingSeparators(const String& path)
-{
-    int length = path.length();
-    while (length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/'))
-        --length;
-    return String(path.c_str(), length);
+String withoutTrailingSeparators(const String& path) {
+  int length = path.length();
+  while (length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/')) --length;
+  return String(path.c_str(), length);
 }
 
 // Paths compared as Windows compares them: letters in either case, "/" as
 // "\", trailing separators ignored.
-String comparable(const String& path)
-{
-    // Folded in one buffer: a String grows by a new allocation per append,
-    // which would make this quadratic on a long log line.
-    String trimmed = withoutTrailingSeparators(path);
-    if (trimmed.isEmpty())
-        return trimmed;
-    std::vector<char> folded(trimmed.c_str(), trimmed.c_str() + trimmed.length());
-    for (char& character : folded)
-        character = character == '/' ? '\\' : lowered(character);
-    return String(folded.data(), static_cast<int>(folded.size()));
+String comparable(const String& path) {
+  // Folded in one buffer: a String grows by a new allocation per append,
+  // which would make this quadratic on a long log line.
+  String trimmed = withoutTrailingSeparators(path);
+  if (trimmed.isEmpty()) return trimmed;
+  std::vector<char> folded(trimmed.c_str(), trimmed.c_str() + trimmed.length());
+  for (char& character : folded) character = character == '/' ? '\\' : lowered(character);
+  return String(folded.data(), static_cast<int>(folded.size()));
 }
 
 // Whether inner is outer or lies below it.
-bool isWithin(const String& inner, const String& outer)
-{
-    String in = comparable(inner);
-    String out = comparable(outer);
-    if (out.isEmpty() || in.length() < out.length())
-        return false;
-    for (int index = 0; index < out.length(); ++index) {
-        if (in[index] != out[index])
-            return false;
-    }
-    return in.length() == out.length() || in[out.length()] == '\\';
+bool isWithin(const String& inner, const String& outer) {
+  String in = comparable(inner);
+  String out = comparable(outer);
+  if (out.isEmpty() || in.length() < out.length()) return false;
+  for (int index = 0; index < out.length(); ++index) {
+    if (in[index] != out[index]) return false;
+  }
+  return in.length() == out.length() || in[out.length()] == '\\';
 }
 
 // Length of the root part: "C:\" (3) or "\\server\share\" (up to the
 // backslash behind the share); 0 for a path that is not absolute.
-int rootLength(const String& path)
-{
-    if (path.length() >= 3 && lowered(path[0]) >= 'a' && lowered(path[0]) <= 'z' && path[1] == ':' &&
-        path[2] == '\\')
-        return 3;
-    if (path.length() < 2 || path[0] != '\\' || path[1] != '\\')
-        return 0;
-    int separators = 0;
-    for (int index = 2; index < path.length(); ++index) {
-        if (path[index] == '\\' && ++separators == 2)
-            return index + 1;
-    }
-    return 0;
+int rootLength(const String& path) {
+  if (path.length() >= 3 && lowered(path[0]) >= 'a' && lowered(path[0]) <= 'z' && path[1] == ':' &&
+      path[2] == '\\')
+    return 3;
+  if (path.length() < 2 || path[0] != '\\' || path[1] != '\\') return 0;
+  int separators = 0;
+  for (int index = 2; index < path.length(); ++index) {
+    if (path[index] == '\\' && ++separators == 2) return index + 1;
+  }
+  return 0;
 }
 
 // An absolute path of plain names: a root, then safe names joined by
 // backslashes ("." and ".." are not safe names).
-bool isPlainAbsolutePath(const String& path)
-{
-    int root = rootLength(path);
-    return root > 0 && root < path.length() &&
-           setup::isSafeRelativePath(String(path.c_str() + root, path.length() - root));
+bool isPlainAbsolutePath(const String& path) {
+  int root = rootLength(path);
+  return root > 0 && root < path.length() &&
+         setup::isSafeRelativePath(String(path.c_str() + root, path.length() - root));
 }
 
-String fileNameOf(const String& path)
-{
-    int slash = path.length() - 1;
-    while (slash >= 0 && path[slash] != '\\')
-        --slash;
-    return String(path.c_str() + slash + 1, path.length() - slash - 1);
+String fileNameOf(const String& path) {
+  int slash = path.length() - 1;
+  while (slash >= 0 && path[slash] != '\\') --slash;
+  return String(path.c_str() + slash + 1, path.length() - slash - 1);
 }
 
-String parentOf(const String& path)
-{
-    String trimmed = withoutTrailingSeparators(path);
-    int slash = trimmed.length() - 1;
-    while (slash >= 0 && trimmed[slash] != '\\')
-        --slash;
-    return slash > 0 ? String(trimmed.c_str(), slash) : String();
+String parentOf(const String& path) {
+  String trimmed = withoutTrailingSeparators(path);
+  int slash = trimmed.length() - 1;
+  while (slash >= 0 && trimmed[slash] != '\\') --slash;
+  return slash > 0 ? String(trimmed.c_str(), slash) : String();
 }
 
 // Registry key names, as Windows compares them: letters in either case.
-bool sameKeyName(const String& left, const String& right)
-{
-    if (left.length() != right.length())
-        return false;
-    for (int index = 0; index < left.length(); ++index) {
-        if (lowered(left[index]) != lowered(right[index]))
-            return false;
-    }
-    return true;
+bool sameKeyName(const String& left, const String& right) {
+  if (left.length() != right.length()) return false;
+  for (int index = 0; index < left.length(); ++index) {
+    if (lowered(left[index]) != lowered(right[index])) return false;
+  }
+  return true;
 }
 
 // A path setup could have written. The length is checked first, which also
 // keeps the checks behind it short on a line of any length.
-bool isSetupsPath(const String& path)
-{
-    return path.length() <= kLongestFilePath && isPlainAbsolutePath(path);
+bool isSetupsPath(const String& path) {
+  return path.length() <= kLongestFilePath && isPlainAbsolutePath(path);
 }
 
-String uninstallKeyOf(const UninstallLog& log)
-{
-    return String::format(kUninstallKey, log.productName.c_str());
+String uninstallKeyOf(const UninstallLog& log) {
+  return String::format(kUninstallKey, log.productName.c_str());
 }
 
 // A folder the system cannot name is left out: it protects nothing.
-void addKnown(std::vector<String>& folders, const String& folder)
-{
-    if (!folder.isEmpty())
-        folders.push_back(folder);
+void addKnown(std::vector<String>& folders, const String& folder) {
+  if (!folder.isEmpty()) folders.push_back(folder);
 }
 
 // Where setup.exe puts files: the destination folder and the base folders
 // of the other destination types.
-std::vector<String> installFolders(InstallSystem& system, const String& destination)
-{
-    std::vector<String> folders;
-    folders.push_back(destination);
-    addKnown(folders, system.windowsFolder());
-    addKnown(folders, system.systemFolder());
-    addKnown(folders, system.specialFolder(setup::kFontsFolder));
-    addKnown(folders, setup::programFilesFolder(system));
-    addKnown(folders, setup::machineText(system, "CommonFilesDir"));
-    String temp = system.tempPath();
-    if (!temp.isEmpty())
-        folders.push_back(temp + "pl_temp");
-    return folders;
+std::vector<String> installFolders(InstallSystem& system, const String& destination) {
+  std::vector<String> folders;
+  folders.push_back(destination);
+  addKnown(folders, system.windowsFolder());
+  addKnown(folders, system.systemFolder());
+  addKnown(folders, system.specialFolder(setup::kFontsFolder));
+  addKnown(folders, setup::programFilesFolder(system));
+  addKnown(folders, setup::machineText(system, "CommonFilesDir"));
+  String temp = system.tempPath();
+  if (!temp.isEmpty()) folders.push_back(temp + "pl_temp");
+  return folders;
 }
 
-bool readLog(InstallSystem& system, const String& path, UninstallLog& log)
-{
-    String text;
-    if (!system.readTextFile(path, text))
-        throw Exception("Unable to open file.");
-    return parseUninstallLog(text, log);
+bool readLog(InstallSystem& system, const String& path, UninstallLog& log) {
+  String text;
+  if (!system.readTextFile(path, text)) throw Exception("Unable to open file.");
+  return parseUninstallLog(text, log);
 }
 
-void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vector<String>& shared)
-{
-    std::unique_ptr<RegistryKey> key = system.openKeyForWriting(Hive::LocalMachine, kSharedKey);
-    if (!key) {
-        ui.tell("Unable to delete registry key.", kCaption, Icon::Error);
-        return;
+void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vector<String>& shared) {
+  std::unique_ptr<RegistryKey> key = system.openKeyForWriting(Hive::LocalMachine, kSharedKey);
+  if (!key) {
+    ui.tell("Unable to delete registry key.", kCaption, Icon::Error);
+    return;
+  }
+  for (const String& component : shared) {
+    std::uint32_t count = 0;
+    if (!key->readNumber(component, count)) continue;
+    --count;
+    if (count > 0) {
+      if (!key->writeNumber(component, count, 4))
+        ui.tell("Unable to save registry key.", kCaption, Icon::Error);
+      continue;
     }
-    for (const String& component : shared) {
-        std::uint32_t count = 0;
-        if (!key->readNumber(component, count))
-            continue;
-        --count;
-        if (count > 0) {
-            if (!key->writeNumber(component, count, 4))
-                ui.tell("Unable to save registry key.", kCaption, Icon::Error);
-            continue;
-        }
-        if (!key->deleteValue(component))
-            ui.tell("Unable to delete registry key.", kCaption, Icon::Error);
-        String question = String::format(
-            "It appears that the file '%s' is no longer needed, do you want to delete it?", component.c_str());
-        // A component inside the installation's folder went with it: there
-        // is nothing left to ask about.
-        if (system.exists(component) && ui.ask(question, kCaption))
-            system.deleteFile(component);
-    }
+    if (!key->deleteValue(component)) ui.tell("Unable to delete registry key.", kCaption, Icon::Error);
+    String question = String::format(
+        "It appears that the file '%s' is no longer needed, do you want to delete it?", component.c_str());
+    // A component inside the installation's folder went with it: there
+    // is nothing left to ask about.
+    if (system.exists(component) && ui.ask(question, kCaption)) system.deleteFile(component);
+  }
 }
 
 // Whether the product's uninstall key runs this very log. A log rewritten
 // to name another product must not remove that product's key, shortcuts
 // and counts.
-bool isRegisteredFor(InstallSystem& system, const UninstallLog& log, const String& logPath)
-{
-    std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, uninstallKeyOf(log));
-    String command;
-    if (!key || !key->readText("UninstallString", command, kLongestCommand))
-        return false;
-    return comparable(argumentsOf(command)) == comparable(logPath);
+bool isRegisteredFor(InstallSystem& system, const UninstallLog& log, const String& logPath) {
+  std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, uninstallKeyOf(log));
+  String command;
+  if (!key || !key->readText("UninstallString", command, kLongestCommand)) return false;
+  return comparable(argumentsOf(command)) == comparable(logPath);
 }
 
 // Setup writes shortcuts into these folders only. A shortcut of the
 // product's name elsewhere (a copy in a backup, another user's desktop)
 // is someone else's: it stays.
-bool isInShortcutFolder(InstallSystem& system, const String& shortcut)
-{
-    String folder = comparable(parentOf(shortcut));
-    for (int shellFolder : setup::kShortcutFolders) {
-        String shortcuts = system.specialFolder(shellFolder);
-        if (!shortcuts.isEmpty() && comparable(shortcuts) == folder)
-            return true;
-    }
-    return false;
+bool isInShortcutFolder(InstallSystem& system, const String& shortcut) {
+  String folder = comparable(parentOf(shortcut));
+  for (int shellFolder : setup::kShortcutFolders) {
+    String shortcuts = system.specialFolder(shellFolder);
+    if (!shortcuts.isEmpty() && comparable(shortcuts) == folder) return true;
+  }
+  return false;
 }
 
-void deleteShortcuts(InstallSystem& system, const std::vector<String>& shortcuts)
-{
-    for (const String& shortcut : shortcuts) {
-        if (isInShortcutFolder(system, shortcut))
-            system.deleteFile(shortcut);
-    }
+void deleteShortcuts(InstallSystem& system, const std::vector<String>& shortcuts) {
+  for (const String& shortcut : shortcuts) {
+    if (isInShortcutFolder(system, shortcut)) system.deleteFile(shortcut);
+  }
 }
 
 // Whether the type opens its files with a program inside the folder being
 // removed: then it is this installation's, and useless once the folder is
 // gone. A type another program opens stays, whatever the log says.
-bool opensWithProgramIn(InstallSystem& system, const String& typeName, const String& folder)
-{
-    std::unique_ptr<RegistryKey> key = system.openKey(Hive::ClassesRoot, typeName + "\\shell\\open\\command");
-    String command;
-    if (!key || !key->readText(String(), command, kLongestCommand))
-        return false;
-    String program = programOf(command);
-    return isSetupsPath(program) && isWithin(program, folder) && comparable(program) != comparable(folder);
+bool opensWithProgramIn(InstallSystem& system, const String& typeName, const String& folder) {
+  std::unique_ptr<RegistryKey> key = system.openKey(Hive::ClassesRoot, typeName + "\\shell\\open\\command");
+  String command;
+  if (!key || !key->readText(String(), command, kLongestCommand)) return false;
+  String program = programOf(command);
+  return isSetupsPath(program) && isWithin(program, folder) && comparable(program) != comparable(folder);
 }
 
 // The extension goes only while it still names the type; when another
 // program keeps keys below it, only its naming of the type goes.
-void removeExtension(InstallSystem& system, const LoggedFileType& fileType)
-{
-    std::unique_ptr<RegistryKey> key = system.openKeyForWriting(Hive::ClassesRoot, fileType.extensionKey);
-    String typeName;
-    if (!key || !key->readText(String(), typeName, setup::kLongestKeyName + 1) ||
-        !sameKeyName(typeName, fileType.typeName))
-        return;
-    if (!system.deleteKey(Hive::ClassesRoot, fileType.extensionKey))
-        key->deleteValue(String());
+void removeExtension(InstallSystem& system, const LoggedFileType& fileType) {
+  std::unique_ptr<RegistryKey> key = system.openKeyForWriting(Hive::ClassesRoot, fileType.extensionKey);
+  String typeName;
+  if (!key || !key->readText(String(), typeName, setup::kLongestKeyName + 1) ||
+      !sameKeyName(typeName, fileType.typeName))
+    return;
+  if (!system.deleteKey(Hive::ClassesRoot, fileType.extensionKey)) key->deleteValue(String());
 }
 
 // The type's keys as setup wrote them, deepest first; a key another
 // program added sub-keys to stays with them.
-void removeTypeKeys(InstallSystem& system, const String& typeName)
-{
-    for (const char* below : {"\\shell\\open\\command", "\\shell\\open", "\\shell", "\\DefaultIcon", ""})
-        system.deleteKey(Hive::ClassesRoot, typeName + below);
+void removeTypeKeys(InstallSystem& system, const String& typeName) {
+  for (const char* below : {"\\shell\\open\\command", "\\shell\\open", "\\shell", "\\DefaultIcon", ""})
+    system.deleteKey(Hive::ClassesRoot, typeName + below);
 }
 
 // Every type is judged before any is removed: several extensions may name
 // one type.
-void removeFileTypes(InstallSystem& system, const std::vector<LoggedFileType>& fileTypes, const String& folder)
-{
-    std::vector<const LoggedFileType*> installed;
-    for (const LoggedFileType& fileType : fileTypes) {
-        if (opensWithProgramIn(system, fileType.typeName, folder))
-            installed.push_back(&fileType);
-    }
-    for (const LoggedFileType* fileType : installed)
-        removeExtension(system, *fileType);
-    for (const LoggedFileType* fileType : installed)
-        removeTypeKeys(system, fileType->typeName);
-    if (!installed.empty())
-        system.notifyAssociationsChanged();
+void removeFileTypes(InstallSystem& system, const std::vector<LoggedFileType>& fileTypes,
+                     const String& folder) {
+  std::vector<const LoggedFileType*> installed;
+  for (const LoggedFileType& fileType : fileTypes) {
+    if (opensWithProgramIn(system, fileType.typeName, folder)) installed.push_back(&fileType);
+  }
+  for (const LoggedFileType* fileType : installed) removeExtension(system, *fileType);
+  for (const LoggedFileType* fileType : installed) removeTypeKeys(system, fileType->typeName);
+  if (!installed.empty()) system.notifyAssociationsChanged();
 }
 
 // Returns whether everything the log names was removed as far as it goes:
 // false after a folder that could not be deleted, which has been said.
 bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog& log, const String& logPath,
-                   const String& destination)
-{
-    // The folder's files go first, all but the log: when one cannot be
-    // deleted (the program still running), nothing else has changed yet,
-    // and the log and the key are there for another try.
-    if (!setup::emptyFolderExcept(system, destination, fileNameOf(logPath))) {
-        ui.tell("Unable to delete directory.", kCaption, Icon::Error);
-        return false;
-    }
-    deleteShortcuts(system, log.shortcuts);
-    // Without shared components there is no count to lower, and no reason
-    // to report a list of counts that cannot be opened.
-    if (!log.shared.empty())
-        lowerSharedCounts(system, ui, log.shared);
-    removeFileTypes(system, log.fileTypes, destination);
-    // Another try from here on would lower the counts once more: the key
-    // goes, and the log last of all, with its folder.
-    system.deleteKey(Hive::LocalMachine, uninstallKeyOf(log));
-    if (!setup::deleteFolderTree(system, destination)) {
-        ui.tell("Unable to delete directory.", kCaption, Icon::Error);
-        return false;
-    }
-    ui.tell(String::format("%s has been successfully removed from your computer.", log.productName.c_str()), kCaption,
-            Icon::Information);
-    return true;
+                   const String& destination) {
+  // The folder's files go first, all but the log: when one cannot be
+  // deleted (the program still running), nothing else has changed yet,
+  // and the log and the key are there for another try.
+  if (!setup::emptyFolderExcept(system, destination, fileNameOf(logPath))) {
+    ui.tell("Unable to delete directory.", kCaption, Icon::Error);
+    return false;
+  }
+  deleteShortcuts(system, log.shortcuts);
+  // Without shared components there is no count to lower, and no reason
+  // to report a list of counts that cannot be opened.
+  if (!log.shared.empty()) lowerSharedCounts(system, ui, log.shared);
+  removeFileTypes(system, log.fileTypes, destination);
+  // Another try from here on would lower the counts once more: the key
+  // goes, and the log last of all, with its folder.
+  system.deleteKey(Hive::LocalMachine, uninstallKeyOf(log));
+  if (!setup::deleteFolderTree(system, destination)) {
+    ui.tell("Unable to delete directory.", kCaption, Icon::Error);
+    return false;
+  }
+  ui.tell(String::format("%s has been successfully removed from your computer.", log.productName.c_str()),
+          kCaption, Icon::Information);
+  return true;
 }
 
-int run(InstallSystem& system, UninstallerUi& ui, const String& arguments)
-{
-    const String logPath = unquoted(arguments);
-    if (logPath.isEmpty()) {
-        ui.tell(kNoArgument, kCaption, Icon::Error);
-        return 1;
-    }
-    // Everything is read and checked before anything changes.
-    UninstallLog log;
-    String destination = folderOfLog(logPath);
-    if (isProtectedFolder(system, destination)) {
-        ui.tell(String::format(kProtectedFolder, destination.c_str()), kCaption, Icon::Error);
-        return 1;
-    }
-    if (!readLog(system, logPath, log) || !pathsAreSetups(system, log, destination)) {
-        ui.tell(String::format(kDamagedLog, logPath.c_str()), kCaption, Icon::Error);
-        return 1;
-    }
-    if (!isRegisteredFor(system, log, logPath)) {
-        ui.tell(String::format(kUnregisteredLog, logPath.c_str(), log.productName.c_str()), kCaption, Icon::Error);
-        return 1;
-    }
+int run(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
+  const String logPath = unquoted(arguments);
+  if (logPath.isEmpty()) {
+    ui.tell(kNoArgument, kCaption, Icon::Error);
+    return 1;
+  }
+  // Everything is read and checked before anything changes.
+  UninstallLog log;
+  String destination = folderOfLog(logPath);
+  if (isProtectedFolder(system, destination)) {
+    ui.tell(String::format(kProtectedFolder, destination.c_str()), kCaption, Icon::Error);
+    return 1;
+  }
+  if (!readLog(system, logPath, log) || !pathsAreSetups(system, log, destination)) {
+    ui.tell(String::format(kDamagedLog, logPath.c_str()), kCaption, Icon::Error);
+    return 1;
+  }
+  if (!isRegisteredFor(system, log, logPath)) {
+    ui.tell(String::format(kUnregisteredLog, logPath.c_str(), log.productName.c_str()), kCaption,
+            Icon::Error);
+    return 1;
+  }
 
-    if (log.closeRunningProgram)
-        system.closeWindowOfClass(log.windowClass);
-    String question = String::format("Are you sure you want to completely remove %s?", log.productName.c_str());
-    if (!ui.ask(question, kConfirmCaption))
-        return 0;
-    return removeProduct(system, ui, log, logPath, destination) ? 0 : 1;
+  if (log.closeRunningProgram) system.closeWindowOfClass(log.windowClass);
+  String question = String::format("Are you sure you want to completely remove %s?", log.productName.c_str());
+  if (!ui.ask(question, kConfirmCaption)) return 0;
+  return removeProduct(system, ui, log, logPath, destination) ? 0 : 1;
 }
 
 }  // namespace
 
-String folderOfLog(const String& logPath)
-{
-    int slash = logPath.length() - 1;
-    while (slash >= 0 && logPath[slash] != '\\')
-        --slash;
-    return slash >= 0 ? String(logPath.c_str(), slash) : String();
+String folderOfLog(const String& logPath) {
+  int slash = logPath.length() - 1;
+  while (slash >= 0 && logPath[slash] != '\\') --slash;
+  return slash >= 0 ? String(logPath.c_str(), slash) : String();
 }
 
-bool isProtectedFolder(InstallSystem& system, const String& folder)
-{
-    return setup::judgeProductFolder(system, folder).verdict != setup::FolderVerdict::Allowed;
+bool isProtectedFolder(InstallSystem& system, const String& folder) {
+  return setup::judgeProductFolder(system, folder).verdict != setup::FolderVerdict::Allowed;
 }
 
-bool pathsAreSetups(InstallSystem& system, const UninstallLog& log, const String& destination)
-{
-    if (!setup::isSafeFileName(log.productName))
-        return false;
-    String linkName = log.productName + ".lnk";
-    for (const String& shortcut : log.shortcuts) {
-        if (!isSetupsPath(shortcut) || comparable(fileNameOf(shortcut)) != comparable(linkName))
-            return false;
-    }
-    for (const LoggedFileType& fileType : log.fileTypes) {
-        if (fileType.extensionKey[0] != '.')
-            return false;
-    }
-    std::vector<String> folders = installFolders(system, destination);
-    for (const String& component : log.shared) {
-        if (!isSetupsPath(component))
-            return false;
-        bool inside = false;
-        for (const String& folder : folders)
-            inside = inside || (isWithin(component, folder) && comparable(component) != comparable(folder));
-        if (!inside)
-            return false;
-    }
-    return true;
+bool pathsAreSetups(InstallSystem& system, const UninstallLog& log, const String& destination) {
+  if (!setup::isSafeFileName(log.productName)) return false;
+  String linkName = log.productName + ".lnk";
+  for (const String& shortcut : log.shortcuts) {
+    if (!isSetupsPath(shortcut) || comparable(fileNameOf(shortcut)) != comparable(linkName)) return false;
+  }
+  for (const LoggedFileType& fileType : log.fileTypes) {
+    if (fileType.extensionKey[0] != '.') return false;
+  }
+  std::vector<String> folders = installFolders(system, destination);
+  for (const String& component : log.shared) {
+    if (!isSetupsPath(component)) return false;
+    bool inside = false;
+    for (const String& folder : folders)
+      inside = inside || (isWithin(component, folder) && comparable(component) != comparable(folder));
+    if (!inside) return false;
+  }
+  return true;
 }
 
-int runUninstaller(InstallSystem& system, UninstallerUi& ui, const String& arguments)
-{
-    try {
-        return run(system, ui, arguments);
-    } catch (const Exception& error) {
-        ui.showError(error);
-    } catch (const std::bad_alloc&) {
-        ui.showError(Exception("Unable to allocate memory."));
-    }
-    return 1;
+int runUninstaller(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
+  try {
+    return run(system, ui, arguments);
+  } catch (const Exception& error) {
+    ui.showError(error);
+  } catch (const std::bad_alloc&) {
+    ui.showError(Exception("Unable to allocate memory."));
+  }
+  return 1;
 }
 
 }  // namespace uninstaller

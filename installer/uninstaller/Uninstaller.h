@@ -12,13 +12,13 @@ enum class Icon { Error, Information, Warning };
 
 // The uninstaller's message boxes.
 class UninstallerUi {
-public:
-    virtual ~UninstallerUi() = default;
-    // Yes and No, No the default, the question icon; true for Yes.
-    virtual bool ask(const String& question, const String& caption) = 0;
-    virtual void tell(const String& text, const String& caption, Icon icon) = 0;
-    // The "Error" box.
-    virtual void showError(const OrvLib::Exception& error) = 0;
+ public:
+  virtual ~UninstallerUi() = default;
+  // Yes and No, No the default, the question icon; true for Yes.
+  virtual bool ask(const String& question, const String& caption) = 0;
+  virtual void tell(const String& text, const String& caption, Icon icon) = 0;
+  // The "Error" box.
+  virtual void showError(const OrvLib::Exception& error) = 0;
 };
 
 constexpr const char* kCaption = "Portaline";

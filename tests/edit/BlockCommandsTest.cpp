@@ -8,8 +8,8 @@
 namespace qz::test {
 namespace {
 
-constexpr int kDrumNote1 = 1;     // grid column of the drum track's note column 1
-constexpr int kPianoNote1 = 10;   // track 2, channel 0
+constexpr int kDrumNote1 = 1;    // grid column of the drum track's note column 1
+constexpr int kPianoNote1 = 10;  // track 2, channel 0
 constexpr int kPianoEffect = 18;
 constexpr int kLastLine = 64;
 
@@ -35,7 +35,9 @@ class BlockCommands : public ::testing::Test {
     int status = 0x90 | f.song().track[static_cast<std::size_t>(track)].channel;
     f.song().writeNote(track, column, line, song::NoteEntry::note(status, key, velocity));
   }
-  std::string stored(int track, int column, int line) { return f.song().notes.get(track, column, line).text(); }
+  std::string stored(int track, int column, int line) {
+    return f.song().notes.get(track, column, line).text();
+  }
   std::vector<std::string> messages() const { return f.messageTexts(); }
 
   TrackerFixture f;

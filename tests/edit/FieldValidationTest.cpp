@@ -58,11 +58,15 @@ TEST_P(FieldValidation, RefusesOutOfRangeAndKeepsTheLastValidValue) {
   }
   f.ui.clearMessages();
   switch (c.entry) {
-    case Entry::Typed: n.box.userTypeText(c.text); break;
+    case Entry::Typed:
+      n.box.userTypeText(c.text);
+      break;
     case Entry::Appended:
       for (const char* p = c.text; *p; ++p) n.box.userType(*p);
       break;
-    case Entry::Pasted: n.box.userEdited(c.text); break;
+    case Entry::Pasted:
+      n.box.userEdited(c.text);
+      break;
     case Entry::Committed:
       n.box.userTypeText(c.text);
       EXPECT_TRUE(f.ui.messages().empty()) << "nothing is checked before Enter";
@@ -135,7 +139,8 @@ TEST_P(UpDownControl, StepsByOneWithinItsRangeAndWritesTheField) {
 INSTANTIATE_TEST_SUITE_P(Fields, UpDownControl,
                          ::testing::Values(UpDownCase{"bpm", 30, 300, 120}, UpDownCase{"number", 1, 8, 4},
                                            UpDownCase{"length", 2, 10000, 64}, UpDownCase{"step", 0, 16, 1},
-                                           UpDownCase{"strength", 1, 127, 127}, UpDownCase{"before", 0, 8, 0}));
+                                           UpDownCase{"strength", 1, 127, 127},
+                                           UpDownCase{"before", 0, 8, 0}));
 
 }  // namespace
 }  // namespace qz::test

@@ -93,8 +93,8 @@ TEST_F(SongGridEvents, CtrlStartsPlaybackFromAnyControlOfTheMainWindow) {
   f.main().playnotes.userPress();
   ASSERT_FALSE(playing());
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&s.bpm.box, &s.begin, &s.bpm.updown, &f.main().reverb,
-                                                            &f.main().playnotes, &f.song().effects}) {
+  for (ui::Control* c : std::initializer_list<ui::Control*>{
+           &s.bpm.box, &s.begin, &s.bpm.updown, &f.main().reverb, &f.main().playnotes, &f.song().effects}) {
     c->userKeyDown(ui::key::Control);
     EXPECT_TRUE(playing()) << c->name();
     f.main().playnotes.userPress();

@@ -26,8 +26,8 @@ TEST_F(EffectEntry, TypedTextIsReadAsANumberRoundedToEven) {
     const char* typed;
     int stored;
   };
-  for (const Case& c : {Case{"100", 100}, Case{"12ab", 12}, Case{"abc", 0}, Case{"12.5", 12}, Case{"13.5", 14},
-                        Case{" 7", 7}, Case{"&h7F", 127}, Case{"1e2", 100}}) {
+  for (const Case& c : {Case{"100", 100}, Case{"12ab", 12}, Case{"abc", 0}, Case{"12.5", 12},
+                        Case{"13.5", 14}, Case{" 7", 7}, Case{"&h7F", 127}, Case{"1e2", 100}}) {
     fx.set(4, c.typed);
     EXPECT_EQ(volumeAt(4), c.stored) << c.typed;
     EXPECT_TRUE(keyAt(4)) << c.typed;
@@ -60,8 +60,9 @@ TEST_F(EffectEntry, ValuesOutsideTheRangeAreRefusedHoweverLarge) {
     const char* typed;
     int stored;  // -1: refused
   };
-  for (const Case& c : {Case{"1e300", -1}, Case{"-1e300", -1}, Case{"&hFFFFFFFFFFFFFFFFFFFF", -1}, Case{"128", -1},
-                        Case{"127.5", -1}, Case{"-1", -1}, Case{"127.4", 127}, Case{"-0.5", 0}}) {
+  for (const Case& c :
+       {Case{"1e300", -1}, Case{"-1e300", -1}, Case{"&hFFFFFFFFFFFFFFFFFFFF", -1}, Case{"128", -1},
+        Case{"127.5", -1}, Case{"-1", -1}, Case{"127.4", 127}, Case{"-0.5", 0}}) {
     fx.set(3, "64");
     f.ui.clearMessages();
     fx.set(3, c.typed);
@@ -119,7 +120,8 @@ TEST_F(EffectEntry, LineOneKeepsItsKey) {
   fx.enter(1);
   fx.erase();
   fx.grid().userClick(2, 1);
-  EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"you can't delete key attribute for the first line !"});
+  EXPECT_EQ(f.messageTexts(),
+            std::vector<std::string>{"you can't delete key attribute for the first line !"});
   EXPECT_EQ(f.ui.messages()[0].title, "error");
   EXPECT_EQ(fx.text(1), "127");
   EXPECT_TRUE(keyAt(1));

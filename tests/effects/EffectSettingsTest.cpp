@@ -72,7 +72,8 @@ TEST_F(EffectSettings, AClickOnNoDataCellActsOnNothing) {
       {"corner", [](ui::Grid& g) { g.userClick(0, 0); }},
       {"blank area right of the last track", [](ui::Grid& g) { g.userClick(song::kPan, g.cols()); }},
       // As the screen reports a press and release outside every cell.
-      {"outside the cells", [](ui::Grid& g) {
+      {"outside the cells",
+       [](ui::Grid& g) {
          g.userMouseDown(-1, -1);
          g.userMouseUpAndClick(ui::Grid::kLeftButton, 900, 40);
        }},
@@ -160,7 +161,8 @@ TEST_F(EffectSettings, StartValuesOutsideOneTo127AreRefusedBeforeRounding) {
     f.ui.clearMessages();
     f.ui.answerInput(answer);
     fxGrid().userClick(song::kPan, startCol(2));
-    EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"you must enter a value between 1 and 127"}) << answer;
+    EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"you must enter a value between 1 and 127"})
+        << answer;
     EXPECT_EQ(fxGrid().text(song::kPan, startCol(2)), "64") << answer;
     EXPECT_EQ(lane(2, song::kPan, 1), 64) << answer;
   }

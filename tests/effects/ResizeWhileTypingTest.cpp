@@ -69,8 +69,8 @@ TEST(ResizeWhileTyping, TheOpenEntryGoesToTheCellTypedInto) {
        [](TrackerFixture& f) { f.choose("del last track"); }, true},
       {"length down, typing on the last line", 1, 1, 64,
        [](TrackerFixture& f) { f.main().settings.length.updown.userStep(-1); }, false},
-      {"length typed shorter, typing below the new end", 2, 2, 40, [](TrackerFixture& f) { typeLength(f, "32"); },
-       false},
+      {"length typed shorter, typing below the new end", 2, 2, 40,
+       [](TrackerFixture& f) { typeLength(f, "32"); }, false},
       {"length up, typing above the old end", 1, 1, 5,
        [](TrackerFixture& f) { f.main().settings.length.updown.userStep(+1); }, true},
   };

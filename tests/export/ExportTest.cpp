@@ -107,9 +107,9 @@ TEST_F(Export, EachTrackCarriesItsOwnSoundTempoAndXgTypes) {
   f.song().lanes.setValue(2, song::kInstrument, 1, 0x30);
   f.main().settings.bpm.box.setText("96");
   f.main().settings.number.box.setText("3");
-  f.main().reverb.userSelect(1);     // Hall 2
-  f.main().chorus.userSelect(3);     // Chorus 4
-  f.main().variation.userSelect(16); // Phaser 2
+  f.main().reverb.userSelect(1);      // Hall 2
+  f.main().chorus.userSelect(3);      // Chorus 4
+  f.main().variation.userSelect(16);  // Phaser 2
   f.ui.clearMessages();
   SmfFile file = readSmf(exported());
   EXPECT_EQ(file.format, 1);
@@ -202,7 +202,8 @@ TEST_F(Export, NotesKeepTheChannelTheyWereRecordedOn) {
   f.song().writeNote(2, 1, 4, song::NoteEntry::note(0x90, 0x41, 0x30));
   SmfFile file = readSmf(exported());
   ASSERT_EQ(file.tracks.size(), 2u);
-  EXPECT_EQ(notesOf(file.tracks[1]), (std::vector<std::string>{"2:93 40 30", "4:93 40 00", "4:90 41 30", "64:90 41 00"}));
+  EXPECT_EQ(notesOf(file.tracks[1]),
+            (std::vector<std::string>{"2:93 40 30", "4:93 40 00", "4:90 41 30", "64:90 41 00"}));
   EXPECT_EQ(file.tracks[1][12].bytes[0], 0xB0);  // the lanes on the track's channel
 }
 
@@ -248,8 +249,8 @@ TEST_F(Export, ASavedSongExportsAsItsReferenceFile) {
 
 TEST_F(Export, AnExistingFileIsReplacedAndACancelledDialogWritesNothing) {
   const std::string path = f.folder() + "/old.mid";
-  std::ofstream(path, std::ios::binary) << "an older and much longer file than the export will be, "
-                                        << std::string(5000, 'x');
+  std::ofstream(path, std::ios::binary)
+      << "an older and much longer file than the export will be, " << std::string(5000, 'x');
   std::string file = exported("old.mid");
   EXPECT_EQ(file.substr(0, 4), "MThd");
   EXPECT_FALSE(std::filesystem::exists(path + ".saving"));

@@ -23,7 +23,8 @@ struct SmfFile {
 
 inline std::uint32_t bigEndianAt(const std::string& data, std::size_t at, int bytes) {
   std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = v << 8 | static_cast<std::uint8_t>(data.at(at + static_cast<std::size_t>(i)));
+  for (int i = 0; i < bytes; ++i)
+    v = v << 8 | static_cast<std::uint8_t>(data.at(at + static_cast<std::size_t>(i)));
   return v;
 }
 

@@ -102,7 +102,8 @@ TEST(DamagedFiles, CountsAndValuesOutOfRange) {
     // The message says where.
     if (problem.rfind("line ", 0) != 0) {
       std::string where = "line " + std::to_string(file.at[c.item] + 1) + ": ";
-      EXPECT_NE(r.f.ui.messages()[1].text.find(where), std::string::npos) << c.item << r.f.ui.messages()[1].text;
+      EXPECT_NE(r.f.ui.messages()[1].text.find(where), std::string::npos)
+          << c.item << r.f.ui.messages()[1].text;
     }
   }
 }
@@ -113,7 +114,8 @@ TEST(DamagedFiles, AFileCutAfterAnyLine) {
     Refusal r;
     for (std::size_t keep = 0; keep < file.lines.size(); ++keep) {
       std::string bytes = joinLines(std::vector<std::string>(file.lines.begin(), file.lines.begin() + keep));
-      std::string problem = keep == 0 ? "the file is empty." : "the file ends after line " + std::to_string(keep);
+      std::string problem =
+          keep == 0 ? "the file is empty." : "the file ends after line " + std::to_string(keep);
       r.expectRefusedBytes(bytes, problem, "cut after " + std::to_string(keep));
     }
   }

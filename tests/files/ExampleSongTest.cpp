@@ -105,8 +105,9 @@ TEST(ExampleSong, LanesAreStraightLinesBetweenTheirKeys) {
         int next = l;
         while (next < 460 && !lanes.key(t, e, next)) ++next;
         int from = lanes.value(t, e, previous);
-        int expected = lanes.key(t, e, next) ? effects::interpolate(from, lanes.value(t, e, next), previous, next, l)
-                                             : from;
+        int expected = lanes.key(t, e, next)
+                           ? effects::interpolate(from, lanes.value(t, e, next), previous, next, l)
+                           : from;
         ASSERT_EQ(lanes.value(t, e, l), expected) << "track " << t << " lane " << e << " line " << l;
         if (lanes.key(t, e, l)) previous = l;
       }

@@ -46,8 +46,9 @@ TEST(SaveQuestion, EveryPathThatDropsTheSongAsks) {
       {"close", {Answer::Yes}, "", Then::GoesOn, false},
   };
   for (const Case& c : cases) {
-    std::string what = std::string(c.command) + " / answer " + std::to_string(static_cast<int>(c.answers[0])) +
-                       " / dialog " + (c.saveDialog ? c.saveDialog : "none");
+    std::string what = std::string(c.command) + " / answer " +
+                       std::to_string(static_cast<int>(c.answers[0])) + " / dialog " +
+                       (c.saveDialog ? c.saveDialog : "none");
     TrackerFixture f;
     f.start();
     changeSong(f);
@@ -182,7 +183,8 @@ TEST(FileDialogs, CancelledDialogsWriteNothingAndForgetTheName) {
   EXPECT_TRUE(f.song().modified());
   EXPECT_EQ(readBytes(path), saved);
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(f.folder())) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(f.folder()))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   // Beside the saved song only the files the program folder starts with.
   EXPECT_EQ(names, (std::vector<std::string>{"drumbank.ini", "instrubank.ini", "mtconfig.ini", "song.qzn"}));

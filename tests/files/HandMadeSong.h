@@ -40,7 +40,8 @@ struct HandMadeSong {
     }
     const int rows = old ? 10 : 11;
     for (int t = 1; t <= kTracks; ++t) {
-      for (int r = 1; r <= rows; ++r) add(t == 1 && r == 1 ? "first active" : "", r == 1 || r == 3 ? "yes" : "no");
+      for (int r = 1; r <= rows; ++r)
+        add(t == 1 && r == 1 ? "first active" : "", r == 1 || r == 3 ? "yes" : "no");
       for (int r = 1; r <= rows; ++r) {
         add("", r == 1 ? (t == 1 ? "standard 1" : "GrandPno") : std::to_string(value(t, r, 1)));
       }
@@ -53,14 +54,16 @@ struct HandMadeSong {
         for (int i = 0; i < t * kLines; ++i) add("", "old block");
       }
     }
-    const char* notes[] = {"7F2499", "", "stop", "402699", "643C90", "", "", "93E90", "", "stop", "503E90", ""};
+    const char* notes[] = {"7F2499", "",      "stop", "402699", "643C90", "",
+                           "",       "93E90", "",     "stop",   "503E90", ""};
     for (int i = 0; i < 12; ++i) add(i == 0 ? "first note" : "", notes[i]);
     add("channel", " 9 ");
     add("", " 0 ");
     for (int t = 1; t <= kTracks; ++t) {
       for (int e = 1; e <= (old ? 10 : 11); ++e) {
         for (int l = 1; l <= kLines; ++l) {
-          add(t == 1 && e == 1 && l == 1 ? "first lane value" : "", " " + std::to_string(value(t, e, l)) + " ");
+          add(t == 1 && e == 1 && l == 1 ? "first lane value" : "",
+              " " + std::to_string(value(t, e, l)) + " ");
           add("", key(t, e, l) ? "-1 " : " 0 ");
         }
       }

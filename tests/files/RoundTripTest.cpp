@@ -53,7 +53,8 @@ class RandomSong {
     std::string n;
     const int length = 1 + below(20);
     for (int i = 0; i < length; ++i) {
-      char c = oneIn(4) ? static_cast<char>(0x80 + below(0x80)) : kInside[static_cast<std::size_t>(below(14))];
+      char c =
+          oneIn(4) ? static_cast<char>(0x80 + below(0x80)) : kInside[static_cast<std::size_t>(below(14))];
       n += (i == 0 || i == length - 1) && c == ' ' ? 'x' : c;
     }
     return n;

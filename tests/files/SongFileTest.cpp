@@ -34,10 +34,12 @@ TEST(SongFile, TheStartUpSongSavesAs1456Lines) {
 
   std::vector<std::string> lines = crlfLines(readBytes(path));
   ASSERT_EQ(lines.size(), 1456u);
-  const std::vector<std::string> head = {"2.0", " 1 ", " 65 ", "1", "120", "64", "4", " 0 ", " 0 ", "yes", "no"};
+  const std::vector<std::string> head = {"2.0", " 1 ", " 65 ", "1",   "120", "64",
+                                         "4",   " 0 ", " 0 ",  "yes", "no"};
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), head);
   // Start values of rows 1 to 11, then the Show column.
-  const std::vector<std::string> startValues = {"standard 1", "127", "64", "1", "64", "40", "1", "1", "64", "64", "64"};
+  const std::vector<std::string> startValues = {"standard 1", "127", "64", "1",  "64", "40",
+                                                "1",          "1",   "64", "64", "64"};
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 20, lines.begin() + 31), startValues);
   EXPECT_EQ(lines[31], "no");
   EXPECT_EQ(lines[32], "yes");
@@ -73,7 +75,8 @@ void buildFullSong(TrackerFixture& f) {
     int channel = s.track[static_cast<std::size_t>(t)].channel;
     for (int k = 1; k <= (t == 1 ? 8 : std::min(8, t - 1)); ++k) {
       for (int l = k; l <= 100; l += 5 + t) {
-        s.writeNote(t, k, l, song::NoteEntry::note(0x90 | channel, 24 + (l + 3 * k + t) % 100, (l * 7 + k) % 128));
+        s.writeNote(t, k, l,
+                    song::NoteEntry::note(0x90 | channel, 24 + (l + 3 * k + t) % 100, (l * 7 + k) % 128));
         if (l + 2 <= 100) s.writeStop(t, k, l + 2);
       }
     }
@@ -274,7 +277,8 @@ TEST(SongFile, Velocity0NotesBelowNote16ReadBack) {
   open(g, path);
   ASSERT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
   EXPECT_EQ(songText(g), songText(f));
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(g.song().notes.get(1, 1, i + 1), song::NoteEntry::note(0x99, notes[i], 0));
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(g.song().notes.get(1, 1, i + 1), song::NoteEntry::note(0x99, notes[i], 0));
 }
 
 // Earlier saves wrote a velocity-0 note without leading zeros, so a note
@@ -283,8 +287,8 @@ TEST(SongFile, ShortVelocity0NoteTextsOfEarlierSavesAreRead) {
   struct Case {
     const char* text;
     int note, status;
-  } cases[] = {{"90", 0, 0x90}, {"99", 0, 0x99}, {"190", 1, 0x90}, {"C90", 12, 0x90}, {"F9F", 15, 0x9F},
-               {"3C90", 60, 0x90}};
+  } cases[] = {{"90", 0, 0x90},   {"99", 0, 0x99},   {"190", 1, 0x90},
+               {"C90", 12, 0x90}, {"F9F", 15, 0x9F}, {"3C90", 60, 0x90}};
   for (const Case& c : cases) {
     HandMadeSong file(Layout::V20, "2.0");
     file.lines[file.at["first note"]] = c.text;

@@ -80,7 +80,8 @@ TEST(Versions, A11FileGetsTheFillIns) {
       EXPECT_EQ(s.lanes.value(t, song::kAttack, l), 40);
       EXPECT_EQ(s.lanes.value(t, song::kRelease, l), 40);
       EXPECT_EQ(s.lanes.value(t, song::kPan, l), HandMadeSong::value(t, song::kPan, l));
-      for (int e = 1; e <= song::kLaneCount; ++e) EXPECT_EQ(s.lanes.key(t, e, l), l == 1) << t << " " << e << " " << l;
+      for (int e = 1; e <= song::kLaneCount; ++e)
+        EXPECT_EQ(s.lanes.key(t, e, l), l == 1) << t << " " << e << " " << l;
     }
     EXPECT_EQ(s.track[static_cast<std::size_t>(t)].bankLsb, 0);
   }
@@ -95,7 +96,8 @@ TEST(Versions, A11FileGetsTheFillIns) {
   EXPECT_EQ(f.main().chorus.selected(), 0);
   EXPECT_EQ(f.main().variation.selected(), 0);
   std::vector<Sent> sent = sentInOrder(*f.midi);
-  EXPECT_NE(std::find(sent.begin(), sent.end(), longMsg({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x20, 0x41, 0x00, 0xF7})),
+  EXPECT_NE(std::find(sent.begin(), sent.end(),
+                      longMsg({0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x20, 0x41, 0x00, 0xF7})),
             sent.end());
 }
 
@@ -106,12 +108,8 @@ TEST(Versions, UnknownVersionsAreRefusedAndChangeNothing) {
     const char* version;
     std::string message;
   } cases[] = {
-      {"2.5", tooNew + " 2.5" + advice},
-      {"3", tooNew + " 3" + advice},
-      {"2.01", tooNew + " 2.01" + advice},
-      {"1.0", texts::kTooOldFile},
-      {"1.09", texts::kTooOldFile},
-      {"abc", texts::kTooOldFile},
+      {"2.5", tooNew + " 2.5" + advice}, {"3", tooNew + " 3" + advice}, {"2.01", tooNew + " 2.01" + advice},
+      {"1.0", texts::kTooOldFile},       {"1.09", texts::kTooOldFile},  {"abc", texts::kTooOldFile},
       {"-4", texts::kTooOldFile},
   };
   for (const Case& c : cases) {

@@ -234,9 +234,15 @@ TEST_P(EndingARecording, LeavesTheProgramListeningAndReadyToPlay) {
   ASSERT_TRUE(recorder().recording());
   f.midi->clearRecords();
   switch (GetParam()) {
-    case Ender::RecordButton: f.main().recordnotes.userPress(); break;
-    case Ender::SpaceBar: keyDown(ui::key::Space); break;
-    case Ender::PlayButton: f.main().playnotes.userPress(); break;
+    case Ender::RecordButton:
+      f.main().recordnotes.userPress();
+      break;
+    case Ender::SpaceBar:
+      keyDown(ui::key::Space);
+      break;
+    case Ender::PlayButton:
+      f.main().playnotes.userPress();
+      break;
   }
   EXPECT_FALSE(recorder().running());
   EXPECT_FALSE(f.tracker->transport().playing());

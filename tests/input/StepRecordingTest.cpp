@@ -69,8 +69,9 @@ TEST_P(RecordedVelocity, IsThePlayedOneOrTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordedVelocity,
-    ::testing::Values(VelocityCase{true, "", 0x143C95, 0x143C90, "143C90"},  // channel 5 becomes the track's 0
-                      VelocityCase{true, "", 0x093C90, 0x093C90, "93C90"},   // one velocity digit
+    ::testing::Values(VelocityCase{true, "", 0x143C95, 0x143C90,
+                                   "143C90"},                               // channel 5 becomes the track's 0
+                      VelocityCase{true, "", 0x093C90, 0x093C90, "93C90"},  // one velocity digit
                       VelocityCase{false, "100", 0x143C90, 0x643C90, "643C90"},
                       VelocityCase{false, "9", 0x7F3C90, 0x093C90, "93C90"},
                       VelocityCase{false, "100", 0x003C90, 0x003C90, ""}));  // a release stays one
@@ -101,12 +102,11 @@ TEST_P(RecordStep, MovesTheCursorUnlessTheSongEnds) {
   EXPECT_EQ(f.grid().row(), c.cursorAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RecordStep,
-                         ::testing::Values(StepCase{"1", 10, {10, 11, 12}, 13},
-                                           StepCase{"0", 10, {10, 10, 10}, 10},
-                                           StepCase{"4", 57, {57, 61, 61}, 61},  // 61 + 4 reaches the row count
-                                           StepCase{"1", 63, {63, 64, 64}, 64},
-                                           StepCase{"16", 1, {1, 17, 33}, 49}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordStep,
+    ::testing::Values(StepCase{"1", 10, {10, 11, 12}, 13}, StepCase{"0", 10, {10, 10, 10}, 10},
+                      StepCase{"4", 57, {57, 61, 61}, 61},  // 61 + 4 reaches the row count
+                      StepCase{"1", 63, {63, 64, 64}, 64}, StepCase{"16", 1, {1, 17, 33}, 49}));
 
 TEST_F(StepRecording, AHigherColumnRaisesTheTracksNoteColumnCount) {
   f.main().recordnotes.userPress();

@@ -32,18 +32,19 @@ TEST(ShippedBanks, TheDrumKitsInTheirOrder) {
   std::vector<std::pair<std::string, int>> kits;
   for (const auto& kit : bank.kits) kits.emplace_back(kit.name, kit.program);
   std::vector<std::pair<std::string, int>> expected{{"standard 1", 0}, {"standard 2", 1}, {"room", 8},
-                                                    {"rock", 16},       {"electro", 24},   {"analog", 25},
-                                                    {"jazz", 32},       {"brush", 40},     {"classic", 48}};
+                                                    {"rock", 16},      {"electro", 24},   {"analog", 25},
+                                                    {"jazz", 32},      {"brush", 40},     {"classic", 48}};
   EXPECT_EQ(kits, expected);
 }
 
 TEST(ShippedBanks, ProgramZeroAndTheLastProgram) {
   std::string text = shipped("instrubank.ini");
-  EXPECT_EQ(text.rfind("GrandPno,0,0\r\nGrndPnoK,1,0\r\nMelloGrP,18,0\r\nPianoStr,40,0\r\nDream,41,0\r\n", 0), 0u);
+  EXPECT_EQ(text.rfind("GrandPno,0,0\r\nGrndPnoK,1,0\r\nMelloGrP,18,0\r\nPianoStr,40,0\r\nDream,41,0\r\n", 0),
+            0u);
   InstrumentBank bank = instruments::readInstrumentBank(text);
   EXPECT_EQ(bank.skipped, 0);
-  EXPECT_EQ(rowNames(bank, 0), (std::vector<std::string>{"GrandPno", "GrndPnoK", "MelloGrP", "PianoStr", "Dream",
-                                                          kNone, kNone, kNone, kNone}));
+  EXPECT_EQ(rowNames(bank, 0), (std::vector<std::string>{"GrandPno", "GrndPnoK", "MelloGrP", "PianoStr",
+                                                         "Dream", kNone, kNone, kNone, kNone}));
   EXPECT_EQ(bank.cells[0][2].lsb, 18);
   EXPECT_EQ(bank.cells[0][1].lsb, 1);
   EXPECT_EQ(rowNames(bank, 127),
@@ -83,7 +84,8 @@ TEST(ShippedBanks, OneGroupPerProgramWithShortNames) {
     ASSERT_FALSE(group.empty()) << "program " << p;
     if (group.size() > 9) longGroups.push_back(p);
     std::vector<std::string> shown = rowNames(bank, p);
-    for (std::size_t v = 0; v < 9; ++v) EXPECT_EQ(shown[v], v < group.size() ? group[v] : kNone) << p << "/" << v;
+    for (std::size_t v = 0; v < 9; ++v)
+      EXPECT_EQ(shown[v], v < group.size() ? group[v] : kNone) << p << "/" << v;
   }
   EXPECT_EQ(longGroups, (std::vector<int>{16, 38, 81, 98}));
 }
@@ -103,8 +105,10 @@ TEST(DamagedBanks, DrumBanks) {
       {"program too high", "room\r\n128\r\nrock\r\n16\r\n", {"rock"}, 1},
       {"program not a number", "room\r\neight\r\nrock\r\n16\r\n", {"rock"}, 1},
       {"name without program", "room\r\n8\r\nrock\r\n", {"room"}, 1},
-      {"tenth kit ignored", "a,0\nb,1\nc,2\nd,3\ne,4\nf,5\ng,6\nh,7\ni,8\nj,9\n",
-       {"a", "b", "c", "d", "e", "f", "g", "h", "i"}, 0},
+      {"tenth kit ignored",
+       "a,0\nb,1\nc,2\nd,3\ne,4\nf,5\ng,6\nh,7\ni,8\nj,9\n",
+       {"a", "b", "c", "d", "e", "f", "g", "h", "i"},
+       0},
   };
   for (const Case& c : cases) {
     instruments::DrumBank bank = instruments::readDrumBank(c.text);
@@ -126,18 +130,33 @@ TEST(DamagedBanks, InstrumentBanks) {
   const std::vector<std::string> empty(9, kNone);
   std::vector<Case> cases{
       {"empty", "", empty, empty, 0},
-      {"LSB too high", "A,0,0\r\nB,128,0\r\nC,1,1\r\n",
+      {"LSB too high",
+       "A,0,0\r\nB,128,0\r\nC,1,1\r\n",
        {"A", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
-       {"C", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, 1},
-      {"program not a number, two fields, four fields", "A,0,x\r\nB,0\r\nC,0,0,0\r\nD,3,1",
-       empty, {"D", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, 3},
-      {"empty name", ",5,0\nE,6,0\n", {"E", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, empty, 1},
+       {"C", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+       1},
+      {"program not a number, two fields, four fields",
+       "A,0,x\r\nB,0\r\nC,0,0,0\r\nD,3,1",
+       empty,
+       {"D", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+       3},
+      {"empty name",
+       ",5,0\nE,6,0\n",
+       {"E", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+       empty,
+       1},
       // A skipped or missing group leaves its row unfilled and moves no
       // later instrument onto another program.
-      {"program 0 missing", "B,0,1\n", empty, {"B", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, 0},
-      {"ten variations", "a,0,0\nb,1,0\nc,2,0\nd,3,0\ne,4,0\nf,5,0\ng,6,0\nh,7,0\ni,8,0\nj,9,0\nk,0,1\n",
+      {"program 0 missing",
+       "B,0,1\n",
+       empty,
+       {"B", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+       0},
+      {"ten variations",
+       "a,0,0\nb,1,0\nc,2,0\nd,3,0\ne,4,0\nf,5,0\ng,6,0\nh,7,0\ni,8,0\nj,9,0\nk,0,1\n",
        {"a", "b", "c", "d", "e", "f", "g", "h", "i"},
-       {"k", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}, 0},
+       {"k", kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone},
+       0},
   };
   for (const Case& c : cases) {
     InstrumentBank bank = instruments::readInstrumentBank(c.text);

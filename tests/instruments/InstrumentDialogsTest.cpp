@@ -244,8 +244,10 @@ class WithoutBankFiles : public InstrumentDialogs {
 TEST_F(WithoutBankFiles, StartUpGoesOnAndSaysWhichFilesAreMissing) {
   EXPECT_TRUE(f.tracker->initialised());
   ASSERT_EQ(f.ui.messages().size(), 1u);
-  EXPECT_EQ(f.ui.messages()[0].text, "Cannot read " + f.folder() + "/drumbank.ini: the drum kit list stays empty.\r\n"
-                                     "Cannot read " + f.folder() + "/instrubank.ini: the instrument table stays empty.");
+  EXPECT_EQ(f.ui.messages()[0].text, "Cannot read " + f.folder() +
+                                         "/drumbank.ini: the drum kit list stays empty.\r\n"
+                                         "Cannot read " +
+                                         f.folder() + "/instrubank.ini: the instrument table stays empty.");
   EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Exclamation);
   EXPECT_EQ(form4().drumlist.count(), 0);
   f.choose("add instrument track");
@@ -260,8 +262,10 @@ TEST_F(WithoutBankFiles, StartUpGoesOnAndSaysWhichFilesAreMissing) {
 class WithDamagedBankFiles : public InstrumentDialogs {
  protected:
   void SetUp() override {
-    std::ofstream(f.folder() + "/drumbank.ini", std::ios::binary) << "room\r\n8\r\nrock\r\nsixteen\r\njazz\r\n32\r\n";
-    std::ofstream(f.folder() + "/instrubank.ini", std::ios::binary) << "GrandPno,0,0\r\nBroken,0\r\nOther,0,1\r\n";
+    std::ofstream(f.folder() + "/drumbank.ini", std::ios::binary)
+        << "room\r\n8\r\nrock\r\nsixteen\r\njazz\r\n32\r\n";
+    std::ofstream(f.folder() + "/instrubank.ini", std::ios::binary)
+        << "GrandPno,0,0\r\nBroken,0\r\nOther,0,1\r\n";
     f.start();
   }
 };
@@ -277,14 +281,16 @@ class WithEmptyBankFiles : public InstrumentDialogs {
 
 TEST_F(WithEmptyBankFiles, TheMessageSaysTheyHoldNothing) {
   EXPECT_EQ(f.messageTexts(),
-            std::vector<std::string>{f.folder() + "/drumbank.ini holds no drum kits: the drum kit list stays empty.\r\n" +
-                                     f.folder() + "/instrubank.ini holds no instruments: the instrument table stays empty."});
+            std::vector<std::string>{
+                f.folder() + "/drumbank.ini holds no drum kits: the drum kit list stays empty.\r\n" +
+                f.folder() + "/instrubank.ini holds no instruments: the instrument table stays empty."});
 }
 
 TEST_F(WithDamagedBankFiles, WhatCanBeReadIsOfferedAndTheRestCounted) {
   EXPECT_EQ(f.messageTexts(),
-            std::vector<std::string>{f.folder() + "/drumbank.ini: 1 record could not be read and was left out.\r\n" +
-                                     f.folder() + "/instrubank.ini: 1 record could not be read and was left out."});
+            std::vector<std::string>{
+                f.folder() + "/drumbank.ini: 1 record could not be read and was left out.\r\n" + f.folder() +
+                "/instrubank.ini: 1 record could not be read and was left out."});
   ASSERT_EQ(form4().drumlist.count(), 2);
   EXPECT_EQ(form4().drumlist.items()[1].text, "jazz");
   EXPECT_EQ(form4().drumlist.items()[1].data, 32);

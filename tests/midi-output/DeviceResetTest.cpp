@@ -99,8 +99,8 @@ TEST(StartEffect, AddingAnInstrumentTrackSendsEveryTracksSound) {
   f.start();
   f.midi->clearRecords();
   f.choose("add instrument track");
-  EXPECT_EQ(f.midi->shortMessages(),
-            (std::vector<std::uint32_t>{0x7F00B9, 0x0020B9, 0x00C9, 0x003099, 0x0000B0, 0x0020B0, 0x00C0, 0x003090}));
+  EXPECT_EQ(f.midi->shortMessages(), (std::vector<std::uint32_t>{0x7F00B9, 0x0020B9, 0x00C9, 0x003099,
+                                                                 0x0000B0, 0x0020B0, 0x00C0, 0x003090}));
   // Refused at the limit, the tracks' sounds are still sent again.
   for (int t = 3; t <= 10; ++t) f.choose("add instrument track");
   f.midi->clearRecords();

@@ -92,7 +92,7 @@ TEST_F(Playback, NotesSoundUntilTheNextNoteOrStopInTheirColumn) {
   std::vector<Timed> expected = {
       {125, 0x4F2499},                   // line 1: note on
       {250, 0x402699},                   // line 2: column 2's note; column 3's stop sends nothing
-      {375, 0x2699}, {375, 0x412899},    // line 3: the old note's off just before the new note
+      {375, 0x2699},   {375, 0x412899},  // line 3: the old note's off just before the new note
       {500, 0x2499},                     // line 4: stop in column 1
   };
   EXPECT_EQ(shortsSince(), expected);

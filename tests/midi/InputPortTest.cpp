@@ -45,23 +45,22 @@ TEST_P(InputPortFilter, QueuesOnlyReceivedShortMessagesButActiveSensing) {
     EXPECT_TRUE(drain(port).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, InputPortFilter,
-    ::testing::Values(DriverCall{"note on", kInputData, 0x00403C90, true},
-                      DriverCall{"note off", kInputData, 0x00003C80, true},
-                      DriverCall{"controller", kInputData, 0x000A07B0, true},
-                      DriverCall{"timing clock", kInputData, 0xF8, true},
-                      DriverCall{"active sensing", kInputData, kActiveSensing, false},
-                      DriverCall{"device opened", kInputOpened, 0, false},
-                      DriverCall{"device closed", kInputClosed, 0, false},
-                      DriverCall{"system exclusive buffer", 0x3C4, 0x00403C90, false},
-                      DriverCall{"invalid message", 0x3C5, 0x00403C90, false}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Messages, InputPortFilter,
+                         ::testing::Values(DriverCall{"note on", kInputData, 0x00403C90, true},
+                                           DriverCall{"note off", kInputData, 0x00003C80, true},
+                                           DriverCall{"controller", kInputData, 0x000A07B0, true},
+                                           DriverCall{"timing clock", kInputData, 0xF8, true},
+                                           DriverCall{"active sensing", kInputData, kActiveSensing, false},
+                                           DriverCall{"device opened", kInputOpened, 0, false},
+                                           DriverCall{"device closed", kInputClosed, 0, false},
+                                           DriverCall{"system exclusive buffer", 0x3C4, 0x00403C90, false},
+                                           DriverCall{"invalid message", 0x3C5, 0x00403C90, false}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
 
 TEST_F(InputPortTest, DriverAndKeyboardFeedOneQueueAndWakeTheLoopFromTheirThreads) {
   InputPort port(midi);
@@ -114,8 +113,9 @@ TEST_F(InputPortTest, LettingGoStopsResetsAndClosesTheDevice) {
     ASSERT_TRUE(port.open(0));
     port.start();
   }
-  EXPECT_EQ(midi.eventKinds(), (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped,
-                                                  Event::InputReset, Event::InputClosed}));
+  EXPECT_EQ(midi.eventKinds(),
+            (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped,
+                                Event::InputReset, Event::InputClosed}));
   EXPECT_FALSE(midi.inject(0, 0x00403C90)) << "the driver calls no more";
 
   // A port closed on purpose has nothing left to let go.

@@ -67,7 +67,7 @@ struct FakeDriver {
   Result prepareFails = kOk;
   Result sendFails = kOk;
   std::vector<std::string> log;
-  std::vector<Header*> held;  // prepared and not yet unprepared
+  std::vector<Header*> held;    // prepared and not yet unprepared
   std::vector<Handle> devices;  // the device of each held header
   std::vector<std::vector<std::uint8_t>> played;
 };

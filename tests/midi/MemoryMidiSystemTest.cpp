@@ -53,7 +53,8 @@ TEST(MemoryMidiOutput, RecordsMessagesWithClockTimeAndHandle) {
   EXPECT_TRUE(sent[1].isLong());
   EXPECT_EQ(sent[1].bytes, std::vector<std::uint8_t>(xgOn, xgOn + sizeof xgOn));
   EXPECT_EQ(midi.shortMessages(), std::vector<std::uint32_t>{0x00403C90});
-  EXPECT_EQ(midi.eventKinds(), (std::vector<Event>{Event::OutputOpened, Event::OutputReset, Event::OutputClosed}));
+  EXPECT_EQ(midi.eventKinds(),
+            (std::vector<Event>{Event::OutputOpened, Event::OutputReset, Event::OutputClosed}));
 }
 
 struct LongFailure {
@@ -159,8 +160,8 @@ TEST_F(MemoryMidiInput, DeliversFromAnotherThreadOnlyWhileStarted) {
   EXPECT_EQ(calls[1].thread, std::this_thread::get_id());
   EXPECT_EQ(calls[2].code, kInputClosed);
   EXPECT_EQ(midi.eventKinds(),
-            (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped, Event::InputStarted,
-                                Event::InputReset, Event::InputClosed}));
+            (std::vector<Event>{Event::InputOpened, Event::InputStarted, Event::InputStopped,
+                                Event::InputStarted, Event::InputReset, Event::InputClosed}));
 }
 
 TEST(MemoryMidiClock, RecordsPreciseTimingRequests) {

@@ -29,8 +29,8 @@ TEST(Layout, MainWindowFollowsTheRule) {
   EXPECT_EQ(w.song.channels.bounds().width, 856);
   EXPECT_EQ(w.song.defilchan.bounds().width, 856);
   EXPECT_EQ(w.song.tracks.bounds().height, 768 - 275);
-  for (ui::Frame* frame : {&w.durationFrame, &w.bpmFrame, &w.stepFrame, &w.xgFrame, &w.bookmarkFrame, &w.miscFrame,
-                           &w.controlsFrame}) {
+  for (ui::Frame* frame : {&w.durationFrame, &w.bpmFrame, &w.stepFrame, &w.xgFrame, &w.bookmarkFrame,
+                           &w.miscFrame, &w.controlsFrame}) {
     EXPECT_EQ(frame->bounds().x, 876) << frame->caption();
   }
   EXPECT_EQ(w.lengthFrame.bounds().x, 948);

@@ -21,7 +21,7 @@ TEST(Listen, NotesPlayOnTheCurrentTrackChannel) {
   EXPECT_EQ(played(f), (std::vector<std::uint32_t>{0x4000E9, 0x7F3C99, 0x4000E9, 0x003C99}));
 
   f.choose("add instrument track");  // track 2, channel 0, now current
-  f.midi->clearRecords();              // the new track sent every track's sound
+  f.midi->clearRecords();            // the new track sent every track's sound
   f.midi->injectFromThread(0, 0x503C95);
   EXPECT_EQ(played(f), (std::vector<std::uint32_t>{0x4000E0, 0x503C90}));
 }

@@ -72,8 +72,9 @@ TEST(Quit, ReleasesTheDevicesInOrder) {
   EXPECT_TRUE(f.choose("Quit"));
   EXPECT_TRUE(f.ui.quitRequested());
   EXPECT_EQ(f.ui.exitCode(), 0);
-  EXPECT_EQ(f.midi->eventKinds(), (std::vector<Event>{Event::InputStopped, Event::InputReset, Event::OutputReset,
-                                                     Event::InputClosed, Event::OutputClosed}));
+  EXPECT_EQ(f.midi->eventKinds(),
+            (std::vector<Event>{Event::InputStopped, Event::InputReset, Event::OutputReset,
+                                Event::InputClosed, Event::OutputClosed}));
 }
 
 TEST(Quit, ClosingTheWindowQuitsToo) {

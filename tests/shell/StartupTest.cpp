@@ -26,8 +26,8 @@ TEST(Startup, ConfigurationFileCases) {
     const char* name;
     std::optional<std::string> file;
     int inputs;
-    bool dialog;        // the input device dialog is shown
-    int openedDevice;   // -1: none opened
+    bool dialog;       // the input device dialog is shown
+    int openedDevice;  // -1: none opened
   } cases[] = {
       {"missing file asks", std::nullopt, 2, true, -1},
       {"empty file asks", std::string(""), 2, true, -1},

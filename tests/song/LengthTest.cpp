@@ -143,14 +143,11 @@ TEST(Duration, MinutesAndRoundedSeconds) {
     double lines, lpb, bpm;
     const char* text;
   } cases[] = {
-      {64, 4, 120, " 0:08"},
-      {460, 4, 60, " 1:55"},
-      {100, 3, 90, " 0:22"},
-      {10000, 1, 30, " 333:20"},
-      {239, 4, 120, " 0:30"},   // 29.875 s
-      {5, 4, 120, " 0:01"},     // 0.625 s
-      {1, 4, 240, " 0:00"},     // 0.0625 s
-      {797, 2, 200, " 2:00"},   // 119.55 s: the minute turns with the seconds
+      {64, 4, 120, " 0:08"},     {460, 4, 60, " 1:55"},  {100, 3, 90, " 0:22"},
+      {10000, 1, 30, " 333:20"}, {239, 4, 120, " 0:30"},  // 29.875 s
+      {5, 4, 120, " 0:01"},                               // 0.625 s
+      {1, 4, 240, " 0:00"},                               // 0.0625 s
+      {797, 2, 200, " 2:00"},                             // 119.55 s: the minute turns with the seconds
   };
   for (const auto& c : cases) EXPECT_EQ(song::durationText(c.lines, c.lpb, c.bpm), c.text) << c.lines;
 }

@@ -15,11 +15,11 @@ struct LabelCase {
 
 TEST(NoteText, LabelsTakeTheNoteFromBeforeTheStatus) {
   const LabelCase cases[] = {
-      {"4F3699", "F#4", 79},   // velocity 4F, note 36 (54), drum channel
-      {"7F3C90", "C  5", 127}, // loudest middle C
-      {"93C90", "C  5", 9},    // five characters: one velocity digit
-      {"407890", "C  0", 64},  // note 120 shows octave digit 0
-      {"407790", "B  9", 64},  // note 119
+      {"4F3699", "F#4", 79},    // velocity 4F, note 36 (54), drum channel
+      {"7F3C90", "C  5", 127},  // loudest middle C
+      {"93C90", "C  5", 9},     // five characters: one velocity digit
+      {"407890", "C  0", 64},   // note 120 shows octave digit 0
+      {"407790", "B  9", 64},   // note 119
       {"400090", "C  0", 64},
   };
   for (const auto& c : cases) {

@@ -40,8 +40,8 @@ TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
   EXPECT_EQ(fx.text(1, 1), "yes");
   EXPECT_EQ(fx.text(2, 1), "no");
   EXPECT_EQ(fx.text(1, 2), "standard 1");
-  EXPECT_EQ(fx.text(9, 2), "64");  // Attack
-  EXPECT_EQ(fx.text(2, 3), "yes"); // Volume is shown
+  EXPECT_EQ(fx.text(9, 2), "64");   // Attack
+  EXPECT_EQ(fx.text(2, 3), "yes");  // Volume is shown
   EXPECT_EQ(fx.text(1, 3), "no");
   EXPECT_EQ(fx.colWidth(1), 630);
   EXPECT_EQ(fx.colWidth(2), 1600);

@@ -16,7 +16,8 @@ TrackerFixture::TrackerFixture(TrackerSetup setup) {
   }
   if (setup.bankFiles) {
     for (const char* name : {"drumbank.ini", "instrubank.ini"}) {
-      std::filesystem::copy_file(std::filesystem::path(QZ_DATA_FOLDER) / name, std::filesystem::path(folder_) / name);
+      std::filesystem::copy_file(std::filesystem::path(QZ_DATA_FOLDER) / name,
+                                 std::filesystem::path(folder_) / name);
     }
   }
   ui.setProgramFolder(folder_);

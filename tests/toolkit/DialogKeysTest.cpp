@@ -73,7 +73,9 @@ ui::Form& setCountIn(TrackerFixture& f) {
 }
 
 const DialogCase kDialogs[] = {
-    {"DrumSelection", {}, openDrumDialog,
+    {"DrumSelection",
+     {},
+     openDrumDialog,
      [](TrackerFixture& f) {
        EXPECT_FALSE(f.tracker->instruments().form4.form.visible());
        EXPECT_EQ(startValue(f, 1), "jazz");
@@ -85,7 +87,9 @@ const DialogCase kDialogs[] = {
        EXPECT_EQ(startValue(f, 1), "standard 1");
        EXPECT_TRUE(f.main().form.enabled());
      }},
-    {"InstrumentSelection", {}, openInstrumentDialog,
+    {"InstrumentSelection",
+     {},
+     openInstrumentDialog,
      [](TrackerFixture& f) {
        EXPECT_FALSE(f.tracker->instruments().form5.form.visible());
        EXPECT_EQ(startValue(f, 2), "MelloGrP");
@@ -110,7 +114,9 @@ const DialogCase kDialogs[] = {
        EXPECT_EQ(f.readConfig(), "input=\r\n");
      }},
     // The count-in field takes its value as it is typed: Enter only closes.
-    {"RealtimeRecord", {}, setCountIn,
+    {"RealtimeRecord",
+     {},
+     setCountIn,
      [](TrackerFixture& f) {
        EXPECT_FALSE(f.tracker->realtimeDialog().form.visible());
        EXPECT_EQ(f.tracker->realtimeDialog().before.value(), 3);

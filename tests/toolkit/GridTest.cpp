@@ -171,7 +171,8 @@ TEST(Grid, OnlyAPressOnADataCellMakesAClick) {
   EventLog log;
   log.attach(g);
   g.userClick(3, 2);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"leave 1,1", "enter 3,2", "rowcol 3,2", "mouseup 1", "click"}));
+  EXPECT_EQ(log.events,
+            (std::vector<std::string>{"leave 1,1", "enter 3,2", "rowcol 3,2", "mouseup 1", "click"}));
   for (auto [r, c] : {std::pair{0, 2}, std::pair{3, 0}, std::pair{0, 0}, std::pair{3, 7}, std::pair{12, 2}}) {
     log.events.clear();
     g.userClick(r, c);

@@ -11,8 +11,8 @@
 namespace packer {
 
 struct LoadedManifest {
-    PackageContent content;
-    Compression compression = Compression::Zlib;
+  PackageContent content;
+  Compression compression = Compression::Zlib;
 };
 
 // manifestPath's folder is where relative source paths start.

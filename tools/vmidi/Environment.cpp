@@ -47,12 +47,14 @@ void parseFailure(const std::string& value) {
   if (step == "send") loaded.failStep = LongStep::Send;
   if (step == "unprepare") loaded.failStep = LongStep::Unprepare;
   const std::size_t colon = value.find(':');
-  if (colon != std::string::npos) loaded.failCode = static_cast<MMRESULT>(std::strtoul(value.c_str() + colon + 1, nullptr, 10));
+  if (colon != std::string::npos)
+    loaded.failCode = static_cast<MMRESULT>(std::strtoul(value.c_str() + colon + 1, nullptr, 10));
 }
 
 std::wstring widen(const std::string& text) {
   std::wstring wide(text.size() + 1, L'\0');
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
+  const int length =
+      MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], static_cast<int>(wide.size()));
   wide.resize(length > 0 ? length - 1 : 0);
   return wide;
 }
@@ -97,7 +99,8 @@ void unlock() { LeaveCriticalSection(&stateLock); }
 HANDLE openShared(const std::string& path, DWORD access, DWORD disposition) {
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   if (path.empty()) return INVALID_HANDLE_VALUE;
-  if (path[0] != '/') return CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (path[0] != '/')
+    return CreateFileA(path.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   // A Unix path: Wine names its Windows form; without Wine, Z: maps the root.
   typedef WCHAR*(CDECL * DosName)(const char*);
   auto dosName = reinterpret_cast<DosName>(
@@ -111,7 +114,8 @@ HANDLE openShared(const std::string& path, DWORD access, DWORD disposition) {
     for (auto& ch : windowsPath)
       if (ch == L'/') ch = L'\\';
   }
-  return CreateFileW(windowsPath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(windowsPath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
 void openLog() { logFile = openShared(loaded.logPath, FILE_APPEND_DATA, OPEN_ALWAYS); }
@@ -127,7 +131,8 @@ void logLine(const char* format, ...) {
   int length;
   if (loaded.microsecondStamps) {
     const unsigned long long us = microseconds();
-    length = std::snprintf(line, sizeof line, "%lu.%03u ", static_cast<unsigned long>(static_cast<DWORD>(us / 1000)),
+    length = std::snprintf(line, sizeof line, "%lu.%03u ",
+                           static_cast<unsigned long>(static_cast<DWORD>(us / 1000)),
                            static_cast<unsigned>(us % 1000));
   } else {
     length = std::snprintf(line, sizeof line, "%lu ", static_cast<unsigned long>(milliseconds()));

@@ -77,7 +77,8 @@ bool deliverInjected(unsigned device, DWORD message) {
     InPort& port = ports[i];
     if (!port.open || port.device != device) continue;
     if (!port.started) break;
-    logLine("in-data device=%u handle=%X %08lX", device, handleValue(handleOf(i)), static_cast<unsigned long>(message));
+    logLine("in-data device=%u handle=%X %08lX", device, handleValue(handleOf(i)),
+            static_cast<unsigned long>(message));
     callBack(handleOf(i), port, MIM_DATA, message, milliseconds() - port.startTime);
     return true;
   }
@@ -99,7 +100,8 @@ MMRESULT WINAPI midiInGetDevCapsW(UINT_PTR device, LPMIDIINCAPSW caps, UINT size
   return fillCaps<MIDIINCAPSW>(device, caps, size, setNameW);
 }
 
-MMRESULT WINAPI midiInOpen(LPHMIDIIN handle, UINT device, DWORD_PTR callback, DWORD_PTR instance, DWORD flags) {
+MMRESULT WINAPI midiInOpen(LPHMIDIIN handle, UINT device, DWORD_PTR callback, DWORD_PTR instance,
+                           DWORD flags) {
   if (!handle) return MMSYSERR_INVALPARAM;
   *handle = nullptr;
   Locked hold;
@@ -121,7 +123,8 @@ MMRESULT WINAPI midiInOpen(LPHMIDIIN handle, UINT device, DWORD_PTR callback, DW
     port.callback = type == CALLBACK_FUNCTION ? callback : 0;
     port.instance = instance;
     *handle = handleOf(i);
-    logLine("in-open device=%u handle=%X name=\"%s\"", device, handleValue(*handle), settings().inputs[device].c_str());
+    logLine("in-open device=%u handle=%X name=\"%s\"", device, handleValue(*handle),
+            settings().inputs[device].c_str());
     if (port.callback) callBack(*handle, port, MIM_OPEN, 0, 0);
     startInjector();
     return MMSYSERR_NOERROR;

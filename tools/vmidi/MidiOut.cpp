@@ -16,7 +16,7 @@ constexpr int kMaxQueued = 16;
 
 struct OutPort {
   bool open = false;
-  int device = 0;  // the device it plays on
+  int device = 0;                    // the device it plays on
   MIDIHDR* queued[kMaxQueued] = {};  // long messages not yet done
 };
 OutPort ports[kMaxOpen];
@@ -42,9 +42,7 @@ MMRESULT injectedFailure(LongStep step, const char* name, HMIDIOUT handle) {
   return settings().failCode;
 }
 
-void markDone(MIDIHDR* header) {
-  header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
-}
+void markDone(MIDIHDR* header) { header->dwFlags = (header->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE; }
 
 void forget(OutPort& port, MIDIHDR* header) {
   for (auto& slot : port.queued)
@@ -102,20 +100,34 @@ void setNameW(MIDIOUTCAPSW& caps, const std::string& name) {
 
 const char* errorText(MMRESULT code) {
   switch (code) {
-    case MMSYSERR_NOERROR: return "The operation completed successfully.";
-    case MMSYSERR_ERROR: return "An unspecified error occurred in the virtual MIDI device.";
-    case MMSYSERR_BADDEVICEID: return "The device number is out of range.";
-    case MMSYSERR_ALLOCATED: return "The device is already in use.";
-    case MMSYSERR_INVALHANDLE: return "The device handle is not valid.";
-    case MMSYSERR_NOMEM: return "There is not enough memory for this operation.";
-    case MMSYSERR_NOTSUPPORTED: return "The virtual MIDI device does not support this function.";
-    case MMSYSERR_INVALFLAG: return "A flag passed to the function is not valid.";
-    case MMSYSERR_INVALPARAM: return "A parameter passed to the function is not valid.";
-    case MIDIERR_UNPREPARED: return "The header has not been prepared.";
-    case MIDIERR_STILLPLAYING: return "The device is still playing a buffer.";
-    case MIDIERR_NOTREADY: return "The MIDI port is busy; try again later.";
-    case MIDIERR_NODEVICE: return "There is no MIDI device for this operation.";
-    default: return nullptr;
+    case MMSYSERR_NOERROR:
+      return "The operation completed successfully.";
+    case MMSYSERR_ERROR:
+      return "An unspecified error occurred in the virtual MIDI device.";
+    case MMSYSERR_BADDEVICEID:
+      return "The device number is out of range.";
+    case MMSYSERR_ALLOCATED:
+      return "The device is already in use.";
+    case MMSYSERR_INVALHANDLE:
+      return "The device handle is not valid.";
+    case MMSYSERR_NOMEM:
+      return "There is not enough memory for this operation.";
+    case MMSYSERR_NOTSUPPORTED:
+      return "The virtual MIDI device does not support this function.";
+    case MMSYSERR_INVALFLAG:
+      return "A flag passed to the function is not valid.";
+    case MMSYSERR_INVALPARAM:
+      return "A parameter passed to the function is not valid.";
+    case MIDIERR_UNPREPARED:
+      return "The header has not been prepared.";
+    case MIDIERR_STILLPLAYING:
+      return "The device is still playing a buffer.";
+    case MIDIERR_NOTREADY:
+      return "The MIDI port is busy; try again later.";
+    case MIDIERR_NODEVICE:
+      return "There is no MIDI device for this operation.";
+    default:
+      return nullptr;
   }
 }
 
@@ -220,7 +232,8 @@ MMRESULT WINAPI midiOutUnprepareHeader(HMIDIOUT handle, LPMIDIHDR header, UINT s
   if (!port) return invalid("unprepare", handle);
   if (!header || size < offsetof(MIDIHDR, dwOffset)) return MMSYSERR_INVALPARAM;
   if (header->dwFlags & MHDR_INQUEUE) {
-    if (static_cast<LONG>(milliseconds() - static_cast<DWORD>(header->reserved)) < 0) return MIDIERR_STILLPLAYING;
+    if (static_cast<LONG>(milliseconds() - static_cast<DWORD>(header->reserved)) < 0)
+      return MIDIERR_STILLPLAYING;
     forget(*port, header);
     markDone(header);
   }

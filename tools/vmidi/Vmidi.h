@@ -26,7 +26,7 @@ struct Settings {
   std::string injectPath;
   LongStep failStep = LongStep::None;
   MMRESULT failCode = MMSYSERR_ERROR;
-  DWORD longMessageMs = 0;  // how long a long message takes to leave
+  DWORD longMessageMs = 0;         // how long a long message takes to leave
   bool microsecondStamps = false;  // log stamps with three decimals
 };
 

@@ -63,7 +63,8 @@ void Bookmarks::jump() {
   if (chosen < 0) return;
   // A song shortened since keeps its bookmarks: one past the end goes to
   // the last line.
-  int line = std::clamp(static_cast<int>(list_.items()[static_cast<std::size_t>(chosen)].data), 1, song_.length());
+  int line =
+      std::clamp(static_cast<int>(list_.items()[static_cast<std::size_t>(chosen)].data), 1, song_.length());
   song_.tracks.setRow(line);
   song_.tracks.setTopRow(line);
   song_.tracks.focus();

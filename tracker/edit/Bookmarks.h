@@ -21,8 +21,9 @@ class Bookmarks {
 
   // `mostBookmarks`: the most a song holds, so that every song saved can be
   // read back (the song file's bound).
-  Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list, ui::PictureButton& addButton,
-            ui::PictureButton& deleteButton, ShowSkin showSkin, int mostBookmarks);
+  Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list,
+            ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
+            int mostBookmarks);
 
   // Image1's mouse-up: asks for a name and bookmarks the cursor's line.
   void add();

@@ -46,7 +46,8 @@ EditCommands::EditCommands(ui::Toolkit& toolkit, song::SongDocument& song, ui::F
 bool EditCommands::selectedBlock(Block& block) {
   const ui::Grid& grid = song_.tracks;
   const int col = grid.col(), colSel = grid.colSel();
-  if (song::trackOfColumn(col) != song::trackOfColumn(colSel) || isEffectColumn(col) || isEffectColumn(colSel)) {
+  if (song::trackOfColumn(col) != song::trackOfColumn(colSel) || isEffectColumn(col) ||
+      isEffectColumn(colSel)) {
     toolkit_.messageBox(texts::kBlockOutsideOneTrack, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return false;
   }
@@ -167,7 +168,8 @@ void EditCommands::velopercent() {
 void EditCommands::transproc() {
   Block block;
   if (!selectedBlock(block)) return;
-  std::string answer = toolkit_.inputBox(texts::kTransposePrompt, texts::kTransposeTitle, texts::kTransposeDefault);
+  std::string answer =
+      toolkit_.inputBox(texts::kTransposePrompt, texts::kTransposeTitle, texts::kTransposeDefault);
   if (answer.empty()) return;
   const int shift = transposeAnswer(answer);
   rewriteNotes(block, [&](song::NoteEntry note) { return transposed(note, shift); });

@@ -39,7 +39,8 @@ class Clipboard {
 
  private:
   std::size_t index(int column, int line) const {
-    return static_cast<std::size_t>(column) * static_cast<std::size_t>(lines_) + static_cast<std::size_t>(line);
+    return static_cast<std::size_t>(column) * static_cast<std::size_t>(lines_) +
+           static_cast<std::size_t>(line);
   }
   int columns_ = 0, lines_ = 0;
   std::vector<Cell> cells_;

@@ -13,11 +13,11 @@
 namespace qz::edit {
 
 struct FieldRule {
-  std::string name;      // the text field's name; the up/down's adds "s"
+  std::string name;  // the text field's name; the up/down's adds "s"
   int minimum = 0;
   int maximum = 0;
   int initial = 0;
-  std::string message;   // shown when a value is refused
+  std::string message;  // shown when a value is refused
   // Fields checked only on Enter or when the focus leaves (the length),
   // so that intermediate keystrokes are not refused.
   bool checkOnCommitOnly = false;

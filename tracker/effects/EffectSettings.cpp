@@ -55,8 +55,9 @@ void EffectSettings::askStartValue(int t, int lane) {
     if (hooks_.openInstrumentDialog) hooks_.openInstrumentDialog(t);
     return;
   }
-  std::string answer = toolkit_.inputBox("enter a value", "effect start value", 
-                                        song_.model.trackRecord(t).startValue[static_cast<std::size_t>(lane)]);
+  std::string answer =
+      toolkit_.inputBox("enter a value", "effect start value",
+                        song_.model.trackRecord(t).startValue[static_cast<std::size_t>(lane)]);
   if (answer.empty()) return;
   // The range is checked before rounding: 1.5 passes, 0.5 and 127.5 do not.
   double v = song::numericValue(answer);

@@ -39,9 +39,9 @@ bool ExportCommand::procexport(const std::string& path) {
     });
   }
   if (reason.empty()) return true;
-  toolkit_.messageBox(std::string(texts::kCannotExport) + path + ":\r\n" + reason + "\r\n" +
-                          texts::kExportFileUnchanged,
-                      "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  toolkit_.messageBox(
+      std::string(texts::kCannotExport) + path + ":\r\n" + reason + "\r\n" + texts::kExportFileUnchanged,
+      "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   return false;
 }
 

@@ -24,7 +24,8 @@ class ExportCommand {
     const ui::ListControl& variation;
   };
 
-  ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress, Controls controls);
+  ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress,
+                Controls controls);
 
   void menuexport_Click();
   // Writes the song to `path`, replacing a file of that name. A file that

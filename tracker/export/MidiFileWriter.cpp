@@ -103,14 +103,16 @@ std::string trackEvents(const song::SongModel& song, int t, const ExportSettings
   EventData e(out);
 
   // Setup at tick 0.
-  auto tempo = static_cast<std::uint32_t>(song::roundHalfEven(kMicrosecondsPerMinute / settings.beatsPerMinute));
+  auto tempo =
+      static_cast<std::uint32_t>(song::roundHalfEven(kMicrosecondsPerMinute / settings.beatsPerMinute));
   e.bytes({0, 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(tempo >> 16), static_cast<std::uint8_t>(tempo >> 8),
            static_cast<std::uint8_t>(tempo)});
   e.bytes({0, static_cast<std::uint8_t>(0xB0 | channel), 0x00, t == 1 ? kDrumBankMsb : std::uint8_t{0}});
   e.bytes({0, static_cast<std::uint8_t>(0xB0 | channel), 0x20, low7(track.bankLsb)});
   e.bytes({0, static_cast<std::uint8_t>(0xC0 | channel), low7(song.lanes.value(t, song::kInstrument, 1))});
   for (const auto& sysex : xgSetupEvents()) e.sysex(sysex);
-  const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus, midi::XgEffect::Variation};
+  const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus,
+                                    midi::XgEffect::Variation};
   for (std::size_t i = 0; i < 3; ++i) {
     std::vector<std::uint8_t> message = midi::xgTypeMessage(effects[i], settings.xgTypes[i]);
     // File form: F0, the length of what follows it, then the rest.
@@ -144,11 +146,13 @@ std::string trackEvents(const song::SongModel& song, int t, const ExportSettings
       const int count = std::min(kStretch, lines - first + 1);
       for (std::size_t i = 0; i < lanes.size(); ++i) {
         for (int k = 0; k < count; ++k)
-          laneValues[i * kStretch + static_cast<std::size_t>(k)] = low7(song.lanes.value(t, laneNumbers[i], first + k));
+          laneValues[i * kStretch + static_cast<std::size_t>(k)] =
+              low7(song.lanes.value(t, laneNumbers[i], first + k));
       }
       for (int column = 1; column <= song::kNoteColumns; ++column) {
         for (int k = 0; k < count; ++k)
-          cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(k)] = song.notes.get(t, column, first + k);
+          cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(k)] =
+              song.notes.get(t, column, first + k);
       }
       for (int k = 0; k < count; ++k) {
         e.reserve(mostPerLine);
@@ -170,7 +174,8 @@ std::string trackEvents(const song::SongModel& song, int t, const ExportSettings
           }
           if (entry.isStop()) continue;
           // The note keeps the channel it was recorded on.
-          e.event(0, static_cast<std::uint8_t>(entry.status()), low7(entry.noteNumber()), low7(entry.velocity()));
+          e.event(0, static_cast<std::uint8_t>(entry.status()), low7(entry.noteNumber()),
+                  low7(entry.velocity()));
           off = entry;
         }
       }
@@ -179,7 +184,8 @@ std::string trackEvents(const song::SongModel& song, int t, const ExportSettings
     // stop releases them; left open, a synthesizer would hold them forever.
     e.reserve(4 * song::kNoteColumns);
     for (const song::NoteEntry& off : pending) {
-      if (!off.isEmpty()) e.event(0, static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0);
+      if (!off.isEmpty())
+        e.event(0, static_cast<std::uint8_t>(0x90 | (off.status() & 0x0F)), low7(off.noteNumber()), 0);
     }
   }
   e.bytes({0, 0xFF, 0x2F, 0x00});

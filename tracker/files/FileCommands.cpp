@@ -15,7 +15,9 @@ constexpr int kSectionSteps = 8;
 constexpr int kNewLength = 64;
 constexpr int kShortestLength = 2;
 
-int wholeNumber(const std::string& text) { return static_cast<int>(song::roundHalfEven(song::numericValue(text))); }
+int wholeNumber(const std::string& text) {
+  return static_cast<int>(song::roundHalfEven(song::numericValue(text)));
+}
 }  // namespace
 
 FileCommands::FileCommands(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress,
@@ -109,12 +111,13 @@ FileCommands::SaveResult FileCommands::procsave() {
   std::string reason;
   {
     song::ProgressScope scope(progress_, "saving...", kSectionSteps);
-    reason = saveSongFile(fileName_, song_.model, settingsToSave(), [&](int section) { scope.advance(section); });
+    reason =
+        saveSongFile(fileName_, song_.model, settingsToSave(), [&](int section) { scope.advance(section); });
   }
   if (!reason.empty()) {
-    toolkit_.messageBox(std::string(texts::kCannotSave) + fileName_ + ":\r\n" + reason + "\r\n" +
-                            texts::kFileUnchanged,
-                        "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(
+        std::string(texts::kCannotSave) + fileName_ + ":\r\n" + reason + "\r\n" + texts::kFileUnchanged,
+        "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return SaveResult::Failed;
   }
   song_.clearModified();
@@ -151,7 +154,8 @@ bool FileCommands::procopen(const std::string& path) {
         break;
       case ReadResult::Outcome::Damaged:
       case ReadResult::Outcome::ReadFailed:
-        refusal = std::string(texts::kCannotOpen) + path + ":\r\n" + read.problem + "\r\n" + texts::kSongUnchanged;
+        refusal =
+            std::string(texts::kCannotOpen) + path + ":\r\n" + read.problem + "\r\n" + texts::kSongUnchanged;
         break;
     }
   }

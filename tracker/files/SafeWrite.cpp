@@ -11,7 +11,8 @@ namespace qz::files {
 
 std::string temporaryPathFor(const std::string& path) { return path + ".saving"; }
 
-std::string writeReplacing(const std::string& path, const std::function<bool(const ByteSink& sink)>& content) {
+std::string writeReplacing(const std::string& path,
+                           const std::function<bool(const ByteSink& sink)>& content) {
   const std::string temporary = temporaryPathFor(path);
   File out(std::fopen(temporary.c_str(), "wb"));
   if (!out) return std::string("cannot create ") + temporary + ": " + std::strerror(errno);

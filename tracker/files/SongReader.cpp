@@ -13,8 +13,8 @@ namespace qz::files {
 
 namespace {
 
-constexpr const char* kLaneNames[song::kLaneCount + 1] = {"",           "Instrument", "Volume", "Pan",
-                                                          "Modulation", "Brightness", "Reverb", "Chorus",
+constexpr const char* kLaneNames[song::kLaneCount + 1] = {"",           "Instrument", "Volume",  "Pan",
+                                                          "Modulation", "Brightness", "Reverb",  "Chorus",
                                                           "Variation",  "Attack",     "Release", "Pitch"};
 
 // What the fill-ins of a file below 1.2 put in place of what it lacks.
@@ -403,8 +403,8 @@ class Parser {
     return false;
   }
   bool outOfRange(const std::string& what, double v, long lowest, long highest) {
-    return fail("the " + what + " is " + numberText(v) + "; it must be from " + std::to_string(lowest) + " to " +
-                std::to_string(highest) + ".");
+    return fail("the " + what + " is " + numberText(v) + "; it must be from " + std::to_string(lowest) +
+                " to " + std::to_string(highest) + ".");
   }
 
   bool item(std::string_view& text) {
@@ -538,7 +538,8 @@ class Parser {
           }
           if (!item(t)) return false;
           if (!noteOf(t, entry)) {
-            return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") + "\" is not a note.");
+            return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") +
+                        "\" is not a note.");
           }
           s.notes.set(k, c, l, entry);
         }
@@ -593,13 +594,15 @@ class Parser {
 
   bool shownLanesAndEffectTypes(SongFile& s, bool old) {
     for (int k = 1; k <= s.trackCount; ++k) {
-      if (!count("shown lane", song::kVolume, song::kLaneCount, s.track[static_cast<std::size_t>(k)].shownLane)) {
+      if (!count("shown lane", song::kVolume, song::kLaneCount,
+                 s.track[static_cast<std::size_t>(k)].shownLane)) {
         return false;
       }
     }
     if (old) return true;  // the effect types stay at their first entries
     const char* names[] = {"reverb type", "chorus type", "variation type"};
-    const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus, midi::XgEffect::Variation};
+    const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus,
+                                      midi::XgEffect::Variation};
     for (int i = 0; i < 3; ++i) {
       long last = static_cast<long>(midi::xgTypes(effects[i]).size()) - 1;
       if (!count(names[i], 0, last, s.settings.xgTypes[static_cast<std::size_t>(i)])) return false;

@@ -18,18 +18,24 @@ KeyboardLayout layoutOfHandle(std::uint32_t handle) {
   const auto remainder = static_cast<std::int32_t>(handle) % 10000;
   const std::string digits = std::to_string(remainder < 0 ? -remainder : remainder);
   switch (digits[0]) {
-    case '6': return KeyboardLayout::Azerty;
-    case '8': return KeyboardLayout::Qwertz;
-    default: return KeyboardLayout::Qwerty;
+    case '6':
+      return KeyboardLayout::Azerty;
+    case '8':
+      return KeyboardLayout::Qwertz;
+    default:
+      return KeyboardLayout::Qwerty;
   }
 }
 
 LayoutKeys layoutKeys(KeyboardLayout layout) {
   constexpr int kComma = 0xBC, kPeriod = 0xBE;
   switch (layout) {
-    case KeyboardLayout::Azerty: return {'A', 'Z', 'Y', 'W', kComma, kPeriod};
-    case KeyboardLayout::Qwertz: return {'Q', 'W', 'Z', 'Y', 'M', kComma};
-    case KeyboardLayout::Qwerty: break;
+    case KeyboardLayout::Azerty:
+      return {'A', 'Z', 'Y', 'W', kComma, kPeriod};
+    case KeyboardLayout::Qwertz:
+      return {'Q', 'W', 'Z', 'Y', 'M', kComma};
+    case KeyboardLayout::Qwerty:
+      break;
   }
   return {'Q', 'W', 'Y', 'Z', 'M', kComma};
 }
@@ -37,13 +43,44 @@ LayoutKeys layoutKeys(KeyboardLayout layout) {
 std::array<PianoKey, kPianoKeyCount> keyMap(const LayoutKeys& k) {
   return {{
       // Upper octave: the row under the digits, black keys on the digits.
-      {k.topFirst, 48}, {'2', 49}, {k.topSecond, 50}, {'3', 51}, {'E', 52}, {'R', 53},
-      {'5', 54}, {'T', 55}, {'6', 56}, {k.topSixth, 57}, {'7', 58}, {'U', 59},
-      {'I', 60}, {'9', 61}, {'O', 62}, {'0', 63}, {'P', 64}, {0xDD, 65}, {0xBB, 66}, {0xBA, 67},
+      {k.topFirst, 48},
+      {'2', 49},
+      {k.topSecond, 50},
+      {'3', 51},
+      {'E', 52},
+      {'R', 53},
+      {'5', 54},
+      {'T', 55},
+      {'6', 56},
+      {k.topSixth, 57},
+      {'7', 58},
+      {'U', 59},
+      {'I', 60},
+      {'9', 61},
+      {'O', 62},
+      {'0', 63},
+      {'P', 64},
+      {0xDD, 65},
+      {0xBB, 66},
+      {0xBA, 67},
       // Lower octave: the bottom row, black keys on the row above it.
-      {k.bottomFirst, 36}, {'S', 37}, {'X', 38}, {'D', 39}, {'C', 40}, {'V', 41},
-      {'G', 42}, {'B', 43}, {'H', 44}, {'N', 45}, {'J', 46}, {k.bottomSeventh, 47},
-      {k.bottomEighth, 48}, {'L', 49}, {0xBF, 50}, {'M', 51}, {0xDF, 52},
+      {k.bottomFirst, 36},
+      {'S', 37},
+      {'X', 38},
+      {'D', 39},
+      {'C', 40},
+      {'V', 41},
+      {'G', 42},
+      {'B', 43},
+      {'H', 44},
+      {'N', 45},
+      {'J', 46},
+      {k.bottomSeventh, 47},
+      {k.bottomEighth, 48},
+      {'L', 49},
+      {0xBF, 50},
+      {'M', 51},
+      {0xDF, 52},
   }};
 }
 
@@ -93,7 +130,8 @@ void KeyboardPiano::keystop(int key) {
   lastKey_ = 0;
   // Mapped with the octave of now: a note held across an octave change is
   // released on another key and sounds on.
-  if (std::optional<int> base = baseNoteOf(key)) notes_.append(midi::noteRelease(kPianoChannel, octave_ + *base));
+  if (std::optional<int> base = baseNoteOf(key))
+    notes_.append(midi::noteRelease(kPianoChannel, octave_ + *base));
 }
 
 }  // namespace qz::input

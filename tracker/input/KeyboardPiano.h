@@ -29,10 +29,10 @@ KeyboardLayout layoutOfHandle(std::uint32_t handle);
 
 // The six key codes that depend on the layout, by the physical key.
 struct LayoutKeys {
-  int topFirst = 0;       // first letter key of the row under the digits
+  int topFirst = 0;  // first letter key of the row under the digits
   int topSecond = 0;
   int topSixth = 0;
-  int bottomFirst = 0;    // first letter key of the bottom row
+  int bottomFirst = 0;  // first letter key of the bottom row
   int bottomSeventh = 0;
   int bottomEighth = 0;
 };

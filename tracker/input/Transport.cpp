@@ -102,7 +102,8 @@ void Transport::haltPlayback() {
   showSkin(parts_.playnotes, "play1.bmp");
   player_.halt();
   setPreciseTiming(false);
-  for (int c = 0; c < kChannels; ++c) parts_.out.send(midi::controlChange(c, midi::controller::kAllNotesOff, 0));
+  for (int c = 0; c < kChannels; ++c)
+    parts_.out.send(midi::controlChange(c, midi::controller::kAllNotesOff, 0));
 }
 
 // ---- recording

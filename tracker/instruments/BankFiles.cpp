@@ -90,7 +90,8 @@ InstrumentBank readInstrumentBank(std::string_view text) {
     }
     int& column = filled[static_cast<std::size_t>(*program)];
     if (column >= kVariations) continue;
-    bank.cells[static_cast<std::size_t>(*program)][static_cast<std::size_t>(column)] = {std::string(fields[0]), *lsb};
+    bank.cells[static_cast<std::size_t>(*program)][static_cast<std::size_t>(column)] = {
+        std::string(fields[0]), *lsb};
     ++column;
   }
   return bank;

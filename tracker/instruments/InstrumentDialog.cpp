@@ -16,7 +16,9 @@ constexpr ui::Color kOctaveTextOff = ui::rgb(64, 64, 64);
 }  // namespace
 
 InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
-    : octave(toolkit, {"Text1", 1, 6, 3, "Invalid value (1-6)", false}, "oct"), toolkit_(toolkit), port_(port) {
+    : octave(toolkit, {"Text1", 1, 6, 3, "Invalid value (1-6)", false}, "oct"),
+      toolkit_(toolkit),
+      port_(port) {
   form.setTitle("Instrument selection");
   form.setClientSize(793, 430);
   instrulist.setBounds({8, 8, 777, 344});
@@ -101,7 +103,8 @@ const InstrumentBank::Cell& InstrumentDialog::cellAt(int program, int variation)
 void InstrumentDialog::ok() {
   std::string name = instrulist.text(row_ + 1, column_ + 1);
   if (name == kNoInstrument) {
-    toolkit_.messageBox("you must select a valid instrument", "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox("you must select a valid instrument", "error", ui::MsgButtons::Ok,
+                        ui::MsgIcon::Critical);
     return;
   }
   if (onChoose) onChoose({name, row_, cellAt(row_, column_).lsb});
@@ -120,7 +123,8 @@ void InstrumentDialog::pressed() {
   int program = instrulist.row() - 1, variation = instrulist.col() - 1;
   if (!preview.checked() || instrulist.text(program + 1, variation + 1) == kNoInstrument) return;
   port_.send(midi::controlChange(kPreviewChannel, midi::controller::kBankSelectMsb, 0));
-  port_.send(midi::controlChange(kPreviewChannel, midi::controller::kBankSelectLsb, cellAt(program, variation).lsb));
+  port_.send(
+      midi::controlChange(kPreviewChannel, midi::controller::kBankSelectLsb, cellAt(program, variation).lsb));
   port_.send(midi::programChange(kPreviewChannel, program));
   port_.send(midi::noteOn(kPreviewChannel, previewKey(), kPreviewVelocity));
 }

@@ -7,7 +7,6 @@ namespace qz::instruments {
 
 namespace {
 
-
 // What went wrong with one bank file, or nothing.
 struct BankReading {
   const std::string& path;
@@ -21,7 +20,8 @@ struct BankReading {
 std::string problemOf(const BankReading& r) {
   if (!r.readable) return "Cannot read " + r.path + ": " + r.result;
   if (r.skipped == 1) return r.path + ": 1 record could not be read and was left out.";
-  if (r.skipped > 1) return r.path + ": " + std::to_string(r.skipped) + " records could not be read and were left out.";
+  if (r.skipped > 1)
+    return r.path + ": " + std::to_string(r.skipped) + " records could not be read and were left out.";
   if (r.empty) return r.path + " holds no " + r.contents + ": " + r.result;
   return {};
 }
@@ -59,13 +59,14 @@ void Instruments::loadBanks() {
   for (const std::string& problem :
        {problemOf({drumPath, drumText.has_value(), drums.skipped, drums.kits.empty(), "drum kits",
                    "the drum kit list stays empty."}),
-        problemOf({instrumentPath, instrumentText.has_value(), instruments.skipped, holdsNoInstrument(instruments),
-                   "instruments", "the instrument table stays empty."})}) {
+        problemOf({instrumentPath, instrumentText.has_value(), instruments.skipped,
+                   holdsNoInstrument(instruments), "instruments", "the instrument table stays empty."})}) {
     if (problem.empty()) continue;
     if (!message.empty()) message += "\r\n";
     message += problem;
   }
-  if (!message.empty()) toolkit_.messageBox(message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
+  if (!message.empty())
+    toolkit_.messageBox(message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
 }
 
 void Instruments::open(int track) {

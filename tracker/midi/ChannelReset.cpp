@@ -15,12 +15,13 @@ void channelReset(OutputPort& port, int channel) {
     int value;
   };
   static constexpr ControllerValue kReset[] = {
-      {controller::kAllSoundOff, 0},  {controller::kAllNotesOff, 0},    {controller::kVolume, 127},
-      {controller::kPan, 64},         {controller::kModulation, 1},     {controller::kBrightness, 64},
-      {controller::kReverbSend, 40},  {controller::kChorusSend, 1},     {controller::kVariationSend, 1},
-      {controller::kAttackTime, 64},  {controller::kReleaseTime, 64},
+      {controller::kAllSoundOff, 0}, {controller::kAllNotesOff, 0},  {controller::kVolume, 127},
+      {controller::kPan, 64},        {controller::kModulation, 1},   {controller::kBrightness, 64},
+      {controller::kReverbSend, 40}, {controller::kChorusSend, 1},   {controller::kVariationSend, 1},
+      {controller::kAttackTime, 64}, {controller::kReleaseTime, 64},
   };
-  for (const ControllerValue& reset : kReset) port.send(controlChange(channel, reset.controller, reset.value));
+  for (const ControllerValue& reset : kReset)
+    port.send(controlChange(channel, reset.controller, reset.value));
 }
 
 void xgSetup(OutputPort& port) {

@@ -11,9 +11,8 @@ InputPort::~InputPort() {
 
 bool InputPort::open(int device) {
   close();
-  handle_ = system_.openInput(device, [this](std::uint32_t code, std::uint32_t param1, std::uint32_t /*param2*/) {
-    received(code, param1);
-  });
+  handle_ = system_.openInput(device, [this](std::uint32_t code, std::uint32_t param1,
+                                             std::uint32_t /*param2*/) { received(code, param1); });
   return handle_ != 0;
 }
 

@@ -9,8 +9,8 @@ constexpr int kFirstLane = 2;
 constexpr int kPitchLane = 11;
 // The controllers of lanes 2 to 10, in lane order.
 constexpr std::array<int, kPitchLane - kFirstLane> kLaneControllers = {
-    controller::kVolume,      controller::kPan,         controller::kModulation,
-    controller::kBrightness,  controller::kReverbSend,  controller::kChorusSend,
+    controller::kVolume,        controller::kPan,        controller::kModulation,
+    controller::kBrightness,    controller::kReverbSend, controller::kChorusSend,
     controller::kVariationSend, controller::kAttackTime, controller::kReleaseTime,
 };
 }  // namespace

@@ -66,10 +66,13 @@ class LongMessageSender {
   // Before the device closes: what it still sends is stopped (the device is
   // going anyway) and every header taken back, so the close can succeed.
   void release(Handle out) {
-    auto takeBack = [&] { forget([&](InFlight& message) { return message.out == out && takenBack(message); }); };
+    auto takeBack = [&] {
+      forget([&](InFlight& message) { return message.out == out && takenBack(message); });
+    };
     takeBack();
-    bool stillPlaying = std::any_of(inFlight_.begin(), inFlight_.end(),
-                                    [&](const std::unique_ptr<InFlight>& message) { return message->out == out; });
+    bool stillPlaying =
+        std::any_of(inFlight_.begin(), inFlight_.end(),
+                    [&](const std::unique_ptr<InFlight>& message) { return message->out == out; });
     if (!stillPlaying) return;
     driver_.reset(out);
     takeBack();

@@ -20,8 +20,8 @@ using Handle = std::uintptr_t;
 using Result = std::uint32_t;
 
 constexpr Result kOk = 0;
-constexpr int kDefaultOutput = -1;         // the system's default output device
-constexpr std::uint32_t kInputData = 0x3C3; // message code of a received short message
+constexpr int kDefaultOutput = -1;           // the system's default output device
+constexpr std::uint32_t kInputData = 0x3C3;  // message code of a received short message
 
 // Called on the driver's own thread for every input event. For code
 // kInputData, param1 is the received short message, packed (status byte

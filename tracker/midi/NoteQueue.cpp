@@ -19,7 +19,9 @@ int slotOfAppend(std::uint64_t appendNumber) {
 int nextSlot(int index) { return index + 1 == NoteQueue::kSlotCount ? NoteQueue::kFirstSlot : index + 1; }
 
 // The low byte of an append's number, kept in the slot above the message.
-std::uint32_t lapTag(std::uint64_t appendNumber) { return static_cast<std::uint32_t>(appendNumber & 0xFF) << 24; }
+std::uint32_t lapTag(std::uint64_t appendNumber) {
+  return static_cast<std::uint32_t>(appendNumber & 0xFF) << 24;
+}
 
 }  // namespace
 

@@ -34,9 +34,12 @@ void OutputPort::close() {
 
 const char* longStepName(LongStep step) {
   switch (step) {
-    case LongStep::Prepare: return "preparing header";
-    case LongStep::Send: return "sending long message";
-    case LongStep::Unprepare: return "unpreparing header";
+    case LongStep::Prepare:
+      return "preparing header";
+    case LongStep::Send:
+      return "sending long message";
+    case LongStep::Unprepare:
+      return "unpreparing header";
   }
   return "";
 }

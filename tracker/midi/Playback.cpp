@@ -12,7 +12,9 @@ namespace {
 // A stored note as it is played, and what ends it: a note-on of the same key
 // at velocity 0 on the note's channel.
 ShortMessage noteOnOf(const song::NoteEntry& entry) { return ShortMessage::fromPacked(entry.message()); }
-ShortMessage noteOffOf(const song::NoteEntry& entry) { return noteRelease(entry.status() & 0x0F, entry.noteNumber()); }
+ShortMessage noteOffOf(const song::NoteEntry& entry) {
+  return noteRelease(entry.status() & 0x0F, entry.noteNumber());
+}
 }  // namespace
 
 void PendingNoteOffs::clear() {

@@ -2,9 +2,9 @@
 // The playback engine: walks down the song one line per line period and
 // sends, for every active track, its active lanes and the notes of its note
 // columns. It keeps its own line; the song grid's cursor follows it, and a
-// cursor the user moves while playing moves it. It runs on the program's one loop: the loop asks nextDue() how
-// long it may sleep and calls onPass() when woken; due times stay on a fixed
-// grid (due += period), so a late line is followed by shorter waits.
+// cursor the user moves while playing moves it. It runs on the program's one loop: the loop asks nextDue()
+// how long it may sleep and calls onPass() when woken; due times stay on a fixed grid (due += period), so a
+// late line is followed by shorter waits.
 
 #include <array>
 #include <cstdint>

@@ -58,7 +58,9 @@ struct ShortMessage {
 
   // The message kind without its channel: kNoteOn, kControlChange...; a
   // system message (F0 and above) is its whole status byte.
-  constexpr std::uint8_t kind() const { return status >= 0xF0 ? status : static_cast<std::uint8_t>(status & 0xF0); }
+  constexpr std::uint8_t kind() const {
+    return status >= 0xF0 ? status : static_cast<std::uint8_t>(status & 0xF0);
+  }
   constexpr int channel() const { return status & 0x0F; }
   // The key and velocity of a note message.
   constexpr int key() const { return data1; }

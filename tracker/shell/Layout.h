@@ -5,10 +5,10 @@
 namespace qz::shell {
 
 struct WidthLayout {
-  int visibleTracks = 0;  // V
-  int gridWidth = 0;      // G: effect settings grid, header strip, scroll bar
-  int songGridWidth = 0;  // G + 18 (room for the vertical scroll bar)
-  int settingsLeft = 0;   // left edge of the settings column
+  int visibleTracks = 0;     // V
+  int gridWidth = 0;         // G: effect settings grid, header strip, scroll bar
+  int songGridWidth = 0;     // G + 18 (room for the vertical scroll bar)
+  int settingsLeft = 0;      // left edge of the settings column
   int secondColumnLeft = 0;  // the "Length" and "LPB" frames
 };
 

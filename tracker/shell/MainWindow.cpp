@@ -8,8 +8,8 @@
 namespace qz::shell {
 
 namespace {
-constexpr int kColumnWidth = 140;   // the settings column
-constexpr int kHalfWidth = 68;      // the paired frames ("BPM" | "Length")
+constexpr int kColumnWidth = 140;  // the settings column
+constexpr int kHalfWidth = 68;     // the paired frames ("BPM" | "Length")
 constexpr int kFieldHeight = 20;
 constexpr int kMinClientHeight = 530;
 constexpr int kButtonWidth = 52;  // the skin pictures' size
@@ -93,13 +93,12 @@ void MainWindow::buildMenus() {
   ui::MenuItem& help = bar.add("&Help");
   menus.menuhelp = &help.add("All you have to know");
   menus.menuabout = &help.add("About Quenzel");
-
 }
 
 void MainWindow::addControls() {
   // Frames first: they are drawn behind the controls they hold.
-  for (ui::Frame* f : {&durationFrame, &bpmFrame, &lengthFrame, &stepFrame, &lpbFrame, &xgFrame, &bookmarkFrame,
-                       &miscFrame, &controlsFrame}) {
+  for (ui::Frame* f : {&durationFrame, &bpmFrame, &lengthFrame, &stepFrame, &lpbFrame, &xgFrame,
+                       &bookmarkFrame, &miscFrame, &controlsFrame}) {
     form.add(*f);
   }
   for (ui::Frame* f : {&reverbFrame, &chorusFrame, &variationFrame}) form.add(*f, &xgFrame);
@@ -129,7 +128,8 @@ void MainWindow::addControls() {
   form.add(delbook, &bookmarkFrame);
   form.add(settings.strength.box, &miscFrame);
   form.add(settings.strength.updown, &miscFrame);
-  for (ui::CheckBox* c : {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
+  for (ui::CheckBox* c :
+       {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
     form.add(*c, &miscFrame);
   }
   form.add(playnotes, &controlsFrame);
@@ -198,7 +198,8 @@ void MainWindow::layOutSettings(int s) {
   settings.strength.box.setBounds({s + 8, 354, 40, kFieldHeight});
   settings.strength.updown.setBounds({s + 49, 354, 16, kFieldHeight});
   y = 376;
-  for (ui::CheckBox* c : {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
+  for (ui::CheckBox* c :
+       {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
     c->setBounds({s + 5, y, kColumnWidth - 7, 18});
     y += 18;
   }

@@ -30,22 +30,26 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.markModified(); }),
       instruments_(toolkit, main_.song, out_, main_.form),
       entry_(toolkit, main_.song, main_.progress),
-      effectSettings_(toolkit, main_.song, main_.progress,
-                      {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
+      effectSettings_(
+          toolkit, main_.song, main_.progress,
+          {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
       files_(toolkit, main_.song, main_.progress,
              {main_.settings, main_.bookmark, main_.reverb, main_.chorus, main_.variation},
              {[this] { lengthchange(); }, [this] { calcultime(); },
               [this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
-      export_(toolkit, main_.song, main_.progress, {main_.settings, main_.reverb, main_.chorus, main_.variation}),
-      bookmarks_(toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
-                 [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
-                 files::kMaxBookmarks),
+      export_(toolkit, main_.song, main_.progress,
+              {main_.settings, main_.reverb, main_.chorus, main_.variation}),
+      bookmarks_(
+          toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
+          [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
+          files::kMaxBookmarks),
       edit_(toolkit, main_.song, main_.form),
       input_(midi),
       form8_(toolkit, main_.settings.realtime),
       transport_({toolkit, midi, main_.song, out_, input_, main_.form, main_.playnotes, main_.recordnotes,
                   recordSettings(main_.settings), main_.settings.begin, form8_.before.box, form8_.metronome}),
-      piano_(input_, {[this] { transport_.toggleStepRecording(); }, [this] { transport_.notes().emptyCellAtCursor(); },
+      piano_(input_, {[this] { transport_.toggleStepRecording(); },
+                      [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
       gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.curs,
                    *main_.form.menuBar().find("Edit")}) {
@@ -132,8 +136,9 @@ void Tracker::getinputid() {
   ui_.hide(form2_.form);
   if (!writeInputLine(configPath(), inputDevice_)) {
     // The choice still holds for this run; only remembering it failed.
-    ui_.messageBox("Cannot write " + configPath() + ": the input device will be asked again at the next start.",
-                   texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
+    ui_.messageBox(
+        "Cannot write " + configPath() + ": the input device will be asked again at the next start.",
+        texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
   }
   initialisation();
 }

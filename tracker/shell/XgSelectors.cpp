@@ -6,7 +6,11 @@ namespace qz::shell {
 
 XgSelectors::XgSelectors(midi::OutputPort& port, ui::ListControl& reverb, ui::ListControl& chorus,
                          ui::ListControl& variation, std::function<void()> markModified)
-    : port_(port), reverb_(reverb), chorus_(chorus), variation_(variation), markModified_(std::move(markModified)) {
+    : port_(port),
+      reverb_(reverb),
+      chorus_(chorus),
+      variation_(variation),
+      markModified_(std::move(markModified)) {
   using midi::XgEffect;
   for (auto [effect, list] : {std::pair{XgEffect::Reverb, &reverb_}, std::pair{XgEffect::Chorus, &chorus_},
                               std::pair{XgEffect::Variation, &variation_}}) {

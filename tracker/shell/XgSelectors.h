@@ -13,8 +13,8 @@ namespace qz::shell {
 
 class XgSelectors {
  public:
-  XgSelectors(midi::OutputPort& port, ui::ListControl& reverb, ui::ListControl& chorus, ui::ListControl& variation,
-              std::function<void()> markModified);
+  XgSelectors(midi::OutputPort& port, ui::ListControl& reverb, ui::ListControl& chorus,
+              ui::ListControl& variation, std::function<void()> markModified);
 
   // Back to the first entries, the synthesizer's types after XG System On.
   void selectFirstEntries();

@@ -29,7 +29,8 @@ long hexValue(std::string_view s) {
 
 NoteEntry NoteEntry::note(int status, int noteNumber, int velocity) {
   return NoteEntry(kNoteFlag | static_cast<std::uint32_t>((velocity & 0x7F) << 16) |
-                   static_cast<std::uint32_t>((noteNumber & 0x7F) << 8) | static_cast<std::uint32_t>(status & 0xFF));
+                   static_cast<std::uint32_t>((noteNumber & 0x7F) << 8) |
+                   static_cast<std::uint32_t>(status & 0xFF));
 }
 
 NoteEntry NoteEntry::fromText(std::string_view text) {
@@ -57,8 +58,8 @@ std::string NoteEntry::text() const {
 }
 
 std::string_view noteName(int noteNumber) {
-  static constexpr std::string_view kNames[12] = {"C  ", "C#", "D  ", "D#", "E  ", "F  ",
-                                                  "F#", "G  ", "G#", "A  ", "A#", "B  "};
+  static constexpr std::string_view kNames[12] = {"C  ", "C#",  "D  ", "D#",  "E  ", "F  ",
+                                                  "F#",  "G  ", "G#",  "A  ", "A#",  "B  "};
   return kNames[((noteNumber % 12) + 12) % 12];
 }
 

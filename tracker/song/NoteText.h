@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace qz::song {
 
 class NoteEntry {

@@ -4,8 +4,8 @@
 
 namespace qz::texts {
 
-constexpr const char* kAppTitle = "Quenzel";        // title of message boxes without their own
-constexpr const char* kWindowTitle = "Quenzel 2.1"; // main window and About box
+constexpr const char* kAppTitle = "Quenzel";         // title of message boxes without their own
+constexpr const char* kWindowTitle = "Quenzel 2.1";  // main window and About box
 constexpr const char* kConfigFile = "mtconfig.ini";
 constexpr const char* kHelpFile = "readme.htm";
 
@@ -34,7 +34,8 @@ constexpr const char* kBookmarkTitle = "Add a bookmark";
 constexpr const char* kBookmarkDefault = "bookmark";
 constexpr const char* kNoBookmarkName = "You must enter a valide bookmark name";
 constexpr const char* kBookmarkNameOnOneLine = "A bookmark name must fit on one line.";
-constexpr const char* kTooManyBookmarks = "This song holds as many bookmarks as a song can: delete one first.";
+constexpr const char* kTooManyBookmarks =
+    "This song holds as many bookmarks as a song can: delete one first.";
 constexpr const char* kNoBookmarkChosen = "You must first select a bookmark";
 
 // ---- the Edit menu
@@ -57,6 +58,7 @@ constexpr const char* kExportFilter = "midi file (*.mid)|*.mid";
 constexpr const char* kExportCaption = "exporting...";
 // Followed by the file's path, a line break and the reason.
 constexpr const char* kCannotExport = "Cannot export the song to ";
-constexpr const char* kExportFileUnchanged = "No file was written under that name; an earlier file of that name is unchanged.";
+constexpr const char* kExportFileUnchanged =
+    "No file was written under that name; an earlier file of that name is unchanged.";
 
 }  // namespace qz::texts

@@ -31,7 +31,7 @@ enum class Change {
   Bounds,
   Visible,
   Enabled,
-  Text,       // text, caption or title
+  Text,  // text, caption or title
   TextColor,
   Value,      // value of an up/down, scroll bar or progress bar; check state
   Range,      // minimum/maximum
@@ -39,11 +39,11 @@ enum class Change {
   Selection,  // selected list entry
   Picture,
   Focus,
-  Redraw,     // a grid's redraw switch was turned back on
-  Layout,     // a grid's rows, columns or widths
-  Scroll,     // a grid's first visible row or column
-  Cursor,     // a grid's current cell or selection
-  Menu,       // a form's menu bar or one of its entries
+  Redraw,  // a grid's redraw switch was turned back on
+  Layout,  // a grid's rows, columns or widths
+  Scroll,  // a grid's first visible row or column
+  Cursor,  // a grid's current cell or selection
+  Menu,    // a form's menu bar or one of its entries
 };
 
 class ControlPeer {

@@ -10,7 +10,7 @@
 namespace qz::ui {
 
 namespace {
-constexpr int kInline = 7;               // longest text kept inside the cell
+constexpr int kInline = 7;                 // longest text kept inside the cell
 constexpr unsigned char kLongMark = 0x0F;  // length nibble of a text that lives outside
 constexpr int kScrollBarSize = 17;
 constexpr std::size_t kMaxPalette = 0xFFFF;
@@ -52,7 +52,9 @@ struct Grid::SetCells {
 };
 
 Grid::Grid(std::string name)
-    : Control(std::move(name)), setCells_(std::make_unique<SetCells>()), longTexts_(std::make_unique<LongTexts>()) {
+    : Control(std::move(name)),
+      setCells_(std::make_unique<SetCells>()),
+      longTexts_(std::make_unique<LongTexts>()) {
   resize(2, 2);
 }
 
@@ -134,7 +136,8 @@ void Grid::resize(int rows, int cols) {
   // user's move does: the leave event still sees the old cell, so an entry
   // open there is closed for that cell, and the enter event sees the cell
   // the cursor lands on.
-  bool cursorLosesCell = !cells_.empty() && (clampIndex(row_, rows) != row_ || clampIndex(col_, cols) != col_);
+  bool cursorLosesCell =
+      !cells_.empty() && (clampIndex(row_, rows) != row_ || clampIndex(col_, cols) != col_);
   if (cursorLosesCell && onLeaveCell) onLeaveCell();
   const int rowBefore = row_, colBefore = col_;
   auto releaseLong = [this](const Cell& c) {
@@ -144,7 +147,8 @@ void Grid::resize(int rows, int cols) {
   const int stored = source_ ? 1 : cols;
   if (stored == oldStored && !cells_.empty()) {
     // Rows only: row-major storage grows or shrinks at its end.
-    for (std::size_t i = static_cast<std::size_t>(rows) * stored; i < cells_.size(); ++i) releaseLong(cells_[i]);
+    for (std::size_t i = static_cast<std::size_t>(rows) * stored; i < cells_.size(); ++i)
+      releaseLong(cells_[i]);
     cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stored));
   } else {
     std::vector<Cell> next(static_cast<std::size_t>(rows) * static_cast<std::size_t>(stored));
@@ -161,7 +165,8 @@ void Grid::resize(int rows, int cols) {
     cells_.swap(next);
   }
   if (source_) {
-    for (std::size_t c = static_cast<std::size_t>(cols); c < headerCells_.size(); ++c) releaseLong(headerCells_[c]);
+    for (std::size_t c = static_cast<std::size_t>(cols); c < headerCells_.size(); ++c)
+      releaseLong(headerCells_[c]);
     headerCells_.resize(static_cast<std::size_t>(cols));
     auto& set = setCells_->cells;
     for (auto it = set.begin(); it != set.end();) {
@@ -258,7 +263,9 @@ Color Grid::foreColor(int row, int col) const {
 Color Grid::backColor(int row, int col) const {
   return fromSource(row, col) ? source_->cellBackColor(row, col) : palette_[cell(row, col).back];
 }
-Align Grid::align(int row, int col) const { return fromSource(row, col) ? Align::Left : cell(row, col).align(); }
+Align Grid::align(int row, int col) const {
+  return fromSource(row, col) ? Align::Left : cell(row, col).align();
+}
 
 void Grid::setForeColor(int row, int col, Color c) {
   if (fromSource(row, col) && source_->cellForeColor(row, col) == c) return;
@@ -445,15 +452,32 @@ void Grid::userKeyDown(int key, bool shift) {
   int col = shift ? colSel_ : col_;
   int page = visibleRows();
   switch (key) {
-    case key::Up: --row; break;
-    case key::Down: ++row; break;
-    case key::Left: --col; break;
-    case key::Right: ++col; break;
-    case key::PageUp: row -= page; break;
-    case key::PageDown: row += page; break;
-    case key::Home: col = 1; break;
-    case key::End: col = cols_ - 1; break;
-    default: return;
+    case key::Up:
+      --row;
+      break;
+    case key::Down:
+      ++row;
+      break;
+    case key::Left:
+      --col;
+      break;
+    case key::Right:
+      ++col;
+      break;
+    case key::PageUp:
+      row -= page;
+      break;
+    case key::PageDown:
+      row += page;
+      break;
+    case key::Home:
+      col = 1;
+      break;
+    case key::End:
+      col = cols_ - 1;
+      break;
+    default:
+      return;
   }
   row = clampRow(row);
   col = clampCol(col);

@@ -186,9 +186,9 @@ class Grid : public Control {
   int rows_ = 2, cols_ = 2;
   std::vector<Cell> cells_;  // row-major, storedCols() per row
   const GridSource* source_ = nullptr;
-  std::vector<Cell> headerCells_;     // with a source: row 0
-  std::unique_ptr<SetCells> setCells_;  // with a source: cells set through the grid
-  std::unique_ptr<LongTexts> longTexts_;  // texts too long to sit in a cell
+  std::vector<Cell> headerCells_;              // with a source: row 0
+  std::unique_ptr<SetCells> setCells_;         // with a source: cells set through the grid
+  std::unique_ptr<LongTexts> longTexts_;       // texts too long to sit in a cell
   std::vector<Color> palette_{kDefaultColor};  // index 0: the default colour
   std::vector<int> widths_;
   int defaultWidth_ = 960;

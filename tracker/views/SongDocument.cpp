@@ -10,8 +10,8 @@ namespace qz::song {
 
 namespace {
 
-constexpr const char* kLaneNames[kLaneCount + 1] = {"",       "Instrument", "Volume",    "Pan",
-                                                    "Modulation", "Brightness", "Reverb", "Chorus",
+constexpr const char* kLaneNames[kLaneCount + 1] = {"",           "Instrument", "Volume",  "Pan",
+                                                    "Modulation", "Brightness", "Reverb",  "Chorus",
                                                     "Variation",  "Attack",     "Release", "Pitch"};
 // Value every lane of a new track starts with (lane 1: program 0).
 constexpr int kLaneDefaults[kLaneCount + 1] = {0, 0, 127, 64, 1, 64, 40, 1, 1, 64, 64, 64};
@@ -111,7 +111,8 @@ ui::Color SongDocument::cellForeColor(int row, int col) const {
   const int t = trackOfColumn(col);
   if (t > trackCount() || row > length()) return ui::kDefaultColor;
   if (col == effectColumnOf(t)) {
-    return lanes.key(t, track[static_cast<std::size_t>(t)].shownLane, row) ? kKeyValueColor : ui::kDefaultColor;
+    return lanes.key(t, track[static_cast<std::size_t>(t)].shownLane, row) ? kKeyValueColor
+                                                                           : ui::kDefaultColor;
   }
   const NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
   return e.isNote() ? velocityColor(e.velocity()) : ui::kDefaultColor;
@@ -166,8 +167,8 @@ void SongDocument::createTrack(TrackKind kind, Progress& progress) {
   track[t].kind = kind;
   track[t].channel = kind == TrackKind::Drum ? kDrumChannel : t - 2;
   {
-    ProgressScope scope(progress, kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...",
-                        1);
+    ProgressScope scope(progress,
+                        kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...", 1);
     applyTrackLayout();
     tracks.setCols(tracks.cols() + 9);
     effects.setCols(effects.cols() + 3);
@@ -187,8 +188,9 @@ void SongDocument::createTrack(TrackKind kind, Progress& progress) {
 
 void SongDocument::fillTrackHeader(int t, TrackKind kind) {
   channels.setColWidth(t, kTitleTwips);
-  channels.setText(0, t, std::string(kind == TrackKind::Drum ? "DRUM TRACK " : "INTRUMENT TRACK ") + " " +
-                             std::to_string(t));
+  channels.setText(
+      0, t,
+      std::string(kind == TrackKind::Drum ? "DRUM TRACK " : "INTRUMENT TRACK ") + " " + std::to_string(t));
   channels.setForeColor(0, t, kTitleText);
   channels.setBackColor(0, t, kind == TrackKind::Drum ? kDrumTitleBack : kInstrumentTitleBack);
   channels.setAlign(0, t, ui::Align::Center);
@@ -360,9 +362,7 @@ void SongDocument::writeStop(int t, int column, int line) {
   model.setNote(t, column, line, NoteEntry::stop());
 }
 
-void SongDocument::clearNote(int t, int column, int line) {
-  model.setNote(t, column, line, NoteEntry());
-}
+void SongDocument::clearNote(int t, int column, int line) { model.setNote(t, column, line, NoteEntry()); }
 
 // ---- free helpers
 

@@ -27,7 +27,8 @@ double cpuMilliseconds() {
   FILETIME created, exited, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
   auto ms = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           10000.0;
   };
   return ms(kernel) + ms(user);
 }
@@ -67,7 +68,8 @@ class RunUntil : public qz::ui::LoopClient {
     tracker_.onLoopPass();
     if (due && tracker_.nextDueTime() != due) lineReached(*due, entered);
     last_ = {microseconds(), 0};
-    bool done = until_ ? static_cast<std::int32_t>(tracker_.now() - *until_) >= 0 : !tracker_.player().playing();
+    bool done =
+        until_ ? static_cast<std::int32_t>(tracker_.now() - *until_) >= 0 : !tracker_.player().playing();
     if (done) toolkit_.quit(0);
   }
   std::optional<std::uint32_t> nextDueTime() override { return until_ ? until_ : tracker_.nextDueTime(); }
@@ -82,9 +84,9 @@ class RunUntil : public qz::ui::LoopClient {
 
   struct Causes {
     int lines = 0, late = 0;
-    int longWait = 0;     // a wait on messages (and what followed it) ran past the line
-    int shortSleep = 0;   // a short sleep of the final approach ran past the line
-    int catchingUp = 0;   // due while an earlier late line was still being caught up
+    int longWait = 0;    // a wait on messages (and what followed it) ran past the line
+    int shortSleep = 0;  // a short sleep of the final approach ran past the line
+    int catchingUp = 0;  // due while an earlier late line was still being caught up
   };
   const Causes& causes() const { return causes_; }
 
@@ -160,10 +162,12 @@ int main(int argc, char** argv) {
     RunUntil playing(tracker, toolkit, std::nullopt);
     toolkit.run(playing);
     const RunUntil::Causes& c = playing.causes();
-    std::printf("phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu late %d long_wait %d short_sleep %d catching_up %d\n",
-                hidden ? "hidden" : "shown", static_cast<unsigned long>(origin), tracker.player().period(),
-                cpuMilliseconds() - cpu, static_cast<unsigned long>(GetTickCount() - wall), c.late, c.longWait,
-                c.shortSleep, c.catchingUp);
+    std::printf(
+        "phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu late %d long_wait %d short_sleep %d "
+        "catching_up %d\n",
+        hidden ? "hidden" : "shown", static_cast<unsigned long>(origin), tracker.player().period(),
+        cpuMilliseconds() - cpu, static_cast<unsigned long>(GetTickCount() - wall), c.late, c.longWait,
+        c.shortSleep, c.catchingUp);
     std::fflush(stdout);
   }
   return 0;

@@ -21,7 +21,8 @@ double cpuMilliseconds() {
   FILETIME created, exited, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
   auto ms = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+    return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           10000.0;
   };
   return ms(kernel) + ms(user);
 }
@@ -29,7 +30,8 @@ double cpuMilliseconds() {
 // Runs the tracker's own loop until playback has ended, then leaves it.
 class UntilStopped : public qz::ui::LoopClient {
  public:
-  UntilStopped(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit) : tracker_(tracker), toolkit_(toolkit) {}
+  UntilStopped(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit)
+      : tracker_(tracker), toolkit_(toolkit) {}
   void onLoopPass() override {
     tracker_.onLoopPass();
     if (!tracker_.player().playing()) toolkit_.quit(0);
@@ -80,8 +82,9 @@ void phase(const char* name, qz::shell::Tracker& tracker, Loop&& loop) {
   song.tracks.userKeyDown(kCtrlKey);  // "Play from beginning" is on
   std::uint32_t origin = *tracker.nextDueTime() - static_cast<std::uint32_t>(tracker.player().period());
   loop();
-  std::printf("phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu\n", name, static_cast<unsigned long>(origin),
-              tracker.player().period(), cpuMilliseconds() - cpu, static_cast<unsigned long>(GetTickCount() - wall));
+  std::printf("phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu\n", name,
+              static_cast<unsigned long>(origin), tracker.player().period(), cpuMilliseconds() - cpu,
+              static_cast<unsigned long>(GetTickCount() - wall));
   std::fflush(stdout);
 }
 
@@ -103,7 +106,8 @@ int main(int argc, char** argv) {
   w.settings.length.check();
   qz::song::SongDocument& song = w.song;
   for (int t = 1; t <= song.trackCount(); ++t) {
-    for (int lane = qz::song::kVolume; lane <= qz::song::kLaneCount; ++lane) song.effects.userClick(lane, 3 * t - 2);
+    for (int lane = qz::song::kVolume; lane <= qz::song::kLaneCount; ++lane)
+      song.effects.userClick(lane, 3 * t - 2);
   }
   w.settings.begin.setChecked(true);
   std::printf("song tracks %d lines %d\n", song.trackCount(), song.length());

@@ -5,9 +5,6 @@
 namespace OrvLib {
 
 // Native tools have no message box: the message goes to the error stream.
-void Exception::show() const
-{
-    std::fprintf(stderr, "Error: %s\n", message_.c_str());
-}
+void Exception::show() const { std::fprintf(stderr, "Error: %s\n", message_.c_str()); }
 
 }  // namespace OrvLib

@@ -6,11 +6,10 @@
 
 namespace OrvLib {
 
-String modulePath()
-{
-    char path[kBoundedTextLength + 1];
-    ssize_t length = ::readlink("/proc/self/exe", path, kBoundedTextLength);
-    return length > 0 ? String(path, static_cast<int>(length)) : String();
+String modulePath() {
+  char path[kBoundedTextLength + 1];
+  ssize_t length = ::readlink("/proc/self/exe", path, kBoundedTextLength);
+  return length > 0 ? String(path, static_cast<int>(length)) : String();
 }
 
 }  // namespace OrvLib

@@ -6,14 +6,10 @@ namespace OrvLib {
 
 // The native build reads and writes packages as plain bytes: no code page
 // has double-byte characters there.
-bool isLeadByte(char)
-{
-    return false;
-}
+bool isLeadByte(char) { return false; }
 
-int formatText(char* buffer, int capacity, const char* pattern, va_list arguments)
-{
-    return std::vsnprintf(buffer, capacity, pattern, arguments);
+int formatText(char* buffer, int capacity, const char* pattern, va_list arguments) {
+  return std::vsnprintf(buffer, capacity, pattern, arguments);
 }
 
 }  // namespace OrvLib

@@ -4,10 +4,9 @@
 
 namespace OrvLib {
 
-void Exception::show() const
-{
-    HWND owner = GetLastActivePopup(GetActiveWindow());
-    MessageBoxA(owner, message_.c_str(), "Error", MB_OK | MB_ICONERROR);
+void Exception::show() const {
+  HWND owner = GetLastActivePopup(GetActiveWindow());
+  MessageBoxA(owner, message_.c_str(), "Error", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace OrvLib

@@ -36,28 +36,28 @@ bool deleteFolderTree(InstallSystem& system, const String& path);
 bool emptyFolderExcept(InstallSystem& system, const String& path, const String& keptName);
 
 class Folders {
-public:
-    Folders(InstallSystem& system, const String& destination) : system_(system), destination_(destination) {}
+ public:
+  Folders(InstallSystem& system, const String& destination) : system_(system), destination_(destination) {}
 
-    // The folder of a destination type, looked up the first time it is
-    // asked for; a folder the system cannot name is "Unable to determine
-    // path.", a type outside the table "Unknown destination type.".
-    const String& base(std::int32_t destinationType);
+  // The folder of a destination type, looked up the first time it is
+  // asked for; a folder the system cannot name is "Unable to determine
+  // path.", a type outside the table "Unknown destination type.".
+  const String& base(std::int32_t destinationType);
 
-    const String& windows() { return base(static_cast<std::int32_t>(DestinationType::Windows)); }
-    const String& system() { return base(static_cast<std::int32_t>(DestinationType::System)); }
-    const String& temporary() { return base(static_cast<std::int32_t>(DestinationType::Temporary)); }
-    const String& destination() const { return destination_; }
+  const String& windows() { return base(static_cast<std::int32_t>(DestinationType::Windows)); }
+  const String& system() { return base(static_cast<std::int32_t>(DestinationType::System)); }
+  const String& temporary() { return base(static_cast<std::int32_t>(DestinationType::Temporary)); }
+  const String& destination() const { return destination_; }
 
-private:
-    static constexpr int kDestinationTypes = 7;
+ private:
+  static constexpr int kDestinationTypes = 7;
 
-    String lookUp(std::int32_t destinationType);
+  String lookUp(std::int32_t destinationType);
 
-    InstallSystem& system_;
-    String destination_;
-    String bases_[kDestinationTypes];
-    bool known_[kDestinationTypes] = {};
+  InstallSystem& system_;
+  String destination_;
+  String bases_[kDestinationTypes];
+  bool known_[kDestinationTypes] = {};
 };
 
 }  // namespace setup

@@ -10,84 +10,67 @@ namespace setup {
 
 namespace {
 
-bool isSeparator(char character)
-{
-    return character == '\\' || character == '/';
-}
+bool isSeparator(char character) { return character == '\\' || character == '/'; }
 
-bool isDriveLetter(char character)
-{
-    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
+bool isDriveLetter(char character) {
+  return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
 }
 
 // Bytes of the character at position: two for a double-byte character,
 // whose second byte may look like "\".
-int characterWidth(const String& text, int position)
-{
-    return OrvLib::isLeadByte(text[position]) && position + 1 < text.length() ? 2 : 1;
+int characterWidth(const String& text, int position) {
+  return OrvLib::isLeadByte(text[position]) && position + 1 < text.length() ? 2 : 1;
 }
 
 // The names between separators from position start on; empty names (runs
 // of separators, a trailing one) are dropped.
-std::vector<String> namesOf(const String& path, int start)
-{
-    std::vector<String> names;
-    int nameStart = start;
-    for (int at = start; at <= path.length();) {
-        if (at < path.length() && !isSeparator(path[at])) {
-            at += characterWidth(path, at);
-            continue;
-        }
-        if (at > nameStart)
-            names.push_back(String(path.c_str() + nameStart, at - nameStart));
-        nameStart = ++at;
+std::vector<String> namesOf(const String& path, int start) {
+  std::vector<String> names;
+  int nameStart = start;
+  for (int at = start; at <= path.length();) {
+    if (at < path.length() && !isSeparator(path[at])) {
+      at += characterWidth(path, at);
+      continue;
     }
-    return names;
+    if (at > nameStart) names.push_back(String(path.c_str() + nameStart, at - nameStart));
+    nameStart = ++at;
+  }
+  return names;
 }
 
 // A name Windows takes as it is written. It would silently drop a trailing
 // dot or blank, so "Program Files." would be Program Files.
-bool isPlainName(const String& name)
-{
-    char last = name[name.length() - 1];
-    return isSafeFileName(name) && last != '.' && last != ' ';
+bool isPlainName(const String& name) {
+  char last = name[name.length() - 1];
+  return isSafeFileName(name) && last != '.' && last != ' ';
 }
 
-char lowered(char character)
-{
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+char lowered(char character) {
+  return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
 // Letters in one case, double-byte characters as they are.
 // Built in one buffer: a String allocates anew on every append, which would
 // make this quadratic in the path's length.
-String folded(const String& path)
-{
-    if (path.isEmpty())
-        return path;
-    std::vector<char> result(path.c_str(), path.c_str() + path.length());
-    for (int at = 0; at < path.length();) {
-        int width = characterWidth(path, at);
-        if (width == 1)
-            result[at] = lowered(path[at]);
-        at += width;
-    }
-    return String(result.data(), static_cast<int>(result.size()));
+String folded(const String& path) {
+  if (path.isEmpty()) return path;
+  std::vector<char> result(path.c_str(), path.c_str() + path.length());
+  for (int at = 0; at < path.length();) {
+    int width = characterWidth(path, at);
+    if (width == 1) result[at] = lowered(path[at]);
+    at += width;
+  }
+  return String(result.data(), static_cast<int>(result.size()));
 }
 
-bool isDriveRoot(const String& canonical)
-{
-    return canonical.length() == 3;
-}
+bool isDriveRoot(const String& canonical) { return canonical.length() == 3; }
 
-int lastSeparator(const String& canonical)
-{
-    int last = 2;
-    for (int at = 3; at < canonical.length(); at += characterWidth(canonical, at)) {
-        if (canonical[at] == '\\')
-            last = at;
-    }
-    return last;
+int lastSeparator(const String& canonical) {
+  int last = 2;
+  for (int at = 3; at < canonical.length(); at += characterWidth(canonical, at)) {
+    if (canonical[at] == '\\') last = at;
+  }
+  return last;
 }
 
 // How far a protected folder reaches: a product folder may never be one,
@@ -95,8 +78,8 @@ int lastSeparator(const String& canonical)
 enum class Reach { ItselfAndHolders, AndBelow };
 
 struct ProtectedFolder {
-    String canonical;
-    Reach reach;
+  String canonical;
+  Reach reach;
 };
 
 // The shell's special folders of the current user and of all users.
@@ -164,153 +147,128 @@ constexpr const char* kProfileListKey = "Software\\Microsoft\\Windows NT\\Curren
 constexpr int kProfileFolder = 0x28;
 
 class ProtectedFolderList {
-public:
-    explicit ProtectedFolderList(InstallSystem& system) : system_(system) {}
+ public:
+  explicit ProtectedFolderList(InstallSystem& system) : system_(system) {}
 
-    // A folder the system cannot name protects nothing.
-    void add(const String& folder, Reach reach = Reach::ItselfAndHolders)
-    {
-        String canonical = canonicalFolder(system_, folder);
-        if (!canonical.isEmpty())
-            folders_.push_back({canonical, reach});
-    }
+  // A folder the system cannot name protects nothing.
+  void add(const String& folder, Reach reach = Reach::ItselfAndHolders) {
+    String canonical = canonicalFolder(system_, folder);
+    if (!canonical.isEmpty()) folders_.push_back({canonical, reach});
+  }
 
-    const std::vector<ProtectedFolder>& folders() const { return folders_; }
+  const std::vector<ProtectedFolder>& folders() const { return folders_; }
 
-private:
-    InstallSystem& system_;
-    std::vector<ProtectedFolder> folders_;
+ private:
+  InstallSystem& system_;
+  std::vector<ProtectedFolder> folders_;
 };
 
-String withoutTrailingBackslash(const String& folder)
-{
-    return !folder.isEmpty() && folder[folder.length() - 1] == '\\' ? folder.mid(0, folder.length() - 1) : folder;
+String withoutTrailingBackslash(const String& folder) {
+  return !folder.isEmpty() && folder[folder.length() - 1] == '\\' ? folder.mid(0, folder.length() - 1)
+                                                                  : folder;
 }
 
 // The folders that hold every user's profile: the registry's, and the one
 // holding the current user's profile.
-std::vector<String> profileFolders(InstallSystem& system)
-{
-    std::vector<String> folders;
-    std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kProfileListKey);
-    String listed;
-    if (key && key->readText("ProfilesDirectory", listed, OrvLib::kBoundedTextLength + 1)) {
-        String canonical = canonicalFolder(system, system.expandEnvironment(listed));
-        if (!canonical.isEmpty())
-            folders.push_back(canonical);
-    }
-    String profile = canonicalFolder(system, system.specialFolder(kProfileFolder));
-    if (!profile.isEmpty() && !isDriveRoot(profile))
-        folders.push_back(parentFolder(profile));
-    return folders;
+std::vector<String> profileFolders(InstallSystem& system) {
+  std::vector<String> folders;
+  std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kProfileListKey);
+  String listed;
+  if (key && key->readText("ProfilesDirectory", listed, OrvLib::kBoundedTextLength + 1)) {
+    String canonical = canonicalFolder(system, system.expandEnvironment(listed));
+    if (!canonical.isEmpty()) folders.push_back(canonical);
+  }
+  String profile = canonicalFolder(system, system.specialFolder(kProfileFolder));
+  if (!profile.isEmpty() && !isDriveRoot(profile)) folders.push_back(parentFolder(profile));
+  return folders;
 }
 
-std::vector<ProtectedFolder> protectedFolders(InstallSystem& system, const std::vector<String>& profiles)
-{
-    ProtectedFolderList list(system);
-    list.add(system.windowsFolder(), Reach::AndBelow);
-    list.add(system.systemFolder(), Reach::AndBelow);
-    for (int folder : kSystemShellFolders)
-        list.add(system.specialFolder(folder), Reach::AndBelow);
-    for (int folder : kShellFolders)
-        list.add(system.specialFolder(folder));
-    list.add(programFilesFolder(system));
-    for (const char* value : kProgramFolderValues)
-        list.add(machineText(system, value));
-    for (const char* variable : kSharedFolderVariables)
-        list.add(system.expandEnvironment(variable));
-    for (const String& folder : profiles)
-        list.add(folder);
-    // The temp folder is everyone's; setup deletes its own below it when
-    // it ends, and with it anything installed there.
-    String temp = system.tempPath();
-    if (!temp.isEmpty()) {
-        list.add(withoutTrailingBackslash(temp));
-        list.add(temp + "pl_temp", Reach::AndBelow);
-    }
-    return list.folders();
+std::vector<ProtectedFolder> protectedFolders(InstallSystem& system, const std::vector<String>& profiles) {
+  ProtectedFolderList list(system);
+  list.add(system.windowsFolder(), Reach::AndBelow);
+  list.add(system.systemFolder(), Reach::AndBelow);
+  for (int folder : kSystemShellFolders) list.add(system.specialFolder(folder), Reach::AndBelow);
+  for (int folder : kShellFolders) list.add(system.specialFolder(folder));
+  list.add(programFilesFolder(system));
+  for (const char* value : kProgramFolderValues) list.add(machineText(system, value));
+  for (const char* variable : kSharedFolderVariables) list.add(system.expandEnvironment(variable));
+  for (const String& folder : profiles) list.add(folder);
+  // The temp folder is everyone's; setup deletes its own below it when
+  // it ends, and with it anything installed there.
+  String temp = system.tempPath();
+  if (!temp.isEmpty()) {
+    list.add(withoutTrailingBackslash(temp));
+    list.add(temp + "pl_temp", Reach::AndBelow);
+  }
+  return list.folders();
 }
 
-bool isProtected(InstallSystem& system, const String& canonical)
-{
-    if (isDriveRoot(canonical))
-        return true;
-    std::vector<String> profiles = profileFolders(system);
-    for (const ProtectedFolder& kept : protectedFolders(system, profiles)) {
-        if (isSameOrBelow(kept.canonical, canonical))
-            return true;
-        if (kept.reach == Reach::AndBelow && isSameOrBelow(canonical, kept.canonical))
-            return true;
-    }
-    // Every user's profile: a folder in a profiles folder.
-    String parent = parentFolder(canonical);
-    for (const String& folder : profiles) {
-        if (isSameName(parent, folder))
-            return true;
-    }
-    return false;
+bool isProtected(InstallSystem& system, const String& canonical) {
+  if (isDriveRoot(canonical)) return true;
+  std::vector<String> profiles = profileFolders(system);
+  for (const ProtectedFolder& kept : protectedFolders(system, profiles)) {
+    if (isSameOrBelow(kept.canonical, canonical)) return true;
+    if (kept.reach == Reach::AndBelow && isSameOrBelow(canonical, kept.canonical)) return true;
+  }
+  // Every user's profile: a folder in a profiles folder.
+  String parent = parentFolder(canonical);
+  for (const String& folder : profiles) {
+    if (isSameName(parent, folder)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-String plainFolderPath(const String& path)
-{
-    // Windows' file calls take no longer path (MAX_PATH less its NUL), and
-    // checking the length first keeps the work on any argument linear.
-    constexpr int kLongestPath = 259;
-    if (path.length() > kLongestPath || path.length() < 3 || !isDriveLetter(path[0]) || path[1] != ':' || !isSeparator(path[2]))
-        return String();
-    // Drive letters are one letter in either case: written as capitals.
-    char drive = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];
-    String plain = String::format("%c:\\", drive);
-    std::vector<String> names = namesOf(path, 3);
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        if (!isPlainName(names[index]))
-            return String();
-        plain += index == 0 ? names[index] : "\\" + names[index];
-    }
-    return plain;
+String plainFolderPath(const String& path) {
+  // Windows' file calls take no longer path (MAX_PATH less its NUL), and
+  // checking the length first keeps the work on any argument linear.
+  constexpr int kLongestPath = 259;
+  if (path.length() > kLongestPath || path.length() < 3 || !isDriveLetter(path[0]) || path[1] != ':' ||
+      !isSeparator(path[2]))
+    return String();
+  // Drive letters are one letter in either case: written as capitals.
+  char drive = path[0] >= 'a' && path[0] <= 'z' ? static_cast<char>(path[0] - 'a' + 'A') : path[0];
+  String plain = String::format("%c:\\", drive);
+  std::vector<String> names = namesOf(path, 3);
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (!isPlainName(names[index])) return String();
+    plain += index == 0 ? names[index] : "\\" + names[index];
+  }
+  return plain;
 }
 
-String canonicalFolder(InstallSystem& system, const String& path)
-{
-    String plain = plainFolderPath(path);
-    return plain.isEmpty() ? String() : plainFolderPath(system.longFullPath(plain));
+String canonicalFolder(InstallSystem& system, const String& path) {
+  String plain = plainFolderPath(path);
+  return plain.isEmpty() ? String() : plainFolderPath(system.longFullPath(plain));
 }
 
-FolderJudgement judgeProductFolder(InstallSystem& system, const String& folder)
-{
-    FolderJudgement judgement;
-    judgement.canonical = canonicalFolder(system, folder);
-    if (!judgement.canonical.isEmpty())
-        judgement.verdict = isProtected(system, judgement.canonical) ? FolderVerdict::Protected : FolderVerdict::Allowed;
-    return judgement;
+FolderJudgement judgeProductFolder(InstallSystem& system, const String& folder) {
+  FolderJudgement judgement;
+  judgement.canonical = canonicalFolder(system, folder);
+  if (!judgement.canonical.isEmpty())
+    judgement.verdict =
+        isProtected(system, judgement.canonical) ? FolderVerdict::Protected : FolderVerdict::Allowed;
+  return judgement;
 }
 
-bool isSameOrBelow(const String& inner, const String& outer)
-{
-    String in = folded(inner);
-    String out = folded(outer);
-    if (out.isEmpty() || in.length() < out.length() || in.mid(0, out.length()) != out)
-        return false;
-    return in.length() == out.length() || out[out.length() - 1] == '\\' || in[out.length()] == '\\';
+bool isSameOrBelow(const String& inner, const String& outer) {
+  String in = folded(inner);
+  String out = folded(outer);
+  if (out.isEmpty() || in.length() < out.length() || in.mid(0, out.length()) != out) return false;
+  return in.length() == out.length() || out[out.length() - 1] == '\\' || in[out.length()] == '\\';
 }
 
-String parentFolder(const String& canonical)
-{
-    int separator = lastSeparator(canonical);
-    return String(canonical.c_str(), separator == 2 ? 3 : separator);
+String parentFolder(const String& canonical) {
+  int separator = lastSeparator(canonical);
+  return String(canonical.c_str(), separator == 2 ? 3 : separator);
 }
 
-String folderName(const String& canonical)
-{
-    int nameStart = lastSeparator(canonical) + 1;
-    return String(canonical.c_str() + nameStart, canonical.length() - nameStart);
+String folderName(const String& canonical) {
+  int nameStart = lastSeparator(canonical) + 1;
+  return String(canonical.c_str() + nameStart, canonical.length() - nameStart);
 }
 
-bool isSameName(const String& one, const String& other)
-{
-    return folded(one) == folded(other);
-}
+bool isSameName(const String& one, const String& other) { return folded(one) == folded(other); }
 
 }  // namespace setup

@@ -10,21 +10,21 @@
 namespace setup {
 
 enum class FolderVerdict {
-    Allowed,
-    // Not a full path of plain names on a drive: relative ("Games\Quenzel")
-    // or drive-relative ("C:Games"), a network or device path, "\\?\", a
-    // name ending with a dot or a blank, "." or "..", a character or device
-    // name no file name may hold.
-    NotPlain,
-    // A drive, a folder of Windows, of the programs or of a user, or a
-    // folder that holds one of them.
-    Protected,
+  Allowed,
+  // Not a full path of plain names on a drive: relative ("Games\Quenzel")
+  // or drive-relative ("C:Games"), a network or device path, "\\?\", a
+  // name ending with a dot or a blank, "." or "..", a character or device
+  // name no file name may hold.
+  NotPlain,
+  // A drive, a folder of Windows, of the programs or of a user, or a
+  // folder that holds one of them.
+  Protected,
 };
 
 struct FolderJudgement {
-    FolderVerdict verdict = FolderVerdict::NotPlain;
-    // The folder as the system names it; empty when NotPlain.
-    String canonical;
+  FolderVerdict verdict = FolderVerdict::NotPlain;
+  // The folder as the system names it; empty when NotPlain.
+  String canonical;
 };
 
 // The path with its drive letter a capital, "/" read as "\", runs of

@@ -10,9 +10,9 @@
 namespace setup {
 
 struct ShortcutChoices {
-    bool programsMenu = false;
-    bool desktop = false;
-    bool startup = false;
+  bool programsMenu = false;
+  bool desktop = false;
+  bool startup = false;
 };
 
 // The shell folders shortcuts are created in, in the order Programs menu,
@@ -24,8 +24,8 @@ ShortcutChoices initialChoices(const Header& header);
 
 // Creates the chosen shortcuts in the order Programs menu, desktop,
 // start-up, and returns their paths in that order.
-std::vector<String> createShortcuts(InstallSystem& system, const Header& header, const ShortcutChoices& choices,
-                                    const String& destination);
+std::vector<String> createShortcuts(InstallSystem& system, const Header& header,
+                                    const ShortcutChoices& choices, const String& destination);
 
 // Writes "%s\Uninst.log" in the destination folder and registers the
 // product under the machine's uninstall key. The log names the shortcuts,

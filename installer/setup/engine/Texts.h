@@ -41,22 +41,22 @@ std::uint32_t decimalValue(const String& text);
 // rather than with the profile functions, which would keep only one of
 // several "NUL" keys.
 struct RenameLine {
-    String key;
-    String value;
+  String key;
+  String value;
 };
 String withRenameLines(const String& wininit, const std::vector<RenameLine>& lines);
 
 // A file type as registered in the classes root: the extension's key, made
 // of a dot and the package's extension, and the type name it names.
 struct RegisteredFileType {
-    String extensionKey;
-    String typeName;
+  String extensionKey;
+  String typeName;
 };
 
 // The uninstall log: lines ended by LF alone, no NUL. The file types come
 // last, and only when there are any, so that a log without them reads as
 // logs did before they were recorded.
-String uninstallLogText(const Header& header, const std::vector<String>& shortcuts, const std::vector<String>& shared,
-                        const std::vector<RegisteredFileType>& fileTypes);
+String uninstallLogText(const Header& header, const std::vector<String>& shortcuts,
+                        const std::vector<String>& shared, const std::vector<RegisteredFileType>& fileTypes);
 
 }  // namespace setup

@@ -14,20 +14,25 @@ constexpr const char* kUnsafeName = "The package names a file or folder outside 
 
 // The destination page's refusals: each keeps the user on the page.
 constexpr const char* kDestinationNotPlain =
-    "Please type the full path of a directory on a drive, for example \"%s\". Network paths, relative paths and "
+    "Please type the full path of a directory on a drive, for example \"%s\". Network paths, relative paths "
+    "and "
     "names ending with a dot or a blank cannot be used.";
 constexpr const char* kDestinationProtected =
     "\"%s\" is a drive, a folder of Windows or of the programs, or a user's folder, or it holds one of them. "
-    "Removing the program would delete it with everything in it, so Setup cannot install there. Please choose "
+    "Removing the program would delete it with everything in it, so Setup cannot install there. Please "
+    "choose "
     "another directory.";
 constexpr const char* kDestinationHoldsFiles =
-    "\"%s\" already holds other files, which removing the program would delete with it. Please choose a new or "
+    "\"%s\" already holds other files, which removing the program would delete with it. Please choose a new "
+    "or "
     "empty directory.";
 constexpr const char* kDestinationNewFolder =
-    "\"%s\" already holds other files, so Setup will install into a new directory inside it: \"%s\". Check the "
+    "\"%s\" already holds other files, so Setup will install into a new directory inside it: \"%s\". Check "
+    "the "
     "directory and continue.";
 constexpr const char* kDestinationNotFolder =
     "\"%s\" is a file, or a directory Setup cannot read. Please choose another directory.";
-constexpr const char* kDestinationTooLong = "The path of this directory is too long. Please choose a shorter one.";
+constexpr const char* kDestinationTooLong =
+    "The path of this directory is too long. Please choose a shorter one.";
 
 }  // namespace setup::message

@@ -27,78 +27,78 @@ constexpr int kLongestPath = OrvLib::kBoundedTextLength;
 constexpr int kLongestText = 32767;
 
 enum class DestinationType : std::int32_t {
-    Destination = 0,
-    Windows = 1,
-    System = 2,
-    Fonts = 3,
-    ProgramFiles = 4,
-    CommonFiles = 5,
-    Temporary = 6,
+  Destination = 0,
+  Windows = 1,
+  System = 2,
+  Fonts = 3,
+  ProgramFiles = 4,
+  CommonFiles = 5,
+  Temporary = 6,
 };
 
 struct Header {
-    String productName;
-    String productVersion;
-    bool destinationPage = false;
-    bool shortcutsPage = false;
-    bool licence = false;
-    bool welcomePage = false;
-    bool programsShortcut = false;
-    bool desktopShortcut = false;
-    bool startupShortcut = false;
-    bool runWhenDone = false;
-    bool closeRunningProgram = false;
-    String windowClass;
-    String programFile;
+  String productName;
+  String productVersion;
+  bool destinationPage = false;
+  bool shortcutsPage = false;
+  bool licence = false;
+  bool welcomePage = false;
+  bool programsShortcut = false;
+  bool desktopShortcut = false;
+  bool startupShortcut = false;
+  bool runWhenDone = false;
+  bool closeRunningProgram = false;
+  String windowClass;
+  String programFile;
 };
 
 struct FileVersion {
-    std::uint32_t major = 0;
-    std::uint32_t minor = 0;
-    std::uint32_t build = 0;
-    std::uint32_t revision = 0;
+  std::uint32_t major = 0;
+  std::uint32_t minor = 0;
+  std::uint32_t build = 0;
+  std::uint32_t revision = 0;
 };
 
 bool operator==(const FileVersion& left, const FileVersion& right);
 
 struct FileEntry {
-    String name;
-    std::int32_t size = 0;
-    std::int32_t destinationType = 0;
-    String subFolder;  // empty or ending with a backslash
-    OrvLib::FileTime time;
-    bool versionCheck = false;
-    FileVersion version;
-    bool replaceAtRestart = false;
-    bool selfRegister = false;
-    bool shared = false;
+  String name;
+  std::int32_t size = 0;
+  std::int32_t destinationType = 0;
+  String subFolder;  // empty or ending with a backslash
+  OrvLib::FileTime time;
+  bool versionCheck = false;
+  FileVersion version;
+  bool replaceAtRestart = false;
+  bool selfRegister = false;
+  bool shared = false;
 };
 
 struct RegistryValueItem {
-    std::int32_t type = 0;  // 1: text; any other: a 4-byte number
-    String text;            // "name=data"
+  std::int32_t type = 0;  // 1: text; any other: a 4-byte number
+  String text;            // "name=data"
 };
 
 struct RegistryKeyItem {
-    String path;
-    std::vector<RegistryValueItem> values;
+  String path;
+  std::vector<RegistryValueItem> values;
 };
 
 using RegistryList = std::vector<RegistryKeyItem>;
 
 struct Association {
-    String extension;  // without the leading dot
-    String typeName;
-    String description;
-    String command;
-    String iconFile;
-    std::int32_t iconIndex = 0;
+  String extension;  // without the leading dot
+  String typeName;
+  String description;
+  String command;
+  String iconFile;
+  std::int32_t iconIndex = 0;
 };
 
 struct RunEntry {
-    String file;
-    String parameters;
-    bool onlyBeforeWindows2000 = false;
+  String file;
+  String parameters;
+  bool onlyBeforeWindows2000 = false;
 };
 
 using Bytes = std::vector<unsigned char>;
@@ -106,9 +106,9 @@ using Bytes = std::vector<unsigned char>;
 // The uninstaller and the files, read by the installation engine. The lists
 // that follow them are handed over item by item (see ListItems), never held.
 struct PackageBody {
-    Bytes uninstaller;
-    std::vector<FileEntry> files;
-    Bytes fileData;  // all files back to back, in table order
+  Bytes uninstaller;
+  std::vector<FileEntry> files;
+  Bytes fileData;  // all files back to back, in table order
 };
 
 }  // namespace setup

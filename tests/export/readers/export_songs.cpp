@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   std::filesystem::create_directories(folder);
   bool ok = true;
-  const std::pair<const char*, std::function<void(TrackerFixture&)>> made[] = {{"drums", drums}, {"band", band}};
+  const std::pair<const char*, std::function<void(TrackerFixture&)>> made[] = {{"drums", drums},
+                                                                               {"band", band}};
   for (const auto& [name, build] : made) {
     TrackerFixture f;
     f.start();

@@ -63,7 +63,8 @@ Pixels drawing(HICON icon, int size) {
 }
 
 HICON fromIcoFile(const char* path, int size) {
-  return static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_ICON, size, size, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+  return static_cast<HICON>(
+      LoadImageA(nullptr, path, IMAGE_ICON, size, size, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
 bool report(const char* what, int differing, const char* icoFile, int size) {

@@ -39,18 +39,23 @@ void say(const char* format, ...) {
 
 const char* stepName(LongStep step) {
   switch (step) {
-    case LongStep::Prepare: return "prepare";
-    case LongStep::Send: return "send";
-    case LongStep::Unprepare: return "unprepare";
+    case LongStep::Prepare:
+      return "prepare";
+    case LongStep::Send:
+      return "send";
+    case LongStep::Unprepare:
+      return "unprepare";
   }
   return "?";
 }
 
 void listDevices(WinmmMidiSystem& midi) {
   say("outputs %d", midi.outputCount());
-  for (int device = 0; device < midi.outputCount(); ++device) say("output %d: %s", device, midi.outputName(device).c_str());
+  for (int device = 0; device < midi.outputCount(); ++device)
+    say("output %d: %s", device, midi.outputName(device).c_str());
   say("inputs %d", midi.inputCount());
-  for (int device = 0; device < midi.inputCount(); ++device) say("input %d: %s", device, midi.inputName(device).c_str());
+  for (int device = 0; device < midi.inputCount(); ++device)
+    say("input %d: %s", device, midi.inputName(device).c_str());
 }
 
 bool exerciseOutput(WinmmMidiSystem& midi) {
@@ -95,7 +100,8 @@ bool exerciseInput(WinmmMidiSystem& midi, int waitMs) {
   std::optional<qz::midi::ShortMessage> message;
   {
     std::unique_lock<std::mutex> hold(lock);
-    woken.wait_for(hold, std::chrono::milliseconds(waitMs), [&] { return (message = port.take()).has_value(); });
+    woken.wait_for(hold, std::chrono::milliseconds(waitMs),
+                   [&] { return (message = port.take()).has_value(); });
   }
   if (message)
     say("received %08X", static_cast<unsigned>(message->packed()));

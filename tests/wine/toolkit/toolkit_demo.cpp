@@ -76,7 +76,8 @@ class Demo : public LoopClient {
 
   int finish(int code) {
     if (waker_.joinable()) waker_.join();
-    log("loop passes=%d ticks=%d wakes=%d elapsed=%u exit=%d", passes_, ticks_, wakesSeen_, now() - started_, code);
+    log("loop passes=%d ticks=%d wakes=%d elapsed=%u exit=%d", passes_, ticks_, wakesSeen_, now() - started_,
+        code);
     return code;
   }
 
@@ -244,7 +245,8 @@ class Demo : public LoopClient {
         if (r % 16 == 1) song_.setForeColor(r, 9 * t, rgb(255, 0, 0));
       }
     }
-    static const char* names[] = {"C  ", "C#", "D  ", "D#", "E  ", "F  ", "F#", "G  ", "G#", "A  ", "A#", "B  "};
+    static const char* names[] = {"C  ", "C#",  "D  ", "D#",  "E  ", "F  ",
+                                  "F#",  "G  ", "G#",  "A  ", "A#",  "B  "};
     for (int r = 1; r <= 64; r += 2) {
       int note = 48 + (r * 7) % 24, velocity = (r * 13) % 128;
       int col = 1 + (r / 2) % 8;
@@ -265,7 +267,8 @@ class Demo : public LoopClient {
     song_.onScroll = [this] { log("grid scroll %d %d", song_.topRow(), song_.leftCol()); };
     song_.onValidate = [](bool&) { log("grid validate"); };
     song_.onMouseUp = [this](int button, int, int) {
-      log("grid mouseup %d sel %d %d %d %d", button, song_.row(), song_.col(), song_.rowSel(), song_.colSel());
+      log("grid mouseup %d sel %d %d %d %d", button, song_.row(), song_.col(), song_.rowSel(),
+          song_.colSel());
       if (button == Grid::kRightButton) tk_.popupMenu(popup_);
     };
 
@@ -362,8 +365,8 @@ class Demo : public LoopClient {
     double scrolled = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart / kRounds;
     song_.userScrollTo(top, song_.leftCol());
     quiet = false;
-    log("figure full repaint %.2f ms, scroll by one line %.2f ms (%d x %d cells)", full, scrolled, song_.rows(),
-        song_.cols());
+    log("figure full repaint %.2f ms, scroll by one line %.2f ms (%d x %d cells)", full, scrolled,
+        song_.rows(), song_.cols());
   }
 
   // Screen positions the script clicks at.

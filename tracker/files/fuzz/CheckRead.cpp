@@ -20,7 +20,9 @@ std::string checkSong(const SongFile& s) {
   if (s.effectTexts.size() != static_cast<std::size_t>(3 * s.trackCount * qz::files::kEffectRows)) {
     return "effect settings texts";
   }
-  auto oneLine = [](const std::string& t) { return t.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; };
+  auto oneLine = [](const std::string& t) {
+    return t.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+  };
   for (const std::string& t : s.effectTexts) {
     if (!oneLine(t)) return "effect text with a line break or NUL";
   }
@@ -28,7 +30,8 @@ std::string checkSong(const SongFile& s) {
   if (bpm < 30 || bpm > 300 || lpb < 1 || lpb > 8) return "tempo or lines per beat";
   double length = song::numericValue(s.settings.length);
   if (length < 2 || length > song::kMaxLength) return "length";
-  if (s.settings.bookmarks.size() > static_cast<std::size_t>(qz::files::kMaxBookmarks)) return "bookmark count";
+  if (s.settings.bookmarks.size() > static_cast<std::size_t>(qz::files::kMaxBookmarks))
+    return "bookmark count";
   for (const auto& b : s.settings.bookmarks) {
     if (b.line < 1 || b.line > song::kMaxLength || !oneLine(b.name)) return "bookmark";
   }
@@ -36,12 +39,14 @@ std::string checkSong(const SongFile& s) {
                                         qz::midi::XgEffect::Variation};
   for (int i = 0; i < 3; ++i) {
     int position = s.settings.xgTypes[static_cast<std::size_t>(i)];
-    if (position < 0 || static_cast<std::size_t>(position) >= qz::midi::xgTypes(effects[i]).size()) return "XG type";
+    if (position < 0 || static_cast<std::size_t>(position) >= qz::midi::xgTypes(effects[i]).size())
+      return "XG type";
   }
   for (int t = 1; t <= s.trackCount; ++t) {
     const song::TrackRecord& r = s.track[static_cast<std::size_t>(t)];
     if (r.channel < 0 || r.channel > 15 || r.bankLsb < 0 || r.bankLsb > 127) return "channel or bank LSB";
-    if (r.shownLane < 2 || r.shownLane > 11 || r.noteColumns < 0 || r.noteColumns > 8) return "shown lane or columns";
+    if (r.shownLane < 2 || r.shownLane > 11 || r.noteColumns < 0 || r.noteColumns > 8)
+      return "shown lane or columns";
     for (int k = 1; k <= song::kNoteColumns; ++k) {
       for (int l = 1; l <= lines; ++l) {
         song::NoteEntry e = s.notes.get(t, k, l);

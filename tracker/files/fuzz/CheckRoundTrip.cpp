@@ -82,8 +82,11 @@ void fillTrack(Bytes& in, song::SongDocument& doc, int t) {
   for (int k = 1; k <= r.noteColumns; ++k) {
     for (int line = 1; line <= lines; ++line) {
       switch (in.below(4)) {
-        case 0: break;
-        case 1: doc.notes.set(t, k, line, song::NoteEntry::stop()); break;
+        case 0:
+          break;
+        case 1:
+          doc.notes.set(t, k, line, song::NoteEntry::stop());
+          break;
         default: {
           // Velocity 0 and the lowest notes, whose texts are the shortest,
           // come often.
@@ -136,7 +139,8 @@ std::string checkRoundTrip(const char* data, std::size_t size) {
   for (int t = 1; t <= tracks; ++t) fillTrack(in, doc, t);
 
   std::string written;
-  bool wrote = files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc.model, settings, nullptr);
+  bool wrote = files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc.model,
+                                settings, nullptr);
   if (!wrote) return "the writer failed on memory";
   files::ReadResult read = files::readSong(files::memorySource(written));
   if (read.outcome != files::ReadResult::Outcome::Read || !read.song) {

@@ -4,5 +4,6 @@
 #include "Seeds.h"
 
 int main(int argc, char** argv) {
-  return replaySeeds(argc, argv, [](const Seed& seed) { return checkRoundTrip(seed.bytes.data(), seed.bytes.size()); });
+  return replaySeeds(argc, argv,
+                     [](const Seed& seed) { return checkRoundTrip(seed.bytes.data(), seed.bytes.size()); });
 }

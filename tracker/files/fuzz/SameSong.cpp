@@ -17,7 +17,8 @@ std::string settingsDifference(const SongSettings& e, const SongSettings& a) {
   if (e.length != a.length) return differs("length", e.length, a.length);
   if (e.linesPerBeat != a.linesPerBeat) return differs("lines per beat", e.linesPerBeat, a.linesPerBeat);
   if (e.bookmarks.size() != a.bookmarks.size()) {
-    return differs("bookmark count", static_cast<long>(e.bookmarks.size()), static_cast<long>(a.bookmarks.size()));
+    return differs("bookmark count", static_cast<long>(e.bookmarks.size()),
+                   static_cast<long>(a.bookmarks.size()));
   }
   for (std::size_t i = 0; i < e.bookmarks.size(); ++i) {
     const std::string which = "bookmark " + std::to_string(i + 1);
@@ -29,7 +30,8 @@ std::string settingsDifference(const SongSettings& e, const SongSettings& a) {
     }
   }
   for (std::size_t i = 0; i < e.xgTypes.size(); ++i) {
-    if (e.xgTypes[i] != a.xgTypes[i]) return differs("XG effect type " + std::to_string(i), e.xgTypes[i], a.xgTypes[i]);
+    if (e.xgTypes[i] != a.xgTypes[i])
+      return differs("XG effect type " + std::to_string(i), e.xgTypes[i], a.xgTypes[i]);
   }
   return {};
 }
@@ -41,7 +43,8 @@ std::string trackDifference(const SongFile& e, const SongFile& a, int t) {
   if (re.channel != ra.channel) return differs(which + "channel", re.channel, ra.channel);
   if (re.bankLsb != ra.bankLsb) return differs(which + "bank LSB", re.bankLsb, ra.bankLsb);
   if (re.shownLane != ra.shownLane) return differs(which + "shown lane", re.shownLane, ra.shownLane);
-  if (re.noteColumns != ra.noteColumns) return differs(which + "note column count", re.noteColumns, ra.noteColumns);
+  if (re.noteColumns != ra.noteColumns)
+    return differs(which + "note column count", re.noteColumns, ra.noteColumns);
   for (int lane = 1; lane <= song::kLaneCount; ++lane) {
     const std::size_t l = static_cast<std::size_t>(lane);
     if (re.active[l] != ra.active[l]) {
@@ -53,8 +56,8 @@ std::string trackDifference(const SongFile& e, const SongFile& a, int t) {
     for (int line = 1; line <= e.lines(); ++line) {
       song::NoteEntry ne = e.notes.get(t, k, line), na = a.notes.get(t, k, line);
       if (ne != na) {
-        return differs(which + "column " + std::to_string(k) + " line " + std::to_string(line) + " note", ne.text(),
-                       na.text());
+        return differs(which + "column " + std::to_string(k) + " line " + std::to_string(line) + " note",
+                       ne.text(), na.text());
       }
     }
   }

@@ -171,7 +171,8 @@ void MemoryMidiSystem::sendShort(Handle out, ShortMessage message) {
   sent_.push_back({now(), out, open->second.device, message.packed(), {}});
 }
 
-Result MemoryMidiSystem::sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) {
+Result MemoryMidiSystem::sendLong(Handle out, const std::uint8_t* data, std::size_t size,
+                                  LongStep* failedStep) {
   std::lock_guard<std::mutex> lock(state_);
   auto fail = [&](LongStep step, Result code) {
     if (failedStep) *failedStep = step;

@@ -35,9 +35,16 @@ class MemoryMidiSystem : public MidiSystem {
   };
 
   enum class Event {
-    OutputOpened, OutputReset, OutputClosed,
-    InputOpened, InputStarted, InputStopped, InputReset, InputClosed,
-    PreciseTimingBegun, PreciseTimingEnded,
+    OutputOpened,
+    OutputReset,
+    OutputClosed,
+    InputOpened,
+    InputStarted,
+    InputStopped,
+    InputReset,
+    InputClosed,
+    PreciseTimingBegun,
+    PreciseTimingEnded,
   };
   struct DeviceEvent {
     std::uint32_t time;

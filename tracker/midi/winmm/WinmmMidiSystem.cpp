@@ -37,7 +37,9 @@ struct WinmmLongDriver {
     header.dwBufferLength = static_cast<DWORD>(size);
     header.dwBytesRecorded = static_cast<DWORD>(size);
   }
-  Result prepare(Handle out, MIDIHDR& header) { return midiOutPrepareHeader(outHandle(out), &header, sizeof header); }
+  Result prepare(Handle out, MIDIHDR& header) {
+    return midiOutPrepareHeader(outHandle(out), &header, sizeof header);
+  }
   Result send(Handle out, MIDIHDR& header) { return midiOutLongMsg(outHandle(out), &header, sizeof header); }
   Result unprepare(Handle out, MIDIHDR& header) {
     return midiOutUnprepareHeader(outHandle(out), &header, sizeof header);
@@ -91,13 +93,15 @@ void WinmmMidiSystem::sendShort(Handle out, ShortMessage message) {
   midiOutShortMsg(outHandle(out), message.packed());
 }
 
-Result WinmmMidiSystem::sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) {
+Result WinmmMidiSystem::sendLong(Handle out, const std::uint8_t* data, std::size_t size,
+                                 LongStep* failedStep) {
   return longMessages_->sender.send(out, data, size, failedStep);
 }
 
 std::string WinmmMidiSystem::errorText(Result code) {
   char text[128] = {};
-  if (midiOutGetErrorTextA(code, text, sizeof text) != MMSYSERR_NOERROR) return "MIDI error " + std::to_string(code);
+  if (midiOutGetErrorTextA(code, text, sizeof text) != MMSYSERR_NOERROR)
+    return "MIDI error " + std::to_string(code);
   return productName(text);
 }
 

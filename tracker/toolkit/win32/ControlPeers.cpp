@@ -77,7 +77,9 @@ class ButtonPeer : public Peer {
 
  protected:
   Button& button() const { return *static_cast<Button*>(control()); }
-  WindowKind windowKind() const override { return {"BUTTON", pushStyle() | WS_TABSTOP, 0, button().caption(), 0}; }
+  WindowKind windowKind() const override {
+    return {"BUTTON", pushStyle() | WS_TABSTOP, 0, button().caption(), 0};
+  }
   void update(Change what) override {
     if (what == Change::Text) SetWindowTextA(hwnd(), button().caption().c_str());
     if (what == Change::Value) SendMessageA(hwnd(), BM_SETSTYLE, pushStyle(), TRUE);
@@ -103,11 +105,14 @@ class CheckBoxPeer : public Peer {
 
  protected:
   CheckBox& box() const { return *static_cast<CheckBox*>(control()); }
-  WindowKind windowKind() const override { return {"BUTTON", BS_CHECKBOX | WS_TABSTOP, 0, box().caption(), 0}; }
+  WindowKind windowKind() const override {
+    return {"BUTTON", BS_CHECKBOX | WS_TABSTOP, 0, box().caption(), 0};
+  }
   void afterCreate() override { update(Change::Value); }
   void update(Change what) override {
     if (what == Change::Text) SetWindowTextA(hwnd(), box().caption().c_str());
-    if (what == Change::Value) SendMessageA(hwnd(), BM_SETCHECK, box().checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (what == Change::Value)
+      SendMessageA(hwnd(), BM_SETCHECK, box().checked() ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 };
 
@@ -130,9 +135,10 @@ class TextBoxPeer : public Peer {
     if (!control()) return nullptr;
     bool enabled = IsWindowEnabled(hwnd()) != FALSE;
     COLORREF back = box().backColor() != kDefaultColor ? toColorRef(box().backColor())
-                                                        : GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
-    COLORREF fore = box().textColor() != kDefaultColor ? toColorRef(box().textColor())
-                                                        : GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+                                                       : GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE);
+    COLORREF fore = box().textColor() != kDefaultColor
+                        ? toColorRef(box().textColor())
+                        : GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
     SetTextColor(dc, fore);
     SetBkColor(dc, back);
     return brushFor(back);
@@ -235,17 +241,30 @@ class HorizontalScrollPeer : public Peer {
     if (!control()) return;
     int v = bar().value();
     switch (code) {
-      case SB_LINELEFT: bar().userStep(-1); return;
-      case SB_LINERIGHT: bar().userStep(1); return;
-      case SB_PAGELEFT: v -= pageSize(); break;
-      case SB_PAGERIGHT: v += pageSize(); break;
-      case SB_LEFT: v = bar().minimum(); break;
-      case SB_RIGHT: v = bar().maximum(); break;
+      case SB_LINELEFT:
+        bar().userStep(-1);
+        return;
+      case SB_LINERIGHT:
+        bar().userStep(1);
+        return;
+      case SB_PAGELEFT:
+        v -= pageSize();
+        break;
+      case SB_PAGERIGHT:
+        v += pageSize();
+        break;
+      case SB_LEFT:
+        v = bar().minimum();
+        break;
+      case SB_RIGHT:
+        v = bar().maximum();
+        break;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION:
         v = thumbTrackPosition(hwnd(), SB_CTL);
         break;
-      default: return;
+      default:
+        return;
     }
     if (bar().enabled()) bar().userSetValue(v);
   }
@@ -339,7 +358,8 @@ class ListPeer : public Peer {
       shownItems_ = static_cast<int>(items.size());
       update(Change::Selection);
     } else if (what == Change::Selection) {
-      SendMessageA(hwnd(), isDropDown() ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(list().selected()), 0);
+      SendMessageA(hwnd(), isDropDown() ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(list().selected()),
+                   0);
     }
   }
 
@@ -377,8 +397,8 @@ class PictureButtonPeer : public Peer {
     HGDIOBJ old = SelectObject(source, bitmap_);
     int width = r.right - r.left, height = r.bottom - r.top;
     if (info.bmWidth <= width && info.bmHeight <= height) {
-      BitBlt(item.hDC, r.left + (width - info.bmWidth) / 2, r.top + (height - info.bmHeight) / 2, info.bmWidth,
-             info.bmHeight, source, 0, 0, SRCCOPY);
+      BitBlt(item.hDC, r.left + (width - info.bmWidth) / 2, r.top + (height - info.bmHeight) / 2,
+             info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
     } else {
       SetStretchBltMode(item.hDC, HALFTONE);
       StretchBlt(item.hDC, r.left, r.top, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
@@ -438,8 +458,8 @@ class PictureButtonPeer : public Peer {
     if (bitmap_) DeleteObject(bitmap_);
     bitmap_ = nullptr;
     if (!button().picture().empty()) {
-      bitmap_ = static_cast<HBITMAP>(
-          LoadImageA(nullptr, button().picture().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+      bitmap_ = static_cast<HBITMAP>(LoadImageA(nullptr, button().picture().c_str(), IMAGE_BITMAP, 0, 0,
+                                                LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     }
     // Without a picture it is a plain push button showing its caption.
     LONG_PTR style = GetWindowLongPtrA(hwnd(), GWL_STYLE) & ~static_cast<LONG_PTR>(BS_TYPEMASK);

@@ -31,8 +31,9 @@ int frameDepth(const Control& c) {
 // for the program file and its shortcuts. Each size is taken from the
 // image drawn for it rather than shrunk from the large one.
 HICON FormWindow::programIcon(HINSTANCE instance, int metricX, int metricY) {
-  auto icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
-                                            GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_DEFAULTCOLOR));
+  auto icon =
+      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                                    GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_DEFAULTCOLOR));
   return icon ? icon : LoadIconA(nullptr, IDI_APPLICATION);
 }
 
@@ -51,8 +52,9 @@ void FormWindow::registerClass(HINSTANCE instance) {
 
 FormWindow::FormWindow(const Look& look, Form& form, HWND owner, const bool& quitting)
     : look_(look), quitting_(quitting), form_(&form), owner_(owner), menuCommands_(kFirstMenuId) {
-  hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, form.title().c_str(), formStyle(owner), CW_USEDEFAULT,
-                          CW_USEDEFAULT, form.clientWidth(), form.clientHeight(), owner, nullptr, look.instance, this);
+  hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, form.title().c_str(), formStyle(owner),
+                          CW_USEDEFAULT, CW_USEDEFAULT, form.clientWidth(), form.clientHeight(), owner,
+                          nullptr, look.instance, this);
   form.attachPeer(this);
   syncMenu();
   applyClientSize();
@@ -164,7 +166,8 @@ void FormWindow::show() {
   if (!wasVisible && activate) focusInitialControl();
   // Shown at the start of a long operation that will not hand control back
   // to the loop until it ends: paint the whole window now.
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(hwnd_, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void FormWindow::hide() {
@@ -182,7 +185,8 @@ void FormWindow::focusInitialControl() {
   if (form_ && form_->focused()) {
     if (auto* peer = dynamic_cast<Peer*>(form_->focused()->peer())) target = peer->hwnd();
   }
-  if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target)) target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+  if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target))
+    target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
   if (target && GetActiveWindow() == hwnd_) SetFocus(target);
   savedFocus_ = target;
 }
@@ -296,7 +300,8 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
       if (Peer* peer = peerByWindow(reinterpret_cast<HWND>(lParam))) {
-        if (HBRUSH brush = peer->onCtlColor(reinterpret_cast<HDC>(wParam))) return reinterpret_cast<LRESULT>(brush);
+        if (HBRUSH brush = peer->onCtlColor(reinterpret_cast<HDC>(wParam)))
+          return reinterpret_cast<LRESULT>(brush);
       }
       break;
     case WM_DRAWITEM: {

@@ -226,7 +226,9 @@ void GridPeer::drawCell(HDC dc, int row, int col, const RECT& box, const Selecti
     fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
   } else {
     Color b = g.backColor(row, col), f = g.foreColor(row, col);
-    back = b != kDefaultColor ? toColorRef(b) : fixed ? GetSysColor(COLOR_BTNFACE) : toColorRef(g.defaultBackColor());
+    back = b != kDefaultColor ? toColorRef(b)
+           : fixed            ? GetSysColor(COLOR_BTNFACE)
+                              : toColorRef(g.defaultBackColor());
     fore = f != kDefaultColor ? toColorRef(f) : GetSysColor(fixed ? COLOR_BTNTEXT : COLOR_WINDOWTEXT);
   }
 
@@ -344,17 +346,30 @@ void GridPeer::onScrollBar(int bar, int code) {
   int page = vertical ? g.visibleRows() : g.visibleColsFrom(g.leftCol());
   int last = vertical ? lastTopRow() : lastLeftCol();
   switch (code) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_TOP: pos = 1; break;
-    case SB_BOTTOM: pos = last; break;
+    case SB_LINEUP:
+      pos -= 1;
+      break;
+    case SB_LINEDOWN:
+      pos += 1;
+      break;
+    case SB_PAGEUP:
+      pos -= page;
+      break;
+    case SB_PAGEDOWN:
+      pos += page;
+      break;
+    case SB_TOP:
+      pos = 1;
+      break;
+    case SB_BOTTOM:
+      pos = last;
+      break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
       pos = thumbTrackPosition(hwnd(), bar);
       break;
-    default: return;
+    default:
+      return;
   }
   pos = std::clamp(pos, 1, last);
   if (vertical) {
@@ -540,7 +555,8 @@ LRESULT GridPeer::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: {
       LRESULT r = Peer::handleMessage(msg, wParam, lParam);
       RECT box;
-      if (grid() && grid()->redraw() && cellBox(grid()->row(), grid()->col(), box)) InvalidateRect(hwnd(), &box, FALSE);
+      if (grid() && grid()->redraw() && cellBox(grid()->row(), grid()->col(), box))
+        InvalidateRect(hwnd(), &box, FALSE);
       return r;
     }
     case WM_DESTROY:

@@ -33,7 +33,8 @@ class TemplateWriter {
     word(pointSize);
     text(font);
   }
-  void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom, const wchar_t* caption) {
+  void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom,
+            const wchar_t* caption) {
     align();
     dword(style | WS_CHILD | WS_VISIBLE);
     dword(0);
@@ -124,7 +125,8 @@ std::optional<std::string> runInputDialog(HWND owner, HINSTANCE instance, const 
   t.item(SS_LEFT | SS_NOPREFIX, 7, 7, 176, 50, kPromptId, kStaticAtom, L"");
 
   DialogState state{&prompt, &title, &defaultText, {}};
-  INT_PTR result = DialogBoxIndirectParamA(instance, t.get(), owner, inputDialogProc, reinterpret_cast<LPARAM>(&state));
+  INT_PTR result =
+      DialogBoxIndirectParamA(instance, t.get(), owner, inputDialogProc, reinterpret_cast<LPARAM>(&state));
   if (result != IDOK) return std::nullopt;
   return state.answer;
 }

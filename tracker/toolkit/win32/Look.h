@@ -12,8 +12,8 @@ namespace qz::ui::win32 {
 
 struct Look {
   HINSTANCE instance = nullptr;
-  HFONT font = nullptr;     // the system's message font, as dialogs use it
-  int fontHeight = 13;      // text height of that font in pixels
+  HFONT font = nullptr;  // the system's message font, as dialogs use it
+  int fontHeight = 13;   // text height of that font in pixels
 };
 
 // Posted to a form window so its menu bar is rebuilt once after a burst of

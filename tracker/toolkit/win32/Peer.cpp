@@ -56,12 +56,13 @@ const Look& Peer::look() const { return form_.look(); }
 void Peer::create(HWND parent, int id) {
   WindowKind s = windowKind();
   const Rect& b = control_->bounds();
-  hwnd_ = CreateWindowExA(s.exStyle, s.className, s.text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | s.style, b.x, b.y,
-                          b.width, b.height + s.extraHeight, parent,
+  hwnd_ = CreateWindowExA(s.exStyle, s.className, s.text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | s.style, b.x,
+                          b.y, b.width, b.height + s.extraHeight, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), look().instance, this);
   if (!hwnd_) return;
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(look().font), FALSE);
-  if (!ownClass() && subclassed()) SetWindowSubclass(hwnd_, subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  if (!ownClass() && subclassed())
+    SetWindowSubclass(hwnd_, subclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
   afterCreate();
   applyEnabled();
   applyVisibility();
@@ -162,7 +163,8 @@ LRESULT Peer::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT CALLBACK Peer::subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+LRESULT CALLBACK Peer::subclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self) {
   if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, subclassProc, 0);
     return DefSubclassProc(hwnd, msg, wParam, lParam);

@@ -67,10 +67,10 @@ class Peer : public ControlPeer {
  protected:
   struct WindowKind {
     const char* className;
-    DWORD style;       // besides WS_CHILD | WS_CLIPSIBLINGS
+    DWORD style;  // besides WS_CHILD | WS_CLIPSIBLINGS
     DWORD exStyle;
     std::string text;
-    int extraHeight;   // a drop-down list's window includes its list
+    int extraHeight;  // a drop-down list's window includes its list
   };
   virtual WindowKind windowKind() const = 0;
   // Reads the whole state of the control after the window exists.

@@ -108,26 +108,45 @@ std::string dialogFilter(const std::string& filter) {
 UINT messageBoxStyle(MsgButtons buttons, MsgIcon icon) {
   UINT style = 0;
   switch (buttons) {
-    case MsgButtons::Ok: style = MB_OK; break;
-    case MsgButtons::YesNo: style = MB_YESNO; break;
-    case MsgButtons::YesNoCancel: style = MB_YESNOCANCEL; break;
+    case MsgButtons::Ok:
+      style = MB_OK;
+      break;
+    case MsgButtons::YesNo:
+      style = MB_YESNO;
+      break;
+    case MsgButtons::YesNoCancel:
+      style = MB_YESNOCANCEL;
+      break;
   }
   switch (icon) {
-    case MsgIcon::None: break;
-    case MsgIcon::Critical: style |= MB_ICONERROR; break;
-    case MsgIcon::Question: style |= MB_ICONQUESTION; break;
-    case MsgIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
-    case MsgIcon::Information: style |= MB_ICONINFORMATION; break;
+    case MsgIcon::None:
+      break;
+    case MsgIcon::Critical:
+      style |= MB_ICONERROR;
+      break;
+    case MsgIcon::Question:
+      style |= MB_ICONQUESTION;
+      break;
+    case MsgIcon::Exclamation:
+      style |= MB_ICONEXCLAMATION;
+      break;
+    case MsgIcon::Information:
+      style |= MB_ICONINFORMATION;
+      break;
   }
   return style;
 }
 
 MsgResult messageBoxResult(int id) {
   switch (id) {
-    case IDYES: return MsgResult::Yes;
-    case IDNO: return MsgResult::No;
-    case IDCANCEL: return MsgResult::Cancel;
-    default: return MsgResult::Ok;
+    case IDYES:
+      return MsgResult::Yes;
+    case IDNO:
+      return MsgResult::No;
+    case IDCANCEL:
+      return MsgResult::Cancel;
+    default:
+      return MsgResult::Ok;
   }
 }
 
@@ -233,7 +252,8 @@ MsgResult Win32Toolkit::messageBox(const std::string& text, const std::string& t
 
 std::string Win32Toolkit::inputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
-  auto answer = win32::runInputDialog(state_->activeForm(), state_->look.instance, prompt, title, defaultText);
+  auto answer =
+      win32::runInputDialog(state_->activeForm(), state_->look.instance, prompt, title, defaultText);
   return answer ? *answer : std::string();
 }
 
@@ -272,9 +292,8 @@ void Win32Toolkit::popupMenu(MenuItem& menu) {
   HMENU popup = win32::buildPopupMenu(menu, ids);
   POINT at;
   GetCursorPos(&at);
-  UINT chosen = static_cast<UINT>(
-      TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner,
-                     nullptr));
+  UINT chosen = static_cast<UINT>(TrackPopupMenu(
+      popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
   DestroyMenu(popup);
   if (MenuItem* item = ids.itemOf(chosen)) item->userChoose();
 }
@@ -374,7 +393,8 @@ int Win32Toolkit::run(LoopClient& client) {
           timeout = 0;
         }
       }
-      DWORD woke = MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      DWORD woke =
+          MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       if (woke == WAIT_TIMEOUT && waitEnd) state_->timedWaitEnded(*waitEnd, client.now());
       // A wake() comes from the input callback: its notes are heard before
       // the window messages that came with them are handled.

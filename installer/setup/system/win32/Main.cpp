@@ -6,9 +6,8 @@
 
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
-    setup::Win32System system;
-    setup::Win32Ui ui(instance);
-    return setup::runInstaller(system, ui, OrvLib::modulePath());
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  setup::Win32System system;
+  setup::Win32Ui ui(instance);
+  return setup::runInstaller(system, ui, OrvLib::modulePath());
 }

@@ -20,31 +20,19 @@
 
 namespace __gnu_cxx {
 
-void __verbose_terminate_handler()
-{
-    std::abort();
-}
+void __verbose_terminate_handler() { std::abort(); }
 
 }  // namespace __gnu_cxx
 
 namespace std {
 
-void __throw_length_error(const char*)
-{
-    throw std::bad_alloc();
-}
+void __throw_length_error(const char*) { throw std::bad_alloc(); }
 
-void __throw_bad_array_new_length()
-{
-    throw std::bad_alloc();
-}
+void __throw_bad_array_new_length() { throw std::bad_alloc(); }
 
 // Defined beside the two above in the runtime, so a program that needs it
 // would bring the runtime's copies of all three back.
-void __throw_bad_alloc()
-{
-    throw std::bad_alloc();
-}
+void __throw_bad_alloc() { throw std::bad_alloc(); }
 
 }  // namespace std
 
@@ -57,85 +45,70 @@ typedef void* RuntimeMutex;
 typedef long RuntimeOnce;
 typedef unsigned RuntimeKey;
 
-static CRITICAL_SECTION* sectionOf(RuntimeMutex* mutex)
-{
-    CRITICAL_SECTION* section = static_cast<CRITICAL_SECTION*>(*mutex);
-    if (reinterpret_cast<INT_PTR>(section) > 0)
-        return section;
-    CRITICAL_SECTION* created = static_cast<CRITICAL_SECTION*>(HeapAlloc(GetProcessHeap(), 0, sizeof *created));
-    if (!created)
-        std::abort();
-    InitializeCriticalSection(created);
-    void* previous = InterlockedCompareExchangePointer(mutex, created, section);
-    if (previous != section) {  // another thread made it first
-        DeleteCriticalSection(created);
-        HeapFree(GetProcessHeap(), 0, created);
-        return static_cast<CRITICAL_SECTION*>(previous);
-    }
-    return created;
+static CRITICAL_SECTION* sectionOf(RuntimeMutex* mutex) {
+  CRITICAL_SECTION* section = static_cast<CRITICAL_SECTION*>(*mutex);
+  if (reinterpret_cast<INT_PTR>(section) > 0) return section;
+  CRITICAL_SECTION* created = static_cast<CRITICAL_SECTION*>(HeapAlloc(GetProcessHeap(), 0, sizeof *created));
+  if (!created) std::abort();
+  InitializeCriticalSection(created);
+  void* previous = InterlockedCompareExchangePointer(mutex, created, section);
+  if (previous != section) {  // another thread made it first
+    DeleteCriticalSection(created);
+    HeapFree(GetProcessHeap(), 0, created);
+    return static_cast<CRITICAL_SECTION*>(previous);
+  }
+  return created;
 }
 
-int pthread_mutex_init(RuntimeMutex* mutex, const void*)
-{
-    *mutex = reinterpret_cast<RuntimeMutex>(-1);
-    return 0;
+int pthread_mutex_init(RuntimeMutex* mutex, const void*) {
+  *mutex = reinterpret_cast<RuntimeMutex>(-1);
+  return 0;
 }
 
-int pthread_mutex_destroy(RuntimeMutex* mutex)
-{
-    CRITICAL_SECTION* section = static_cast<CRITICAL_SECTION*>(*mutex);
-    if (reinterpret_cast<INT_PTR>(section) > 0) {
-        DeleteCriticalSection(section);
-        HeapFree(GetProcessHeap(), 0, section);
-    }
-    *mutex = nullptr;
-    return 0;
+int pthread_mutex_destroy(RuntimeMutex* mutex) {
+  CRITICAL_SECTION* section = static_cast<CRITICAL_SECTION*>(*mutex);
+  if (reinterpret_cast<INT_PTR>(section) > 0) {
+    DeleteCriticalSection(section);
+    HeapFree(GetProcessHeap(), 0, section);
+  }
+  *mutex = nullptr;
+  return 0;
 }
 
-int pthread_mutex_lock(RuntimeMutex* mutex)
-{
-    EnterCriticalSection(sectionOf(mutex));
-    return 0;
+int pthread_mutex_lock(RuntimeMutex* mutex) {
+  EnterCriticalSection(sectionOf(mutex));
+  return 0;
 }
 
-int pthread_mutex_unlock(RuntimeMutex* mutex)
-{
-    LeaveCriticalSection(sectionOf(mutex));
-    return 0;
+int pthread_mutex_unlock(RuntimeMutex* mutex) {
+  LeaveCriticalSection(sectionOf(mutex));
+  return 0;
 }
 
-int pthread_once(RuntimeOnce* once, void (*function)(void))
-{
-    enum { NotRun = 0, Running = 1, Done = 2 };
-    if (InterlockedCompareExchange(once, Running, NotRun) == NotRun) {
-        function();
-        InterlockedExchange(once, Done);
-    } else {
-        while (InterlockedCompareExchange(once, Done, Done) != Done)
-            Sleep(0);
-    }
-    return 0;
+int pthread_once(RuntimeOnce* once, void (*function)(void)) {
+  enum { NotRun = 0, Running = 1, Done = 2 };
+  if (InterlockedCompareExchange(once, Running, NotRun) == NotRun) {
+    function();
+    InterlockedExchange(once, Done);
+  } else {
+    while (InterlockedCompareExchange(once, Done, Done) != Done) Sleep(0);
+  }
+  return 0;
 }
 
 // Thread-exit destructors are not run: only setup's own thread throws, and
 // it ends with the process.
-int pthread_key_create(RuntimeKey* key, void (*)(void*))
-{
-    DWORD index = TlsAlloc();
-    if (index == TLS_OUT_OF_INDEXES)
-        return ERROR_NOT_ENOUGH_MEMORY;
-    *key = index;
-    return 0;
+int pthread_key_create(RuntimeKey* key, void (*)(void*)) {
+  DWORD index = TlsAlloc();
+  if (index == TLS_OUT_OF_INDEXES) return ERROR_NOT_ENOUGH_MEMORY;
+  *key = index;
+  return 0;
 }
 
-void* pthread_getspecific(RuntimeKey key)
-{
-    return TlsGetValue(key);
-}
+void* pthread_getspecific(RuntimeKey key) { return TlsGetValue(key); }
 
-int pthread_setspecific(RuntimeKey key, const void* value)
-{
-    return TlsSetValue(key, const_cast<void*>(value)) ? 0 : ERROR_INVALID_PARAMETER;
+int pthread_setspecific(RuntimeKey key, const void* value) {
+  return TlsSetValue(key, const_cast<void*>(value)) ? 0 : ERROR_INVALID_PARAMETER;
 }
 
 }  // extern "C"

@@ -5,9 +5,7 @@
 // contract (a null buffer gives the initial value 0).
 #include "setup/package/Crc32.h"
 
-extern "C" unsigned long crc32(unsigned long crc, const unsigned char* buffer, unsigned length)
-{
-    if (!buffer)
-        return 0;
-    return setup::crc32Update(static_cast<std::uint32_t>(crc), buffer, length);
+extern "C" unsigned long crc32(unsigned long crc, const unsigned char* buffer, unsigned length) {
+  if (!buffer) return 0;
+  return setup::crc32Update(static_cast<std::uint32_t>(crc), buffer, length);
 }

@@ -29,169 +29,141 @@ constexpr DWORD kWaitStep = 100;
 
 // Waits for a started process while the windows of the run keep painting
 // and hearing their buttons, until it ends or the wait stops.
-void waitWithMessages(HANDLE process, ProgramWait& wait)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, kWaitStep, QS_ALLINPUT);
-        if (woken != WAIT_OBJECT_0 + 1 && woken != WAIT_TIMEOUT)
-            return;  // ended, or the handle cannot be waited for
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        if (!wait.keepWaiting(GetTickCount() - start))
-            return;
+void waitWithMessages(HANDLE process, ProgramWait& wait) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, kWaitStep, QS_ALLINPUT);
+    if (woken != WAIT_OBJECT_0 + 1 && woken != WAIT_TIMEOUT)
+      return;  // ended, or the handle cannot be waited for
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
     }
+    if (!wait.keepWaiting(GetTickCount() - start)) return;
+  }
 }
 
-String folderFrom(UINT (*query)(LPSTR, UINT))
-{
-    char path[MAX_PATH + 1];
-    UINT length = query(path, sizeof path);
-    return length > 0 && length < sizeof path ? String(path, static_cast<int>(length)) : String();
+String folderFrom(UINT (*query)(LPSTR, UINT)) {
+  char path[MAX_PATH + 1];
+  UINT length = query(path, sizeof path);
+  return length > 0 && length < sizeof path ? String(path, static_cast<int>(length)) : String();
 }
 
 }  // namespace
 
-void Win32System::startSession()
-{
-    if (FAILED(CoInitialize(nullptr)))
-        throw OrvLib::Exception("Unable to initialise COM.");
-    comStarted_ = true;
-    // The progress bar, and the tooltip of the wizard's hyperlink picture.
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
+void Win32System::startSession() {
+  if (FAILED(CoInitialize(nullptr))) throw OrvLib::Exception("Unable to initialise COM.");
+  comStarted_ = true;
+  // The progress bar, and the tooltip of the wizard's hyperlink picture.
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
 }
 
-void Win32System::endSession()
-{
-    if (comStarted_)
-        CoUninitialize();
-    comStarted_ = false;
+void Win32System::endSession() {
+  if (comStarted_) CoUninitialize();
+  comStarted_ = false;
 }
 
-String Win32System::windowsFolder()
-{
-    return folderFrom([](LPSTR path, UINT size) { return GetWindowsDirectoryA(path, size); });
+String Win32System::windowsFolder() {
+  return folderFrom([](LPSTR path, UINT size) { return GetWindowsDirectoryA(path, size); });
 }
 
-String Win32System::systemFolder()
-{
-    return folderFrom([](LPSTR path, UINT size) { return GetSystemDirectoryA(path, size); });
+String Win32System::systemFolder() {
+  return folderFrom([](LPSTR path, UINT size) { return GetSystemDirectoryA(path, size); });
 }
 
-String Win32System::specialFolder(int folder)
-{
-    LPITEMIDLIST items = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &items)) || !items)
-        return String();
-    char path[MAX_PATH + 1] = "";
-    BOOL resolved = SHGetPathFromIDListA(items, path);
-    CoTaskMemFree(items);
-    return resolved ? String(path) : String();
+String Win32System::specialFolder(int folder) {
+  LPITEMIDLIST items = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &items)) || !items) return String();
+  char path[MAX_PATH + 1] = "";
+  BOOL resolved = SHGetPathFromIDListA(items, path);
+  CoTaskMemFree(items);
+  return resolved ? String(path) : String();
 }
 
-String Win32System::tempPath()
-{
-    char path[MAX_PATH + 1];
-    DWORD length = GetTempPathA(sizeof path, path);
-    return length > 0 && length < sizeof path ? String(path, static_cast<int>(length)) : String();
+String Win32System::tempPath() {
+  char path[MAX_PATH + 1];
+  DWORD length = GetTempPathA(sizeof path, path);
+  return length > 0 && length < sizeof path ? String(path, static_cast<int>(length)) : String();
 }
 
-String Win32System::expandEnvironment(const String& text)
-{
-    DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
-    if (size == 0)
-        return text;
-    std::vector<char> expanded(size + 1);
-    DWORD length = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size + 1);
-    return length > 0 && length <= size + 1 ? String(expanded.data()) : text;
+String Win32System::expandEnvironment(const String& text) {
+  DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+  if (size == 0) return text;
+  std::vector<char> expanded(size + 1);
+  DWORD length = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size + 1);
+  return length > 0 && length <= size + 1 ? String(expanded.data()) : text;
 }
 
-SystemVersion Win32System::version()
-{
-    OSVERSIONINFOA info = {};
-    info.dwOSVersionInfoSize = sizeof info;
-    GetVersionExA(&info);
-    SystemVersion version;
-    version.ntPlatform = info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-    version.major = info.dwMajorVersion;
-    return version;
+SystemVersion Win32System::version() {
+  OSVERSIONINFOA info = {};
+  info.dwOSVersionInfoSize = sizeof info;
+  GetVersionExA(&info);
+  SystemVersion version;
+  version.ntPlatform = info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+  version.major = info.dwMajorVersion;
+  return version;
 }
 
-std::unique_ptr<RegistryKey> Win32System::openKey(Hive hive, const String& path)
-{
-    return Win32RegistryKey::open(rootOf(hive), path);
+std::unique_ptr<RegistryKey> Win32System::openKey(Hive hive, const String& path) {
+  return Win32RegistryKey::open(rootOf(hive), path);
 }
 
-std::unique_ptr<RegistryKey> Win32System::createKey(Hive hive, const String& path)
-{
-    return Win32RegistryKey::create(rootOf(hive), path);
+std::unique_ptr<RegistryKey> Win32System::createKey(Hive hive, const String& path) {
+  return Win32RegistryKey::create(rootOf(hive), path);
 }
 
-std::unique_ptr<RegistryKey> Win32System::openKeyForWriting(Hive hive, const String& path)
-{
-    return Win32RegistryKey::open(rootOf(hive), path, KEY_READ | KEY_WRITE);
+std::unique_ptr<RegistryKey> Win32System::openKeyForWriting(Hive hive, const String& path) {
+  return Win32RegistryKey::open(rootOf(hive), path, KEY_READ | KEY_WRITE);
 }
 
-bool Win32System::deleteKey(Hive hive, const String& path)
-{
-    return RegDeleteKeyA(rootOf(hive), path.c_str()) == ERROR_SUCCESS;
+bool Win32System::deleteKey(Hive hive, const String& path) {
+  return RegDeleteKeyA(rootOf(hive), path.c_str()) == ERROR_SUCCESS;
 }
 
-bool Win32System::exists(const String& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+bool Win32System::exists(const String& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool Win32System::createFolder(const String& path)
-{
-    return CreateDirectoryA(path.c_str(), nullptr) != 0;
-}
+bool Win32System::createFolder(const String& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
-void Win32System::writeFile(const String& path, const unsigned char* data, std::size_t size)
-{
-    OrvLib::File file;
-    file.open(path, OrvLib::FileMode::Write);
-    file.write(data, size);
+void Win32System::writeFile(const String& path, const unsigned char* data, std::size_t size) {
+  OrvLib::File file;
+  file.open(path, OrvLib::FileMode::Write);
+  file.write(data, size);
 }
 
 void Win32System::writeFile(const String& path, const unsigned char* data, std::size_t size,
-                            const OrvLib::FileTime& writeTime)
-{
-    OrvLib::File file;
-    file.open(path, OrvLib::FileMode::Write);
-    file.write(data, size);
-    file.setWriteTime(writeTime);
+                            const OrvLib::FileTime& writeTime) {
+  OrvLib::File file;
+  file.open(path, OrvLib::FileMode::Write);
+  file.write(data, size);
+  file.setWriteTime(writeTime);
 }
 
-bool Win32System::readVersion(const String& path, FileVersion& version)
-{
-    DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
-    if (size == 0)
-        return false;
-    std::vector<char> info(size);
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT fixedSize = 0;
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
-        !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
-        fixedSize < sizeof *fixed)
-        return false;
-    version.major = HIWORD(fixed->dwFileVersionMS);
-    version.minor = LOWORD(fixed->dwFileVersionMS);
-    version.build = HIWORD(fixed->dwFileVersionLS);
-    version.revision = LOWORD(fixed->dwFileVersionLS);
-    return true;
+bool Win32System::readVersion(const String& path, FileVersion& version) {
+  DWORD ignored = 0;
+  DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+  if (size == 0) return false;
+  std::vector<char> info(size);
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT fixedSize = 0;
+  if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
+      !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) || !fixed ||
+      fixedSize < sizeof *fixed)
+    return false;
+  version.major = HIWORD(fixed->dwFileVersionMS);
+  version.minor = LOWORD(fixed->dwFileVersionMS);
+  version.build = HIWORD(fixed->dwFileVersionLS);
+  version.revision = LOWORD(fixed->dwFileVersionLS);
+  return true;
 }
 
-String Win32System::shortPath(const String& path)
-{
-    char shortened[MAX_PATH + 1];
-    DWORD length = GetShortPathNameA(path.c_str(), shortened, sizeof shortened);
-    return length > 0 && length < sizeof shortened ? String(shortened, static_cast<int>(length)) : path;
+String Win32System::shortPath(const String& path) {
+  char shortened[MAX_PATH + 1];
+  DWORD length = GetShortPathNameA(path.c_str(), shortened, sizeof shortened);
+  return length > 0 && length < sizeof shortened ? String(shortened, static_cast<int>(length)) : path;
 }
 
 namespace {
@@ -199,14 +171,12 @@ namespace {
 // Where the last name of a full path starts, behind its backslash; 0 for a
 // drive's root ("C:\"), which has none. Double-byte characters are
 // stepped over: their second byte may be a backslash.
-int lastNameStart(const char* path, int length)
-{
-    int start = 0;
-    for (int at = 0; at < length; at += IsDBCSLeadByte(static_cast<BYTE>(path[at])) ? 2 : 1) {
-        if (path[at] == '\\' && at + 1 < length)
-            start = at + 1;
-    }
-    return start;
+int lastNameStart(const char* path, int length) {
+  int start = 0;
+  for (int at = 0; at < length; at += IsDBCSLeadByte(static_cast<BYTE>(path[at])) ? 2 : 1) {
+    if (path[at] == '\\' && at + 1 < length) start = at + 1;
+  }
+  return start;
 }
 
 }  // namespace
@@ -214,156 +184,133 @@ int lastNameStart(const char* path, int length)
 // GetLongPathName answers only for a path that exists: the longest start
 // of the full path that exists gets its long names, the rest follows as
 // it is.
-String Win32System::longFullPath(const String& path)
-{
-    char full[MAX_PATH];
-    DWORD fullLength = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    if (fullLength == 0 || fullLength >= sizeof full)
-        return String();
-    int existing = static_cast<int>(fullLength);
-    while (GetFileAttributesA(String(full, existing).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        int nameStart = lastNameStart(full, existing);
-        if (nameStart == 0)
-            return String(full, static_cast<int>(fullLength));  // not even the drive exists
-        existing = nameStart == 3 ? nameStart : nameStart - 1;  // "C:\" keeps its backslash
-    }
-    char longPath[MAX_PATH];
-    DWORD longLength = GetLongPathNameA(String(full, existing).c_str(), longPath, sizeof longPath);
-    if (longLength == 0 || longLength >= sizeof longPath)
-        return String();
-    String missingPart(full + existing, static_cast<int>(fullLength) - existing);
-    return String(longPath, static_cast<int>(longLength)) + missingPart;
+String Win32System::longFullPath(const String& path) {
+  char full[MAX_PATH];
+  DWORD fullLength = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (fullLength == 0 || fullLength >= sizeof full) return String();
+  int existing = static_cast<int>(fullLength);
+  while (GetFileAttributesA(String(full, existing).c_str()) == INVALID_FILE_ATTRIBUTES) {
+    int nameStart = lastNameStart(full, existing);
+    if (nameStart == 0) return String(full, static_cast<int>(fullLength));  // not even the drive exists
+    existing = nameStart == 3 ? nameStart : nameStart - 1;                  // "C:\" keeps its backslash
+  }
+  char longPath[MAX_PATH];
+  DWORD longLength = GetLongPathNameA(String(full, existing).c_str(), longPath, sizeof longPath);
+  if (longLength == 0 || longLength >= sizeof longPath) return String();
+  String missingPart(full + existing, static_cast<int>(fullLength) - existing);
+  return String(longPath, static_cast<int>(longLength)) + missingPart;
 }
 
-bool Win32System::replaceAtRestart(const String& waiting, const String& target)
-{
-    return MoveFileExA(waiting.c_str(), target.c_str(), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
+bool Win32System::replaceAtRestart(const String& waiting, const String& target) {
+  return MoveFileExA(waiting.c_str(), target.c_str(),
+                     MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-bool Win32System::readTextFile(const String& path, String& text)
-{
-    try {
-        OrvLib::File file;
-        file.open(path, OrvLib::FileMode::Read);
-        std::vector<char> bytes(static_cast<std::size_t>(file.size()));
-        file.read(bytes.data(), bytes.size());
-        text = String(bytes.data(), static_cast<int>(bytes.size()));
-        return true;
-    } catch (const OrvLib::Exception&) {
-        return false;
-    }
+bool Win32System::readTextFile(const String& path, String& text) {
+  try {
+    OrvLib::File file;
+    file.open(path, OrvLib::FileMode::Read);
+    std::vector<char> bytes(static_cast<std::size_t>(file.size()));
+    file.read(bytes.data(), bytes.size());
+    text = String(bytes.data(), static_cast<int>(bytes.size()));
+    return true;
+  } catch (const OrvLib::Exception&) {
+    return false;
+  }
 }
 
-std::vector<FolderEntry> Win32System::folderEntries(const String& folder)
-{
-    std::vector<FolderEntry> entries;
-    OrvLib::FileFinder finder;
-    for (int status = finder.start(String::format("%s\\*.*", folder.c_str())); status == 0; status = finder.next())
-        entries.push_back({finder.name(), finder.isFolder(), finder.isLink()});
-    return entries;
+std::vector<FolderEntry> Win32System::folderEntries(const String& folder) {
+  std::vector<FolderEntry> entries;
+  OrvLib::FileFinder finder;
+  for (int status = finder.start(String::format("%s\\*.*", folder.c_str())); status == 0;
+       status = finder.next())
+    entries.push_back({finder.name(), finder.isFolder(), finder.isLink()});
+  return entries;
 }
 
 // The attributes of the path itself: a link's own, not its target's.
-bool Win32System::isLink(const String& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+bool Win32System::isLink(const String& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // Removing a folder link, or deleting a file link, takes the link away and
 // leaves what it points to alone.
-bool Win32System::removeLink(const String& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return false;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return RemoveDirectoryA(path.c_str()) != 0;
-    return DeleteFileA(path.c_str()) != 0;
+bool Win32System::removeLink(const String& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryA(path.c_str()) != 0;
+  return DeleteFileA(path.c_str()) != 0;
 }
 
-bool Win32System::deleteFile(const String& path)
-{
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return DeleteFileA(path.c_str()) != 0;
+bool Win32System::deleteFile(const String& path) {
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  return DeleteFileA(path.c_str()) != 0;
 }
 
-bool Win32System::removeFolder(const String& path)
-{
-    return RemoveDirectoryA(path.c_str()) != 0;
-}
+bool Win32System::removeFolder(const String& path) { return RemoveDirectoryA(path.c_str()) != 0; }
 
 bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder,
-                                ProgramWait* wait)
-{
-    SHELLEXECUTEINFOA execute = {};
-    execute.cbSize = sizeof execute;
-    execute.fMask = SEE_MASK_FLAG_NO_UI | (wait ? SEE_MASK_NOCLOSEPROCESS : 0);
-    execute.lpVerb = "open";
-    execute.lpFile = file.c_str();
-    execute.lpParameters = parameters.isEmpty() ? nullptr : parameters.c_str();
-    execute.lpDirectory = folder.isEmpty() ? nullptr : folder.c_str();
-    execute.nShow = SW_SHOWNORMAL;
-    BOOL started = ShellExecuteExA(&execute);
-    if (!started || reinterpret_cast<INT_PTR>(execute.hInstApp) <= 32)
-        return false;
-    if (execute.hProcess) {
-        if (wait)
-            waitWithMessages(execute.hProcess, *wait);
-        CloseHandle(execute.hProcess);
-    }
-    return true;
+                                ProgramWait* wait) {
+  SHELLEXECUTEINFOA execute = {};
+  execute.cbSize = sizeof execute;
+  execute.fMask = SEE_MASK_FLAG_NO_UI | (wait ? SEE_MASK_NOCLOSEPROCESS : 0);
+  execute.lpVerb = "open";
+  execute.lpFile = file.c_str();
+  execute.lpParameters = parameters.isEmpty() ? nullptr : parameters.c_str();
+  execute.lpDirectory = folder.isEmpty() ? nullptr : folder.c_str();
+  execute.nShow = SW_SHOWNORMAL;
+  BOOL started = ShellExecuteExA(&execute);
+  if (!started || reinterpret_cast<INT_PTR>(execute.hInstApp) <= 32) return false;
+  if (execute.hProcess) {
+    if (wait) waitWithMessages(execute.hProcess, *wait);
+    CloseHandle(execute.hProcess);
+  }
+  return true;
 }
 
-void Win32System::closeWindowOfClass(const String& windowClass)
-{
-    HWND window = FindWindowA(windowClass.c_str(), nullptr);
-    if (window)
-        PostMessageA(window, WM_CLOSE, 0, 0);
+void Win32System::closeWindowOfClass(const String& windowClass) {
+  HWND window = FindWindowA(windowClass.c_str(), nullptr);
+  if (window) PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
-ShortcutResult Win32System::createShortcut(const String& link, const String& target, const String& folder)
-{
-    IShellLinkA* shellLink = nullptr;
-    if (FAILED(CoCreateInstance(kShellLink, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
-                                reinterpret_cast<void**>(&shellLink))))
-        return ShortcutResult::NoShellLink;
-    ShortcutResult result = ShortcutResult::Failed;
-    IPersistFile* persist = nullptr;
-    WCHAR widePath[MAX_PATH];
-    if (SUCCEEDED(shellLink->SetPath(target.c_str())) && SUCCEEDED(shellLink->SetWorkingDirectory(folder.c_str())) &&
-        SUCCEEDED(shellLink->QueryInterface(kPersistFile, reinterpret_cast<void**>(&persist))) &&
-        MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, widePath, MAX_PATH) > 0 &&
-        SUCCEEDED(persist->Save(widePath, TRUE)))
-        result = ShortcutResult::Created;
-    if (persist)
-        persist->Release();
-    shellLink->Release();
-    return result;
+ShortcutResult Win32System::createShortcut(const String& link, const String& target, const String& folder) {
+  IShellLinkA* shellLink = nullptr;
+  if (FAILED(CoCreateInstance(kShellLink, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
+                              reinterpret_cast<void**>(&shellLink))))
+    return ShortcutResult::NoShellLink;
+  ShortcutResult result = ShortcutResult::Failed;
+  IPersistFile* persist = nullptr;
+  WCHAR widePath[MAX_PATH];
+  if (SUCCEEDED(shellLink->SetPath(target.c_str())) &&
+      SUCCEEDED(shellLink->SetWorkingDirectory(folder.c_str())) &&
+      SUCCEEDED(shellLink->QueryInterface(kPersistFile, reinterpret_cast<void**>(&persist))) &&
+      MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, widePath, MAX_PATH) > 0 &&
+      SUCCEEDED(persist->Save(widePath, TRUE)))
+    result = ShortcutResult::Created;
+  if (persist) persist->Release();
+  shellLink->Release();
+  return result;
 }
 
-void Win32System::notifyAssociationsChanged()
-{
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+void Win32System::notifyAssociationsChanged() {
+  SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
-void Win32System::restartWindows()
-{
-    if (version().ntPlatform) {
-        HANDLE token;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
-            return;
-        TOKEN_PRIVILEGES privileges = {};
-        privileges.PrivilegeCount = 1;
-        privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        BOOL enabled = LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
-                       AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
-                       GetLastError() == ERROR_SUCCESS;
-        CloseHandle(token);
-        if (!enabled)
-            return;
-    }
-    ExitWindowsEx(EWX_REBOOT, 0);
+void Win32System::restartWindows() {
+  if (version().ntPlatform) {
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
+    TOKEN_PRIVILEGES privileges = {};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    BOOL enabled = LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
+                   AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+                   GetLastError() == ERROR_SUCCESS;
+    CloseHandle(token);
+    if (!enabled) return;
+  }
+  ExitWindowsEx(EWX_REBOOT, 0);
 }
 
 }  // namespace setup

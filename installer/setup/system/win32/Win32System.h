@@ -6,47 +6,47 @@ namespace setup {
 
 // The installation's system calls on Win32.
 class Win32System : public InstallSystem {
-public:
-    void startSession() override;
-    void endSession() override;
+ public:
+  void startSession() override;
+  void endSession() override;
 
-    String windowsFolder() override;
-    String systemFolder() override;
-    String specialFolder(int folder) override;
-    String tempPath() override;
-    String expandEnvironment(const String& text) override;
-    SystemVersion version() override;
+  String windowsFolder() override;
+  String systemFolder() override;
+  String specialFolder(int folder) override;
+  String tempPath() override;
+  String expandEnvironment(const String& text) override;
+  SystemVersion version() override;
 
-    std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) override;
-    std::unique_ptr<RegistryKey> createKey(Hive hive, const String& path) override;
-    std::unique_ptr<RegistryKey> openKeyForWriting(Hive hive, const String& path) override;
-    bool deleteKey(Hive hive, const String& path) override;
+  std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) override;
+  std::unique_ptr<RegistryKey> createKey(Hive hive, const String& path) override;
+  std::unique_ptr<RegistryKey> openKeyForWriting(Hive hive, const String& path) override;
+  bool deleteKey(Hive hive, const String& path) override;
 
-    bool exists(const String& path) override;
-    bool createFolder(const String& path) override;
-    void writeFile(const String& path, const unsigned char* data, std::size_t size) override;
-    void writeFile(const String& path, const unsigned char* data, std::size_t size,
-                   const OrvLib::FileTime& writeTime) override;
-    bool readVersion(const String& path, FileVersion& version) override;
-    String shortPath(const String& path) override;
-    String longFullPath(const String& path) override;
-    bool replaceAtRestart(const String& waiting, const String& target) override;
-    bool readTextFile(const String& path, String& text) override;
-    std::vector<FolderEntry> folderEntries(const String& folder) override;
-    bool isLink(const String& path) override;
-    bool removeLink(const String& path) override;
-    bool deleteFile(const String& path) override;
-    bool removeFolder(const String& path) override;
+  bool exists(const String& path) override;
+  bool createFolder(const String& path) override;
+  void writeFile(const String& path, const unsigned char* data, std::size_t size) override;
+  void writeFile(const String& path, const unsigned char* data, std::size_t size,
+                 const OrvLib::FileTime& writeTime) override;
+  bool readVersion(const String& path, FileVersion& version) override;
+  String shortPath(const String& path) override;
+  String longFullPath(const String& path) override;
+  bool replaceAtRestart(const String& waiting, const String& target) override;
+  bool readTextFile(const String& path, String& text) override;
+  std::vector<FolderEntry> folderEntries(const String& folder) override;
+  bool isLink(const String& path) override;
+  bool removeLink(const String& path) override;
+  bool deleteFile(const String& path) override;
+  bool removeFolder(const String& path) override;
 
-    bool openWithShell(const String& file, const String& parameters, const String& folder,
-                       ProgramWait* wait) override;
-    void closeWindowOfClass(const String& windowClass) override;
-    ShortcutResult createShortcut(const String& link, const String& target, const String& folder) override;
-    void notifyAssociationsChanged() override;
-    void restartWindows() override;
+  bool openWithShell(const String& file, const String& parameters, const String& folder,
+                     ProgramWait* wait) override;
+  void closeWindowOfClass(const String& windowClass) override;
+  ShortcutResult createShortcut(const String& link, const String& target, const String& folder) override;
+  void notifyAssociationsChanged() override;
+  void restartWindows() override;
 
-private:
-    bool comStarted_ = false;
+ private:
+  bool comStarted_ = false;
 };
 
 }  // namespace setup

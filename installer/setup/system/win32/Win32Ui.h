@@ -9,33 +9,33 @@ namespace setup {
 // The wizard, the installation progress window (dialog 110), its Cancel question, the
 // restart (108) and finish (109) dialogs and the error box.
 class Win32Ui : public InstallerUi {
-public:
-    explicit Win32Ui(HINSTANCE instance) : instance_(instance) {}
-    ~Win32Ui() override { closeProgress(); }
-    Win32Ui(const Win32Ui&) = delete;
-    Win32Ui& operator=(const Win32Ui&) = delete;
+ public:
+  explicit Win32Ui(HINSTANCE instance) : instance_(instance) {}
+  ~Win32Ui() override { closeProgress(); }
+  Win32Ui(const Win32Ui&) = delete;
+  Win32Ui& operator=(const Win32Ui&) = delete;
 
-    bool showWizard(Wizard& wizard) override;
-    void openProgress(const String& title) override;
-    void setProgressText(const String& text) override;
-    void showProgressBar(int range) override;
-    void stepProgress() override;
-    bool takeCancelRequest() override;
-    bool confirmExit(const String& title) override;
-    void closeProgress() override;
+  bool showWizard(Wizard& wizard) override;
+  void openProgress(const String& title) override;
+  void setProgressText(const String& text) override;
+  void showProgressBar(int range) override;
+  void stepProgress() override;
+  bool takeCancelRequest() override;
+  bool confirmExit(const String& title) override;
+  void closeProgress() override;
 
-    bool restartDialog(const String& title) override;
-    void finishDialog(const String& title) override;
+  bool restartDialog(const String& title) override;
+  void finishDialog(const String& title) override;
 
-    void showError(const OrvLib::Exception& error) override;
+  void showError(const OrvLib::Exception& error) override;
 
-private:
-    static INT_PTR CALLBACK progressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void handleWaitingMessages();
+ private:
+  static INT_PTR CALLBACK progressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void handleWaitingMessages();
 
-    HINSTANCE instance_;
-    HWND progress_ = nullptr;
-    bool cancelRequested_ = false;
+  HINSTANCE instance_;
+  HWND progress_ = nullptr;
+  bool cancelRequested_ = false;
 };
 
 }  // namespace setup
