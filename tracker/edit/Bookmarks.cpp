@@ -39,7 +39,7 @@ void Bookmarks::add() {
     refusal = texts::kTooManyBookmarks;
   }
   if (refusal) {
-    toolkit_.messageBox(refusal, "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(refusal, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
   song_.markModified();
@@ -50,7 +50,8 @@ void Bookmarks::remove() {
   // The chosen entry, by its position: a name may read empty in the list.
   int chosen = list_.selected();
   if (chosen < 0) {
-    toolkit_.messageBox(texts::kNoBookmarkChosen, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kNoBookmarkChosen, texts::kErrorTitle, ui::MsgButtons::Ok,
+                        ui::MsgIcon::Critical);
     return;
   }
   list_.removeItem(chosen);

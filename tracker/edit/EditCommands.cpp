@@ -48,7 +48,8 @@ bool EditCommands::selectedBlock(Block& block) {
   const int col = grid.col(), colSel = grid.colSel();
   if (song::trackOfColumn(col) != song::trackOfColumn(colSel) || isEffectColumn(col) ||
       isEffectColumn(colSel)) {
-    toolkit_.messageBox(texts::kBlockOutsideOneTrack, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kBlockOutsideOneTrack, texts::kErrorTitle, ui::MsgButtons::Ok,
+                        ui::MsgIcon::Critical);
     return false;
   }
   block.firstLine = std::min(grid.row(), grid.rowSel());
@@ -93,7 +94,7 @@ void EditCommands::pasteproc() {
   const int lastColumn = column + clipboard_.columns() - 1;
   if (lastLine > song_.length() || isEffectColumn(lastColumn) || isEffectColumn(column) ||
       song::trackOfColumn(lastColumn) != song::trackOfColumn(column)) {
-    toolkit_.messageBox(texts::kNoRoomToPaste, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kNoRoomToPaste, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
   const int track = song::trackOfColumn(column);
@@ -145,7 +146,8 @@ void EditCommands::velovalue() {
   if (answer.empty()) return;
   std::optional<int> velocity = velocityAnswer(answer, kHighestVelocity);
   if (!velocity) {
-    toolkit_.messageBox(texts::kFixedVelocityRange, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kFixedVelocityRange, texts::kErrorTitle, ui::MsgButtons::Ok,
+                        ui::MsgIcon::Critical);
     return;
   }
   rewriteNotes(block, [&](song::NoteEntry note) { return withVelocity(note, *velocity); });
@@ -159,7 +161,8 @@ void EditCommands::velopercent() {
   if (answer.empty()) return;
   std::optional<int> percent = velocityAnswer(answer, kHighestVelocityPercent);
   if (!percent) {
-    toolkit_.messageBox(texts::kVelocityPercentRange, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kVelocityPercentRange, texts::kErrorTitle, ui::MsgButtons::Ok,
+                        ui::MsgIcon::Critical);
     return;
   }
   rewriteNotes(block, [&](song::NoteEntry note) { return withVelocityPercent(note, *percent); });

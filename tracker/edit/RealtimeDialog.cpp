@@ -1,9 +1,11 @@
 #include "edit/RealtimeDialog.h"
 
+#include "texts/Texts.h"
+
 namespace qz::edit {
 
 RealtimeDialog::RealtimeDialog(ui::Toolkit& toolkit, ui::CheckBox& realtime)
-    : before(toolkit, {"before", 0, 8, 0, "Invalid value (0-8)", false}), toolkit_(toolkit) {
+    : before(toolkit, {"before", 0, 8, 0, texts::kBeatsBeforeStartRange, false}), toolkit_(toolkit) {
   form.setTitle("Realtime record");
   form.setClientSize(240, 118);
   beforeCaption.setText("Beats before record start");

@@ -2,6 +2,7 @@
 
 #include "effects/Interpolation.h"
 #include "song/Numbers.h"
+#include "texts/Texts.h"
 
 namespace qz::effects {
 
@@ -58,7 +59,7 @@ void EffectEntry::commit() {
 void EffectEntry::deleteKeyValue(int t, int lane, int line) {
   // Line 1 holds the lane's start value and stays a key value.
   if (line == 1) {
-    refuse("you can't delete key attribute for the first line !");
+    refuse(texts::kFirstLineKeepsKey);
     return;
   }
   song_.lanes.setKey(t, lane, line, false);
@@ -72,7 +73,7 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
   // converted to an integer; the rounded value is checked again at the ends.
   long value = typed > -1 && typed < kHighestValue + 1 ? song::roundHalfEven(typed) : -1;
   if (value < 0 || value > kHighestValue) {
-    refuse("Invalid value (0-127)");
+    refuse(texts::kEffectValueRange);
     return;
   }
   song_.lanes.setValue(t, lane, line, static_cast<int>(value));
@@ -83,7 +84,7 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
 }
 
 void EffectEntry::refuse(const char* message) {
-  toolkit_.messageBox(message, "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  toolkit_.messageBox(message, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   song_.tracks.setText(song_.tracks.row(), song_.tracks.col(), savedText_);
 }
 

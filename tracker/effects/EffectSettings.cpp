@@ -6,6 +6,7 @@
 
 #include "effects/Interpolation.h"
 #include "song/Numbers.h"
+#include "texts/Texts.h"
 
 namespace qz::effects {
 
@@ -62,7 +63,7 @@ void EffectSettings::askStartValue(int t, int lane) {
   // The range is checked before rounding: 1.5 passes, 0.5 and 127.5 do not.
   double v = song::numericValue(answer);
   if (v < kLowestStartValue || v > kHighestStartValue) {
-    toolkit_.messageBox("you must enter a value between 1 and 127", "error", ui::MsgButtons::Ok,
+    toolkit_.messageBox(texts::kStartValueRange, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
                         ui::MsgIcon::Critical);
     return;
   }

@@ -41,7 +41,7 @@ bool ExportCommand::procexport(const std::string& path) {
   if (reason.empty()) return true;
   toolkit_.messageBox(
       std::string(texts::kCannotExport) + path + ":\r\n" + reason + "\r\n" + texts::kExportFileUnchanged,
-      "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+      texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   return false;
 }
 

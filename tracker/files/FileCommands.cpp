@@ -117,7 +117,7 @@ FileCommands::SaveResult FileCommands::procsave() {
   if (!reason.empty()) {
     toolkit_.messageBox(
         std::string(texts::kCannotSave) + fileName_ + ":\r\n" + reason + "\r\n" + texts::kFileUnchanged,
-        "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+        texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return SaveResult::Failed;
   }
   song_.clearModified();
@@ -129,7 +129,7 @@ FileCommands::SaveResult FileCommands::procsave() {
 bool FileCommands::procopen(const std::string& path) {
   std::string refusal;
   ui::MsgIcon icon = ui::MsgIcon::Critical;
-  const char* title = "Error";
+  const char* title = texts::kErrorTitle;
   {
     // One progress window for the whole open: the steps inside show their
     // captions in it rather than each showing and hiding a window of its own.

@@ -9,8 +9,6 @@
 namespace qz::input {
 
 namespace {
-constexpr const char* kNoStartPosition = "select a start position for record";
-constexpr const char* kNotOnEffects = "Cannot record notes on effects !";
 constexpr int kChannels = 16;
 }  // namespace
 
@@ -150,7 +148,8 @@ void Transport::recordnotes_Click() {
 }
 
 void Transport::refuseStart() {
-  parts_.toolkit.messageBox(kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  parts_.toolkit.messageBox(texts::kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok,
+                            ui::MsgIcon::Critical);
   // Recording stays off: the button leaves its pressed picture.
   showSkin(parts_.recordnotes, "record1.bmp");
 }
@@ -193,7 +192,8 @@ void Transport::listen() {
     const midi::ShortMessage played = notes_.playOnCurrentTrack(*noteOn);
     if (!stepRecording_) continue;
     if (!notes_.cursorOnNoteColumn()) {
-      parts_.toolkit.messageBox(kNotOnEffects, "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+      parts_.toolkit.messageBox(texts::kNotOnEffects, texts::kErrorTitle, ui::MsgButtons::Ok,
+                                ui::MsgIcon::Critical);
       continue;
     }
     parts_.song.markModified();

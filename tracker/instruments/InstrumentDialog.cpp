@@ -1,6 +1,7 @@
 #include "instruments/InstrumentDialog.h"
 
 #include "midi/ShortMessage.h"
+#include "texts/Texts.h"
 
 namespace qz::instruments {
 
@@ -16,7 +17,7 @@ constexpr ui::Color kOctaveTextOff = ui::rgb(64, 64, 64);
 }  // namespace
 
 InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
-    : octave(toolkit, {"Text1", 1, 6, 3, "Invalid value (1-6)", false}, "oct"),
+    : octave(toolkit, {"Text1", 1, 6, 3, texts::kPreviewOctaveRange, false}, "oct"),
       toolkit_(toolkit),
       port_(port) {
   form.setTitle("Instrument selection");
@@ -103,7 +104,7 @@ const InstrumentBank::Cell& InstrumentDialog::cellAt(int program, int variation)
 void InstrumentDialog::ok() {
   std::string name = instrulist.text(row_ + 1, column_ + 1);
   if (name == kNoInstrument) {
-    toolkit_.messageBox("you must select a valid instrument", "error", ui::MsgButtons::Ok,
+    toolkit_.messageBox(texts::kNoInstrumentChosen, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
                         ui::MsgIcon::Critical);
     return;
   }

@@ -13,16 +13,15 @@ struct BankReading {
   bool readable;
   int skipped;
   bool empty;            // nothing could be taken from the file
-  const char* contents;  // "drum kits"
-  const char* result;    // "the drum kit list stays empty."
+  const char* contents;  // what it should hold: drum kits
+  const char* result;    // what follows for the dialog: its list stays empty
 };
 
 std::string problemOf(const BankReading& r) {
-  if (!r.readable) return "Cannot read " + r.path + ": " + r.result;
-  if (r.skipped == 1) return r.path + ": 1 record could not be read and was left out.";
-  if (r.skipped > 1)
-    return r.path + ": " + std::to_string(r.skipped) + " records could not be read and were left out.";
-  if (r.empty) return r.path + " holds no " + r.contents + ": " + r.result;
+  if (!r.readable) return texts::kCannotReadBank + r.path + ": " + r.result;
+  if (r.skipped == 1) return r.path + texts::kOneBankRecordSkipped;
+  if (r.skipped > 1) return r.path + ": " + std::to_string(r.skipped) + texts::kBankRecordsSkipped;
+  if (r.empty) return r.path + texts::kBankHoldsNo + r.contents + ": " + r.result;
   return {};
 }
 
@@ -57,10 +56,10 @@ void Instruments::loadBanks() {
 
   std::string message;
   for (const std::string& problem :
-       {problemOf({drumPath, drumText.has_value(), drums.skipped, drums.kits.empty(), "drum kits",
-                   "the drum kit list stays empty."}),
+       {problemOf({drumPath, drumText.has_value(), drums.skipped, drums.kits.empty(), texts::kDrumKits,
+                   texts::kDrumKitListEmpty}),
         problemOf({instrumentPath, instrumentText.has_value(), instruments.skipped,
-                   holdsNoInstrument(instruments), "instruments", "the instrument table stays empty."})}) {
+                   holdsNoInstrument(instruments), texts::kInstruments, texts::kInstrumentTableEmpty})}) {
     if (problem.empty()) continue;
     if (!message.empty()) message += "\r\n";
     message += problem;

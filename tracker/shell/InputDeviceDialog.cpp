@@ -28,7 +28,7 @@ InputDeviceDialog::InputDeviceDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
 
   Command1.onClick = [this] {
     if (List1.selected() < 0) {
-      toolkit_.messageBox("You must select an input device", texts::kAppTitle, ui::MsgButtons::Ok,
+      toolkit_.messageBox(texts::kNoInputDeviceChosen, texts::kAppTitle, ui::MsgButtons::Ok,
                           ui::MsgIcon::Critical);
       return;
     }

@@ -11,10 +11,6 @@
 namespace qz::shell {
 
 namespace {
-constexpr const char* kResolutionMessage =
-    "Quenzel won't run correctly with this resolution. Supported resolution are: 800*600, 1024*768, "
-    "1280*1024, 1600*1200";
-
 input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
   return {s.bpm.box, s.number.box, s.step.box, s.strength.box, s.velocity, s.realtime};
 }
@@ -136,9 +132,8 @@ void Tracker::getinputid() {
   ui_.hide(form2_.form);
   if (!writeInputLine(configPath(), inputDevice_)) {
     // The choice still holds for this run; only remembering it failed.
-    ui_.messageBox(
-        "Cannot write " + configPath() + ": the input device will be asked again at the next start.",
-        texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
+    ui_.messageBox(texts::kCannotWrite + configPath() + texts::kInputDeviceAskedAgain, texts::kAppTitle,
+                   ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
   }
   initialisation();
 }
@@ -148,10 +143,12 @@ void Tracker::checkScreen() {
   int width = static_cast<int>(song::roundHalfEven(twips.width * 0.06667));
   int height = static_cast<int>(song::roundHalfEven(twips.height * 0.06667));
   if (!supportedWidth(width)) {
-    ui_.messageBox(kResolutionMessage, "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kUnsupportedResolution, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
   }
   if (height < 600) {
-    ui_.messageBox(kResolutionMessage, "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kUnsupportedResolution, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
   }
   main_.layOut(width, height, ui_.usableClientHeight());
 }
@@ -188,7 +185,7 @@ void Tracker::initialisation() {
 
 bool Tracker::openInputDevice() {
   if (input_.open(inputDevice_)) return true;
-  ui_.messageBox("No Midi input device found", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  ui_.messageBox(texts::kNoInputDevice, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   endProgram(kExitNoDevice);
   return false;
 }
@@ -203,7 +200,7 @@ void Tracker::adddrumtrack() {
 void Tracker::addinstrutrack() {
   song::SongDocument& song = main_.song;
   if (song.trackCount() > 9) {
-    ui_.messageBox("You can't add more intrument tracks", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kTooManyTracks, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   } else {
     song.createTrack(song::TrackKind::Instrument, main_.progress);
   }
@@ -213,7 +210,8 @@ void Tracker::addinstrutrack() {
 
 void Tracker::deleteLastTrack() {
   if (!main_.song.deleteLastTrack()) {
-    ui_.messageBox("you can't del drum track", "error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kDrumTrackStays, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
   }
 }
 
@@ -240,7 +238,7 @@ void Tracker::calcultime() {
 
 void Tracker::outputdev_Click(int entry) {
   if (!outputs_.select(entry)) {
-    ui_.messageBox("No Midi output device found", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kNoOutputDevice, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     input_.close();
     endProgram(kExitNoDevice);
     return;
@@ -271,7 +269,8 @@ void Tracker::quit() {
 
 void Tracker::menuask() {
   if (!writeInputLine(configPath(), std::nullopt)) {
-    ui_.messageBox("Cannot write " + configPath() + ".", "Error", ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
   }
 }
 
@@ -281,10 +280,8 @@ void Tracker::showHelp() {
 }
 
 void Tracker::showAbout() {
-  ui_.messageBox(std::string(texts::kWindowTitle) +
-                     "\r\nA MIDI tracker for General MIDI and XG synthesizers.\r\n"
-                     "Write songs line by line, record from a MIDI keyboard or the PC keyboard.",
-                 "About", ui::MsgButtons::Ok, ui::MsgIcon::Information);
+  ui_.messageBox(std::string(texts::kWindowTitle) + texts::kAboutText, texts::kAboutTitle, ui::MsgButtons::Ok,
+                 ui::MsgIcon::Information);
 }
 
 void Tracker::endProgram(int exitCode) {

@@ -9,6 +9,56 @@ constexpr const char* kWindowTitle = "Quenzel 2.1";  // main window and About bo
 constexpr const char* kConfigFile = "mtconfig.ini";
 constexpr const char* kHelpFile = "readme.htm";
 
+// Captions of the boxes that refuse something; some boxes have always been
+// titled in lower case.
+constexpr const char* kErrorTitle = "Error";
+constexpr const char* kErrorTitleLowerCase = "error";
+
+// ---- start-up, devices and the main window
+constexpr const char* kUnsupportedResolution =
+    "Quenzel won't run correctly with this resolution. Supported resolution are: 800*600, 1024*768, "
+    "1280*1024, 1600*1200";
+constexpr const char* kNoInputDevice = "No Midi input device found";
+constexpr const char* kNoOutputDevice = "No Midi output device found";
+constexpr const char* kNoInputDeviceChosen = "You must select an input device";
+// Followed by the path of the configuration file and what it means.
+constexpr const char* kCannotWrite = "Cannot write ";
+constexpr const char* kInputDeviceAskedAgain = ": the input device will be asked again at the next start.";
+constexpr const char* kTooManyTracks = "You can't add more intrument tracks";
+constexpr const char* kDrumTrackStays = "you can't del drum track";
+constexpr const char* kAboutTitle = "About";
+// Follows the window title.
+constexpr const char* kAboutText =
+    "\r\nA MIDI tracker for General MIDI and XG synthesizers.\r\n"
+    "Write songs line by line, record from a MIDI keyboard or the PC keyboard.";
+
+// ---- recording
+constexpr const char* kNoStartPosition = "select a start position for record";
+constexpr const char* kNotOnEffects = "Cannot record notes on effects !";
+constexpr const char* kBeatsBeforeStartRange = "Invalid value (0-8)";
+
+// ---- effect lanes
+constexpr const char* kEffectValueRange = "Invalid value (0-127)";
+constexpr const char* kFirstLineKeepsKey = "you can't delete key attribute for the first line !";
+constexpr const char* kStartValueRange = "you must enter a value between 1 and 127";
+
+// ---- the drum kit and instrument dialogs and their bank files
+constexpr const char* kNoInstrumentChosen = "you must select a valid instrument";
+constexpr const char* kPreviewOctaveRange = "Invalid value (1-6)";
+// A bank file that cannot be read: this, its path, a colon and what follows
+// (the list or table stays empty).
+constexpr const char* kCannotReadBank = "Cannot read ";
+// After the bank file's path.
+constexpr const char* kOneBankRecordSkipped = ": 1 record could not be read and was left out.";
+// After the bank file's path, a colon and the number of records.
+constexpr const char* kBankRecordsSkipped = " records could not be read and were left out.";
+// Between the bank file's path and what it should have held.
+constexpr const char* kBankHoldsNo = " holds no ";
+constexpr const char* kDrumKits = "drum kits";
+constexpr const char* kDrumKitListEmpty = "the drum kit list stays empty.";
+constexpr const char* kInstruments = "instruments";
+constexpr const char* kInstrumentTableEmpty = "the instrument table stays empty.";
+
 // ---- song files and the File menu
 constexpr const char* kSaveQuestion = "Do you want to save your music before ?";
 constexpr const char* kOpenTitle = "Open";
