@@ -4,6 +4,9 @@
 
 namespace OrvLib {
 
+// The title of the box that shows an error.
+constexpr const char* kErrorTitle = "Error";
+
 // The one way the installer reports a failure: thrown by value, caught by
 // reference, shown once by the top level.
 class Exception {
@@ -13,7 +16,7 @@ class Exception {
 
   const String& message() const { return message_; }
 
-  // A message box titled "Error" with the error icon, owned by the last
+  // A message box titled kErrorTitle with the error icon, owned by the last
   // active pop-up of the active window.
   void show() const;
 

@@ -6,7 +6,7 @@ namespace OrvLib {
 
 void Exception::show() const {
   HWND owner = GetLastActivePopup(GetActiveWindow());
-  MessageBoxA(owner, message_.c_str(), "Error", MB_OK | MB_ICONERROR);
+  MessageBoxA(owner, message_.c_str(), kErrorTitle, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace OrvLib

@@ -12,6 +12,12 @@ constexpr const char* kNoPath = "Unable to determine path.";
 constexpr const char* kRestartScheduleFailed = "Unable to schedule the replacement of a file in use.";
 constexpr const char* kUnsafeName = "The package names a file or folder outside the folder it installs into.";
 
+// The wizard's own windows.
+constexpr const char* kConfirmExit = "Are you sure you want to exit the installer?";
+constexpr const char* kHyperlinkClassFailed = "Unable to register hyperlink bitmap class!";
+constexpr const char* kPropertySheetFailed = "Unable to display property sheet!";
+constexpr const char* kChooseDestination = "Select the destination directory.";
+
 // The destination page's refusals: each keeps the user on the page.
 constexpr const char* kDestinationNotPlain =
     "Please type the full path of a directory on a drive, for example \"%s\". Network paths, relative paths "

@@ -2,6 +2,7 @@
 
 #include "Win32Wizard.h"
 #include "resource.h"
+#include "setup/package/Messages.h"
 
 #include <commctrl.h>
 
@@ -118,7 +119,7 @@ bool Win32Ui::takeCancelRequest() {
 }
 
 bool Win32Ui::confirmExit(const String& title) {
-  return MessageBoxA(progress_, "Are you sure you want to exit the installer?", title.c_str(),
+  return MessageBoxA(progress_, message::kConfirmExit, title.c_str(),
                      MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
 }
 

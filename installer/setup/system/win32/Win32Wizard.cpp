@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "lib/FolderBrowser.h"
+#include "setup/package/Messages.h"
 
 #include <commctrl.h>
 #include <prsht.h>
@@ -213,7 +214,7 @@ String typedDestination(HWND page) {
 }
 
 void browseForDestination(HWND page) {
-  OrvLib::FolderBrowser browser("Select the destination directory.", typedDestination(page), page);
+  OrvLib::FolderBrowser browser(message::kChooseDestination, typedDestination(page), page);
   if (browser.browse()) SetDlgItemTextA(page, IDC_DESTINATION, browser.chosen().c_str());
 }
 
@@ -248,8 +249,8 @@ INT_PTR handleNotice(HWND page, Page& context, const NMHDR& notice) {
     case PSN_WIZFINISH:
       return answer(page, mayLeave(page, context) ? FALSE : TRUE);
     case PSN_QUERYCANCEL: {
-      int choice = MessageBoxA(GetParent(page), "Are you sure you want to exit the installer?",
-                               context.wizard->title().c_str(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
+      int choice = MessageBoxA(GetParent(page), message::kConfirmExit, context.wizard->title().c_str(),
+                               MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION);
       return answer(page, choice == IDYES ? FALSE : TRUE);
     }
   }
@@ -318,8 +319,7 @@ int CALLBACK sheetEvent(HWND, UINT event, LPARAM data) {
 
 bool runWizardSheet(HINSTANCE instance, Wizard& wizard) {
   if (!registerHyperlinkClass(instance)) {
-    MessageBoxA(nullptr, "Unable to register hyperlink bitmap class!", wizard.title().c_str(),
-                MB_OK | MB_ICONWARNING);
+    MessageBoxA(nullptr, message::kHyperlinkClassFailed, wizard.title().c_str(), MB_OK | MB_ICONWARNING);
     return false;
   }
   const std::vector<WizardPage>& pages = wizard.pages();
@@ -347,7 +347,7 @@ bool runWizardSheet(HINSTANCE instance, Wizard& wizard) {
   sheet.pfnCallback = sheetEvent;
   INT_PTR result = PropertySheetA(&sheet);
   if (result < 0) {
-    MessageBoxA(nullptr, "Unable to display property sheet!", wizard.title().c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxA(nullptr, message::kPropertySheetFailed, wizard.title().c_str(), MB_OK | MB_ICONWARNING);
     return false;
   }
   return result > 0;
