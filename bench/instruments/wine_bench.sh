@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Opening the instrument dialog (Form5) with its full table under Wine: the
+# Opening the instrument dialog with its full table under Wine: the
 # time from the click on the "Instrument" start value cell to a ready dialog,
 # for the first opening of a run (the dialog's windows are created) and for
 # later openings (shown again), as the median over several runs.
@@ -17,7 +17,7 @@ build=$(realpath -m "${1:-$QZ_WINE_BUILD_DIR}")
 source "$root/bench/common/niceness.sh"
 bench_niceness
 
-exe=$build/bench/instruments/form5_bench.exe
+exe=$build/bench/instruments/instrument_dialog_bench.exe
 if [ ! -f "$exe" ]; then
   echo "no $exe: build the Windows programs first (scripts/build.sh)"
   exit 0
@@ -34,10 +34,10 @@ export QZ_VMIDI_OUTPUTS="Virtual Synth" QZ_VMIDI_INPUTS="Virtual Keys" QZ_VMIDI_
 
 : >"$work/times.txt"
 for run in $(seq "$runs"); do
-  (cd "$work" && "${nice_run[@]}" wine form5_bench.exe 5) >"$work/run$run.txt" 2>"$work/wine$run.err"
+  (cd "$work" && "${nice_run[@]}" wine instrument_dialog_bench.exe 5) >"$work/run$run.txt" 2>"$work/wine$run.err"
   cat "$work/run$run.txt" >>"$work/times.txt"
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f ms (%d openings, max %.1f ms)", v[int((NR + 1) / 2)], NR, v[NR]; else printf "no figures" }'; }
-echo "Form5 ready under Wine ($QZ_WINE_BUILD), $runs runs:"
+echo "Instrument dialog ready under Wine ($QZ_WINE_BUILD), $runs runs:"
 echo "  first opening:  $(awk '$2 == 1 { print $4 }' "$work/times.txt" | median)"
 echo "  later openings: $(awk '$2 > 1 { print $4 }' "$work/times.txt" | median)"

@@ -42,7 +42,7 @@ class Fields : public ::testing::Test {
     for (edit::NumberField* n : {&s.bpm, &s.number, &s.length, &s.step, &s.strength}) {
       if (n->rule().name == name) return *n;
     }
-    return f.tracker->realtimeDialog().before;
+    return f.tracker->realtimeDialog().beatsBeforeStart;
   }
   TrackerFixture f;
 };
@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"step", "", Entry::Pasted, "x", "0", 0, ""},  // no number counts as 0
         FieldCase{"strength", "", Entry::Typed, "0", "127", 127, "Invalid value (1-127)"},
         FieldCase{"strength", "", Entry::Typed, "64", "64", 64, ""},
-        FieldCase{"before", "", Entry::Typed, "8", "8", 8, ""},
-        FieldCase{"before", "", Entry::Typed, "9", "0", 0, "Invalid value (0-8)"},
-        FieldCase{"before", "3", Entry::Pasted, "-1", "3", 3, "Invalid value (0-8)"}));
+        FieldCase{"beatsBeforeStart", "", Entry::Typed, "8", "8", 8, ""},
+        FieldCase{"beatsBeforeStart", "", Entry::Typed, "9", "0", 0, "Invalid value (0-8)"},
+        FieldCase{"beatsBeforeStart", "3", Entry::Pasted, "-1", "3", 3, "Invalid value (0-8)"}));
 
 struct UpDownCase {
   const char* field;
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, UpDownControl,
                          ::testing::Values(UpDownCase{"bpm", 30, 300, 120}, UpDownCase{"number", 1, 8, 4},
                                            UpDownCase{"length", 2, 10000, 64}, UpDownCase{"step", 0, 16, 1},
                                            UpDownCase{"strength", 1, 127, 127},
-                                           UpDownCase{"before", 0, 8, 0}));
+                                           UpDownCase{"beatsBeforeStart", 0, 8, 0}));
 
 }  // namespace
 }  // namespace qz::test

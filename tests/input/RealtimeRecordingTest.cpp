@@ -21,9 +21,9 @@ class Realtime : public RecordingTest {
     f.main().settings.realtime.userClick();
     edit::RealtimeDialog& d = f.tracker->realtimeDialog();
     EXPECT_TRUE(d.form.visible());
-    d.before.box.userTypeText(beatsBefore);
+    d.beatsBeforeStart.box.userTypeText(beatsBefore);
     if (d.metronome.checked() != metronome) d.metronome.userClick();
-    d.Command2.userClick();
+    d.okButton.userClick();
     EXPECT_FALSE(d.form.visible());
   }
   void startRecording() { f.main().recordnotes.userPress(); }
@@ -46,7 +46,7 @@ class Realtime : public RecordingTest {
       if (s.shortMessage == message) times.push_back(s.time - kStart);
     return times;
   }
-  input::CountInWindow& form9() { return f.tracker->transport().countInWindow(); }
+  input::CountInWindow& countInWindow() { return f.tracker->transport().countInWindow(); }
   const input::RealtimeRecorder& recorder() const { return f.tracker->transport().realtime(); }
 
   static constexpr std::uint32_t kStart = 5000;
@@ -55,7 +55,7 @@ class Realtime : public RecordingTest {
 TEST_F(Realtime, CheckingTheBoxOpensTheDialogUncheckingDoesNot) {
   edit::RealtimeDialog& d = f.tracker->realtimeDialog();
   EXPECT_TRUE(d.metronome.checked()) << "the metronome starts on";
-  EXPECT_EQ(d.before.box.text(), "0");
+  EXPECT_EQ(d.beatsBeforeStart.box.text(), "0");
   f.main().settings.realtime.userClick();
   EXPECT_TRUE(d.form.visible());
   d.form.userClose();
@@ -67,22 +67,23 @@ TEST_F(Realtime, CheckingTheBoxOpensTheDialogUncheckingDoesNot) {
 TEST_F(Realtime, ACountInOfTwoBeatsAtFourLinesPerBeat) {
   chooseRealtime("2");
   startRecording();
-  EXPECT_TRUE(form9().form.visible());
+  EXPECT_TRUE(countInWindow().form.visible());
   EXPECT_FALSE(f.main().form.enabled());
-  EXPECT_EQ(form9().recordstartin.text(), "Record start in  2");
+  EXPECT_EQ(countInWindow().beatsLeftLabel.text(), "Record start in  2");
   EXPECT_TRUE(f.tracker->transport().playing()) << "the playing flag is set from the count-in on";
 
   // The caption shows 2 for the first four ticks and 1 for the next four.
   const char* captions[8] = {"  2", "  2", "  2", "  2", "  1", "  1", "  1", "  1"};
   for (int tick = 1; tick <= 8; ++tick) {
     runUntil(125 * tick - 1);
-    EXPECT_TRUE(form9().form.visible()) << tick;
+    EXPECT_TRUE(countInWindow().form.visible()) << tick;
     runUntil(125 * tick);
-    EXPECT_EQ(form9().recordstartin.text(), std::string("Record start in") + captions[tick - 1]) << tick;
+    EXPECT_EQ(countInWindow().beatsLeftLabel.text(), std::string("Record start in") + captions[tick - 1])
+        << tick;
   }
   // The eighth tick ends the count-in: the window goes, the main window is
   // usable, the grid has the keys.
-  EXPECT_FALSE(form9().form.visible());
+  EXPECT_FALSE(countInWindow().form.visible());
   EXPECT_TRUE(f.main().form.enabled());
   EXPECT_TRUE(f.grid().hasFocus());
   EXPECT_TRUE(recorder().recording());
@@ -112,7 +113,7 @@ TEST_P(CountInLength, EndsAfterItsBeats) {
   EXPECT_FALSE(recorder().recording());
   runUntil(static_cast<std::uint32_t>(period * c.ticks));
   EXPECT_TRUE(recorder().recording());
-  EXPECT_FALSE(form9().form.visible());
+  EXPECT_FALSE(countInWindow().form.visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CountInLength,
@@ -208,8 +209,8 @@ TEST_F(Realtime, CancelEndsTheCountInWithoutRecording) {
   startRecording();
   playAt(200, 0x603C90);  // waits in the queue
   runUntil(300);
-  form9().Command1.userClick();
-  EXPECT_FALSE(form9().form.visible());
+  countInWindow().cancelButton.userClick();
+  EXPECT_FALSE(countInWindow().form.visible());
   EXPECT_TRUE(f.main().form.enabled());
   EXPECT_FALSE(stepRecording());
   EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");

@@ -362,8 +362,8 @@ TEST(InputDevices, TheDeviceChosenInTheDialogFeedsRecording) {
   setup.inputs = {"Keys 1", "Keys 2"};
   TrackerFixture f(setup);
   f.start();
-  f.tracker->inputDialog().List1.userSelect(1);
-  f.tracker->inputDialog().Command1.userClick();
+  f.tracker->inputDialog().deviceList.userSelect(1);
+  f.tracker->inputDialog().okButton.userClick();
   EXPECT_TRUE(f.midi->isInputStarted(1));
   f.main().recordnotes.userPress();
   EXPECT_FALSE(f.midi->injectFromThread(0, 0x503C90)) << "the other device is not open";

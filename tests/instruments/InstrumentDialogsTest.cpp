@@ -23,9 +23,9 @@ class InstrumentDialogs : public ::testing::Test {
     f.song().clearModified();
   }
 
-  instruments::DrumDialog& form4() { return f.tracker->instruments().form4; }
-  instruments::InstrumentDialog& form5() { return f.tracker->instruments().form5; }
-  ui::Grid& table() { return form5().instrulist; }
+  instruments::DrumDialog& drumDialog() { return f.tracker->instruments().drumDialog; }
+  instruments::InstrumentDialog& instrumentDialog() { return f.tracker->instruments().instrumentDialog; }
+  ui::Grid& table() { return instrumentDialog().instrumentTable; }
   std::string startValue(int t) { return f.song().effects.text(song::kInstrument, startCol(t)); }
   int program(int t) { return f.song().lanes.value(t, song::kInstrument, 1); }
   int bankLsb(int t) { return f.song().track[static_cast<std::size_t>(t)].bankLsb; }
@@ -60,21 +60,21 @@ std::vector<std::uint32_t> startEffect(int drumLsb, int drumProgram, int lsb2, i
 
 TEST_F(InstrumentDialogs, TheStartValueCellOpensTheDialogOfItsTrack) {
   open(2);
-  EXPECT_TRUE(form5().form.visible());
-  EXPECT_FALSE(form4().form.visible());
+  EXPECT_TRUE(instrumentDialog().form.visible());
+  EXPECT_FALSE(drumDialog().form.visible());
   EXPECT_FALSE(f.main().form.enabled());
-  EXPECT_EQ(form5().form.title(), "Instrument selection");
-  form5().instrucancel.userClick();
-  EXPECT_FALSE(form5().form.visible());
+  EXPECT_EQ(instrumentDialog().form.title(), "Instrument selection");
+  instrumentDialog().cancelButton.userClick();
+  EXPECT_FALSE(instrumentDialog().form.visible());
   EXPECT_TRUE(f.main().form.enabled());
 
   open(1);
-  EXPECT_TRUE(form4().form.visible());
-  EXPECT_FALSE(form5().form.visible());
-  EXPECT_EQ(form4().form.title(), "Drum selection");
-  EXPECT_EQ(form4().drumlist.count(), 9);
-  form4().form.userClose();  // the close box cancels too
-  EXPECT_FALSE(form4().form.visible());
+  EXPECT_TRUE(drumDialog().form.visible());
+  EXPECT_FALSE(instrumentDialog().form.visible());
+  EXPECT_EQ(drumDialog().form.title(), "Drum selection");
+  EXPECT_EQ(drumDialog().kitList.count(), 9);
+  drumDialog().form.userClose();  // the close box cancels too
+  EXPECT_FALSE(drumDialog().form.visible());
   EXPECT_TRUE(f.main().form.enabled());
 
   EXPECT_EQ(startValue(1), "standard 1");
@@ -87,8 +87,8 @@ TEST_F(InstrumentDialogs, ChoosingMelloGrPSendsItsBankAndProgram) {
   open(2);
   EXPECT_EQ(table().text(1, 3), "MelloGrP");
   pick(0, 2);
-  form5().instruok.userClick();
-  EXPECT_FALSE(form5().form.visible());
+  instrumentDialog().okButton.userClick();
+  EXPECT_FALSE(instrumentDialog().form.visible());
   EXPECT_TRUE(f.main().form.enabled());
   EXPECT_EQ(startValue(2), "MelloGrP");
   EXPECT_EQ(program(2), 0);
@@ -100,7 +100,7 @@ TEST_F(InstrumentDialogs, ChoosingMelloGrPSendsItsBankAndProgram) {
 TEST_F(InstrumentDialogs, AnotherProgramAndItsVariation) {
   open(2);
   pick(38, 3);  // AcidBass, LSB 24 of program 38
-  form5().instruok.userClick();
+  instrumentDialog().okButton.userClick();
   EXPECT_EQ(startValue(2), "AcidBass");
   EXPECT_EQ(program(2), 38);
   EXPECT_EQ(f.midi->shortMessages(), startEffect(0, 0, 24, 38));
@@ -112,11 +112,11 @@ TEST_F(InstrumentDialogs, AnotherProgramAndItsVariation) {
 TEST_F(InstrumentDialogs, OkWithoutTouchingTheTableTakesProgramZeroVariationOne) {
   open(2);
   pick(5, 4);
-  form5().instruok.userClick();
+  instrumentDialog().okButton.userClick();
   open(2);
   EXPECT_EQ(table().row(), 1);
   EXPECT_EQ(table().col(), 2);
-  form5().instruok.userClick();
+  instrumentDialog().okButton.userClick();
   EXPECT_EQ(startValue(2), "GrndPnoK");
   EXPECT_EQ(program(2), 0);
   EXPECT_EQ(bankLsb(2), 1);
@@ -126,34 +126,34 @@ TEST_F(InstrumentDialogs, OkOnAnEmptyCellIsRefused) {
   open(2);
   pick(0, 5);
   EXPECT_EQ(table().text(1, 6), "--------");
-  form5().instruok.userClick();
+  instrumentDialog().okButton.userClick();
   ASSERT_EQ(f.ui.messages().size(), 1u);
   EXPECT_EQ(f.ui.messages()[0].text, "you must select a valid instrument");
   EXPECT_EQ(f.ui.messages()[0].title, "error");
   EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
-  EXPECT_TRUE(form5().form.visible());
+  EXPECT_TRUE(instrumentDialog().form.visible());
   EXPECT_FALSE(f.main().form.enabled());
   EXPECT_EQ(startValue(2), "GrandPno");
   EXPECT_FALSE(f.song().modified());
   EXPECT_TRUE(f.midi->shortMessages().empty());
   // The dialog goes on: another cell is accepted.
   pick(0, 4);
-  form5().instruok.userClick();
+  instrumentDialog().okButton.userClick();
   EXPECT_EQ(startValue(2), "Dream");
 }
 
 TEST_F(InstrumentDialogs, ChoosingTheJazzKitKeepsTheDrumTracksBankLsb) {
   f.song().track[1].bankLsb = 3;
   open(1);
-  form4().drumok.userClick();  // nothing selected: nothing happens
-  EXPECT_TRUE(form4().form.visible());
+  drumDialog().okButton.userClick();  // nothing selected: nothing happens
+  EXPECT_TRUE(drumDialog().form.visible());
   EXPECT_TRUE(f.ui.messages().empty());
   EXPECT_TRUE(f.midi->shortMessages().empty());
 
-  form4().drumlist.userSelect(6);
-  EXPECT_EQ(form4().drumlist.items()[6].text, "jazz");
-  form4().drumok.userClick();
-  EXPECT_FALSE(form4().form.visible());
+  drumDialog().kitList.userSelect(6);
+  EXPECT_EQ(drumDialog().kitList.items()[6].text, "jazz");
+  drumDialog().okButton.userClick();
+  EXPECT_FALSE(drumDialog().form.visible());
   EXPECT_TRUE(f.main().form.enabled());
   EXPECT_EQ(startValue(1), "jazz");
   EXPECT_EQ(program(1), 32);
@@ -164,8 +164,8 @@ TEST_F(InstrumentDialogs, ChoosingTheJazzKitKeepsTheDrumTracksBankLsb) {
 
 TEST_F(InstrumentDialogs, ADoubleClickChoosesTheKit) {
   open(1);
-  form4().drumlist.userDoubleClick(7);
-  EXPECT_FALSE(form4().form.visible());
+  drumDialog().kitList.userDoubleClick(7);
+  EXPECT_FALSE(drumDialog().form.visible());
   EXPECT_EQ(startValue(1), "brush");
   EXPECT_EQ(program(1), 40);
   EXPECT_TRUE(f.song().modified());
@@ -174,10 +174,10 @@ TEST_F(InstrumentDialogs, ADoubleClickChoosesTheKit) {
 
 TEST_F(InstrumentDialogs, PreviewAtOctaveFivePlaysKey72OnChannel16) {
   open(2);
-  form5().preview.userClick();
-  form5().octave.updown.userSetValue(5);
-  EXPECT_EQ(form5().octave.box.text(), "5");
-  EXPECT_EQ(form5().previewOctave(), 5);
+  instrumentDialog().preview.userClick();
+  instrumentDialog().octave.updown.userSetValue(5);
+  EXPECT_EQ(instrumentDialog().octave.box.text(), "5");
+  EXPECT_EQ(instrumentDialog().previewOctave(), 5);
   press(0, 2);
   EXPECT_EQ(f.midi->shortMessages(), (std::vector<std::uint32_t>{0x00BF, 0x1220BF, 0x00CF, 0x7E489F}));
   f.midi->clearRecords();
@@ -192,8 +192,8 @@ TEST_F(InstrumentDialogs, PreviewAtOctaveFivePlaysKey72OnChannel16) {
   EXPECT_EQ(f.midi->shortMessages(), (std::vector<std::uint32_t>{0x00489F}));
 
   // Without preview only the release is sent, at the default octave 3 here.
-  form5().preview.userClick();
-  form5().octave.updown.userSetValue(3);
+  instrumentDialog().preview.userClick();
+  instrumentDialog().octave.updown.userSetValue(3);
   f.midi->clearRecords();
   table().userClick(2, 1);
   EXPECT_EQ(f.midi->shortMessages(), (std::vector<std::uint32_t>{0x00309F}));
@@ -201,7 +201,7 @@ TEST_F(InstrumentDialogs, PreviewAtOctaveFivePlaysKey72OnChannel16) {
 
 TEST_F(InstrumentDialogs, TheOctaveFollowsThePreviewSwitchAndItsRange) {
   open(2);
-  instruments::InstrumentDialog& d = form5();
+  instruments::InstrumentDialog& d = instrumentDialog();
   EXPECT_FALSE(d.preview.checked());
   EXPECT_FALSE(d.octave.box.enabled());
   EXPECT_FALSE(d.octave.updown.enabled());
@@ -225,7 +225,7 @@ TEST_F(InstrumentDialogs, TheOctaveFollowsThePreviewSwitchAndItsRange) {
   EXPECT_EQ(d.octave.box.text(), "5");
 
   // The octave stays from one opening to the next.
-  d.instrucancel.userClick();
+  d.cancelButton.userClick();
   open(2);
   EXPECT_EQ(d.previewOctave(), 5);
 }
@@ -249,12 +249,12 @@ TEST_F(WithoutBankFiles, StartUpGoesOnAndSaysWhichFilesAreMissing) {
                                          "Cannot read " +
                                          f.folder() + "/instrubank.ini: the instrument table stays empty.");
   EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Exclamation);
-  EXPECT_EQ(form4().drumlist.count(), 0);
+  EXPECT_EQ(drumDialog().kitList.count(), 0);
   f.choose("add instrument track");
   f.ui.clearMessages();
   open(2);
   EXPECT_EQ(table().text(1, 2), "--------");
-  form5().instruok.userClick();
+  instrumentDialog().okButton.userClick();
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"you must select a valid instrument"});
   EXPECT_EQ(startValue(2), "GrandPno");
 }
@@ -291,9 +291,9 @@ TEST_F(WithDamagedBankFiles, WhatCanBeReadIsOfferedAndTheRestCounted) {
             std::vector<std::string>{
                 f.folder() + "/drumbank.ini: 1 record could not be read and was left out.\r\n" + f.folder() +
                 "/instrubank.ini: 1 record could not be read and was left out."});
-  ASSERT_EQ(form4().drumlist.count(), 2);
-  EXPECT_EQ(form4().drumlist.items()[1].text, "jazz");
-  EXPECT_EQ(form4().drumlist.items()[1].data, 32);
+  ASSERT_EQ(drumDialog().kitList.count(), 2);
+  EXPECT_EQ(drumDialog().kitList.items()[1].text, "jazz");
+  EXPECT_EQ(drumDialog().kitList.items()[1].data, 32);
   EXPECT_EQ(table().text(2, 1), "Other");
 }
 

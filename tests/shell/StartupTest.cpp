@@ -79,16 +79,16 @@ TEST(Startup, TheDialogListsDevicesAndRemembersTheChoice) {
   shell::InputDeviceDialog& d = f.tracker->inputDialog();
   ASSERT_TRUE(d.form.visible());
   EXPECT_EQ(d.form.title(), "Midi input");
-  ASSERT_EQ(d.List1.count(), 3);
-  EXPECT_EQ(d.List1.items()[2].text, "Keys 3");
+  ASSERT_EQ(d.deviceList.count(), 3);
+  EXPECT_EQ(d.deviceList.items()[2].text, "Keys 3");
   EXPECT_FALSE(f.main().form.visible());
 
-  d.Command1.userClick();  // "Ok" without a choice
+  d.okButton.userClick();  // "Ok" without a choice
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"You must select an input device"});
   EXPECT_TRUE(d.form.visible());
 
-  d.List1.userSelect(2);
-  d.Command1.userClick();
+  d.deviceList.userSelect(2);
+  d.okButton.userClick();
   EXPECT_FALSE(d.form.visible());
   EXPECT_TRUE(f.tracker->initialised());
   EXPECT_TRUE(f.main().form.visible());
@@ -103,8 +103,8 @@ TEST(Startup, TheTwelfthDeviceIsRememberedByItsLastDigit) {
   for (int i = 0; i < 12; ++i) setup.inputs.push_back("Keys " + std::to_string(i + 1));
   TrackerFixture f(setup);
   f.start();
-  f.tracker->inputDialog().List1.userSelect(11);
-  f.tracker->inputDialog().Command1.userClick();
+  f.tracker->inputDialog().deviceList.userSelect(11);
+  f.tracker->inputDialog().okButton.userClick();
   EXPECT_EQ(f.readConfig(), "input=1\r\n");
 }
 
@@ -113,7 +113,7 @@ TEST(Startup, QuitInTheDialogEndsBeforeTheSongExists) {
   setup.configText = "input=\r\n";
   TrackerFixture f(setup);
   f.start();
-  f.tracker->inputDialog().Command2.userClick();
+  f.tracker->inputDialog().quitButton.userClick();
   EXPECT_TRUE(f.ui.quitRequested());
   EXPECT_EQ(f.ui.exitCode(), 0);
   EXPECT_FALSE(f.tracker->initialised());

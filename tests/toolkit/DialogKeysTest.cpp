@@ -40,9 +40,9 @@ std::string startValue(TrackerFixture& f, int track) {
 
 ui::Form& openDrumDialog(TrackerFixture& f) {
   f.song().effects.userClick(song::kInstrument, startValueCol(1));
-  instruments::DrumDialog& d = f.tracker->instruments().form4;
-  d.drumlist.userFocus();
-  d.drumlist.userSelect(6);  // "jazz"
+  instruments::DrumDialog& d = f.tracker->instruments().drumDialog;
+  d.kitList.userFocus();
+  d.kitList.userSelect(6);  // "jazz"
   return d.form;
 }
 
@@ -51,24 +51,24 @@ ui::Form& openDrumDialog(TrackerFixture& f) {
 ui::Form& openInstrumentDialog(TrackerFixture& f) {
   f.choose("add instrument track");
   f.song().effects.userClick(song::kInstrument, startValueCol(2));
-  instruments::InstrumentDialog& d = f.tracker->instruments().form5;
-  d.instrulist.userFocus();
-  d.instrulist.userKeyDown(ui::key::Right);
+  instruments::InstrumentDialog& d = f.tracker->instruments().instrumentDialog;
+  d.instrumentTable.userFocus();
+  d.instrumentTable.userKeyDown(ui::key::Right);
   return d.form;
 }
 
 ui::Form& chooseInputDevice(TrackerFixture& f) {
   shell::InputDeviceDialog& d = f.tracker->inputDialog();
-  d.List1.userFocus();
-  d.List1.userSelect(2);
+  d.deviceList.userFocus();
+  d.deviceList.userSelect(2);
   return d.form;
 }
 
 ui::Form& setCountIn(TrackerFixture& f) {
   f.main().settings.realtime.userClick();
   edit::RealtimeDialog& d = f.tracker->realtimeDialog();
-  d.before.box.userFocus();
-  d.before.box.userTypeText("3");
+  d.beatsBeforeStart.box.userFocus();
+  d.beatsBeforeStart.box.userTypeText("3");
   return d.form;
 }
 
@@ -77,13 +77,13 @@ const DialogCase kDialogs[] = {
      {},
      openDrumDialog,
      [](TrackerFixture& f) {
-       EXPECT_FALSE(f.tracker->instruments().form4.form.visible());
+       EXPECT_FALSE(f.tracker->instruments().drumDialog.form.visible());
        EXPECT_EQ(startValue(f, 1), "jazz");
        EXPECT_EQ(f.song().lanes.value(1, song::kInstrument, 1), 32);
        EXPECT_TRUE(f.main().form.enabled());
      },
      [](TrackerFixture& f) {
-       EXPECT_FALSE(f.tracker->instruments().form4.form.visible());
+       EXPECT_FALSE(f.tracker->instruments().drumDialog.form.visible());
        EXPECT_EQ(startValue(f, 1), "standard 1");
        EXPECT_TRUE(f.main().form.enabled());
      }},
@@ -91,13 +91,13 @@ const DialogCase kDialogs[] = {
      {},
      openInstrumentDialog,
      [](TrackerFixture& f) {
-       EXPECT_FALSE(f.tracker->instruments().form5.form.visible());
+       EXPECT_FALSE(f.tracker->instruments().instrumentDialog.form.visible());
        EXPECT_EQ(startValue(f, 2), "MelloGrP");
        EXPECT_EQ(f.song().track[2].bankLsb, 18);
        EXPECT_TRUE(f.main().form.enabled());
      },
      [](TrackerFixture& f) {
-       EXPECT_FALSE(f.tracker->instruments().form5.form.visible());
+       EXPECT_FALSE(f.tracker->instruments().instrumentDialog.form.visible());
        EXPECT_EQ(startValue(f, 2), "GrandPno");
        EXPECT_EQ(f.song().track[2].bankLsb, 0);
        EXPECT_TRUE(f.main().form.enabled());
@@ -119,7 +119,7 @@ const DialogCase kDialogs[] = {
      setCountIn,
      [](TrackerFixture& f) {
        EXPECT_FALSE(f.tracker->realtimeDialog().form.visible());
-       EXPECT_EQ(f.tracker->realtimeDialog().before.value(), 3);
+       EXPECT_EQ(f.tracker->realtimeDialog().beatsBeforeStart.value(), 3);
      },
      [](TrackerFixture& f) {
        EXPECT_FALSE(f.tracker->realtimeDialog().form.visible());

@@ -1,5 +1,5 @@
 #pragma once
-// "Realtime record" (Form8): the beats counted in before a realtime
+// "Realtime record": the beats counted in before a realtime
 // recording starts and the metronome switch. It opens, without blocking the
 // main window, whenever "Realtime record" becomes checked.
 
@@ -14,11 +14,11 @@ class RealtimeDialog {
  public:
   RealtimeDialog(ui::Toolkit& toolkit, ui::CheckBox& realtime);
 
-  ui::Form form{"Form8"};
-  ui::Label beforeCaption{"Label1"};
-  NumberField before;
+  ui::Form form{"realtimeDialog"};
+  ui::Label beatsBeforeStartCaption{"beatsBeforeStartCaption"};
+  NumberField beatsBeforeStart;
   ui::CheckBox metronome{"metronome"};
-  ui::Button Command2{"Command2"};
+  ui::Button okButton{"okButton"};
 
  private:
   ui::Toolkit& toolkit_;

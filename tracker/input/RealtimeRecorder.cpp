@@ -16,12 +16,12 @@ constexpr midi::ShortMessage kMetronomeClick = midi::noteOn(midi::kDrumChannel, 
 CountInWindow::CountInWindow() {
   form.setTitle("Count-in");
   form.setClientSize(220, 96);
-  recordstartin.setCentered(true);
-  recordstartin.setBounds({10, 14, 200, 18});
-  Command1.setCaption("CANCEL");
-  Command1.setBounds({60, 50, 100, 28});
-  form.add(recordstartin);
-  form.add(Command1);
+  beatsLeftLabel.setCentered(true);
+  beatsLeftLabel.setBounds({10, 14, 200, 18});
+  cancelButton.setCaption("CANCEL");
+  cancelButton.setBounds({60, 50, 100, 28});
+  form.add(beatsLeftLabel);
+  form.add(cancelButton);
 }
 
 std::string countInCaption(int beatsLeft) {
@@ -29,10 +29,10 @@ std::string countInCaption(int beatsLeft) {
 }
 
 RealtimeRecorder::RealtimeRecorder(Parts parts) : parts_(parts) {
-  form9.Command1.onClick = [this] {
+  countInWindow.cancelButton.onClick = [this] {
     if (onCancel) onCancel();
   };
-  form9.form.onClose = [this] {
+  countInWindow.form.onClose = [this] {
     if (onCancel) onCancel();
   };
 }
@@ -57,8 +57,8 @@ void RealtimeRecorder::start(int linePeriod, std::uint32_t now) {
   counter_ = 0;
   phase_ = Phase::CountingIn;
   parts_.mainWindow.setEnabled(false);
-  form9.recordstartin.setText(countInCaption(beatsLeft()));
-  parts_.toolkit.show(form9.form);
+  countInWindow.beatsLeftLabel.setText(countInCaption(beatsLeft()));
+  parts_.toolkit.show(countInWindow.form);
 }
 
 std::optional<std::uint32_t> RealtimeRecorder::nextDue() const {
@@ -74,7 +74,7 @@ RealtimeRecorder::Tick RealtimeRecorder::onPass(std::uint32_t now) {
 }
 
 RealtimeRecorder::Tick RealtimeRecorder::countInTick() {
-  form9.recordstartin.setText(countInCaption(beatsLeft()));
+  countInWindow.beatsLeftLabel.setText(countInCaption(beatsLeft()));
   if (counter_ % linesPerBeat() == 0) click();
   ++counter_;
   if (beatsLeft() > 0) return Tick::CountIn;
@@ -99,7 +99,7 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
 }
 
 void RealtimeRecorder::endCountIn() {
-  parts_.toolkit.hide(form9.form);
+  parts_.toolkit.hide(countInWindow.form);
   parts_.mainWindow.setEnabled(true);
   parts_.song.tracks.focus();
 }

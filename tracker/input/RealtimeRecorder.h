@@ -21,13 +21,13 @@
 
 namespace qz::input {
 
-// "Record start in  2" with "CANCEL" (Form9), shown during the count-in.
+// "Record start in  2" with "CANCEL", shown during the count-in.
 class CountInWindow {
  public:
   CountInWindow();
-  ui::Form form{"Form9"};
-  ui::Label recordstartin{"recordstartin"};
-  ui::Button Command1{"Command1"};
+  ui::Form form{"countInWindow"};
+  ui::Label beatsLeftLabel{"beatsLeftLabel"};
+  ui::Button cancelButton{"cancelButton"};
 };
 
 // The caption for the beats left: a blank before a number that is not
@@ -42,14 +42,14 @@ class RealtimeRecorder {
     midi::OutputPort& out;
     ui::Form& mainWindow;
     const ui::TextBox& linesPerBeat;
-    const ui::TextBox& beatsBeforeStart;  // `before` of the settings dialog
+    const ui::TextBox& beatsBeforeStart;  // of the realtime record dialog
     const ui::CheckBox& metronome;
   };
   enum class Phase { Off, CountingIn, Recording };
 
   explicit RealtimeRecorder(Parts parts);
 
-  CountInWindow form9;
+  CountInWindow countInWindow;
   // "CANCEL" or the count-in window's close box.
   std::function<void()> onCancel;
 

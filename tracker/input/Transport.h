@@ -58,7 +58,7 @@ class Transport {
   midi::Player& player() { return player_; }
   const midi::Player& player() const { return player_; }
   const RealtimeRecorder& realtime() const { return realtime_; }
-  CountInWindow& countInWindow() { return realtime_.form9; }
+  CountInWindow& countInWindow() { return realtime_.countInWindow; }
   NoteInput& notes() { return notes_; }
 
   // ---- what the user does

@@ -5,20 +5,20 @@ namespace qz::instruments {
 DrumDialog::DrumDialog() {
   form.setTitle("Drum selection");
   form.setClientSize(220, 262);
-  drumlist.setBounds({10, 10, 200, 200});
-  drumok.setCaption("Ok");
-  drumok.setBounds({16, 222, 86, 28});
-  drumcancel.setCaption("Cancel");
-  drumcancel.setBounds({118, 222, 86, 28});
-  form.add(drumlist);
-  form.add(drumok);
-  form.add(drumcancel);
-  form.setDefaultButton(&drumok);
-  form.setCancelButton(&drumcancel);
+  kitList.setBounds({10, 10, 200, 200});
+  okButton.setCaption("Ok");
+  okButton.setBounds({16, 222, 86, 28});
+  cancelButton.setCaption("Cancel");
+  cancelButton.setBounds({118, 222, 86, 28});
+  form.add(kitList);
+  form.add(okButton);
+  form.add(cancelButton);
+  form.setDefaultButton(&okButton);
+  form.setCancelButton(&cancelButton);
 
-  drumok.onClick = [this] { choose(); };
-  drumlist.onDoubleClick = [this] { choose(); };
-  drumcancel.onClick = [this] {
+  okButton.onClick = [this] { choose(); };
+  kitList.onDoubleClick = [this] { choose(); };
+  cancelButton.onClick = [this] {
     if (onCancel) onCancel();
   };
   form.onClose = [this] {
@@ -27,15 +27,15 @@ DrumDialog::DrumDialog() {
 }
 
 void DrumDialog::fill(const DrumBank& bank) {
-  drumlist.clear();
-  for (const DrumKit& kit : bank.kits) drumlist.addItem(kit.name, kit.program);
+  kitList.clear();
+  for (const DrumKit& kit : bank.kits) kitList.addItem(kit.name, kit.program);
 }
 
 // Without a selected kit there is nothing to choose; the dialog stays.
 void DrumDialog::choose() {
-  int index = drumlist.selected();
+  int index = kitList.selected();
   if (index < 0) return;
-  const ui::ListControl::Item& item = drumlist.items()[static_cast<std::size_t>(index)];
+  const ui::ListControl::Item& item = kitList.items()[static_cast<std::size_t>(index)];
   if (onChoose) onChoose({item.text, static_cast<int>(item.data)});
 }
 

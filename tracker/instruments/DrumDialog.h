@@ -1,5 +1,5 @@
 #pragma once
-// "Drum selection" (Form4): the drum kits of drumbank.ini; the chosen kit
+// "Drum selection": the drum kits of drumbank.ini; the chosen kit
 // becomes the drum track's program.
 
 #include <functional>
@@ -15,10 +15,10 @@ class DrumDialog {
  public:
   DrumDialog();
 
-  ui::Form form{"Form4"};
-  ui::ListControl drumlist{"drumlist", ui::ListControl::Kind::List};
-  ui::Button drumok{"drumok"};
-  ui::Button drumcancel{"drumcancel"};
+  ui::Form form{"drumDialog"};
+  ui::ListControl kitList{"kitList", ui::ListControl::Kind::List};
+  ui::Button okButton{"okButton"};
+  ui::Button cancelButton{"cancelButton"};
 
   void fill(const DrumBank& bank);
 

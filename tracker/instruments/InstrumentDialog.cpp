@@ -17,23 +17,23 @@ constexpr ui::Color kOctaveTextOff = ui::rgb(64, 64, 64);
 }  // namespace
 
 InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
-    : octave(toolkit, {"Text1", 1, 6, 3, texts::kPreviewOctaveRange, false}, "oct"),
+    : octave(toolkit, {"octave", 1, 6, 3, texts::kPreviewOctaveRange, false}, "octaveUpDown"),
       toolkit_(toolkit),
       port_(port) {
   form.setTitle("Instrument selection");
   form.setClientSize(793, 430);
-  instrulist.setBounds({8, 8, 777, 344});
-  instrulist.setShape(kPrograms + 1, kVariations + 1);
-  instrulist.setColWidth(0, kProgramTwips);
-  for (int c = 1; c <= kVariations; ++c) instrulist.setColWidth(c, kVariationTwips);
-  instrulist.setShowsHorizontalScrollBar(false);
+  instrumentTable.setBounds({8, 8, 777, 344});
+  instrumentTable.setShape(kPrograms + 1, kVariations + 1);
+  instrumentTable.setColWidth(0, kProgramTwips);
+  for (int c = 1; c <= kVariations; ++c) instrumentTable.setColWidth(c, kVariationTwips);
+  instrumentTable.setShowsHorizontalScrollBar(false);
   for (int program = 0; program < kPrograms; ++program) {
-    instrulist.setText(program + 1, 0, std::to_string(program));
-    instrulist.setAlign(program + 1, 0, ui::Align::Center);
+    instrumentTable.setText(program + 1, 0, std::to_string(program));
+    instrumentTable.setAlign(program + 1, 0, ui::Align::Center);
   }
 
-  Frame1.setCaption("Preview");
-  Frame1.setBounds({8, 360, 560, 58});
+  previewFrame.setCaption("Preview");
+  previewFrame.setBounds({8, 360, 560, 58});
   preview.setCaption("Preview (play a note when an instrument is clicked)");
   preview.setBounds({18, 384, 330, 20});
   octaveCaption.setText("Octave:");
@@ -41,35 +41,35 @@ InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
   octave.box.setBounds({434, 383, 36, 21});
   octave.box.setBackColor(kOctaveBack);
   octave.updown.setBounds({471, 383, 16, 21});
-  instruok.setCaption("Ok");
-  instruok.setBounds({590, 376, 90, 30});
-  instrucancel.setCaption("Cancel");
-  instrucancel.setBounds({692, 376, 90, 30});
+  okButton.setCaption("Ok");
+  okButton.setBounds({590, 376, 90, 30});
+  cancelButton.setCaption("Cancel");
+  cancelButton.setBounds({692, 376, 90, 30});
 
-  form.add(instrulist);
-  form.add(Frame1);
-  form.add(preview, &Frame1);
-  form.add(octaveCaption, &Frame1);
-  form.add(octave.box, &Frame1);
-  form.add(octave.updown, &Frame1);
-  form.add(instruok);
-  form.add(instrucancel);
-  form.setDefaultButton(&instruok);
-  form.setCancelButton(&instrucancel);
+  form.add(instrumentTable);
+  form.add(previewFrame);
+  form.add(preview, &previewFrame);
+  form.add(octaveCaption, &previewFrame);
+  form.add(octave.box, &previewFrame);
+  form.add(octave.updown, &previewFrame);
+  form.add(okButton);
+  form.add(cancelButton);
+  form.setDefaultButton(&okButton);
+  form.setCancelButton(&cancelButton);
 
   fill(bank_);
   previewClicked();
   preview.onClick = [this] { previewClicked(); };
-  instrulist.onMouseDown = [this](int) { pressed(); };
-  instrulist.onMouseUp = [this](int, int, int) { released(); };
+  instrumentTable.onMouseDown = [this](int) { pressed(); };
+  instrumentTable.onMouseUp = [this](int, int, int) { released(); };
   // Leaving the table is what makes its current cell the selection, as
   // pressing "Ok" takes the focus from it.
-  instrulist.onValidate = [this](bool&) {
-    row_ = instrulist.row() - 1;
-    column_ = instrulist.col() - 1;
+  instrumentTable.onValidate = [this](bool&) {
+    row_ = instrumentTable.row() - 1;
+    column_ = instrumentTable.col() - 1;
   };
-  instruok.onClick = [this] { ok(); };
-  instrucancel.onClick = [this] {
+  okButton.onClick = [this] { ok(); };
+  cancelButton.onClick = [this] {
     if (onCancel) onCancel();
   };
   form.onClose = [this] {
@@ -79,22 +79,22 @@ InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
 
 void InstrumentDialog::fill(const InstrumentBank& bank) {
   bank_ = bank;
-  instrulist.setRedraw(false);
+  instrumentTable.setRedraw(false);
   for (int program = 0; program < kPrograms; ++program) {
     for (int variation = 0; variation < kVariations; ++variation) {
-      instrulist.setText(program + 1, variation + 1, cellAt(program, variation).name);
-      instrulist.setAlign(program + 1, variation + 1, ui::Align::Center);
+      instrumentTable.setText(program + 1, variation + 1, cellAt(program, variation).name);
+      instrumentTable.setAlign(program + 1, variation + 1, ui::Align::Center);
     }
   }
-  instrulist.setRedraw(true);
+  instrumentTable.setRedraw(true);
 }
 
 void InstrumentDialog::resetSelection() {
   row_ = 0;
   column_ = 1;
   // The cursor shows the cell "Ok" takes until the user picks another.
-  instrulist.setCursor(row_ + 1, column_ + 1);
-  instrulist.setTopRow(1);
+  instrumentTable.setCursor(row_ + 1, column_ + 1);
+  instrumentTable.setTopRow(1);
 }
 
 const InstrumentBank::Cell& InstrumentDialog::cellAt(int program, int variation) const {
@@ -102,7 +102,7 @@ const InstrumentBank::Cell& InstrumentDialog::cellAt(int program, int variation)
 }
 
 void InstrumentDialog::ok() {
-  std::string name = instrulist.text(row_ + 1, column_ + 1);
+  std::string name = instrumentTable.text(row_ + 1, column_ + 1);
   if (name == kNoInstrument) {
     toolkit_.messageBox(texts::kNoInstrumentChosen, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
                         ui::MsgIcon::Critical);
@@ -121,8 +121,8 @@ void InstrumentDialog::previewClicked() {
 int InstrumentDialog::previewKey() const { return 12 * octave.value() + 12; }
 
 void InstrumentDialog::pressed() {
-  int program = instrulist.row() - 1, variation = instrulist.col() - 1;
-  if (!preview.checked() || instrulist.text(program + 1, variation + 1) == kNoInstrument) return;
+  int program = instrumentTable.row() - 1, variation = instrumentTable.col() - 1;
+  if (!preview.checked() || instrumentTable.text(program + 1, variation + 1) == kNoInstrument) return;
   port_.send(midi::controlChange(kPreviewChannel, midi::controller::kBankSelectMsb, 0));
   port_.send(
       midi::controlChange(kPreviewChannel, midi::controller::kBankSelectLsb, cellAt(program, variation).lsb));

@@ -1,5 +1,5 @@
 #pragma once
-// "Instrument selection" (Form5): the instrument table of instrubank.ini,
+// "Instrument selection": the instrument table of instrubank.ini,
 // one row per program and one column per variation, with a preview that
 // plays a note of the clicked instrument on channel 16.
 
@@ -26,16 +26,16 @@ class InstrumentDialog {
  public:
   InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port);
 
-  ui::Form form{"Form5"};
+  ui::Form form{"instrumentDialog"};
   // Row 0 and column 0 are the grid's headers (program numbers); the table's
   // cell (program, variation) is grid cell (program + 1, variation + 1).
-  ui::Grid instrulist{"instrulist"};
-  ui::Frame Frame1{"Frame1"};
+  ui::Grid instrumentTable{"instrumentTable"};
+  ui::Frame previewFrame{"previewFrame"};
   ui::CheckBox preview{"preview"};
-  ui::Label octaveCaption{"Label1"};
-  edit::NumberField octave;  // the text box `Text1` and its scroll bar `oct`
-  ui::Button instruok{"instruok"};
-  ui::Button instrucancel{"instrucancel"};
+  ui::Label octaveCaption{"octaveCaption"};
+  edit::NumberField octave;  // the text box and its up/down control
+  ui::Button okButton{"okButton"};
+  ui::Button cancelButton{"cancelButton"};
 
   void fill(const InstrumentBank& bank);
   // Opening the dialog starts again from program 0, variation 1.

@@ -36,23 +36,23 @@ bool holdsNoInstrument(const InstrumentBank& bank) {
 
 Instruments::Instruments(ui::Toolkit& toolkit, song::SongDocument& song, midi::OutputPort& port,
                          ui::Form& mainForm)
-    : form5(toolkit, port), toolkit_(toolkit), song_(song), port_(port), mainForm_(mainForm) {
-  form4.onChoose = [this](const DrumKit& kit) { chooseDrumKit(kit); };
-  form4.onCancel = [this] { close(form4.form); };
-  form5.onChoose = [this](const Instrument& choice) { chooseInstrument(choice); };
-  form5.onCancel = [this] { close(form5.form); };
+    : instrumentDialog(toolkit, port), toolkit_(toolkit), song_(song), port_(port), mainForm_(mainForm) {
+  drumDialog.onChoose = [this](const DrumKit& kit) { chooseDrumKit(kit); };
+  drumDialog.onCancel = [this] { close(drumDialog.form); };
+  instrumentDialog.onChoose = [this](const Instrument& choice) { chooseInstrument(choice); };
+  instrumentDialog.onCancel = [this] { close(instrumentDialog.form); };
 }
 
 void Instruments::loadBanks() {
   std::string drumPath = toolkit_.programFile(kDrumBankFile);
   std::optional<std::string> drumText = readWholeFile(drumPath);
   DrumBank drums = readDrumBank(drumText.value_or(std::string()));
-  form4.fill(drums);
+  drumDialog.fill(drums);
 
   std::string instrumentPath = toolkit_.programFile(kInstrumentBankFile);
   std::optional<std::string> instrumentText = readWholeFile(instrumentPath);
   InstrumentBank instruments = readInstrumentBank(instrumentText.value_or(std::string()));
-  form5.fill(instruments);
+  instrumentDialog.fill(instruments);
 
   std::string message;
   for (const std::string& problem :
@@ -72,12 +72,12 @@ void Instruments::open(int track) {
   track_ = track;
   mainForm_.setEnabled(false);
   if (track == 1) {
-    toolkit_.show(form4.form);
-    form4.drumlist.focus();
+    toolkit_.show(drumDialog.form);
+    drumDialog.kitList.focus();
   } else {
-    form5.resetSelection();
-    toolkit_.show(form5.form);
-    form5.instrulist.focus();
+    instrumentDialog.resetSelection();
+    toolkit_.show(instrumentDialog.form);
+    instrumentDialog.instrumentTable.focus();
   }
 }
 
@@ -86,7 +86,7 @@ void Instruments::chooseDrumKit(const DrumKit& kit) {
   // kit is part of the song either way.
   song_.markModified();
   store(kit.name, kit.program);
-  close(form4.form);
+  close(drumDialog.form);
   starteffect(song_, port_);
 }
 
@@ -94,7 +94,7 @@ void Instruments::chooseInstrument(const Instrument& choice) {
   song_.markModified();
   store(choice.name, choice.program);
   song_.track[static_cast<std::size_t>(track_)].bankLsb = choice.lsb;
-  close(form5.form);
+  close(instrumentDialog.form);
   starteffect(song_, port_);
 }
 

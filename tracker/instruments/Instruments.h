@@ -22,8 +22,8 @@ class Instruments {
  public:
   Instruments(ui::Toolkit& toolkit, song::SongDocument& song, midi::OutputPort& port, ui::Form& mainForm);
 
-  DrumDialog form4;
-  InstrumentDialog form5;
+  DrumDialog drumDialog;
+  InstrumentDialog instrumentDialog;
 
   // Reads both bank files from the program's folder into the dialogs. A file
   // that cannot be read, or records that are skipped, are reported in one

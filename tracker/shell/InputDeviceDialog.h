@@ -1,5 +1,5 @@
 #pragma once
-// "Midi input" (Form2): asks at the first start which MIDI input device to
+// "Midi input": asks at the first start which MIDI input device to
 // record from.
 
 #include <functional>
@@ -16,12 +16,12 @@ class InputDeviceDialog {
  public:
   explicit InputDeviceDialog(ui::Toolkit& toolkit);
 
-  ui::Form form{"Form2"};
-  ui::Frame Frame1{"Frame1"};
-  ui::ListControl List1{"List1", ui::ListControl::Kind::List};
-  ui::Button Command1{"Command1"};
-  ui::Button Command2{"Command2"};
-  ui::Label Label1{"Label1"};
+  ui::Form form{"inputDeviceDialog"};
+  ui::Frame deviceFrame{"deviceFrame"};
+  ui::ListControl deviceList{"deviceList", ui::ListControl::Kind::List};
+  ui::Button okButton{"okButton"};
+  ui::Button quitButton{"quitButton"};
+  ui::Label keyboardHint{"keyboardHint"};
 
   void fill(const std::vector<std::string>& deviceNames);
 

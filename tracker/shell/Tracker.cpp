@@ -20,7 +20,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
     : ui_(toolkit),
       midi_(midi),
       main_(toolkit, {[this] { lengthchange(); }, [this] { numberchange(); }, [this] { calcultime(); }}),
-      form2_(toolkit),
+      inputDeviceDialog_(toolkit),
       out_(midi),
       outputs_(out_, main_.menus.outputdev),
       xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.markModified(); }),
@@ -41,9 +41,10 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
           files::kMaxBookmarks),
       edit_(toolkit, main_.song, main_.form),
       input_(midi),
-      form8_(toolkit, main_.settings.realtime),
+      realtimeDialog_(toolkit, main_.settings.realtime),
       transport_({toolkit, midi, main_.song, out_, input_, main_.form, main_.playnotes, main_.recordnotes,
-                  recordSettings(main_.settings), main_.settings.begin, form8_.before.box, form8_.metronome}),
+                  recordSettings(main_.settings), main_.settings.begin, realtimeDialog_.beatsBeforeStart.box,
+                  realtimeDialog_.metronome}),
       piano_(input_, {[this] { transport_.toggleStepRecording(); },
                       [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
@@ -75,8 +76,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   }
   main_.form.onClose = [this] { files_.menuquit(); };
 
-  form2_.onConfirm = [this] { getinputid(); };
-  form2_.onQuit = [this] { endProgram(kExitNormal); };
+  inputDeviceDialog_.onConfirm = [this] { getinputid(); };
+  inputDeviceDialog_.onQuit = [this] { endProgram(kExitNormal); };
 
   out_.showError = [this](const std::string& text) {
     ui_.messageBox(text, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
@@ -118,9 +119,9 @@ void Tracker::continueStartup() {
   if (!device) {
     std::vector<std::string> names;
     for (int d = 0; d < inputCount_; ++d) names.push_back(midi_.inputName(d));
-    form2_.fill(names);
-    ui_.show(form2_.form);
-    form2_.List1.focus();
+    inputDeviceDialog_.fill(names);
+    ui_.show(inputDeviceDialog_.form);
+    inputDeviceDialog_.deviceList.focus();
     return;  // the dialog's "Ok" goes on with getinputid
   }
   inputDevice_ = *device;
@@ -128,8 +129,8 @@ void Tracker::continueStartup() {
 }
 
 void Tracker::getinputid() {
-  inputDevice_ = form2_.List1.selected();
-  ui_.hide(form2_.form);
+  inputDevice_ = inputDeviceDialog_.deviceList.selected();
+  ui_.hide(inputDeviceDialog_.form);
   if (!writeInputLine(configPath(), inputDevice_)) {
     // The choice still holds for this run; only remembering it failed.
     ui_.messageBox(texts::kCannotWrite + configPath() + texts::kInputDeviceAskedAgain, texts::kAppTitle,
@@ -286,7 +287,7 @@ void Tracker::showAbout() {
 
 void Tracker::endProgram(int exitCode) {
   ended_ = true;
-  ui_.hide(form2_.form);
+  ui_.hide(inputDeviceDialog_.form);
   ui_.hide(main_.form);
   ui_.quit(exitCode);
 }

@@ -45,7 +45,7 @@ class Tracker : public ui::LoopClient {
   int run();
 
   MainWindow& mainWindow() { return main_; }
-  InputDeviceDialog& inputDialog() { return form2_; }
+  InputDeviceDialog& inputDialog() { return inputDeviceDialog_; }
   const midi::InputPort& inputPort() const { return input_; }
   const OutputDevices& outputDevices() const { return outputs_; }
   const midi::Player& player() const { return transport_.player(); }
@@ -56,7 +56,7 @@ class Tracker : public ui::LoopClient {
   const edit::EditCommands& editCommands() const { return edit_; }
   input::Transport& transport() { return transport_; }
   const input::KeyboardPiano& piano() const { return piano_; }
-  edit::RealtimeDialog& realtimeDialog() { return form8_; }
+  edit::RealtimeDialog& realtimeDialog() { return realtimeDialog_; }
   instruments::Instruments& instruments() { return instruments_; }
   bool initialised() const { return initialised_; }
 
@@ -99,7 +99,7 @@ class Tracker : public ui::LoopClient {
   ui::Toolkit& ui_;
   midi::MidiSystem& midi_;
   MainWindow main_;
-  InputDeviceDialog form2_;
+  InputDeviceDialog inputDeviceDialog_;
   midi::OutputPort out_;
   OutputDevices outputs_;
   XgSelectors xg_;
@@ -111,7 +111,7 @@ class Tracker : public ui::LoopClient {
   edit::Bookmarks bookmarks_;
   edit::EditCommands edit_;
   midi::InputPort input_;
-  edit::RealtimeDialog form8_;
+  edit::RealtimeDialog realtimeDialog_;
   input::Transport transport_;
   input::KeyboardPiano piano_;
   edit::SongGridEvents gridEvents_;

@@ -47,10 +47,10 @@ sleep 1
 
 echo "== Drum selection: j, then Enter"
 click_client "$main" "${drum_instrument[@]}"
-if form4=$(wait_for_window '^Drum selection$' 10); then
+if drum_dialog=$(wait_for_window '^Drum selection$' 10); then
   sleep 0.5
   press j
-  shot "$work/form4.png"
+  shot "$work/drum-dialog.png"
   mark=$(wc -l <"$log")
   press Return
   logged_since "$mark" 'short .* 00003090' 5
@@ -66,9 +66,9 @@ fi
 
 echo "== Instrument selection: Esc"
 click_client "$main" "${track2_instrument[@]}"
-if form5=$(wait_for_window '^Instrument selection$' 10); then
+if instrument_dialog=$(wait_for_window '^Instrument selection$' 10); then
   sleep 0.5
-  shot "$work/form5.png"
+  shot "$work/instrument-dialog.png"
   mark=$(wc -l <"$log")
   press Escape
   sleep 1
@@ -77,12 +77,12 @@ if form5=$(wait_for_window '^Instrument selection$' 10); then
   [ -z "$(shorts_since "$mark")" ] && pass "Esc sends nothing" || fail "Esc sent $(shorts_since "$mark" | paste -sd ' ')"
 else
   fail "no window titled \"Instrument selection\" after a click on track 2's instrument"
-  shot "$work/no-form5.png"
+  shot "$work/no-instrument-dialog.png"
 fi
 
 echo "== Instrument selection: Right, then Enter"
 click_client "$main" "${track2_instrument[@]}"
-if form5=$(wait_for_window '^Instrument selection$' 10); then
+if instrument_dialog=$(wait_for_window '^Instrument selection$' 10); then
   sleep 0.5
   press Right
   mark=$(wc -l <"$log")

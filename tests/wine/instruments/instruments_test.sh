@@ -49,23 +49,23 @@ shot "$work/two-tracks.png"
 
 echo "== the instrument dialog of track 2"
 click_client "$main" "${track2_instrument[@]}"
-if ! form5=$(wait_for_window '^Instrument selection$' 10); then
+if ! instrument_dialog=$(wait_for_window '^Instrument selection$' 10); then
   fail "no window titled \"Instrument selection\" after a click on track 2's instrument"
-  shot "$work/no-form5.png"
+  shot "$work/no-instrument-dialog.png"
   quit_tracker "$main"
   exit 1
 fi
 pass "the Instrument start value of track 2 opens \"Instrument selection\""
 sleep 0.5
-shot "$work/form5.png"
+shot "$work/instrument-dialog.png"
 
 echo "== preview at octave 5"
-click_dialog "$form5" "${preview_box[@]}"
-click_dialog "$form5" "${octave_up[@]}"
-click_dialog "$form5" "${octave_up[@]}"
-shot "$work/form5-octave5.png"
+click_dialog "$instrument_dialog" "${preview_box[@]}"
+click_dialog "$instrument_dialog" "${octave_up[@]}"
+click_dialog "$instrument_dialog" "${octave_up[@]}"
+shot "$work/instrument-dialog-octave5.png"
 mark=$(wc -l <"$log")
-click_dialog "$form5" "${mello_ep[@]}"
+click_dialog "$instrument_dialog" "${mello_ep[@]}"
 logged_since "$mark" 'short .* 0000489F' 5
 shorts_since "$mark" >"$work/preview.txt"
 if diff <(printf '%s\n' 000000BF 001220BF 000004CF 007E489F 0000489F) "$work/preview.txt" >"$work/preview.diff"; then
@@ -76,7 +76,7 @@ fi
 
 echo "== Ok chooses the clicked instrument"
 mark=$(wc -l <"$log")
-click_dialog "$form5" "${instrument_ok[@]}"
+click_dialog "$instrument_dialog" "${instrument_ok[@]}"
 logged_since "$mark" 'short .* 00003090' 5
 shorts_since "$mark" >"$work/choice.txt"
 expect_order "$work/choice.txt" "starteffect sends bank select MSB 0, LSB 18 and program 4 on channel 0" \
@@ -84,7 +84,7 @@ expect_order "$work/choice.txt" "starteffect sends bank select MSB 0, LSB 18 and
 sleep 0.5
 if xdotool search --onlyvisible --name '^Instrument selection$' >/dev/null 2>&1; then
   fail "the instrument dialog is still shown after Ok"
-  click_dialog "$form5" "${instrument_cancel[@]}"
+  click_dialog "$instrument_dialog" "${instrument_cancel[@]}"
 else
   pass "Ok closes the instrument dialog"
 fi
@@ -92,13 +92,13 @@ shot "$work/chosen.png"
 
 echo "== the drum kit dialog"
 click_client "$main" "${drum_instrument[@]}"
-if form4=$(wait_for_window '^Drum selection$' 10); then
+if drum_dialog=$(wait_for_window '^Drum selection$' 10); then
   pass "the Instrument start value of track 1 opens \"Drum selection\""
   sleep 0.5
-  keys "$form4" j
-  shot "$work/form4.png"
+  keys "$drum_dialog" j
+  shot "$work/drum-dialog.png"
   mark=$(wc -l <"$log")
-  click_dialog "$form4" "${drum_ok[@]}"
+  click_dialog "$drum_dialog" "${drum_ok[@]}"
   logged_since "$mark" 'short .* 00003090' 5
   shorts_since "$mark" >"$work/kit.txt"
   expect_order "$work/kit.txt" "the jazz kit: bank select MSB 127, LSB 0, program 32 on channel 9" \
@@ -106,7 +106,7 @@ if form4=$(wait_for_window '^Drum selection$' 10); then
   shot "$work/kit-chosen.png"
 else
   fail "no window titled \"Drum selection\" after a click on track 1's instrument"
-  shot "$work/no-form4.png"
+  shot "$work/no-drum-dialog.png"
 fi
 
 quit_tracker "$main"

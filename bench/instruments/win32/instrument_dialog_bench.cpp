@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   w.menus.menuaddtrack->userChoose();
   settle(1000);
 
-  qz::instruments::InstrumentDialog& dialog = tracker.instruments().form5;
+  qz::instruments::InstrumentDialog& dialog = tracker.instruments().instrumentDialog;
   for (int n = 1; n <= openings; ++n) {
     double start = nowMs();
     w.song.effects.userClick(qz::song::kInstrument, 3 * 2 - 1);
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     std::printf("open %d ms %.1f\n", n, ready - start);
     std::fflush(stdout);
     settle(300);
-    dialog.instrucancel.userClick();
+    dialog.cancelButton.userClick();
     settle(300);
   }
   return 0;
