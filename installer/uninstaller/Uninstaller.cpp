@@ -4,6 +4,7 @@
 #include "setup/engine/Folders.h"
 #include "setup/engine/ProtectedFolders.h"
 #include "setup/engine/Registration.h"
+#include "setup/package/Messages.h"
 #include "setup/package/NameRules.h"
 
 #include <new>
@@ -134,14 +135,14 @@ std::vector<String> installFolders(InstallSystem& system, const String& destinat
 
 bool readLog(InstallSystem& system, const String& path, UninstallLog& log) {
   String text;
-  if (!system.readTextFile(path, text)) throw Exception("Unable to open file.");
+  if (!system.readTextFile(path, text)) throw Exception(kCannotOpenLog);
   return parseUninstallLog(text, log);
 }
 
 void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vector<String>& shared) {
   std::unique_ptr<RegistryKey> key = system.openKeyForWriting(Hive::LocalMachine, kSharedKey);
   if (!key) {
-    ui.tell("Unable to delete registry key.", kCaption, Icon::Error);
+    ui.tell(kCannotDeleteSharedCount, kCaption, Icon::Error);
     return;
   }
   for (const String& component : shared) {
@@ -150,12 +151,11 @@ void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vect
     --count;
     if (count > 0) {
       if (!key->writeNumber(component, count, 4))
-        ui.tell("Unable to save registry key.", kCaption, Icon::Error);
+        ui.tell(setup::message::kCannotSaveKey, kCaption, Icon::Error);
       continue;
     }
-    if (!key->deleteValue(component)) ui.tell("Unable to delete registry key.", kCaption, Icon::Error);
-    String question = String::format(
-        "It appears that the file '%s' is no longer needed, do you want to delete it?", component.c_str());
+    if (!key->deleteValue(component)) ui.tell(kCannotDeleteSharedCount, kCaption, Icon::Error);
+    String question = String::format(kSharedFileUnneeded, component.c_str());
     // A component inside the installation's folder went with it: there
     // is nothing left to ask about.
     if (system.exists(component) && ui.ask(question, kCaption)) system.deleteFile(component);
@@ -240,7 +240,7 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
   // deleted (the program still running), nothing else has changed yet,
   // and the log and the key are there for another try.
   if (!setup::emptyFolderExcept(system, destination, fileNameOf(logPath))) {
-    ui.tell("Unable to delete directory.", kCaption, Icon::Error);
+    ui.tell(kCannotDeleteFolder, kCaption, Icon::Error);
     return false;
   }
   deleteShortcuts(system, log.shortcuts);
@@ -252,11 +252,10 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
   // goes, and the log last of all, with its folder.
   system.deleteKey(Hive::LocalMachine, uninstallKeyOf(log));
   if (!setup::deleteFolderTree(system, destination)) {
-    ui.tell("Unable to delete directory.", kCaption, Icon::Error);
+    ui.tell(kCannotDeleteFolder, kCaption, Icon::Error);
     return false;
   }
-  ui.tell(String::format("%s has been successfully removed from your computer.", log.productName.c_str()),
-          kCaption, Icon::Information);
+  ui.tell(String::format(kRemoved, log.productName.c_str()), kCaption, Icon::Information);
   return true;
 }
 
@@ -284,7 +283,7 @@ int run(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
   }
 
   if (log.closeRunningProgram) system.closeWindowOfClass(log.windowClass);
-  String question = String::format("Are you sure you want to completely remove %s?", log.productName.c_str());
+  String question = String::format(kConfirmRemoval, log.productName.c_str());
   if (!ui.ask(question, kConfirmCaption)) return 0;
   return removeProduct(system, ui, log, logPath, destination) ? 0 : 1;
 }
@@ -327,7 +326,7 @@ int runUninstaller(InstallSystem& system, UninstallerUi& ui, const String& argum
   } catch (const Exception& error) {
     ui.showError(error);
   } catch (const std::bad_alloc&) {
-    ui.showError(Exception("Unable to allocate memory."));
+    ui.showError(Exception(setup::message::kNoMemory));
   }
   return 1;
 }

@@ -32,6 +32,13 @@ constexpr const char* kProtectedFolder =
     "The uninstall log is in \"%s\", which is not the full path of a directory on a drive, or is a drive, a "
     "folder of Windows or of the programs, or a user's folder, or holds one of them. Such a folder is never "
     "deleted, so nothing was removed.";
+constexpr const char* kConfirmRemoval = "Are you sure you want to completely remove %s?";
+constexpr const char* kRemoved = "%s has been successfully removed from your computer.";
+constexpr const char* kCannotOpenLog = "Unable to open file.";
+constexpr const char* kCannotDeleteFolder = "Unable to delete directory.";
+constexpr const char* kCannotDeleteSharedCount = "Unable to delete registry key.";
+constexpr const char* kSharedFileUnneeded =
+    "It appears that the file '%s' is no longer needed, do you want to delete it?";
 
 // The whole run for the command line's argument text: the log's path, in
 // quotes or not.

@@ -41,8 +41,7 @@ String temporaryFolder(InstallSystem& system) { return resolved(system.tempPath(
 
 void createFolderPath(InstallSystem& system, const String& path) {
   for (const String& folder : folderPathPrefixes(path)) {
-    if (!system.exists(folder) && !system.createFolder(folder))
-      throw Exception("Unable to create directory.");
+    if (!system.exists(folder) && !system.createFolder(folder)) throw Exception(message::kCannotCreateFolder);
   }
 }
 

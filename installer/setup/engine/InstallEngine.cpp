@@ -21,7 +21,7 @@ constexpr unsigned kRegistrationWaitLimit = 60000;
 class ProgressStages : public ReadStages {
  public:
   explicit ProgressStages(InstallerUi& ui) : ui_(ui) {}
-  void uncompressingData() override { ui_.setProgressText("Uncompressing data..."); }
+  void uncompressingData() override { ui_.setProgressText(message::kUncompressingData); }
 
  private:
   InstallerUi& ui_;
@@ -138,7 +138,7 @@ InstallEngine::InstallEngine(InstallSystem& system, InstallerUi& ui, const Heade
 
 InstallOutcome InstallEngine::install(PackageReader& reader) {
   ui_.openProgress(title_);
-  ui_.setProgressText("Reading data...");
+  ui_.setProgressText(message::kReadingData);
   ProgressStages stages(ui_);
   PackageBody body = reader.readBody(&stages);
   // Every folder the installation uses is found before the first file is
@@ -172,7 +172,7 @@ InstallOutcome InstallEngine::install(PackageReader& reader) {
 void InstallEngine::clearTemporaryFolder() {
   const String& temporary = folders_.temporary();
   if (system_.exists(temporary) || system_.isLink(temporary)) deleteFolderTree(system_, temporary);
-  if (system_.isLink(temporary)) throw Exception("Unable to create directory.");
+  if (system_.isLink(temporary)) throw Exception(message::kCannotCreateFolder);
 }
 
 void InstallEngine::writeUninstaller(const Bytes& program) {
@@ -181,7 +181,7 @@ void InstallEngine::writeUninstaller(const Bytes& program) {
 }
 
 bool InstallEngine::writeFiles(const PackageBody& body) {
-  ui_.setProgressText("Writing files...");
+  ui_.setProgressText(message::kWritingFiles);
   ui_.showProgressBar(static_cast<int>(body.files.size()));
   const unsigned char* data = body.fileData.data();
   for (const FileEntry& entry : body.files) {
@@ -262,18 +262,18 @@ void InstallEngine::registerComponent(const String& target) {
   RegistrationWait wait(ui_);
   bool started = system_.openWithShell(program, parameters, String(), &wait);
   cancelNoted_ = wait.cancelRequested() || cancelNoted_;
-  if (!started) throw Exception("Unable to register file.");
+  if (!started) throw Exception(message::kCannotRegisterFile);
 }
 
 void InstallEngine::countSharedUse(const String& target, bool existed) {
   std::unique_ptr<RegistryKey> key = system_.createKey(Hive::LocalMachine, kSharedDllsKey);
-  if (!key) throw Exception("Unable to open registry key.");
+  if (!key) throw Exception(message::kCannotOpenKey);
   std::uint32_t count = 1;
   if (existed) {
     std::uint32_t old = 0;
     count = key->readNumber(target, old) && old != 0 ? old + 1 : 2;
   }
-  if (!key->writeNumber(target, count, 4)) throw Exception("Unable to save registry key.");
+  if (!key->writeNumber(target, count, 4)) throw Exception(message::kCannotSaveKey);
   outcome_.sharedList.push_back(target);
 }
 

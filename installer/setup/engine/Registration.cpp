@@ -30,7 +30,7 @@ std::vector<String> createShortcuts(InstallSystem& system, const Header& header,
     if (folder.isEmpty()) throw Exception(message::kNoPath);
     String link = String::format("%s\\%s.lnk", folder.c_str(), header.productName.c_str());
     ShortcutResult result = system.createShortcut(link, target, destination);
-    if (result == ShortcutResult::Failed) throw Exception("Unable to create shortcut.");
+    if (result == ShortcutResult::Failed) throw Exception(message::kCannotCreateShortcut);
     if (result == ShortcutResult::Created) shortcuts.push_back(link);
   }
   return shortcuts;
@@ -48,10 +48,10 @@ void writeUninstallRegistration(InstallSystem& system, const Header& header, con
   String keyPath = String::format("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s",
                                   header.productName.c_str());
   std::unique_ptr<RegistryKey> key = system.createKey(Hive::LocalMachine, keyPath);
-  if (!key) throw Exception("Unable to create registry key.");
+  if (!key) throw Exception(message::kCannotCreateKey);
   String command = String::format("%s\\PLUnInst.exe %s", windowsFolder(system).c_str(), logPath.c_str());
   if (!key->writeText("DisplayName", header.productName) || !key->writeText("UninstallString", command))
-    throw Exception("Unable to save registry key.");
+    throw Exception(message::kCannotSaveKey);
 }
 
 }  // namespace setup

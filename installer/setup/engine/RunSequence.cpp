@@ -36,7 +36,7 @@ void closeInstallation(InstallSystem& system, InstallerUi& ui, const Header& hea
   } else if (header.runWhenDone) {
     String program = String::format("%s\\%s", destination.c_str(), header.programFile.c_str());
     if (!system.openWithShell(program, String(), destination, nullptr))
-      throw Exception("Unable to run program.");
+      throw Exception(message::kCannotRunProgram);
   } else {
     ui.finishDialog(title);
   }

@@ -11,6 +11,18 @@ constexpr const char* kUnknownDestination = "Unknown destination type.";
 constexpr const char* kNoPath = "Unable to determine path.";
 constexpr const char* kRestartScheduleFailed = "Unable to schedule the replacement of a file in use.";
 constexpr const char* kUnsafeName = "The package names a file or folder outside the folder it installs into.";
+constexpr const char* kCannotCreateFolder = "Unable to create directory.";
+constexpr const char* kCannotRunProgram = "Unable to run program.";
+constexpr const char* kCannotCreateShortcut = "Unable to create shortcut.";
+constexpr const char* kCannotRegisterFile = "Unable to register file.";
+constexpr const char* kCannotCreateKey = "Unable to create registry key.";
+constexpr const char* kCannotOpenKey = "Unable to open registry key.";
+constexpr const char* kCannotSaveKey = "Unable to save registry key.";
+
+// The progress window's steps.
+constexpr const char* kReadingData = "Reading data...";
+constexpr const char* kUncompressingData = "Uncompressing data...";
+constexpr const char* kWritingFiles = "Writing files...";
 
 // The wizard's own windows.
 constexpr const char* kConfirmExit = "Are you sure you want to exit the installer?";
