@@ -1,5 +1,5 @@
 #pragma once
-// The main window (Form1): the song's three grids and scroll bar on the
+// The main window: the song's three grids and scroll bar on the
 // left, the settings column on the right, the menu bar, and the progress
 // window long operations show. It owns these controls and lays them out for
 // the screen; what the commands do is wired by the tracker.
@@ -23,7 +23,7 @@ class MainWindow {
  public:
   MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions);
 
-  ui::Form form{"Form1"};
+  ui::Form form{"mainWindow"};
   song::SongDocument song;
   edit::SettingsPanel settings;
   ProgressWindow progress;
