@@ -417,8 +417,8 @@ class Demo : public LoopClient {
   }
 
   Win32Toolkit& tk_;
-  Form main_{"Form1"};
-  Form progress_{"Form2"};
+  Form main_{"main"};
+  Form progress_{"progress"};
   MenuItem popup_;
   Grid channels_{"channels"};
   Grid song_{"tracks"};
