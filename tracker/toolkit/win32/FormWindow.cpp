@@ -236,8 +236,8 @@ void FormWindow::syncMenu() {
   menuSyncPending_ = false;
   if (!form_) return;
   bool hadMenu = menuBar_ != nullptr;
-  OwnedMenu built(form_->menuBar().childCount() > 0 ? buildMenuBar(form_->menuBar(), menuCommands_)
-                                                    : nullptr);
+  OwnedMenu built =
+      form_->menuBar().childCount() > 0 ? buildMenuBar(form_->menuBar(), menuCommands_) : OwnedMenu();
   // The window takes the new bar and hands back the one it showed, ours to
   // destroy.
   if (!SetMenu(hwnd(), built.get())) return;

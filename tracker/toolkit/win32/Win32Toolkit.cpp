@@ -290,7 +290,7 @@ void Win32Toolkit::popupMenu(MenuItem& menu) {
   HWND owner = state_->activeForm();
   if (!owner) return;
   win32::MenuCommands ids(1);
-  win32::OwnedMenu popup(win32::buildPopupMenu(menu, ids));
+  win32::OwnedMenu popup = win32::buildPopupMenu(menu, ids);
   POINT at;
   GetCursorPos(&at);
   UINT chosen = static_cast<UINT>(
