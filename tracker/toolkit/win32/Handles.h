@@ -39,7 +39,7 @@ struct MenuTraits {
 using OwnedMenu = UniqueHandle<MenuTraits>;
 
 // A top-level window. Windows destroys the windows a window owns along with
-// it, so one may already be gone when its owner comes to destroy it.
+// it, so an owned one may be gone already when this releases it.
 struct WindowTraits {
   using Handle = HWND;
   static Handle empty() { return nullptr; }
