@@ -5,6 +5,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "Handles.h"
+
 namespace OrvLib {
 
 namespace {
@@ -29,12 +31,10 @@ bool FolderBrowser::browse() {
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   info.lpfn = browserEvent;
   info.lParam = initialFolder_.isEmpty() ? 0 : reinterpret_cast<LPARAM>(initialFolder_.c_str());
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  TaskMemory<LPITEMIDLIST> chosen(SHBrowseForFolderA(&info));
   if (!chosen) return false;
   char path[MAX_PATH];
-  BOOL resolved = SHGetPathFromIDListA(chosen, path);
-  CoTaskMemFree(chosen);
-  if (!resolved) return false;
+  if (!SHGetPathFromIDListA(chosen.get(), path)) return false;
   chosen_ = path;
   return true;
 }

@@ -18,7 +18,30 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/win32/Handles.h"
+
 namespace {
+
+using qz::ui::win32::MemoryDc;
+using qz::ui::win32::OwnedBitmap;
+using qz::ui::win32::OwnedBrush;
+using qz::ui::win32::SelectedObject;
+using qz::ui::win32::UniqueHandle;
+using qz::ui::win32::WindowDc;
+
+struct IconTraits {
+  using Handle = HICON;
+  static Handle empty() { return nullptr; }
+  static void release(Handle icon) { DestroyIcon(icon); }
+};
+using OwnedIcon = UniqueHandle<IconTraits>;
+
+struct LibraryTraits {
+  using Handle = HMODULE;
+  static Handle empty() { return nullptr; }
+  static void release(Handle module) { FreeLibrary(module); }
+};
+using LoadedLibrary = UniqueHandle<LibraryTraits>;
 
 // Neither of our pictures uses it, so what an icon leaves uncovered shows.
 constexpr COLORREF kBackground = RGB(255, 0, 255);
@@ -37,34 +60,29 @@ Pixels painted(int width, int height, Draw draw) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  draw(dc);
+  MemoryDc dc(CreateCompatibleDC(nullptr));
+  OwnedBitmap bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  SelectedObject selected(dc.get(), bitmap.get());
+  draw(dc.get());
   GdiFlush();
   const auto* first = static_cast<const DWORD*>(bits);
-  Pixels out(first, first + width * height);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  return out;
+  return Pixels(first, first + width * height);
 }
 
 Pixels drawing(HICON icon, int size) {
   Pixels out = painted(size, size, [&](HDC dc) {
     RECT all{0, 0, size, size};
-    HBRUSH back = CreateSolidBrush(kBackground);
-    FillRect(dc, &all, back);
-    DeleteObject(back);
+    OwnedBrush back(CreateSolidBrush(kBackground));
+    FillRect(dc, &all, back.get());
     DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
   });
   for (DWORD& p : out) p &= 0xFFFFFF;
   return out;
 }
 
-HICON fromIcoFile(const char* path, int size) {
-  return static_cast<HICON>(
-      LoadImageA(nullptr, path, IMAGE_ICON, size, size, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+OwnedIcon fromIcoFile(const char* path, int size) {
+  return OwnedIcon(static_cast<HICON>(
+      LoadImageA(nullptr, path, IMAGE_ICON, size, size, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
 }
 
 bool report(const char* what, int differing, const char* icoFile, int size) {
@@ -78,13 +96,12 @@ bool report(const char* what, int differing, const char* icoFile, int size) {
 
 // Compares `shown` with the image of `icoFile` at `size`, both drawn alike.
 bool samePicture(const char* what, HICON shown, const char* icoFile, int size) {
-  HICON ours = fromIcoFile(icoFile, size);
+  OwnedIcon ours = fromIcoFile(icoFile, size);
   if (!shown || !ours) {
     std::printf("%s: %s\n", what, !shown ? "no icon" : "the .ico file does not load");
     return false;
   }
-  Pixels a = drawing(shown, size), b = drawing(ours, size);
-  DestroyIcon(ours);
+  Pixels a = drawing(shown, size), b = drawing(ours.get(), size);
   int differing = 0;
   for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
   return report(what, differing, icoFile, size);
@@ -99,27 +116,25 @@ BOOL CALLBACK addGroup(HMODULE, LPCSTR, LPSTR name, LONG_PTR groups) {
 }
 
 int fileIcons(const char* path, int index, const char* icoFile) {
-  HICON large = nullptr;
-  if (ExtractIconExA(path, index, &large, nullptr, 1) == 0) {
+  HICON extracted = nullptr;
+  if (ExtractIconExA(path, index, &extracted, nullptr, 1) == 0) {
     std::printf("no icon %d in %s\n", index, path);
     return 1;
   }
-  bool ok = samePicture("icon as the shell extracts it", large, icoFile, GetSystemMetrics(SM_CXICON));
-  DestroyIcon(large);
-  HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  OwnedIcon large(extracted);
+  bool ok = samePicture("icon as the shell extracts it", large.get(), icoFile, GetSystemMetrics(SM_CXICON));
+  LoadedLibrary module(LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
   std::vector<std::string> groups;
-  if (module) EnumResourceNamesA(module, RT_GROUP_ICON, addGroup, reinterpret_cast<LONG_PTR>(&groups));
+  if (module) EnumResourceNamesA(module.get(), RT_GROUP_ICON, addGroup, reinterpret_cast<LONG_PTR>(&groups));
   if (index < 0 || index >= static_cast<int>(groups.size())) {
     std::printf("no icon group %d in %s\n", index, path);
     return 1;
   }
   for (int size : kSizes) {
-    auto image = static_cast<HICON>(
-        LoadImageA(module, groups[static_cast<std::size_t>(index)].c_str(), IMAGE_ICON, size, size, 0));
-    ok = samePicture("icon image", image, icoFile, size) && ok;
-    if (image) DestroyIcon(image);
+    OwnedIcon image(static_cast<HICON>(LoadImageA(
+        module.get(), groups[static_cast<std::size_t>(index)].c_str(), IMAGE_ICON, size, size, 0)));
+    ok = samePicture("icon image", image.get(), icoFile, size) && ok;
   }
-  FreeLibrary(module);
   return ok ? 0 : 1;
 }
 
@@ -132,31 +147,31 @@ int captionIcon(const char* title, const char* icoFile) {
     return 2;
   }
   const int size = GetSystemMetrics(SM_CXSMICON);
-  HICON ours = fromIcoFile(icoFile, size);
+  OwnedIcon ours = fromIcoFile(icoFile, size);
   ICONINFO parts{};
-  if (!ours || !GetIconInfo(ours, &parts) || !parts.hbmColor) {
+  if (!ours || !GetIconInfo(ours.get(), &parts)) {
+    std::printf("the .ico file does not load\n");
+    return 1;
+  }
+  // GetIconInfo hands out copies of the icon's two bitmaps.
+  OwnedBitmap colour(parts.hbmColor), mask(parts.hbmMask);
+  if (!colour) {
     std::printf("the .ico file does not load\n");
     return 1;
   }
   // The colours with their alpha, as the file holds them.
   Pixels image = painted(size, size, [&](HDC dc) {
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, parts.hbmColor);
-    BitBlt(dc, 0, 0, size, size, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+    MemoryDc source(CreateCompatibleDC(dc));
+    SelectedObject selected(source.get(), colour.get());
+    BitBlt(dc, 0, 0, size, size, source.get(), 0, 0, SRCCOPY);
   });
-  DeleteObject(parts.hbmColor);
-  DeleteObject(parts.hbmMask);
-  DestroyIcon(ours);
 
   RECT frame;
   GetWindowRect(window, &frame);
   const int areaWidth = 3 * size, areaHeight = 2 * size;
   Pixels screen = painted(areaWidth, areaHeight, [&](HDC dc) {
-    HDC desktop = GetDC(nullptr);
-    BitBlt(dc, 0, 0, areaWidth, areaHeight, desktop, frame.left, frame.top, SRCCOPY);
-    ReleaseDC(nullptr, desktop);
+    WindowDc desktop(nullptr);
+    BitBlt(dc, 0, 0, areaWidth, areaHeight, desktop.get(), frame.left, frame.top, SRCCOPY);
   });
   int best = size * size;
   for (int dy = 0; dy + size <= areaHeight; ++dy) {

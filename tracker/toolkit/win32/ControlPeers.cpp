@@ -10,6 +10,7 @@
 #include "toolkit/Keys.h"
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/GridPeer.h"
+#include "toolkit/win32/Handles.h"
 #include "toolkit/win32/Peer.h"
 
 namespace qz::ui::win32 {
@@ -121,9 +122,6 @@ class CheckBoxPeer : public Peer {
 class TextBoxPeer : public Peer {
  public:
   TextBoxPeer(FormWindow& f, TextBox& c) : Peer(f, c) {}
-  ~TextBoxPeer() override {
-    if (backBrush_) DeleteObject(backBrush_);
-  }
 
   void onCommand(int code) override {
     // The program's own SetWindowText raises EN_CHANGE too; the model has
@@ -195,18 +193,17 @@ class TextBoxPeer : public Peer {
  private:
   HBRUSH brushFor(COLORREF color) {
     if (!backBrush_ || brushColor_ != color) {
-      if (backBrush_) DeleteObject(backBrush_);
-      backBrush_ = CreateSolidBrush(color);
+      backBrush_.reset(CreateSolidBrush(color));
       brushColor_ = color;
     }
-    return backBrush_;
+    return backBrush_.get();
   }
 
   // The edit control greys the text of a disabled field whatever colour it
   // was given; a field with a colour of its own keeps it.
   void paintDisabled() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd(), &ps);
+    PaintScope paint(hwnd());
+    HDC dc = paint.dc();
     RECT client;
     GetClientRect(hwnd(), &client);
     HBRUSH back = onCtlColor(dc);
@@ -218,16 +215,14 @@ class TextBoxPeer : public Peer {
     LRESULT pos = SendMessageA(hwnd(), EM_POSFROMCHAR, 0, 0);
     int x = box().text().empty() ? format.left : static_cast<short>(LOWORD(pos));
     int y = box().text().empty() ? format.top : static_cast<short>(HIWORD(pos));
-    HGDIOBJ oldFont = SelectObject(dc, look().font);
+    SelectedObject font(dc, look().font);
     SetBkMode(dc, TRANSPARENT);
     ExtTextOutA(dc, x, y, ETO_CLIPPED, &format, box().text().c_str(), static_cast<UINT>(box().text().size()),
                 nullptr);
-    SelectObject(dc, oldFont);
-    EndPaint(hwnd(), &ps);
   }
 
   bool settingText_ = false;
-  HBRUSH backBrush_ = nullptr;
+  OwnedBrush backBrush_;
   COLORREF brushColor_ = 0;
 };
 
@@ -377,9 +372,6 @@ class ListPeer : public Peer {
 class PictureButtonPeer : public Peer {
  public:
   PictureButtonPeer(FormWindow& f, PictureButton& c) : Peer(f, c) {}
-  ~PictureButtonPeer() override {
-    if (bitmap_) DeleteObject(bitmap_);
-  }
 
   void onCommand(int code) override {
     // A click that comes from the mouse was reported by the mouse handlers;
@@ -392,19 +384,8 @@ class PictureButtonPeer : public Peer {
     FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
     if (!bitmap_) return;
     BITMAP info{};
-    GetObject(bitmap_, sizeof info, &info);
-    HDC source = CreateCompatibleDC(item.hDC);
-    HGDIOBJ old = SelectObject(source, bitmap_);
-    int width = r.right - r.left, height = r.bottom - r.top;
-    if (info.bmWidth <= width && info.bmHeight <= height) {
-      BitBlt(item.hDC, r.left + (width - info.bmWidth) / 2, r.top + (height - info.bmHeight) / 2,
-             info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
-    } else {
-      SetStretchBltMode(item.hDC, HALFTONE);
-      StretchBlt(item.hDC, r.left, r.top, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    }
-    SelectObject(source, old);
-    DeleteDC(source);
+    GetObject(bitmap_.get(), sizeof info, &info);
+    drawPicture(item.hDC, r, info);
     if (item.itemState & ODS_FOCUS) {
       RECT focus = r;
       InflateRect(&focus, -2, -2);
@@ -455,11 +436,10 @@ class PictureButtonPeer : public Peer {
   void update(Change what) override {
     if (what == Change::Text) SetWindowTextA(hwnd(), button().caption().c_str());
     if (what != Change::Picture) return;
-    if (bitmap_) DeleteObject(bitmap_);
-    bitmap_ = nullptr;
+    bitmap_.reset();
     if (!button().picture().empty()) {
-      bitmap_ = static_cast<HBITMAP>(LoadImageA(nullptr, button().picture().c_str(), IMAGE_BITMAP, 0, 0,
-                                                LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+      bitmap_.reset(static_cast<HBITMAP>(LoadImageA(nullptr, button().picture().c_str(), IMAGE_BITMAP, 0, 0,
+                                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
     }
     // Without a picture it is a plain push button showing its caption.
     LONG_PTR style = GetWindowLongPtrA(hwnd(), GWL_STYLE) & ~static_cast<LONG_PTR>(BS_TYPEMASK);
@@ -473,7 +453,22 @@ class PictureButtonPeer : public Peer {
   }
 
  private:
-  HBITMAP bitmap_ = nullptr;
+  // The picture centred in `box`, or shrunk to it when it is larger.
+  void drawPicture(HDC dc, const RECT& box, const BITMAP& info) const {
+    MemoryDc source(CreateCompatibleDC(dc));
+    SelectedObject picture(source.get(), bitmap_.get());
+    int width = box.right - box.left, height = box.bottom - box.top;
+    if (info.bmWidth <= width && info.bmHeight <= height) {
+      BitBlt(dc, box.left + (width - info.bmWidth) / 2, box.top + (height - info.bmHeight) / 2, info.bmWidth,
+             info.bmHeight, source.get(), 0, 0, SRCCOPY);
+    } else {
+      SetStretchBltMode(dc, HALFTONE);
+      StretchBlt(dc, box.left, box.top, width, height, source.get(), 0, 0, info.bmWidth, info.bmHeight,
+                 SRCCOPY);
+    }
+  }
+
+  OwnedBitmap bitmap_;
   bool pressed_ = false;
   bool releasingMouse_ = false;
 };

@@ -52,38 +52,41 @@ void FormWindow::registerClass(HINSTANCE instance) {
 
 FormWindow::FormWindow(const Look& look, Form& form, HWND owner, const bool& quitting)
     : look_(look), quitting_(quitting), form_(&form), owner_(owner), menuCommands_(kFirstMenuId) {
-  hwnd_ = CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, form.title().c_str(), formStyle(owner),
-                          CW_USEDEFAULT, CW_USEDEFAULT, form.clientWidth(), form.clientHeight(), owner,
-                          nullptr, look.instance, this);
+  // The window procedure takes the window into window_ at its first message,
+  // so the messages sent during creation find it there. When creation fails
+  // after that, the system has destroyed the window already.
+  if (!CreateWindowExA(WS_EX_CONTROLPARENT, kFormClass, form.title().c_str(), formStyle(owner), CW_USEDEFAULT,
+                       CW_USEDEFAULT, form.clientWidth(), form.clientHeight(), owner, nullptr, look.instance,
+                       this)) {
+    window_.release();
+  }
   form.attachPeer(this);
   syncMenu();
   applyClientSize();
   createControls();
-  if (!form.enabled()) EnableWindow(hwnd_, FALSE);
+  if (!form.enabled()) EnableWindow(hwnd(), FALSE);
 }
 
 FormWindow::~FormWindow() {
   peers_.clear();
   if (form_ && form_->peer() == this) form_->attachPeer(nullptr);
-  if (hwnd_ && IsWindow(hwnd_)) {
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    DestroyWindow(hwnd_);
-  }
-  if (menuBar_ && !hwnd_) DestroyMenu(menuBar_);
+  // The last messages of a window being destroyed must not reach this object.
+  if (hwnd() && IsWindow(hwnd())) SetWindowLongPtrA(hwnd(), GWLP_USERDATA, 0);
+  window_.reset();
 }
 
 void FormWindow::controlGone() {
   // The menu entries died with the form.
   form_ = nullptr;
   menuCommands_.clear();
-  if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+  if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
 }
 
 void FormWindow::createControls() {
   int id = kFirstControlId;
   for (Control* control : form_->controls()) {
     std::unique_ptr<Peer> peer = makePeer(*this, *control);
-    if (peer) peer->create(hwnd_, id);
+    if (peer) peer->create(hwnd(), id);
     peers_.push_back(std::move(peer));
     ++id;
   }
@@ -116,18 +119,18 @@ void FormWindow::refreshContainedStates() {
 
 void FormWindow::applyClientSize() {
   RECT r{0, 0, form_->clientWidth(), form_->clientHeight()};
-  DWORD style = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_STYLE));
-  DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd_, GWL_EXSTYLE));
-  AdjustWindowRectEx(&r, style, GetMenu(hwnd_) != nullptr, exStyle);
-  SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+  DWORD style = static_cast<DWORD>(GetWindowLongPtrA(hwnd(), GWL_STYLE));
+  DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd(), GWL_EXSTYLE));
+  AdjustWindowRectEx(&r, style, GetMenu(hwnd()) != nullptr, exStyle);
+  SetWindowPos(hwnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // A long menu bar may wrap onto a second line; the client area must still
   // have the size the layout was made for.
   RECT client;
-  GetClientRect(hwnd_, &client);
+  GetClientRect(hwnd(), &client);
   int missing = form_->clientHeight() - client.bottom;
   if (missing > 0) {
-    SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + missing,
+    SetWindowPos(hwnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top + missing,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -136,7 +139,7 @@ void FormWindow::applyClientSize() {
 // title bar off the top or left edge.
 void FormWindow::placeOnScreen() {
   RECT window, area;
-  GetWindowRect(hwnd_, &window);
+  GetWindowRect(hwnd(), &window);
   if (owner_ && IsWindowVisible(owner_)) {
     GetWindowRect(owner_, &area);
   } else {
@@ -151,32 +154,32 @@ void FormWindow::placeOnScreen() {
   y = std::max(static_cast<int>(screen.top), std::min(y, static_cast<int>(screen.bottom) - height));
   x = std::max(x, static_cast<int>(screen.left));
   y = std::max(y, static_cast<int>(screen.top));
-  SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(hwnd(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::show() {
-  if (!hwnd_) return;
+  if (!hwnd()) return;
   if (!placed_) {
     placeOnScreen();
     placed_ = true;
   }
-  bool wasVisible = IsWindowVisible(hwnd_) != FALSE;
+  bool wasVisible = IsWindowVisible(hwnd()) != FALSE;
   bool activate = form_->activatesOnShow();
-  ShowWindow(hwnd_, activate ? SW_SHOW : SW_SHOWNA);
+  ShowWindow(hwnd(), activate ? SW_SHOW : SW_SHOWNA);
   if (!wasVisible && activate) focusInitialControl();
   // Shown at the start of a long operation that will not hand control back
   // to the loop until it ends: paint the whole window now.
-  RedrawWindow(hwnd_, nullptr, nullptr,
+  RedrawWindow(hwnd(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void FormWindow::hide() {
-  if (!hwnd_) return;
-  bool wasActive = GetActiveWindow() == hwnd_;
-  ShowWindow(hwnd_, SW_HIDE);
+  if (!hwnd()) return;
+  bool wasActive = GetActiveWindow() == hwnd();
+  ShowWindow(hwnd(), SW_HIDE);
   // The owner takes the activation back, so the keys keep reaching it even
   // where no window manager hands it on.
-  HWND owner = GetWindow(hwnd_, GW_OWNER);
+  HWND owner = GetWindow(hwnd(), GW_OWNER);
   if (wasActive && owner && IsWindowVisible(owner)) SetActiveWindow(owner);
 }
 
@@ -186,16 +189,16 @@ void FormWindow::focusInitialControl() {
     if (auto* peer = dynamic_cast<Peer*>(form_->focused()->peer())) target = peer->hwnd();
   }
   if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target))
-    target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
-  if (target && GetActiveWindow() == hwnd_) SetFocus(target);
+    target = GetNextDlgTabItem(hwnd(), nullptr, FALSE);
+  if (target && GetActiveWindow() == hwnd()) SetFocus(target);
   savedFocus_ = target;
 }
 
 void FormWindow::changed(Change what) {
-  if (!hwnd_ || !form_) return;
+  if (!hwnd() || !form_) return;
   switch (what) {
     case Change::Text:
-      SetWindowTextA(hwnd_, form_->title().c_str());
+      SetWindowTextA(hwnd(), form_->title().c_str());
       break;
     case Change::Bounds:
       applyClientSize();
@@ -207,7 +210,7 @@ void FormWindow::changed(Change what) {
       // Entries often change in bursts (a whole device list): rebuild once.
       if (!menuSyncPending_) {
         menuSyncPending_ = true;
-        PostMessageA(hwnd_, kSyncMenuMessage, 0, 0);
+        PostMessageA(hwnd(), kSyncMenuMessage, 0, 0);
       }
       break;
     default:
@@ -221,24 +224,28 @@ void FormWindow::changed(Change what) {
 void FormWindow::setEnabled(bool enabled) {
   if (!enabled) {
     HWND focus = GetFocus();
-    if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
-    EnableWindow(hwnd_, FALSE);
+    if (focus && IsChild(hwnd(), focus)) savedFocus_ = focus;
+    EnableWindow(hwnd(), FALSE);
     return;
   }
-  EnableWindow(hwnd_, TRUE);
-  if (GetActiveWindow() == hwnd_ && !GetFocus()) onActivate(true);
+  EnableWindow(hwnd(), TRUE);
+  if (GetActiveWindow() == hwnd() && !GetFocus()) onActivate(true);
 }
 
 void FormWindow::syncMenu() {
   menuSyncPending_ = false;
   if (!form_) return;
-  HMENU old = menuBar_;
-  bool hadMenu = old != nullptr;
-  menuBar_ = form_->menuBar().childCount() > 0 ? buildMenuBar(form_->menuBar(), menuCommands_) : nullptr;
-  SetMenu(hwnd_, menuBar_);
-  if (old) DestroyMenu(old);
+  bool hadMenu = menuBar_ != nullptr;
+  OwnedMenu built =
+      form_->menuBar().childCount() > 0 ? buildMenuBar(form_->menuBar(), menuCommands_) : OwnedMenu();
+  // The window takes the new bar and hands back the one it showed, ours to
+  // destroy.
+  if (!SetMenu(hwnd(), built.get())) return;
+  OwnedMenu replaced(menuBar_);
+  menuBar_ = built.release();
+  replaced.reset();
   if (hadMenu != (menuBar_ != nullptr)) applyClientSize();
-  DrawMenuBar(hwnd_);
+  DrawMenuBar(hwnd());
 }
 
 Peer* FormWindow::peerById(int id) const {
@@ -248,7 +255,7 @@ Peer* FormWindow::peerById(int id) const {
 }
 
 Peer* FormWindow::peerByWindow(HWND child) const {
-  if (!child || GetParent(child) != hwnd_) return nullptr;
+  if (!child || GetParent(child) != hwnd()) return nullptr;
   Peer* peer = peerById(GetDlgCtrlID(child));
   return peer && peer->hwnd() == child ? peer : nullptr;
 }
@@ -258,12 +265,12 @@ void FormWindow::onActivate(bool active) {
     // A control that is validating its leave gets the focus back, whatever
     // a message box did with it meanwhile.
     HWND focus = validating_ ? validating_ : GetFocus();
-    if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+    if (focus && IsChild(hwnd(), focus)) savedFocus_ = focus;
     return;
   }
   if (savedFocus_ && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
     SetFocus(savedFocus_);
-  } else if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) {
+  } else if (HWND first = GetNextDlgTabItem(hwnd(), nullptr, FALSE)) {
     SetFocus(first);
   }
 }
@@ -317,7 +324,7 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       // Windows is shutting down: the main window closes as if the user
       // closed it, so unsaved work is asked about; if the program stays
       // (the user cancelled), the shutdown waits.
-      if (!form_ || owner_ || !IsWindowVisible(hwnd_) || !form_->onClose) return TRUE;
+      if (!form_ || owner_ || !IsWindowVisible(hwnd()) || !form_->onClose) return TRUE;
       form_->userClose();
       return quitting_ ? TRUE : FALSE;
     case WM_ACTIVATE:
@@ -336,14 +343,14 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wParam, lParam);
+  return DefWindowProcA(hwnd(), msg, wParam, lParam);
 }
 
 LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
     auto* self = static_cast<FormWindow*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
+    self->window_.reset(hwnd);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/Form.h"
+#include "toolkit/win32/Handles.h"
 #include "toolkit/win32/Look.h"
 #include "toolkit/win32/MenuBuilder.h"
 #include "toolkit/win32/Peer.h"
@@ -27,13 +28,13 @@ class FormWindow : public ControlPeer {
   static constexpr int kProgramIconId = 1;
   static void registerClass(HINSTANCE instance);
 
-  HWND hwnd() const { return hwnd_; }
+  HWND hwnd() const { return window_.get(); }
   Form* form() const { return form_; }
   const Look& look() const { return look_; }
 
   void show();
   void hide();
-  bool shownOnScreen() const { return hwnd_ && IsWindowVisible(hwnd_); }
+  bool shownOnScreen() const { return hwnd() && IsWindowVisible(hwnd()); }
 
   void changed(Change what) override;
   void controlGone() override;
@@ -64,11 +65,11 @@ class FormWindow : public ControlPeer {
   const Look& look_;
   const bool& quitting_;
   Form* form_;
-  HWND hwnd_ = nullptr;
+  OwnedWindow window_;
   HWND owner_ = nullptr;
   std::vector<std::unique_ptr<Peer>> peers_;  // index = control id - kFirstControlId
   MenuCommands menuCommands_;
-  HMENU menuBar_ = nullptr;
+  HMENU menuBar_ = nullptr;  // the bar the window shows: the window destroys it
   bool menuSyncPending_ = false;
   bool placed_ = false;
   HWND savedFocus_ = nullptr;

@@ -21,8 +21,6 @@ int yOf(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
 GridPeer::GridPeer(FormWindow& form, Grid& grid) : Peer(form, grid) {}
 
-GridPeer::~GridPeer() { releaseBuffer(); }
-
 void GridPeer::registerClass(HINSTANCE instance) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = peerWindowProc;
@@ -148,42 +146,24 @@ void GridPeer::cellChanged(int row, int col) {
 }
 
 void GridPeer::ensureBuffer() {
-  if (bufferDc_ && bufferWidth_ == clientWidth_ && bufferHeight_ == clientHeight_) return;
-  releaseBuffer();
-  HDC screen = GetDC(hwnd());
-  bufferDc_ = CreateCompatibleDC(screen);
-  bufferBitmap_ = CreateCompatibleBitmap(screen, std::max(1, clientWidth_), std::max(1, clientHeight_));
-  ReleaseDC(hwnd(), screen);
-  bufferOldBitmap_ = SelectObject(bufferDc_, bufferBitmap_);
-  bufferOldFont_ = SelectObject(bufferDc_, look().font);
-  bufferWidth_ = clientWidth_;
-  bufferHeight_ = clientHeight_;
-  RECT all{0, 0, bufferWidth_, bufferHeight_};
-  fillSolid(bufferDc_, all, GetSysColor(COLOR_APPWORKSPACE));
-}
-
-void GridPeer::releaseBuffer() {
-  if (!bufferDc_) return;
-  SelectObject(bufferDc_, bufferOldFont_);
-  SelectObject(bufferDc_, bufferOldBitmap_);
-  DeleteObject(bufferBitmap_);
-  DeleteDC(bufferDc_);
-  bufferDc_ = nullptr;
-  bufferBitmap_ = nullptr;
+  if (buffer_ && buffer_->width() == clientWidth_ && buffer_->height() == clientHeight_) return;
+  buffer_.reset();
+  buffer_.emplace(hwnd(), std::max(1, clientWidth_), std::max(1, clientHeight_), look().font);
+  RECT all{0, 0, buffer_->width(), buffer_->height()};
+  fillSolid(buffer_->dc(), all, GetSysColor(COLOR_APPWORKSPACE));
 }
 
 void GridPeer::paint() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd(), &ps);
+  PaintScope paint(hwnd());
+  const RECT& area = paint.area();
   if (clientWidth_ > 0 && clientHeight_ > 0) {
     ensureBuffer();
     // With redrawing suspended the last picture stays up, so a window
     // moved across the grid leaves no holes; nothing is drawn anew.
-    if (grid() && grid()->redraw()) render(bufferDc_, ps.rcPaint);
-    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-           ps.rcPaint.bottom - ps.rcPaint.top, bufferDc_, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    if (grid() && grid()->redraw()) render(buffer_->dc(), area);
+    BitBlt(paint.dc(), area.left, area.top, area.right - area.left, area.bottom - area.top, buffer_->dc(),
+           area.left, area.top, SRCCOPY);
   }
-  EndPaint(hwnd(), &ps);
 }
 
 void GridPeer::render(HDC dc, const RECT& area) {
@@ -560,7 +540,7 @@ LRESULT GridPeer::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case WM_DESTROY:
-      releaseBuffer();
+      buffer_.reset();
       break;
     default:
       break;

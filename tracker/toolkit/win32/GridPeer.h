@@ -6,9 +6,11 @@
 // user...() methods.
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "toolkit/Grid.h"
+#include "toolkit/win32/Handles.h"
 #include "toolkit/win32/Peer.h"
 
 namespace qz::ui::win32 {
@@ -16,7 +18,6 @@ namespace qz::ui::win32 {
 class GridPeer : public Peer {
  public:
   GridPeer(FormWindow& form, Grid& grid);
-  ~GridPeer() override;
 
   static void registerClass(HINSTANCE instance);
 
@@ -53,7 +54,6 @@ class GridPeer : public Peer {
   void render(HDC dc, const RECT& area);
   void drawCell(HDC dc, int row, int col, const RECT& box, const Selection& range);
   void ensureBuffer();
-  void releaseBuffer();
   void invalidateAll();
   void invalidateSelection();
   Selection currentSelection() const;
@@ -75,11 +75,8 @@ class GridPeer : public Peer {
   void endDrag();
 
   int clientWidth_ = 0, clientHeight_ = 0;
-  HDC bufferDc_ = nullptr;
-  HBITMAP bufferBitmap_ = nullptr;
-  HGDIOBJ bufferOldBitmap_ = nullptr;
-  HGDIOBJ bufferOldFont_ = nullptr;
-  int bufferWidth_ = 0, bufferHeight_ = 0;
+  // The picture of the client area, made at the first paint after a resize.
+  std::optional<OffscreenBuffer> buffer_;
   Selection shownSelection_;
   bool syncingBars_ = false;
   bool leftPressed_ = false;

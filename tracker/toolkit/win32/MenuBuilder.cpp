@@ -35,9 +35,11 @@ void appendChildren(HMENU menu, MenuItem& parent, MenuCommands& ids) {
     if (!item.enabled()) flags |= MF_GRAYED;
     if (item.checked()) flags |= MF_CHECKED;
     if (item.childCount() > 0) {
-      HMENU sub = CreatePopupMenu();
-      appendChildren(sub, item, ids);
-      AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item.caption().c_str());
+      OwnedMenu sub(CreatePopupMenu());
+      appendChildren(sub.get(), item, ids);
+      // Once appended, the sub-menu is destroyed with the menu that holds it.
+      if (AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.get()), item.caption().c_str()))
+        sub.release();
     } else {
       AppendMenuA(menu, flags, ids.idOf(item), item.caption().c_str());
     }
@@ -46,15 +48,15 @@ void appendChildren(HMENU menu, MenuItem& parent, MenuCommands& ids) {
 
 }  // namespace
 
-HMENU buildMenuBar(MenuItem& root, MenuCommands& ids) {
-  HMENU bar = CreateMenu();
-  appendChildren(bar, root, ids);
+OwnedMenu buildMenuBar(MenuItem& root, MenuCommands& ids) {
+  OwnedMenu bar(CreateMenu());
+  appendChildren(bar.get(), root, ids);
   return bar;
 }
 
-HMENU buildPopupMenu(MenuItem& root, MenuCommands& ids) {
-  HMENU popup = CreatePopupMenu();
-  appendChildren(popup, root, ids);
+OwnedMenu buildPopupMenu(MenuItem& root, MenuCommands& ids) {
+  OwnedMenu popup(CreatePopupMenu());
+  appendChildren(popup.get(), root, ids);
   return popup;
 }
 

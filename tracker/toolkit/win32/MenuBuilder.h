@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/Menu.h"
+#include "toolkit/win32/Handles.h"
 
 namespace qz::ui::win32 {
 
@@ -27,7 +28,8 @@ class MenuCommands {
 
 // The children of `root` as a menu bar (or as a pop-up menu), with their
 // captions, separators, check marks and greyed entries; hidden ones left out.
-HMENU buildMenuBar(MenuItem& root, MenuCommands& ids);
-HMENU buildPopupMenu(MenuItem& root, MenuCommands& ids);
+// The sub-menus belong to the menu returned.
+OwnedMenu buildMenuBar(MenuItem& root, MenuCommands& ids);
+OwnedMenu buildPopupMenu(MenuItem& root, MenuCommands& ids);
 
 }  // namespace qz::ui::win32

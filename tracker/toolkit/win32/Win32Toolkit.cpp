@@ -12,6 +12,7 @@
 
 #include "toolkit/win32/FormWindow.h"
 #include "toolkit/win32/GridPeer.h"
+#include "toolkit/win32/Handles.h"
 #include "toolkit/win32/InputDialog.h"
 #include "toolkit/win32/Look.h"
 #include "toolkit/win32/MenuBuilder.h"
@@ -77,22 +78,19 @@ void sleepUntil(LoopClient& client, std::uint32_t due, std::atomic<bool>& woken)
   }
 }
 
-HFONT createGuiFont() {
+// The system's message font; none when the system cannot give it.
+win32::OwnedFont createMessageFont() {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
-  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    if (HFONT font = CreateFontIndirectA(&metrics.lfMessageFont)) return font;
-  }
-  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return {};
+  return win32::OwnedFont(CreateFontIndirectA(&metrics.lfMessageFont));
 }
 
 int textHeight(HFONT font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
+  win32::WindowDc screen(nullptr);
+  win32::SelectedObject selected(screen.get(), font);
   TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetricsA(screen.get(), &tm);
   return tm.tmHeight > 0 ? tm.tmHeight : 13;
 }
 
@@ -153,8 +151,10 @@ MsgResult messageBoxResult(int id) {
 }  // namespace
 
 struct Win32Toolkit::State {
+  // The font the windows show, unless the system's stock one stands in.
+  win32::OwnedFont messageFont;
   win32::Look look;
-  HANDLE wakeEvent = nullptr;
+  win32::KernelHandle wakeEvent;
   // Set with the event by wake(), so the short sleeps before a due time
   // see it without asking the system.
   std::atomic<bool> woken{false};
@@ -207,17 +207,18 @@ Win32Toolkit::Win32Toolkit() : state_(std::make_unique<State>()) {
   controls.dwICC = ICC_WIN95_CLASSES;
   InitCommonControlsEx(&controls);
   state_->look.instance = GetModuleHandleA(nullptr);
-  state_->look.font = createGuiFont();
+  state_->messageFont = createMessageFont();
+  state_->look.font =
+      state_->messageFont ? state_->messageFont.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   state_->look.fontHeight = textHeight(state_->look.font);
   FormWindow::registerClass(state_->look.instance);
   win32::GridPeer::registerClass(state_->look.instance);
-  state_->wakeEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  state_->wakeEvent.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
 }
 
 Win32Toolkit::~Win32Toolkit() {
+  // The windows go first: they show the font the state owns.
   state_->forms.clear();
-  if (state_->wakeEvent) CloseHandle(state_->wakeEvent);
-  if (state_->look.font) DeleteObject(state_->look.font);
 }
 
 // ---------------------------------------------------------------- windows
@@ -289,12 +290,14 @@ void Win32Toolkit::popupMenu(MenuItem& menu) {
   HWND owner = state_->activeForm();
   if (!owner) return;
   win32::MenuCommands ids(1);
-  HMENU popup = win32::buildPopupMenu(menu, ids);
+  win32::OwnedMenu popup = win32::buildPopupMenu(menu, ids);
   POINT at;
   GetCursorPos(&at);
-  UINT chosen = static_cast<UINT>(TrackPopupMenu(
-      popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, owner, nullptr));
-  DestroyMenu(popup);
+  UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(popup.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
+                     0, owner, nullptr));
+  // Gone before the chosen entry's action runs, which may open a dialog.
+  popup.reset();
   if (MenuItem* item = ids.itemOf(chosen)) item->userChoose();
 }
 
@@ -357,13 +360,13 @@ std::string Win32Toolkit::programFile(const std::string& relative) {
 
 void Win32Toolkit::wake() {
   state_->woken.store(true);
-  SetEvent(state_->wakeEvent);
+  SetEvent(state_->wakeEvent.get());
 }
 
 void Win32Toolkit::quit(int exitCode) {
   state_->quitting = true;
   state_->exitCode = exitCode;
-  SetEvent(state_->wakeEvent);
+  SetEvent(state_->wakeEvent.get());
 }
 
 int Win32Toolkit::run(LoopClient& client) {
@@ -393,8 +396,8 @@ int Win32Toolkit::run(LoopClient& client) {
           timeout = 0;
         }
       }
-      DWORD woke =
-          MsgWaitForMultipleObjectsEx(1, &state_->wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      HANDLE wakeEvent = state_->wakeEvent.get();
+      DWORD woke = MsgWaitForMultipleObjectsEx(1, &wakeEvent, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       if (woke == WAIT_TIMEOUT && waitEnd) state_->timedWaitEnded(*waitEnd, client.now());
       // A wake() comes from the input callback: its notes are heard before
       // the window messages that came with them are handled.

@@ -4,6 +4,7 @@
 #include "lib/Exception.h"
 #include "lib/File.h"
 #include "lib/FileFinder.h"
+#include "lib/win32/Handles.h"
 
 #include <windows.h>
 
@@ -74,11 +75,11 @@ String Win32System::systemFolder() {
 }
 
 String Win32System::specialFolder(int folder) {
-  LPITEMIDLIST items = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &items)) || !items) return String();
+  LPITEMIDLIST found = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &found)) || !found) return String();
+  OrvLib::TaskMemory<LPITEMIDLIST> items(found);
   char path[MAX_PATH + 1] = "";
-  BOOL resolved = SHGetPathFromIDListA(items, path);
-  CoTaskMemFree(items);
+  BOOL resolved = SHGetPathFromIDListA(items.get(), path);
   return resolved ? String(path) : String();
 }
 
@@ -262,10 +263,8 @@ bool Win32System::openWithShell(const String& file, const String& parameters, co
   execute.nShow = SW_SHOWNORMAL;
   BOOL started = ShellExecuteExA(&execute);
   if (!started || reinterpret_cast<INT_PTR>(execute.hInstApp) <= 32) return false;
-  if (execute.hProcess) {
-    if (wait) waitWithMessages(execute.hProcess, *wait);
-    CloseHandle(execute.hProcess);
-  }
+  OrvLib::KernelHandle process(execute.hProcess);
+  if (process && wait) waitWithMessages(process.get(), *wait);
   return true;
 }
 
@@ -275,22 +274,23 @@ void Win32System::closeWindowOfClass(const String& windowClass) {
 }
 
 ShortcutResult Win32System::createShortcut(const String& link, const String& target, const String& folder) {
-  IShellLinkA* shellLink = nullptr;
+  IShellLinkA* created = nullptr;
   if (FAILED(CoCreateInstance(kShellLink, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
-                              reinterpret_cast<void**>(&shellLink))))
+                              reinterpret_cast<void**>(&created))))
     return ShortcutResult::NoShellLink;
-  ShortcutResult result = ShortcutResult::Failed;
-  IPersistFile* persist = nullptr;
+  OrvLib::ComPointer<IShellLinkA> shellLink(created);
+  if (FAILED(shellLink.get()->SetPath(target.c_str())) ||
+      FAILED(shellLink.get()->SetWorkingDirectory(folder.c_str())))
+    return ShortcutResult::Failed;
+  IPersistFile* queried = nullptr;
+  if (FAILED(shellLink.get()->QueryInterface(kPersistFile, reinterpret_cast<void**>(&queried))))
+    return ShortcutResult::Failed;
+  OrvLib::ComPointer<IPersistFile> persist(queried);
   WCHAR widePath[MAX_PATH];
-  if (SUCCEEDED(shellLink->SetPath(target.c_str())) &&
-      SUCCEEDED(shellLink->SetWorkingDirectory(folder.c_str())) &&
-      SUCCEEDED(shellLink->QueryInterface(kPersistFile, reinterpret_cast<void**>(&persist))) &&
-      MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, widePath, MAX_PATH) > 0 &&
-      SUCCEEDED(persist->Save(widePath, TRUE)))
-    result = ShortcutResult::Created;
-  if (persist) persist->Release();
-  shellLink->Release();
-  return result;
+  if (MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, widePath, MAX_PATH) <= 0 ||
+      FAILED(persist.get()->Save(widePath, TRUE)))
+    return ShortcutResult::Failed;
+  return ShortcutResult::Created;
 }
 
 void Win32System::notifyAssociationsChanged() {
@@ -299,15 +299,15 @@ void Win32System::notifyAssociationsChanged() {
 
 void Win32System::restartWindows() {
   if (version().ntPlatform) {
-    HANDLE token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return;
+    HANDLE opened;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &opened)) return;
+    OrvLib::KernelHandle token(opened);
     TOKEN_PRIVILEGES privileges = {};
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
     BOOL enabled = LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid) &&
-                   AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr) &&
+                   AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr) &&
                    GetLastError() == ERROR_SUCCESS;
-    CloseHandle(token);
     if (!enabled) return;
   }
   ExitWindowsEx(EWX_REBOOT, 0);

@@ -73,25 +73,25 @@ INT_PTR CALLBACK Win32Ui::progressProcedure(HWND window, UINT message, WPARAM wP
 bool Win32Ui::showWizard(Wizard& wizard) { return runWizardSheet(instance_, wizard); }
 
 void Win32Ui::openProgress(const String& title) {
-  progress_ = CreateDialogParamA(instance_, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr, progressProcedure,
-                                 reinterpret_cast<LPARAM>(this));
+  progress_.reset(CreateDialogParamA(instance_, MAKEINTRESOURCEA(IDD_PROGRESS), nullptr, progressProcedure,
+                                     reinterpret_cast<LPARAM>(this)));
   if (!progress_) return;
-  decorate(progress_, instance_, title);
-  ShowWindow(GetDlgItem(progress_, IDC_PROGRESS_BAR), SW_HIDE);
-  ShowWindow(progress_, SW_SHOWNORMAL);
-  UpdateWindow(progress_);
+  decorate(progress_.get(), instance_, title);
+  ShowWindow(GetDlgItem(progress_.get(), IDC_PROGRESS_BAR), SW_HIDE);
+  ShowWindow(progress_.get(), SW_SHOWNORMAL);
+  UpdateWindow(progress_.get());
 }
 
 void Win32Ui::setProgressText(const String& text) {
   if (!progress_) return;
-  SetDlgItemTextA(progress_, IDC_PROGRESS_TEXT, text.c_str());
+  SetDlgItemTextA(progress_.get(), IDC_PROGRESS_TEXT, text.c_str());
   // The long stages that follow handle no messages: show the text now.
-  UpdateWindow(progress_);
+  UpdateWindow(progress_.get());
 }
 
 void Win32Ui::showProgressBar(int range) {
   if (!progress_) return;
-  HWND bar = GetDlgItem(progress_, IDC_PROGRESS_BAR);
+  HWND bar = GetDlgItem(progress_.get(), IDC_PROGRESS_BAR);
   SendMessageA(bar, PBM_SETRANGE32, 0, range);
   SendMessageA(bar, PBM_SETSTEP, 1, 0);
   SendMessageA(bar, PBM_SETPOS, 0, 0);
@@ -99,13 +99,13 @@ void Win32Ui::showProgressBar(int range) {
 }
 
 void Win32Ui::stepProgress() {
-  if (progress_) SendDlgItemMessageA(progress_, IDC_PROGRESS_BAR, PBM_STEPIT, 0, 0);
+  if (progress_) SendDlgItemMessageA(progress_.get(), IDC_PROGRESS_BAR, PBM_STEPIT, 0, 0);
 }
 
 void Win32Ui::handleWaitingMessages() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (progress_ && IsDialogMessageA(progress_, &message)) continue;
+    if (progress_ && IsDialogMessageA(progress_.get(), &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -119,14 +119,11 @@ bool Win32Ui::takeCancelRequest() {
 }
 
 bool Win32Ui::confirmExit(const String& title) {
-  return MessageBoxA(progress_, message::kConfirmExit, title.c_str(),
+  return MessageBoxA(progress_.get(), message::kConfirmExit, title.c_str(),
                      MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
 }
 
-void Win32Ui::closeProgress() {
-  if (progress_) DestroyWindow(progress_);
-  progress_ = nullptr;
-}
+void Win32Ui::closeProgress() { progress_.reset(); }
 
 bool Win32Ui::restartDialog(const String& title) {
   DialogStart start = {instance_, &title};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "setup/engine/InstallerUi.h"
+#include "lib/win32/Handles.h"
 
 #include <windows.h>
 
@@ -11,7 +12,6 @@ namespace setup {
 class Win32Ui : public InstallerUi {
  public:
   explicit Win32Ui(HINSTANCE instance) : instance_(instance) {}
-  ~Win32Ui() override { closeProgress(); }
   Win32Ui(const Win32Ui&) = delete;
   Win32Ui& operator=(const Win32Ui&) = delete;
 
@@ -34,7 +34,7 @@ class Win32Ui : public InstallerUi {
   void handleWaitingMessages();
 
   HINSTANCE instance_;
-  HWND progress_ = nullptr;
+  OrvLib::OwnedWindow progress_;  // the progress window while it is open
   bool cancelRequested_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "lib/FolderBrowser.h"
+#include "lib/win32/Handles.h"
 #include "setup/package/Messages.h"
 
 #include <commctrl.h>
@@ -29,7 +30,7 @@ String makerAddress(HINSTANCE instance) {
 // The hyperlink picture: bitmap 107, the maker's address as its tooltip, a
 // blue frame while the pointer is over it, the address opened on a click.
 struct Hyperlink {
-  HBITMAP picture = nullptr;
+  OrvLib::OwnedBitmap picture;
   SIZE size = {};
   bool hover = false;
   String address;
@@ -42,10 +43,10 @@ Hyperlink* hyperlinkOf(HWND window) {
 void createHyperlink(HWND window, HINSTANCE instance) {
   Hyperlink* link = new Hyperlink;
   link->address = makerAddress(instance);
-  link->picture = static_cast<HBITMAP>(
-      LoadImageA(instance, MAKEINTRESOURCEA(IDB_HYPERLINK), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+  link->picture.reset(static_cast<HBITMAP>(
+      LoadImageA(instance, MAKEINTRESOURCEA(IDB_HYPERLINK), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS)));
   BITMAP info = {};
-  if (link->picture && GetObjectA(link->picture, sizeof info, &info)) {
+  if (link->picture && GetObjectA(link->picture.get(), sizeof info, &info)) {
     link->size.cx = info.bmWidth;
     link->size.cy = info.bmHeight;
     SetWindowPos(window, nullptr, 0, 0, info.bmWidth, info.bmHeight,
@@ -68,27 +69,21 @@ void createHyperlink(HWND window, HINSTANCE instance) {
 }
 
 void paintHyperlink(HWND window, const Hyperlink& link) {
-  PAINTSTRUCT paint;
-  HDC screen = BeginPaint(window, &paint);
+  OrvLib::PaintScope paint(window);
+  HDC screen = paint.dc();
   if (link.picture) {
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ previous = SelectObject(memory, link.picture);
-    BitBlt(screen, 0, 0, link.size.cx, link.size.cy, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    OrvLib::MemoryDc memory(CreateCompatibleDC(screen));
+    OrvLib::SelectedObject picture(memory.get(), link.picture.get());
+    BitBlt(screen, 0, 0, link.size.cx, link.size.cy, memory.get(), 0, 0, SRCCOPY);
   }
   if (link.hover) {
     RECT client;
     GetClientRect(window, &client);
-    HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 255));
-    HGDIOBJ previousPen = SelectObject(screen, blue);
-    HGDIOBJ previousBrush = SelectObject(screen, GetStockObject(HOLLOW_BRUSH));
+    OrvLib::OwnedPen blue(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
+    OrvLib::SelectedObject pen(screen, blue.get());
+    OrvLib::SelectedObject brush(screen, GetStockObject(HOLLOW_BRUSH));
     Rectangle(screen, client.left, client.top, client.right, client.bottom);
-    SelectObject(screen, previousBrush);
-    SelectObject(screen, previousPen);
-    DeleteObject(blue);
   }
-  EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK hyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -132,7 +127,6 @@ LRESULT CALLBACK hyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LP
     case WM_DESTROY:
       KillTimer(window, kHoverTimer);
       if (link) {
-        if (link->picture) DeleteObject(link->picture);
         delete link;
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
       }
