@@ -1,6 +1,7 @@
 #include "edit/SongGridEvents.h"
 
 #include "toolkit/Grid.h"
+#include "views/EffectSettingsView.h"
 
 namespace qz::edit {
 
@@ -22,7 +23,7 @@ SongGridEvents::SongGridEvents(Handlers handlers) : h_(handlers) {
   song::SongDocument& song = h_.song;
   song.defilchan.onChange = [this] { alignTracks(); };
   song.channels.onScroll = [&song] { song.channels.setLeftCol(song.defilchan.value()); };
-  song.effects.onScroll = [&song] { song.effects.setLeftCol(3 * (song.defilchan.value() - 1) + 1); };
+  song.effects.onScroll = [&song] { song.effects.setLeftCol(views::activeColumnOf(song.defilchan.value())); };
 }
 
 void SongGridEvents::cellEntered() {
@@ -67,7 +68,7 @@ void SongGridEvents::alignTracks() {
   song::SongDocument& song = h_.song;
   const int v = song.defilchan.value();
   song.channels.setLeftCol(v);
-  song.effects.setLeftCol(3 * (v - 1) + 1);
+  song.effects.setLeftCol(views::activeColumnOf(v));
   song.tracks.setLeftCol(song::firstColumnOf(v));
 }
 

@@ -2,8 +2,8 @@
 // The song as the main window holds it: the model (tracks, notes, lanes and
 // settings) and the views that show it, the song grid (`tracks`), the effect
 // settings grid (`effects`), the track header strip (`channels`) and the
-// track scroll bar (`defilchan`). The song grid asks the model for the cells
-// it shows; the views repaint on the model's change notices.
+// track scroll bar (`defilchan`). The grids ask the model for the cells they
+// show; the views repaint on the model's change notices.
 //
 // Coordinates: line r is song grid row r (1 to the length); track t owns
 // song grid columns 9(t-1)+1 to 9t, the last its effect column; effect
@@ -16,6 +16,8 @@
 #include "song/Model.h"
 #include "song/Progress.h"
 #include "song/Tables.h"
+#include "views/EffectSettingsView.h"
+#include "views/TrackHeaderView.h"
 
 namespace qz::song {
 
@@ -65,7 +67,7 @@ class SongDocument : private SongListener, private ui::GridSource {
   std::array<TrackRecord, kMaxTracks + 1>& track = model.track;
 
   int trackCount() const { return model.trackCount(); }
-  int length() const { return tracks.rows() - 1; }
+  int length() const { return model.length(); }
   int currentTrack() const { return currentTrack_; }
   int currentColumn() const { return currentColumn_; }  // 1-8 note column, 0 effect column
 
@@ -111,9 +113,6 @@ class SongDocument : private SongListener, private ui::GridSource {
   void addfxs(Progress& progress);
   // The whole effect column of the current track.
   void showeffect(Progress& progress);
-  // The track's Active, Start value and Show columns of the effect settings
-  // grid, from the model.
-  void showLaneSettings(int track);
 
   // ---- cursor
   void actualtrack();
@@ -137,8 +136,8 @@ class SongDocument : private SongListener, private ui::GridSource {
   ui::Color cellBackColor(int row, int col) const override;
   void repaintTrackColumns(int t, int firstLine, int lastLine);
   void applyTrackLayout();
-  void fillTrackHeader(int t, TrackKind kind);
-  void fillEffectSettings(int t, TrackKind kind);
+  // The lane settings a new track starts with.
+  void resetLaneSettings(int t, TrackKind kind);
   void fillSongGridHeader(int t);
   void resetTrackTables(int t, TrackKind kind);
 
@@ -151,6 +150,8 @@ class SongDocument : private SongListener, private ui::GridSource {
   int currentColumn_ = 1;
   int firstNewLine_ = 2;
   mutable std::string cellText_;  // the last effect cell's text
+  views::EffectSettingsView effectSettingsView_{effects, model};
+  views::TrackHeaderView trackHeaderView_{channels, model};
 };
 
 // The song-opening flag for as long as a song file is put in place, however
