@@ -81,7 +81,7 @@ void EffectSettings::askStartValue(int t, int lane) {
 
 void EffectSettings::showLane(int t, int lane) {
   song_.model.showLane(t, lane);
-  song_.showeffect(progress_);
+  song_.showCurrentEffectColumn(progress_);
 }
 
 }  // namespace qz::effects

@@ -19,8 +19,8 @@ constexpr int kEffectColumnTwips = 600;
 
 SongDocument::SongDocument() {
   tracks.setShape(kDefaultLength + 1, 1);
-  defilchan.setRange(1, 1);
-  defilchan.setValue(1);
+  trackScrollBar.setRange(1, 1);
+  trackScrollBar.setValue(1);
   notes.resizeLines(kDefaultLength);
   lanes.resizeLines(kDefaultLength);
   // Line 1 of every lane is a key value from the start.
@@ -125,12 +125,12 @@ int SongDocument::songGridHeight() const {
 }
 
 void SongDocument::applyTrackLayout() {
-  defilchan.setRange(1, std::max(1, trackCount() - layout_.visibleTracks + 1));
+  trackScrollBar.setRange(1, std::max(1, trackCount() - layout_.visibleTracks + 1));
   tracks.setShowsHorizontalScrollBar(trackCount() > layout_.visibleTracks);
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   tracks.setBounds({layout_.gridLeft, top, layout_.gridWidth, songGridHeight()});
-  ui::Rect bar = defilchan.bounds();
-  defilchan.setBounds({bar.x, tracks.bounds().bottom(), bar.width, TrackLayout::kScrollBarHeight});
+  ui::Rect bar = trackScrollBar.bounds();
+  trackScrollBar.setBounds({bar.x, tracks.bounds().bottom(), bar.width, TrackLayout::kScrollBarHeight});
 }
 
 // ---- tracks
@@ -236,7 +236,7 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   }
 }
 
-void SongDocument::numero(Progress& progress) {
+void SongDocument::numberLines(Progress& progress) {
   int lines = length();
   ProgressScope scope(progress, "numeroting lines...", lines);
   tracks.setText(1, 0, "0");
@@ -259,7 +259,7 @@ void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
   }
 }
 
-void SongDocument::showeffect(Progress& progress) {
+void SongDocument::showCurrentEffectColumn(Progress& progress) {
   int t = currentTrack_;
   int lines = length();
   ProgressScope scope(progress, "showing effect...", lines + 1);
@@ -268,7 +268,7 @@ void SongDocument::showeffect(Progress& progress) {
   scope.advance(lines);
 }
 
-void SongDocument::addfxs(Progress& progress) {
+void SongDocument::showNewEffectLines(Progress& progress) {
   int lines = length();
   ProgressScope scope(progress, "showing effect...", std::max(1, trackCount()));
   for (int t = 1; t <= trackCount(); ++t) {
@@ -280,13 +280,13 @@ void SongDocument::addfxs(Progress& progress) {
 
 // ---- cursor
 
-void SongDocument::actualtrack() {
+void SongDocument::followCursorTrack() {
   int c = tracks.col();
   currentTrack_ = trackOfColumn(c);
   currentColumn_ = c % 9;
 }
 
-SongDocument::NoteName SongDocument::calculnote() const {
+SongDocument::NoteName SongDocument::noteUnderCursor() const {
   NoteEntry e = notes.get(currentTrack_, currentColumn_, tracks.row());
   return {std::string(noteName(e.noteNumber())), e.noteNumber() / 12};
 }

@@ -58,7 +58,7 @@ class SongDocument : private SongListener, private ui::GridSource {
   ui::Grid tracks{"tracks"};
   ui::Grid effects{"effects"};
   ui::Grid channels{"channels"};
-  ui::ScrollBar defilchan{"defilchan", ui::ScrollBar::Orientation::Horizontal};
+  ui::ScrollBar trackScrollBar{"defilchan", ui::ScrollBar::Orientation::Horizontal};
 
   // The song itself; the grids above show it.
   SongModel model;
@@ -106,22 +106,22 @@ class SongDocument : private SongListener, private ui::GridSource {
   // extends lanes 2-11 over the new lines with the last old line's value.
   void resizeLines(int lines, Progress& progress);
   // Line numbers of line 1 and of the new lines.
-  void numero(Progress& progress);
+  void numberLines(Progress& progress);
   // Beat colours of every line-number cell.
   void numberchange(int linesPerBeat, Progress& progress);
   // The effect column of every track from the first new line on.
-  void addfxs(Progress& progress);
+  void showNewEffectLines(Progress& progress);
   // The whole effect column of the current track.
-  void showeffect(Progress& progress);
+  void showCurrentEffectColumn(Progress& progress);
 
   // ---- cursor
-  void actualtrack();
+  void followCursorTrack();
   // Note name and octave number of the note under the cursor.
   struct NoteName {
     std::string name;
     int octave = 0;
   };
-  NoteName calculnote() const;
+  NoteName noteUnderCursor() const;
 
   // ---- notes
   void writeNote(int track, int column, int line, NoteEntry note);
