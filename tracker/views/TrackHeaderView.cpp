@@ -35,8 +35,8 @@ void TrackHeaderView::followTracks() {
   if (tracks > 0) grid_.cellsChanged(0, 0, 1, tracks);
 }
 
-// "DRUM TRACK  1", "INTRUMENT TRACK  2": the kind's words, a blank, then
-// a blank and the track number as numbers are written out.
+// "DRUM TRACK  1", "INTRUMENT TRACK  2": the kind's words, then the track
+// number after two blanks.
 std::string_view TrackHeaderView::cellText(int, int col) const {
   if (!isTrack(col)) return {};
   const bool drum = model_.trackRecord(col).kind == song::TrackKind::Drum;
