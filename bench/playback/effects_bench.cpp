@@ -36,11 +36,11 @@ int main() {
     refreshHidden.push_back(
         millisecondsOf([&] { qz::effects::refreshfxs2(song, qz::song::kPan, w.progress); }));
 
-    show.push_back(millisecondsOf([&] { song.showeffect(w.progress); }));
+    show.push_back(millisecondsOf([&] { song.showCurrentEffectColumn(w.progress); }));
     showAll.push_back(millisecondsOf([&] {
       for (int t = 1; t <= song.trackCount(); ++t) {
         song.tracks.setCol(qz::song::effectColumnOf(t));
-        song.showeffect(w.progress);
+        song.showCurrentEffectColumn(w.progress);
       }
     }));
 
@@ -49,12 +49,12 @@ int main() {
       qz::song::OpeningScope opening(song);
       song.resizeLines(qz::song::kMaxLength, w.progress);
     }
-    add.push_back(millisecondsOf([&] { song.addfxs(w.progress); }));
+    add.push_back(millisecondsOf([&] { song.showNewEffectLines(w.progress); }));
   }
   report("refreshfxs, shown lane, 10000 lines", refresh);
   report("refreshfxs2, hidden lane, 10000 lines", refreshHidden);
-  report("showeffect, one track x 10000 lines", show);
-  report("showeffect on each of 10 tracks x 10000 lines", showAll);
-  report("addfxs, 10 tracks x 9999 lines", add);
+  report("showCurrentEffectColumn, one track x 10000 lines", show);
+  report("showCurrentEffectColumn on each of 10 tracks x 10000 lines", showAll);
+  report("showNewEffectLines, 10 tracks x 9999 lines", add);
   return 0;
 }

@@ -71,12 +71,12 @@ TEST_F(SongGridEvents, TheCursorsCellGivesTheCurrentTrackAndColumn) {
 TEST_F(SongGridEvents, TheHeaderStripAndTheEffectSettingsStayOnTheScrolledTrack) {
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
   song::SongDocument& s = f.song();
-  s.defilchan.userSetValue(3);
+  s.trackScrollBar.userSetValue(3);
   s.channels.userScrollTo(1, 4);
   EXPECT_EQ(s.channels.leftCol(), 3);
   s.effects.userScrollTo(1, 9);
   EXPECT_EQ(s.effects.leftCol(), 7);
-  s.defilchan.userStep(-1);
+  s.trackScrollBar.userStep(-1);
   EXPECT_EQ(s.tracks.leftCol(), 10);
   EXPECT_EQ(s.effects.leftCol(), 4);
   EXPECT_EQ(s.channels.leftCol(), 2);

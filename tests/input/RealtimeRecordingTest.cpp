@@ -1,6 +1,7 @@
 // Realtime recording on the virtual clock: the count-in with its caption and
-// metronome, notes landing on the line the cursor stands on when they are
-// played, the last line, CANCEL, and the ways a recording ends.
+// metronome, notes landing on the recording line of the time they are
+// played (which the cursor follows), the last line, CANCEL, and the ways a
+// recording ends.
 #include "RecordingFixture.h"
 #include "toolkit/Keys.h"
 
@@ -150,6 +151,25 @@ TEST_F(Realtime, EachNoteLandsOnTheLineOfItsTime) {
   // Releases are not recorded.
   playAt(1010, 0x004090);
   EXPECT_EQ(song::NoteEntry::fromText(stored(8)).noteNumber(), 0x40);
+}
+
+TEST_F(Realtime, ACursorMovedByHandDoesNotMoveTheRecordingLine) {
+  chooseRealtime("0", false);
+  startRecording();
+  runUntil(260);  // recording line 2
+  // The user clicks line 10 of the next note column and scrolls away: the
+  // note goes to that column, but on the line whose period it was played in.
+  f.grid().userClick(10, kColumn1 + 1);
+  f.grid().userScrollTo(40, 1);
+  playAt(270, 0x603C90);
+  EXPECT_EQ(stored(2, 2), "603C90");
+  EXPECT_EQ(stored(10, 2), "");
+  // The next line is the one after the recording line, and the cursor
+  // follows it.
+  runUntil(375);
+  EXPECT_EQ(f.grid().row(), 3);
+  playAt(380, 0x603E90);
+  EXPECT_EQ(stored(3, 2), "603E90");
 }
 
 TEST_F(Realtime, TheDefaultVelocityWhenRecVelocityIsOff) {

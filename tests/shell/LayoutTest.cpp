@@ -27,7 +27,7 @@ TEST(Layout, MainWindowFollowsTheRule) {
   EXPECT_EQ(w.song.tracks.bounds().width, 874);
   EXPECT_EQ(w.song.effects.bounds().width, 856);
   EXPECT_EQ(w.song.channels.bounds().width, 856);
-  EXPECT_EQ(w.song.defilchan.bounds().width, 856);
+  EXPECT_EQ(w.song.trackScrollBar.bounds().width, 856);
   EXPECT_EQ(w.song.tracks.bounds().height, 768 - 275);
   for (ui::Frame* frame : {&w.durationFrame, &w.bpmFrame, &w.stepFrame, &w.xgFrame, &w.bookmarkFrame,
                            &w.miscFrame, &w.controlsFrame}) {

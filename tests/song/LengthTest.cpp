@@ -109,9 +109,9 @@ TEST(Length, ProgressCaptionsInOrderAndTheWindowComesBack) {
   song::SongDocument& s = f.song();
   RecordingProgress progress;
   s.resizeLines(100, progress);
-  s.numero(progress);
+  s.numberLines(progress);
   s.numberchange(4, progress);
-  s.addfxs(progress);
+  s.showNewEffectLines(progress);
   EXPECT_EQ(progress.captions, (std::vector<std::string>{"enlarging effects...", "numeroting lines...",
                                                          "preparing beats...", "showing effect..."}));
   EXPECT_EQ(progress.open, 0);

@@ -152,14 +152,14 @@ TEST(Tracks, ScrollRangeAndGridHeightPerScreen) {
     for (int t = 2; t <= 10; ++t) {
       f.choose("add instrument track");
       int expectedMax = std::max(1, t - c.visible + 1);
-      EXPECT_EQ(s.defilchan.maximum(), expectedMax) << c.width << " tracks " << t;
+      EXPECT_EQ(s.trackScrollBar.maximum(), expectedMax) << c.width << " tracks " << t;
       int expectedHeight = c.height - (t > c.visible ? 258 : 275);
       EXPECT_EQ(s.tracks.bounds().height, expectedHeight) << c.width << " tracks " << t;
-      EXPECT_EQ(s.defilchan.bounds().y, s.tracks.bounds().bottom());
+      EXPECT_EQ(s.trackScrollBar.bounds().y, s.tracks.bounds().bottom());
     }
     for (int t = 9; t >= 1; --t) {
       f.choose("del last track");
-      EXPECT_EQ(s.defilchan.maximum(), std::max(1, t - c.visible + 1)) << c.width << " tracks " << t;
+      EXPECT_EQ(s.trackScrollBar.maximum(), std::max(1, t - c.visible + 1)) << c.width << " tracks " << t;
       EXPECT_EQ(s.tracks.bounds().height, c.height - (t > c.visible ? 258 : 275));
     }
   }
@@ -171,9 +171,9 @@ TEST(Tracks, TheGridStaysInsideAShorterWindow) {
   f.start();
   for (int t = 2; t <= 5; ++t) f.choose("add instrument track");
   song::SongDocument& s = f.song();
-  EXPECT_EQ(s.defilchan.bounds().bottom(), 690);
+  EXPECT_EQ(s.trackScrollBar.bounds().bottom(), 690);
   EXPECT_LE(f.main().form.clientHeight(), 690);
-  EXPECT_EQ(s.defilchan.maximum(), 3) << "the scroll range keeps its rule";
+  EXPECT_EQ(s.trackScrollBar.maximum(), 3) << "the scroll range keeps its rule";
 }
 
 TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
@@ -181,7 +181,7 @@ TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
   f.start();
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
   song::SongDocument& s = f.song();
-  s.defilchan.userSetValue(3);
+  s.trackScrollBar.userSetValue(3);
   EXPECT_EQ(s.tracks.leftCol(), 19);
   EXPECT_EQ(s.effects.leftCol(), 7);
   EXPECT_EQ(s.channels.leftCol(), 3);

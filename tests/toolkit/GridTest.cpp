@@ -81,6 +81,34 @@ TEST(Grid, ACellSetOverASourceShowsUntilItsRangeChanges) {
   EXPECT_EQ(g.text(8, 8), "8,8");
 }
 
+// A title strip: its one row is the fixed row, centred, and comes from the
+// source too; the fixed column stays the grid's.
+struct TitleStripSource : CoordinateSource {
+  Align cellAlign(int, int) const override { return Align::Center; }
+  bool showsFixedRow() const override { return true; }
+};
+
+TEST(Grid, ASourceMayShowTheFixedRowAndAlignItsCells) {
+  TitleStripSource source;
+  Grid g("g");
+  g.setShape(1, 3);
+  g.setText(0, 0, "Track");
+  g.setSource(&source);
+  g.setCols(5);
+
+  EXPECT_EQ(g.text(0, 0), "Track");
+  EXPECT_EQ(g.align(0, 0), Align::Left);
+  EXPECT_EQ(g.text(0, 4), "0,4");
+  EXPECT_EQ(g.backColor(0, 4), rgb(0, 4, 0));
+  EXPECT_EQ(g.align(0, 4), Align::Center);
+  // A cell set over the source keeps the source's alignment until its range
+  // changes.
+  g.setText(0, 2, "typed");
+  EXPECT_EQ(g.align(0, 2), Align::Center);
+  g.cellsChanged(0, 0, 1, 4);
+  EXPECT_EQ(g.text(0, 2), "0,2");
+}
+
 TEST(Grid, SettingTheCursorRaisesLeaveEnterRowColInOrder) {
   Grid g("g");
   g.setShape(10, 10);

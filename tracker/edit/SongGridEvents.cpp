@@ -1,6 +1,7 @@
 #include "edit/SongGridEvents.h"
 
 #include "toolkit/Grid.h"
+#include "views/EffectSettingsView.h"
 
 namespace qz::edit {
 
@@ -20,13 +21,15 @@ SongGridEvents::SongGridEvents(Handlers handlers) : h_(handlers) {
   // The track header strip and the effect settings grid follow the track
   // scroll bar and stay on its track when scrolled by other means.
   song::SongDocument& song = h_.song;
-  song.defilchan.onChange = [this] { alignTracks(); };
-  song.channels.onScroll = [&song] { song.channels.setLeftCol(song.defilchan.value()); };
-  song.effects.onScroll = [&song] { song.effects.setLeftCol(3 * (song.defilchan.value() - 1) + 1); };
+  song.trackScrollBar.onChange = [this] { alignTracks(); };
+  song.channels.onScroll = [&song] { song.channels.setLeftCol(song.trackScrollBar.value()); };
+  song.effects.onScroll = [&song] {
+    song.effects.setLeftCol(views::activeColumnOf(song.trackScrollBar.value()));
+  };
 }
 
 void SongGridEvents::cellEntered() {
-  if (!h_.song.initialising) h_.song.actualtrack();
+  if (!h_.song.initialising) h_.song.followCursorTrack();
   h_.entry.cellEntered();
 }
 
@@ -52,22 +55,24 @@ void SongGridEvents::mouseUp(int button) {
 
 void SongGridEvents::rowColChanged() {
   song::SongDocument& song = h_.song;
-  if (!song.initialising) song.actualtrack();
+  if (!song.initialising) song.followCursorTrack();
   h_.transport.cursorMoved(song.tracks.row());
   // The view follows the played or recorded line; a cursor moved while
   // nothing plays stays where the user put it.
   if (h_.followCursor.checked() && h_.transport.playing()) song.tracks.setTopRow(song.tracks.row());
 }
 
-void SongGridEvents::scrolled() { h_.song.tracks.setLeftCol(song::firstColumnOf(h_.song.defilchan.value())); }
+void SongGridEvents::scrolled() {
+  h_.song.tracks.setLeftCol(song::firstColumnOf(h_.song.trackScrollBar.value()));
+}
 
 void SongGridEvents::validate() { h_.entry.commit(); }
 
 void SongGridEvents::alignTracks() {
   song::SongDocument& song = h_.song;
-  const int v = song.defilchan.value();
+  const int v = song.trackScrollBar.value();
   song.channels.setLeftCol(v);
-  song.effects.setLeftCol(3 * (v - 1) + 1);
+  song.effects.setLeftCol(views::activeColumnOf(v));
   song.tracks.setLeftCol(song::firstColumnOf(v));
 }
 

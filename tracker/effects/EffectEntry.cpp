@@ -16,7 +16,6 @@ void EffectEntry::cellEntered() {
   const ui::Grid& grid = song_.tracks;
   if (state_ != EntryState::Idle || grid.row() == 0 || grid.col() == 0 || grid.col() % 9 != 0) return;
   state_ = EntryState::OnEffectCell;
-  savedText_ = grid.text(grid.row(), grid.col());
 }
 
 void EffectEntry::characterTyped(int ch) {
@@ -85,7 +84,9 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
 
 void EffectEntry::refuse(const char* message) {
   toolkit_.messageBox(message, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
-  song_.tracks.setText(song_.tracks.row(), song_.tracks.col(), savedText_);
+  // The typed text goes; the cell shows the lane's value again.
+  const int row = song_.tracks.row(), col = song_.tracks.col();
+  song_.tracks.cellsChanged(row, row, col, col);
 }
 
 }  // namespace qz::effects

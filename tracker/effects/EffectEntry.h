@@ -5,8 +5,6 @@
 // notifications: moving the cursor from code raises the same cell events as
 // the user does.
 
-#include <string>
-
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
 #include "views/SongDocument.h"
@@ -41,7 +39,6 @@ class EffectEntry {
   song::SongDocument& song_;
   song::Progress& progress_;
   EntryState state_ = EntryState::Idle;
-  std::string savedText_;
 };
 
 }  // namespace qz::effects

@@ -7,6 +7,7 @@
 #include "effects/Interpolation.h"
 #include "song/Numbers.h"
 #include "texts/Texts.h"
+#include "views/EffectSettingsView.h"
 
 namespace qz::effects {
 
@@ -33,17 +34,17 @@ EffectSettings::EffectSettings(ui::Toolkit& toolkit, song::SongDocument& song, s
 
 void EffectSettings::clicked() {
   const ui::Grid& grid = song_.effects;
-  int k = grid.col(), lane = grid.row();
-  if (k < 1 || lane < 1) return;
-  int t = (k + 2) / 3;
+  const int col = grid.col(), lane = grid.row();
+  if (col < 1 || lane < 1) return;
+  const int t = views::trackOfSettingsColumn(col);
   // The clicked track becomes the current one (the song grid's cursor
   // events recompute it).
   song_.tracks.setCol(song::effectColumnOf(t));
-  int role = (k - 1) % 3;
-  if (role == kActive) toggleActive(t, lane);
+  const views::SettingRole role = views::roleOfSettingsColumn(col);
+  if (role == views::SettingRole::Active) toggleActive(t, lane);
   if (hooks_.playing && hooks_.playing()) return;
-  if (role == kStartValue) askStartValue(t, lane);
-  if (role == kShow && lane != song::kInstrument) showLane(t, lane);
+  if (role == views::SettingRole::StartValue) askStartValue(t, lane);
+  if (role == views::SettingRole::Show && lane != song::kInstrument) showLane(t, lane);
 }
 
 void EffectSettings::toggleActive(int t, int lane) {
@@ -81,7 +82,7 @@ void EffectSettings::askStartValue(int t, int lane) {
 
 void EffectSettings::showLane(int t, int lane) {
   song_.model.showLane(t, lane);
-  song_.showeffect(progress_);
+  song_.showCurrentEffectColumn(progress_);
 }
 
 }  // namespace qz::effects

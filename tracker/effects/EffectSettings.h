@@ -27,7 +27,6 @@ class EffectSettings {
   void clicked();
 
  private:
-  enum Role { kActive = 0, kStartValue = 1, kShow = 2 };
   void toggleActive(int track, int lane);
   void askStartValue(int track, int lane);
   void showLane(int track, int lane);

@@ -215,14 +215,14 @@ void FileCommands::putInPlace(SongFile& file) {
     }
 
     song_.tracks.setCol(1);
-    song_.numero(progress_);
+    song_.numberLines(progress_);
     song_.numberchange(wholeNumber(song_.model.linesPerBeatText()), progress_);
     if (hooks_.calcultime) hooks_.calcultime();
     showTracks(lines);
     if (hooks_.starteffect) hooks_.starteffect();
   }
   song_.tracks.setCursor(1, 1);
-  song_.actualtrack();
+  song_.followCursorTrack();
   song_.clearModified();
 }
 
@@ -231,7 +231,7 @@ void FileCommands::showTracks(int lines) {
   for (int t = 1; t <= song_.trackCount(); ++t) {
     song::ProgressScope scope(progress_, "showing effect... track  " + std::to_string(t), lines);
     song_.tracks.setCol(song::effectColumnOf(t));
-    song_.actualtrack();
+    song_.followCursorTrack();
     scope.advance(lines);
   }
 }
@@ -258,12 +258,12 @@ void FileCommands::procnew() {
   controls_.bookmark.clear();
 
   song_.createTrack(song::TrackKind::Drum, progress_);
-  song_.showeffect(progress_);
+  song_.showCurrentEffectColumn(progress_);
   if (hooks_.lengthchange) hooks_.lengthchange();
   if (hooks_.calcultime) hooks_.calcultime();
 
   song_.tracks.setCursor(1, 1);
-  song_.actualtrack();
+  song_.followCursorTrack();
   fileName_.clear();
   song_.clearModified();
 }

@@ -25,8 +25,10 @@ midi::ShortMessage NoteInput::playOnCurrentTrack(midi::ShortMessage noteOn) {
   return played;
 }
 
-void NoteInput::recordAtCursor(midi::ShortMessage noteOn) {
-  song_.writeNote(song_.currentTrack(), song_.currentColumn(), song_.tracks.row(),
+void NoteInput::recordAtCursor(midi::ShortMessage noteOn) { recordOnLine(song_.tracks.row(), noteOn); }
+
+void NoteInput::recordOnLine(int line, midi::ShortMessage noteOn) {
+  song_.writeNote(song_.currentTrack(), song_.currentColumn(), line,
                   song::NoteEntry::note(noteOn.status, noteOn.key(), noteOn.velocity()));
 }
 

@@ -48,6 +48,8 @@ class NoteInput {
   // its velocity colour, and raises the track's note column count. The
   // cursor must stand in a note column.
   void recordAtCursor(midi::ShortMessage noteOn);
+  // The same on `line` of the cursor's note column.
+  void recordOnLine(int line, midi::ShortMessage noteOn);
 
   // The stop keys and Delete: "stop" or nothing in the cell under the
   // cursor, then the cursor moves by the record step. On an effect cell

@@ -50,15 +50,21 @@ void RealtimeRecorder::click() {
   if (parts_.metronome.checked()) parts_.out.send(kMetronomeClick);
 }
 
-void RealtimeRecorder::start(int linePeriod, std::uint32_t now) {
+void RealtimeRecorder::start(int linePeriod, std::uint32_t now, int startLine) {
   period_ = linePeriod;
-  beatPhase_ = (parts_.song.tracks.row() - 1) % linesPerBeat();
+  line_ = startLine;
+  beatPhase_ = (startLine - 1) % linesPerBeat();
   reference_ = now;
   counter_ = 0;
   phase_ = Phase::CountingIn;
   parts_.mainWindow.setEnabled(false);
   countInWindow.beatsLeftLabel.setText(countInCaption(beatsLeft()));
   parts_.toolkit.show(countInWindow.form);
+}
+
+int RealtimeRecorder::line() const {
+  // A song shortened meanwhile ends the recording at its new last line.
+  return std::clamp(line_, 1, std::max(1, parts_.song.length()));
 }
 
 std::optional<std::uint32_t> RealtimeRecorder::nextDue() const {
@@ -85,13 +91,13 @@ RealtimeRecorder::Tick RealtimeRecorder::countInTick() {
 }
 
 RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
-  ui::Grid& grid = parts_.song.tracks;
-  const int line = grid.row();
+  line_ = line();
   // The click marks the line being left, a whole number of beats from the
   // start line.
-  if ((line - 1 - beatPhase_) % linesPerBeat() == 0) click();
-  if (line + 1 < grid.rows()) {
-    grid.setRow(line + 1);
+  if ((line_ - 1 - beatPhase_) % linesPerBeat() == 0) click();
+  if (line_ < parts_.song.length()) {
+    ++line_;
+    if (onLineChanged) onLineChanged(line_);
     return Tick::NextLine;
   }
   phase_ = Phase::Off;

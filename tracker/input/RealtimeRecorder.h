@@ -1,9 +1,11 @@
 #pragma once
 // Realtime recording's clock: a count-in of whole beats with its window and
-// metronome, then the cursor moving down one line per line period while the
-// notes played land on the line under it. Ticks stay on a fixed grid (tick n
-// is due at the start time + n line periods), so a late pass is followed by
-// shorter waits.
+// metronome, then the recording line moving down one line per line period
+// while the notes played land on it. The recorder keeps that line itself and
+// the song grid's cursor follows it, so a cursor moved or a grid scrolled
+// meanwhile cannot misplace a note. Ticks stay on a fixed grid (tick n is due
+// at the start time + n line periods), so a late pass is followed by shorter
+// waits.
 //
 // The recorder only keeps time; the notes are taken from the queue by the
 // loop's recording mode (Transport), before each tick.
@@ -57,14 +59,19 @@ class RealtimeRecorder {
   bool running() const { return phase_ != Phase::Off; }
   bool recording() const { return phase_ == Phase::Recording; }
 
-  // Starts the count-in at the cursor's line: shows the count-in window and
-  // disables the main window until the count-in ends.
-  void start(int linePeriod, std::uint32_t now);
+  // Starts the count-in for a recording from `startLine`: shows the
+  // count-in window and disables the main window until the count-in ends.
+  void start(int linePeriod, std::uint32_t now, int startLine);
+  // The line a note played now lands on.
+  int line() const;
+  // Told the new recording line each time the recording moves on.
+  std::function<void(int line)> onLineChanged;
   std::optional<std::uint32_t> nextDue() const;
 
   enum class Tick { NotDue, CountIn, RecordingBegins, NextLine, SongFull };
-  // The tick that is due, if one is: a count-in beat, or the cursor moving
-  // on. On the last line the song is full and the recorder stops by itself.
+  // The tick that is due, if one is: a count-in beat, or the recording line
+  // moving on. On the last line the song is full and the recorder stops by
+  // itself.
   Tick onPass(std::uint32_t now);
 
   // Ends the recorder at once, from either phase; a count-in's window goes
@@ -83,6 +90,7 @@ class RealtimeRecorder {
   Phase phase_ = Phase::Off;
   int period_ = 125;
   std::uint32_t reference_ = 0;  // when the last tick was due
+  int line_ = 1;                 // the recording line
   int counter_ = 0;              // count-in ticks so far
   int beatPhase_ = 0;            // aligns the metronome with the start line
 };

@@ -23,8 +23,9 @@ Transport::Transport(Parts parts)
   parts_.recordnotes.onMouseUp = [this] { recordnotes_MouseUp(); };
   parts_.recordnotes.onClick = [this] { recordnotes_Click(); };
   realtime_.onCancel = [this] { stopRecording(); };
-  // The cursor shows the line played next.
+  // The cursor shows the line played or recorded next.
   player_.onLineChanged = [this](int line) { parts_.song.tracks.setRow(line); };
+  realtime_.onLineChanged = [this](int line) { parts_.song.tracks.setRow(line); };
 }
 
 Transport::~Transport() { setPreciseTiming(false); }
@@ -156,7 +157,7 @@ void Transport::refuseStart() {
 
 void Transport::startRealtime() {
   setPreciseTiming(true);
-  realtime_.start(linePeriod(), parts_.midi.now());
+  realtime_.start(linePeriod(), parts_.midi.now(), parts_.song.tracks.row());
 }
 
 void Transport::stopRecording() {
@@ -204,13 +205,14 @@ void Transport::listen() {
 }
 
 void Transport::takeRealtimeNotes() {
-  // Each note goes to the line under the cursor when it is taken: the line
-  // whose period it was played in. The cursor does not move for a note.
+  // Each note goes to the recording line when it is taken: the line whose
+  // period it was played in, in the cursor's note column. The cursor does not
+  // move for a note.
   while (std::optional<midi::ShortMessage> message = parts_.input.take()) {
     std::optional<midi::ShortMessage> noteOn = asNoteOn(*message);
     if (!noteOn) continue;
     const midi::ShortMessage played = notes_.playOnCurrentTrack(*noteOn);
-    if (played.velocity() != 0 && notes_.cursorOnNoteColumn()) notes_.recordAtCursor(played);
+    if (played.velocity() != 0 && notes_.cursorOnNoteColumn()) notes_.recordOnLine(realtime_.line(), played);
   }
 }
 

@@ -3,9 +3,10 @@
 // them. Listening: notes taken from the note input queue are heard on the
 // current track and, while step recording is on, written under the cursor.
 // Playing: the song plays line by line. Counting in and recording: the
-// realtime recorder keeps time and the notes land on the moving cursor's
-// line. One mode at a time, and only listening and recording read the queue:
-// while playing, notes wait in it and are heard when playback ends.
+// realtime recorder keeps time and the notes land on its recording line,
+// which the cursor follows. One mode at a time, and only listening and
+// recording read the queue: while playing, notes wait in it and are heard
+// when playback ends.
 //
 // The play button, the record button, the Ctrl key and the Space bar start
 // and stop the modes; nothing nests, however often they are pressed.

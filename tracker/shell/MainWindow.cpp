@@ -107,7 +107,7 @@ void MainWindow::addControls() {
   form.add(song.tracks);
   form.add(song.channels);
   form.add(song.effects);
-  form.add(song.defilchan);
+  form.add(song.trackScrollBar);
   form.add(headerFiller);
   form.add(scrollFiller);
 
@@ -148,11 +148,11 @@ void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
   tl.clientBottom = std::max(kMinClientHeight, usableHeight);
   song.channels.setBounds({0, 0, g, ui::Grid::kRowHeight});
   song.effects.setBounds({0, ui::Grid::kRowHeight, g, 12 * ui::Grid::kRowHeight});
-  song.defilchan.setBounds({0, 0, g, song::TrackLayout::kScrollBarHeight});
+  song.trackScrollBar.setBounds({0, 0, g, song::TrackLayout::kScrollBarHeight});
   song.setLayout(tl);  // places the song grid and the scroll bar below it
 
   headerFiller.setBounds({g, 0, width_.songGridWidth - g, 13 * ui::Grid::kRowHeight});
-  const ui::Rect bar = song.defilchan.bounds();
+  const ui::Rect bar = song.trackScrollBar.bounds();
   scrollFiller.setBounds({g, bar.y, width_.songGridWidth - g, bar.height});
 
   layOutSettings(width_.settingsLeft);

@@ -165,7 +165,7 @@ void Tracker::initialisation() {
   lengthchange();
   calcultime();
   song.tracks.setCursor(1, 1);
-  song.actualtrack();
+  song.followCursorTrack();
 
   if (!noInput_ && !openInputDevice()) return;
 
@@ -195,7 +195,7 @@ bool Tracker::openInputDevice() {
 
 void Tracker::adddrumtrack() {
   main_.song.createTrack(song::TrackKind::Drum, main_.progress);
-  main_.song.showeffect(main_.progress);
+  main_.song.showCurrentEffectColumn(main_.progress);
 }
 
 void Tracker::addinstrutrack() {
@@ -205,7 +205,7 @@ void Tracker::addinstrutrack() {
   } else {
     song.createTrack(song::TrackKind::Instrument, main_.progress);
   }
-  song.showeffect(main_.progress);
+  song.showCurrentEffectColumn(main_.progress);
   instruments::starteffect(song, out_);
 }
 
@@ -219,9 +219,9 @@ void Tracker::deleteLastTrack() {
 void Tracker::lengthchange() {
   song::SongDocument& song = main_.song;
   song.resizeLines(main_.settings.length.value(), main_.progress);
-  song.numero(main_.progress);
+  song.numberLines(main_.progress);
   numberchange();
-  song.addfxs(main_.progress);
+  song.showNewEffectLines(main_.progress);
 }
 
 void Tracker::numberchange() {

@@ -61,17 +61,18 @@ Grid::Grid(std::string name)
 Grid::~Grid() = default;
 
 bool Grid::fromSource(int row, int col) const {
-  return source_ && row >= 1 && col >= 1 && setCells_->cells.count({row, col}) == 0;
+  return source_ && row >= firstSourceRow_ && col >= 1 && setCells_->cells.count({row, col}) == 0;
 }
 
 Grid::Cell& Grid::cell(int row, int col) {
   if (source_ && col >= 1) {
-    if (row == 0) return headerCells_[static_cast<std::size_t>(col)];
+    if (row < firstSourceRow_) return headerCells_[static_cast<std::size_t>(col)];
     auto found = setCells_->cells.find({row, col});
     if (found != setCells_->cells.end()) return found->second;
     // A cell set through the grid starts from what the source shows.
     Cell c;
     assignText(c, source_->cellText(row, col));
+    c.setMeta(c.length(), source_->cellAlign(row, col));
     c.fore = paletteIndex(source_->cellForeColor(row, col));
     c.back = paletteIndex(source_->cellBackColor(row, col));
     return setCells_->cells.emplace(std::make_pair(row, col), c).first->second;
@@ -82,7 +83,7 @@ Grid::Cell& Grid::cell(int row, int col) {
 const Grid::Cell& Grid::cell(int row, int col) const {
   // Only called for cells the grid holds (never those fromSource()).
   if (source_ && col >= 1) {
-    if (row == 0) return headerCells_[static_cast<std::size_t>(col)];
+    if (row < firstSourceRow_) return headerCells_[static_cast<std::size_t>(col)];
     return setCells_->cells.find({row, col})->second;
   }
   return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(storedCols()) +
@@ -106,6 +107,7 @@ void Grid::setSource(const GridSource* source) {
   cells_.swap(next);
   headerCells_ = source ? std::move(header) : std::vector<Cell>();
   source_ = source;
+  firstSourceRow_ = source && source->showsFixedRow() ? 0 : 1;
   notify(Change::Layout);
 }
 
@@ -264,7 +266,7 @@ Color Grid::backColor(int row, int col) const {
   return fromSource(row, col) ? source_->cellBackColor(row, col) : palette_[cell(row, col).back];
 }
 Align Grid::align(int row, int col) const {
-  return fromSource(row, col) ? Align::Left : cell(row, col).align();
+  return fromSource(row, col) ? source_->cellAlign(row, col) : cell(row, col).align();
 }
 
 void Grid::setForeColor(int row, int col, Color c) {
@@ -286,7 +288,7 @@ void Grid::setBackColor(int row, int col, Color c) {
 }
 
 void Grid::setAlign(int row, int col, Align a) {
-  if (fromSource(row, col) && a == Align::Left) return;
+  if (fromSource(row, col) && source_->cellAlign(row, col) == a) return;
   Cell& cl = cell(row, col);
   if (cl.align() == a) return;
   cl.setMeta(cl.length(), a);

@@ -31,6 +31,10 @@ class GridSource {
   virtual std::string_view cellText(int row, int col) const = 0;
   virtual Color cellForeColor(int row, int col) const = 0;
   virtual Color cellBackColor(int row, int col) const = 0;
+  virtual Align cellAlign(int, int) const { return Align::Left; }
+  // Whether the source also shows the fixed row from column 1 on: a strip
+  // whose only row is its fixed row has nothing else to show.
+  virtual bool showsFixedRow() const { return false; }
 
  protected:
   ~GridSource() = default;
@@ -186,7 +190,8 @@ class Grid : public Control {
   int rows_ = 2, cols_ = 2;
   std::vector<Cell> cells_;  // row-major, storedCols() per row
   const GridSource* source_ = nullptr;
-  std::vector<Cell> headerCells_;              // with a source: row 0
+  int firstSourceRow_ = 1;                     // 0 when the source shows the fixed row
+  std::vector<Cell> headerCells_;              // with a source not showing it: row 0
   std::unique_ptr<SetCells> setCells_;         // with a source: cells set through the grid
   std::unique_ptr<LongTexts> longTexts_;       // texts too long to sit in a cell
   std::vector<Color> palette_{kDefaultColor};  // index 0: the default colour

@@ -10,36 +10,17 @@ namespace qz::song {
 
 namespace {
 
-constexpr const char* kLaneNames[kLaneCount + 1] = {"",           "Instrument", "Volume",  "Pan",
-                                                    "Modulation", "Brightness", "Reverb",  "Chorus",
-                                                    "Variation",  "Attack",     "Release", "Pitch"};
 // Value every lane of a new track starts with (lane 1: program 0).
 constexpr int kLaneDefaults[kLaneCount + 1] = {0, 0, 127, 64, 1, 64, 40, 1, 1, 64, 64, 64};
 
 constexpr int kNoteColumnTwips = 400;
 constexpr int kEffectColumnTwips = 600;
-constexpr int kTitleTwips = 3840;
-constexpr int kActiveTwips = 630;
-constexpr int kSettingTwips = 1600;
-
-constexpr ui::Color kTitleText = ui::rgb(255, 255, 255);
-constexpr ui::Color kDrumTitleBack = ui::rgb(20, 100, 100);
-constexpr ui::Color kInstrumentTitleBack = ui::rgb(60, 60, 140);
-
-const char* yesNo(bool b) { return b ? "yes" : "no"; }
-
 }  // namespace
 
 SongDocument::SongDocument() {
   tracks.setShape(kDefaultLength + 1, 1);
-  effects.setShape(kLaneCount + 1, 1);
-  channels.setShape(1, 1);
-  channels.setShowsHorizontalScrollBar(false);
-  channels.setShowsVerticalScrollBar(false);
-  effects.setShowsHorizontalScrollBar(false);
-  effects.setShowsVerticalScrollBar(false);
-  defilchan.setRange(1, 1);
-  defilchan.setValue(1);
+  trackScrollBar.setRange(1, 1);
+  trackScrollBar.setValue(1);
   notes.resizeLines(kDefaultLength);
   lanes.resizeLines(kDefaultLength);
   // Line 1 of every lane is a key value from the start.
@@ -69,7 +50,6 @@ void SongDocument::songChanged(const SongChange& change) {
       break;
     case What::LaneSetting:
       if (change.track > trackCount()) break;
-      showLaneSettings(change.track);
       tracks.cellsChanged(1, last, effectColumnOf(change.track), effectColumnOf(change.track));
       break;
     case What::Lines:
@@ -123,12 +103,7 @@ ui::Color SongDocument::cellBackColor(int, int col) const {
   return t <= trackCount() && col == effectColumnOf(t) ? kEffectCellColor : ui::kDefaultColor;
 }
 
-void SongDocument::writeFixedTexts() {
-  effects.setText(0, 0, "Effect");
-  for (int e = 1; e <= kLaneCount; ++e) effects.setText(e, 0, kLaneNames[e]);
-  channels.setText(0, 0, "Track");
-  tracks.setText(0, 0, "Note");
-}
+void SongDocument::writeFixedTexts() { tracks.setText(0, 0, "Note"); }
 
 void SongDocument::setLayout(const TrackLayout& layout) {
   layout_ = layout;
@@ -150,12 +125,12 @@ int SongDocument::songGridHeight() const {
 }
 
 void SongDocument::applyTrackLayout() {
-  defilchan.setRange(1, std::max(1, trackCount() - layout_.visibleTracks + 1));
+  trackScrollBar.setRange(1, std::max(1, trackCount() - layout_.visibleTracks + 1));
   tracks.setShowsHorizontalScrollBar(trackCount() > layout_.visibleTracks);
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   tracks.setBounds({layout_.gridLeft, top, layout_.gridWidth, songGridHeight()});
-  ui::Rect bar = defilchan.bounds();
-  defilchan.setBounds({bar.x, tracks.bounds().bottom(), bar.width, TrackLayout::kScrollBarHeight});
+  ui::Rect bar = trackScrollBar.bounds();
+  trackScrollBar.setBounds({bar.x, tracks.bounds().bottom(), bar.width, TrackLayout::kScrollBarHeight});
 }
 
 // ---- tracks
@@ -171,10 +146,7 @@ void SongDocument::createTrack(TrackKind kind, Progress& progress) {
                         kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...", 1);
     applyTrackLayout();
     tracks.setCols(tracks.cols() + 9);
-    effects.setCols(effects.cols() + 3);
-    channels.setCols(channels.cols() + 1);
-    fillTrackHeader(t, kind);
-    fillEffectSettings(t, kind);
+    resetLaneSettings(t, kind);
     resetTrackTables(t, kind);
     fillSongGridHeader(t);
     scope.advance(1);
@@ -186,24 +158,7 @@ void SongDocument::createTrack(TrackKind kind, Progress& progress) {
   model.tracksChanged();
 }
 
-void SongDocument::fillTrackHeader(int t, TrackKind kind) {
-  channels.setColWidth(t, kTitleTwips);
-  channels.setText(
-      0, t,
-      std::string(kind == TrackKind::Drum ? "DRUM TRACK " : "INTRUMENT TRACK ") + " " + std::to_string(t));
-  channels.setForeColor(0, t, kTitleText);
-  channels.setBackColor(0, t, kind == TrackKind::Drum ? kDrumTitleBack : kInstrumentTitleBack);
-  channels.setAlign(0, t, ui::Align::Center);
-}
-
-void SongDocument::fillEffectSettings(int t, TrackKind kind) {
-  int active = 3 * t - 2, start = 3 * t - 1, show = 3 * t;
-  effects.setText(0, active, "Active");
-  effects.setText(0, start, "Start value");
-  effects.setText(0, show, "Show");
-  effects.setColWidth(active, kActiveTwips);
-  effects.setColWidth(start, kSettingTwips);
-  effects.setColWidth(show, kSettingTwips);
+void SongDocument::resetLaneSettings(int t, TrackKind kind) {
   TrackRecord& record = track[static_cast<std::size_t>(t)];
   for (int e = 1; e <= kLaneCount; ++e) {
     const auto lane = static_cast<std::size_t>(e);
@@ -214,19 +169,8 @@ void SongDocument::fillEffectSettings(int t, TrackKind kind) {
       record.startValue[lane] = std::to_string(kLaneDefaults[e]);
     }
     record.show[lane] = e == kVolume;
-    for (int col : {active, start, show}) effects.setAlign(e, col, ui::Align::Center);
   }
   model.laneSettingsChanged(t);
-}
-
-void SongDocument::showLaneSettings(int t) {
-  const TrackRecord& record = track[static_cast<std::size_t>(t)];
-  for (int e = 1; e <= kLaneCount; ++e) {
-    const auto lane = static_cast<std::size_t>(e);
-    effects.setText(e, 3 * t - 2, yesNo(record.active[lane]));
-    effects.setText(e, 3 * t - 1, record.startValue[lane]);
-    effects.setText(e, 3 * t, yesNo(record.show[lane]));
-  }
 }
 
 void SongDocument::resetTrackTables(int t, TrackKind) {
@@ -257,8 +201,6 @@ bool SongDocument::deleteLastTrack() {
   markModified();
   model.setTrackCount(trackCount() - 1);
   tracks.setCols(tracks.cols() - 9);
-  effects.setCols(effects.cols() - 3);
-  channels.setCols(channels.cols() - 1);
   tracks.setCol(1);
   applyTrackLayout();
   model.tracksChanged();
@@ -268,8 +210,6 @@ bool SongDocument::deleteLastTrack() {
 void SongDocument::removeAllTracks() {
   model.setTrackCount(0);
   tracks.setCols(1);
-  effects.setCols(1);
-  channels.setCols(1);
   applyTrackLayout();
   model.tracksChanged();
 }
@@ -296,7 +236,7 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   }
 }
 
-void SongDocument::numero(Progress& progress) {
+void SongDocument::numberLines(Progress& progress) {
   int lines = length();
   ProgressScope scope(progress, "numeroting lines...", lines);
   tracks.setText(1, 0, "0");
@@ -319,7 +259,7 @@ void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
   }
 }
 
-void SongDocument::showeffect(Progress& progress) {
+void SongDocument::showCurrentEffectColumn(Progress& progress) {
   int t = currentTrack_;
   int lines = length();
   ProgressScope scope(progress, "showing effect...", lines + 1);
@@ -328,7 +268,7 @@ void SongDocument::showeffect(Progress& progress) {
   scope.advance(lines);
 }
 
-void SongDocument::addfxs(Progress& progress) {
+void SongDocument::showNewEffectLines(Progress& progress) {
   int lines = length();
   ProgressScope scope(progress, "showing effect...", std::max(1, trackCount()));
   for (int t = 1; t <= trackCount(); ++t) {
@@ -340,13 +280,13 @@ void SongDocument::addfxs(Progress& progress) {
 
 // ---- cursor
 
-void SongDocument::actualtrack() {
+void SongDocument::followCursorTrack() {
   int c = tracks.col();
   currentTrack_ = trackOfColumn(c);
   currentColumn_ = c % 9;
 }
 
-SongDocument::NoteName SongDocument::calculnote() const {
+SongDocument::NoteName SongDocument::noteUnderCursor() const {
   NoteEntry e = notes.get(currentTrack_, currentColumn_, tracks.row());
   return {std::string(noteName(e.noteNumber())), e.noteNumber() / 12};
 }

@@ -2,8 +2,8 @@
 // The song as the main window holds it: the model (tracks, notes, lanes and
 // settings) and the views that show it, the song grid (`tracks`), the effect
 // settings grid (`effects`), the track header strip (`channels`) and the
-// track scroll bar (`defilchan`). The song grid asks the model for the cells
-// it shows; the views repaint on the model's change notices.
+// track scroll bar (`defilchan`). The grids ask the model for the cells they
+// show; the views repaint on the model's change notices.
 //
 // Coordinates: line r is song grid row r (1 to the length); track t owns
 // song grid columns 9(t-1)+1 to 9t, the last its effect column; effect
@@ -16,6 +16,8 @@
 #include "song/Model.h"
 #include "song/Progress.h"
 #include "song/Tables.h"
+#include "views/EffectSettingsView.h"
+#include "views/TrackHeaderView.h"
 
 namespace qz::song {
 
@@ -56,7 +58,7 @@ class SongDocument : private SongListener, private ui::GridSource {
   ui::Grid tracks{"tracks"};
   ui::Grid effects{"effects"};
   ui::Grid channels{"channels"};
-  ui::ScrollBar defilchan{"defilchan", ui::ScrollBar::Orientation::Horizontal};
+  ui::ScrollBar trackScrollBar{"defilchan", ui::ScrollBar::Orientation::Horizontal};
 
   // The song itself; the grids above show it.
   SongModel model;
@@ -65,7 +67,7 @@ class SongDocument : private SongListener, private ui::GridSource {
   std::array<TrackRecord, kMaxTracks + 1>& track = model.track;
 
   int trackCount() const { return model.trackCount(); }
-  int length() const { return tracks.rows() - 1; }
+  int length() const { return model.length(); }
   int currentTrack() const { return currentTrack_; }
   int currentColumn() const { return currentColumn_; }  // 1-8 note column, 0 effect column
 
@@ -104,25 +106,22 @@ class SongDocument : private SongListener, private ui::GridSource {
   // extends lanes 2-11 over the new lines with the last old line's value.
   void resizeLines(int lines, Progress& progress);
   // Line numbers of line 1 and of the new lines.
-  void numero(Progress& progress);
+  void numberLines(Progress& progress);
   // Beat colours of every line-number cell.
   void numberchange(int linesPerBeat, Progress& progress);
   // The effect column of every track from the first new line on.
-  void addfxs(Progress& progress);
+  void showNewEffectLines(Progress& progress);
   // The whole effect column of the current track.
-  void showeffect(Progress& progress);
-  // The track's Active, Start value and Show columns of the effect settings
-  // grid, from the model.
-  void showLaneSettings(int track);
+  void showCurrentEffectColumn(Progress& progress);
 
   // ---- cursor
-  void actualtrack();
+  void followCursorTrack();
   // Note name and octave number of the note under the cursor.
   struct NoteName {
     std::string name;
     int octave = 0;
   };
-  NoteName calculnote() const;
+  NoteName noteUnderCursor() const;
 
   // ---- notes
   void writeNote(int track, int column, int line, NoteEntry note);
@@ -137,8 +136,8 @@ class SongDocument : private SongListener, private ui::GridSource {
   ui::Color cellBackColor(int row, int col) const override;
   void repaintTrackColumns(int t, int firstLine, int lastLine);
   void applyTrackLayout();
-  void fillTrackHeader(int t, TrackKind kind);
-  void fillEffectSettings(int t, TrackKind kind);
+  // The lane settings a new track starts with.
+  void resetLaneSettings(int t, TrackKind kind);
   void fillSongGridHeader(int t);
   void resetTrackTables(int t, TrackKind kind);
 
@@ -151,6 +150,8 @@ class SongDocument : private SongListener, private ui::GridSource {
   int currentColumn_ = 1;
   int firstNewLine_ = 2;
   mutable std::string cellText_;  // the last effect cell's text
+  views::EffectSettingsView effectSettingsView_{effects, model};
+  views::TrackHeaderView trackHeaderView_{channels, model};
 };
 
 // The song-opening flag for as long as a song file is put in place, however

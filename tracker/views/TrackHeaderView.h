@@ -1,0 +1,41 @@
+#pragma once
+// The track header strip (`channels`) as a view of the song: one row, one
+// column per track, each showing the track's title in its kind's colours.
+// The titles are the strip's fixed row, which the view shows from the model;
+// the grid keeps only its corner ("Track") and the column widths.
+
+#include <string>
+#include <string_view>
+
+#include "song/Model.h"
+#include "toolkit/Grid.h"
+
+namespace qz::views {
+
+class TrackHeaderView : private song::SongListener, private ui::GridSource {
+ public:
+  // The view shapes the grid and registers with the model for as long as it
+  // lives; both outlive it.
+  TrackHeaderView(ui::Grid& grid, song::SongModel& model);
+  ~TrackHeaderView();
+  TrackHeaderView(const TrackHeaderView&) = delete;
+  TrackHeaderView& operator=(const TrackHeaderView&) = delete;
+
+ private:
+  void songChanged(const song::SongChange& change) override;
+  std::string_view cellText(int row, int col) const override;
+  ui::Color cellForeColor(int row, int col) const override;
+  ui::Color cellBackColor(int row, int col) const override;
+  ui::Align cellAlign(int row, int col) const override;
+  bool showsFixedRow() const override { return true; }
+
+  // One column per track of the model, every title repainted.
+  void followTracks();
+  bool isTrack(int col) const { return col >= 1 && col <= model_.trackCount(); }
+
+  ui::Grid& grid_;
+  song::SongModel& model_;
+  mutable std::string title_;  // the last title asked for
+};
+
+}  // namespace qz::views
