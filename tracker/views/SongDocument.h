@@ -19,8 +19,6 @@
 
 namespace qz::song {
 
-constexpr int kDefaultLength = 64;
-constexpr int kMaxLength = 10000;
 constexpr ui::Color kBeatColor = ui::rgb(240, 0, 0);
 constexpr ui::Color kEffectCellColor = ui::rgb(240, 240, 240);
 constexpr ui::Color kKeyValueColor = ui::rgb(255, 0, 0);
@@ -138,9 +136,10 @@ class SongDocument : private SongListener, private ui::GridSource {
   void repaintTrackColumns(int t, int firstLine, int lastLine);
   void applyTrackLayout();
   void fillTrackHeader(int t, TrackKind kind);
-  void fillEffectSettings(int t, TrackKind kind);
+  void fillEffectSettings(int t);
   void fillSongGridHeader(int t);
-  void resetTrackTables(int t, TrackKind kind);
+  void layOutTrackColumns(int t);
+  void rebuildFromModel();
 
   friend class OpeningScope;
 
