@@ -98,8 +98,8 @@ void SongDocument::songChanged(const SongChange& change) {
 }
 
 // Every view is laid out again for the new song: the three grids' track
-// columns, the song grid's lines with their numbers and beat colours, and
-// the cursor on the first cell.
+// columns and the song grid's lines with their numbers and beat colours.
+// Where the cursor goes is for whoever replaced the song to say.
 void SongDocument::rebuildFromModel() {
   Unreported progress;
   const int count = trackCount();
@@ -116,7 +116,6 @@ void SongDocument::rebuildFromModel() {
   numero(progress);
   numberchange(static_cast<int>(roundHalfEven(model.linesPerBeat())), progress);
   tracks.cellsChanged(1, length(), 1, tracks.cols() - 1);
-  tracks.setCursor(1, 1);
   actualtrack();
 }
 

@@ -5,6 +5,7 @@
 #include "files/SongWriter.h"
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
+#include "views/SongDocument.h"
 
 namespace {
 
