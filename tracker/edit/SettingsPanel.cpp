@@ -28,7 +28,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
   bpm.onAccepted = [this] { song_.model.setTempo(bpm.box.text()); };
   number.onAccepted = [this] {
     song_.model.setLinesPerBeat(number.box.text());
-    actions_.showBeatsOfLinesPerBeat();
+    actions_.showBeats();
   };
   step.onAccepted = [this] { song_.model.setRecordStep(step.box.text()); };
   // The song keeps the length as typed, even half typed: a save writes it.

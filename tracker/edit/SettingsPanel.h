@@ -19,8 +19,8 @@ class SettingsPanel : private song::SongListener {
   // What accepted settings set off beyond the model; the owner wires them to
   // the song's views.
   struct Actions {
-    std::function<void()> applyLength;              // resizes the song to the length box's value
-    std::function<void()> showBeatsOfLinesPerBeat;  // colours the beats anew
+    std::function<void()> applyLength;  // resizes the song to the length box's value
+    std::function<void()> showBeats;    // colours the beats anew
   };
 
   SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Actions actions);

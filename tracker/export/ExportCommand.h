@@ -8,7 +8,6 @@
 #include "export/MidiFileWriter.h"
 #include "song/Progress.h"
 #include "views/SongDocument.h"
-#include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::midifile {

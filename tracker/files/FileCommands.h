@@ -9,7 +9,6 @@
 #include <string>
 
 #include "files/SongFile.h"
-#include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
 #include "views/SongDocument.h"
