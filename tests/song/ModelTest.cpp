@@ -178,5 +178,19 @@ TEST(SongModel, ReplaceWithTakesTheOtherSongAndTellsOnceKeepingTheListeners) {
   EXPECT_TRUE(otherListener.changes.empty());
 }
 
+TEST(SongModel, AModelMadeByMovingTakesTheSongButNotTheListeners) {
+  SongModel song = modelOfLines(16);
+  Recorder listener;
+  song.addListener(listener);
+  song.setTempo("90");
+
+  SongModel moved(std::move(song));
+  moved.setTempo("100");
+
+  EXPECT_EQ(moved.length(), 16);
+  EXPECT_EQ(moved.tempoText(), "100");
+  EXPECT_EQ(listener.changes.size(), 1U);
+}
+
 }  // namespace
 }  // namespace qz::song

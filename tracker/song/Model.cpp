@@ -147,8 +147,13 @@ void SongModel::setXgType(XgEffectSlot slot, int position) {
 }
 
 void SongModel::replaceWith(SongModel&& other) {
-  // The old song's tables go before the listeners are told, so that the
-  // program never holds two songs longer than this swap.
+  takeSong(std::move(other));
+  replaced();
+}
+
+// The old song's tables go as the new ones take their place, so that the
+// program never holds two songs for longer than the swap.
+void SongModel::takeSong(SongModel&& other) {
   notes = std::move(other.notes);
   lanes = std::move(other.lanes);
   track = std::move(other.track);
@@ -159,7 +164,6 @@ void SongModel::replaceWith(SongModel&& other) {
   recordStepText_ = std::move(other.recordStepText_);
   bookmarks_ = std::move(other.bookmarks_);
   xgTypes_ = other.xgTypes_;
-  replaced();
 }
 
 void SongModel::settingChanged(SongChange::Setting which) const {

@@ -70,11 +70,12 @@ class SongListener {
 class SongModel {
  public:
   SongModel() = default;
-  // A model is moved into place with replaceWith(); copying one would copy
-  // its listeners too.
+  // A song is moved into a model that views listen to with replaceWith().
+  // A model made by moving takes the song, not the listeners: they listen to
+  // the model they were added to.
+  SongModel(SongModel&& other) noexcept { takeSong(std::move(other)); }
   SongModel(const SongModel&) = delete;
   SongModel& operator=(const SongModel&) = delete;
-  SongModel(SongModel&&) = default;
   SongModel& operator=(SongModel&&) = delete;
 
   NoteStore notes;
@@ -156,6 +157,7 @@ class SongModel {
   void notify(const SongChange& change) const;
 
  private:
+  void takeSong(SongModel&& other);
   void settingChanged(SongChange::Setting which) const;
 
   int trackCount_ = 0;
