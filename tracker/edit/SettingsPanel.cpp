@@ -17,7 +17,8 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
       strength(toolkit, {"strength", 1, 127, 127, "Invalid value (1-127)", false}),
       song_(song),
       actions_(std::move(actions)) {
-  // While a song file is read, it writes these fields itself.
+  // While a song is put in place, the boxes take its values from the model
+  // without checks or follow-ups.
   auto notOpening = [this] { return !song_.opening(); };
   auto markModified = [this] { song_.markModified(); };
   for (NumberField* f : {&bpm, &length, &number}) f->shouldCheck = notOpening;
