@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
   for (int run = 0; run < kRuns; ++run) {
     format.push_back(millisecondsOf([&] {
-      qz::files::writeSong([](std::string_view) { return true; }, source.window().song.model, {}, nullptr);
+      qz::files::writeSong([](std::string_view) { return true; }, source.window().song.model, nullptr);
     }));
     write.push_back(plainWrite(plain, bytes, false));
     writeFlushed.push_back(plainWrite(plain, bytes, true));

@@ -91,7 +91,7 @@ TEST_F(Bookmarks, RefusedNamesAddNothing) {
 }
 
 TEST_F(Bookmarks, NoMoreThanASongFileHolds) {
-  for (int i = 1; i < files::kMaxBookmarks; ++i) f.main().bookmark.addItem("b", 1);
+  for (int i = 1; i < files::kMaxBookmarks; ++i) f.song().model.addBookmark({"b", 1});
   add(2, "last");
   EXPECT_EQ(f.main().bookmark.count(), files::kMaxBookmarks);
   EXPECT_TRUE(f.ui.messages().empty());

@@ -144,9 +144,7 @@ TEST(RoundTrip, RandomSongsOpenAsTheyWereSaved) {
     g.ui.answerFileDialog(path);
     ASSERT_TRUE(g.choose("Open"));
     ASSERT_TRUE(g.ui.messages().empty()) << g.ui.messages()[0].text;
-    EXPECT_EQ(files::firstDifference(files::snapshotOf(f.song(), settingsOf(f)),
-                                     files::snapshotOf(g.song(), settingsOf(g))),
-              "");
+    EXPECT_EQ(files::firstDifference(f.song().model, g.song().model), "");
     // The note cells show the same labels.
     EXPECT_EQ(songText(g), songText(f));
   }

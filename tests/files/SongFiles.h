@@ -49,25 +49,30 @@ inline std::string joinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
-// What the main window holds beside the song's grids and tables.
-inline files::SongSettings settingsOf(TrackerFixture& f) {
+// What the setting boxes, the bookmark list and the XG selectors show.
+inline std::string shownSettings(TrackerFixture& f) {
   shell::MainWindow& w = f.main();
-  files::SongSettings s;
-  s.step = w.settings.step.box.text();
-  s.bpm = w.settings.bpm.box.text();
-  s.length = w.settings.length.box.text();
-  s.linesPerBeat = w.settings.number.box.text();
-  for (const auto& item : w.bookmark.items()) s.bookmarks.push_back({item.text, static_cast<int>(item.data)});
-  s.xgTypes = {w.reverb.selected(), w.chorus.selected(), w.variation.selected()};
-  return s;
+  std::string out = "settings:" + w.settings.step.box.text() + "|" + w.settings.bpm.box.text() + "|" +
+                    w.settings.length.box.text() + "|" + w.settings.number.box.text() + "|" +
+                    w.settings.timemin.text() + "|bookmarks:";
+  for (const auto& item : w.bookmark.items()) out += item.text + "@" + std::to_string(item.data) + "|";
+  out += "xg:" + std::to_string(w.reverb.selected()) + "," + std::to_string(w.chorus.selected()) + "," +
+         std::to_string(w.variation.selected());
+  return out;
 }
 
-// The song in memory, written as a save would write it: equal texts mean
-// an equal song (grids, tables, settings, bookmarks, effect types).
+// The song in memory, written as a save would write it, with what the views
+// show of it: equal texts mean an equal song (grids, tables, settings,
+// bookmarks, effect types), shown alike.
 inline std::string songText(TrackerFixture& f) {
-  files::SongSettings s = settingsOf(f);
   std::string out;
-  files::writeSong([&](std::string_view b) { return out.append(b), true; }, f.song().model, s, nullptr);
+  files::writeSong([&](std::string_view b) { return out.append(b), true; }, f.song().model, nullptr);
+  out += shownSettings(f);
+  const ui::Grid& effects = f.song().effects;
+  out += "effects:" + std::to_string(effects.cols());
+  for (int r = 1; r < effects.rows(); ++r) {
+    for (int c = 1; c < effects.cols(); ++c) out += effects.text(r, c) + "|";
+  }
   // What the file does not show: the grid's note cells and line numbers.
   const ui::Grid& g = f.grid();
   out += "cells:" + std::to_string(g.rows()) + "x" + std::to_string(g.cols());

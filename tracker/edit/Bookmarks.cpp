@@ -21,10 +21,40 @@ Bookmarks::Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListCon
     remove();
   };
   list_.onClick = [this] { jump(); };
+  song_.model.addListener(*this);
+  showBookmarks();
+}
+
+Bookmarks::~Bookmarks() { song_.model.removeListener(*this); }
+
+void Bookmarks::songChanged(const song::SongChange& change) {
+  if (change.what == song::SongChange::What::Replaced) {
+    showBookmarks();
+  } else if (change.what == song::SongChange::What::Setting &&
+             change.setting == song::SongChange::Setting::Bookmarks) {
+    showChangedBookmarks();
+  }
+}
+
+void Bookmarks::showChangedBookmarks() {
+  const std::vector<song::Bookmark>& marks = song_.model.bookmarks();
+  // Adding is the common change, one at a time: the list grows by the new
+  // bookmark rather than being filled again.
+  if (static_cast<std::size_t>(list_.count()) + 1 == marks.size()) {
+    list_.addItem(marks.back().name, marks.back().line);
+  } else {
+    showBookmarks();
+  }
+}
+
+void Bookmarks::showBookmarks() {
+  list_.clear();
+  const std::vector<song::Bookmark>& marks = song_.model.bookmarks();
+  for (const song::Bookmark& mark : marks) list_.addItem(mark.name, mark.line);
 }
 
 std::string Bookmarks::defaultName() const {
-  return std::string(texts::kBookmarkDefault) + " " + std::to_string(list_.count() + 1);
+  return std::string(texts::kBookmarkDefault) + " " + std::to_string(song_.model.bookmarks().size() + 1);
 }
 
 void Bookmarks::add() {
@@ -35,7 +65,7 @@ void Bookmarks::add() {
   } else if (name.find_first_of("\r\n") != std::string::npos) {
     // The song file stores a name as one line.
     refusal = texts::kBookmarkNameOnOneLine;
-  } else if (list_.count() >= mostBookmarks_) {
+  } else if (song_.model.bookmarks().size() >= static_cast<std::size_t>(mostBookmarks_)) {
     refusal = texts::kTooManyBookmarks;
   }
   if (refusal) {
@@ -43,7 +73,7 @@ void Bookmarks::add() {
     return;
   }
   song_.markModified();
-  list_.addItem(name, song_.tracks.row());
+  song_.model.addBookmark({name, song_.tracks.row()});
 }
 
 void Bookmarks::remove() {
@@ -54,18 +84,18 @@ void Bookmarks::remove() {
                         ui::MsgIcon::Critical);
     return;
   }
-  list_.removeItem(chosen);
+  song_.model.removeBookmark(static_cast<std::size_t>(chosen));
   list_.setSelected(-1);
   song_.markModified();
 }
 
 void Bookmarks::jump() {
-  int chosen = list_.selected();
-  if (chosen < 0) return;
+  const int chosen = list_.selected();
+  const std::vector<song::Bookmark>& marks = song_.model.bookmarks();
+  if (chosen < 0 || static_cast<std::size_t>(chosen) >= marks.size()) return;
   // A song shortened since keeps its bookmarks: one past the end goes to
   // the last line.
-  int line =
-      std::clamp(static_cast<int>(list_.items()[static_cast<std::size_t>(chosen)].data), 1, song_.length());
+  int line = std::clamp(marks[static_cast<std::size_t>(chosen)].line, 1, song_.length());
   song_.tracks.setRow(line);
   song_.tracks.setTopRow(line);
   song_.tracks.focus();

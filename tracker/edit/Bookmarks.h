@@ -1,9 +1,9 @@
 #pragma once
-// Bookmarks: named lines of the song in the drop-down list `bookmark`, in
-// the order they were added. The list itself holds them: each entry's text
-// is the name, its item data the line. Image1 (`addbook`) adds one for the
-// cursor's line, Image2 (`delbook`) deletes the chosen one, and choosing an
-// entry jumps to its line.
+// Bookmarks: named lines of the song, kept by the song model in the order
+// they were added and shown in the drop-down list `bookmark` (each entry's
+// text the name, its item data the line). Image1 (`addbook`) adds one for
+// the cursor's line, Image2 (`delbook`) deletes the chosen one, and choosing
+// an entry jumps to its line.
 
 #include <functional>
 #include <string>
@@ -14,7 +14,7 @@
 
 namespace qz::edit {
 
-class Bookmarks {
+class Bookmarks : private song::SongListener {
  public:
   // Shows a picture of the "skin" folder on a button.
   using ShowSkin = std::function<void(ui::PictureButton& button, const char* bitmap)>;
@@ -24,6 +24,9 @@ class Bookmarks {
   Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list,
             ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
             int mostBookmarks);
+  ~Bookmarks();
+  Bookmarks(const Bookmarks&) = delete;
+  Bookmarks& operator=(const Bookmarks&) = delete;
 
   // Image1's mouse-up: asks for a name and bookmarks the cursor's line.
   void add();
@@ -37,6 +40,12 @@ class Bookmarks {
   std::string defaultName() const;
 
  private:
+  void songChanged(const song::SongChange& change) override;
+  // The list from the model's bookmarks.
+  void showBookmarks();
+  // The same after a bookmark was added or removed: one added is appended.
+  void showChangedBookmarks();
+
   ui::Toolkit& toolkit_;
   song::SongDocument& song_;
   ui::ListControl& list_;

@@ -20,6 +20,7 @@ NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule, std::string upDow
   updown.setValue(rule_.initial);
 
   box.onChange = [this] {
+    if (onTextChanged) onTextChanged();
     if (!rule_.checkOnCommitOnly) check();
   };
   if (rule_.checkOnCommitOnly) {

@@ -38,6 +38,9 @@ class NumberField {
   // Runs before a value is checked; returning false skips the whole check
   // (a song file is being read and writes the fields itself).
   std::function<bool()> shouldCheck;
+  // Runs for every change of the text, by the user or the program, before
+  // any check.
+  std::function<void()> onTextChanged;
   // Runs for every value the user changed, valid or not.
   std::function<void()> onEdited;
   // Runs once an accepted value has become the last valid value.

@@ -1,5 +1,7 @@
 #include "edit/SettingsPanel.h"
 
+#include "song/Numbers.h"
+
 namespace qz::edit {
 
 namespace {
@@ -15,7 +17,8 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
       strength(toolkit, {"strength", 1, 127, 127, "Invalid value (1-127)", false}),
       song_(song),
       actions_(std::move(actions)) {
-  // While a song file is read, it writes these fields itself.
+  // While a song is put in place, the boxes take its values from the model
+  // without checks or follow-ups.
   auto notOpening = [this] { return !song_.opening(); };
   auto markModified = [this] { song_.markModified(); };
   for (NumberField* f : {&bpm, &length, &number}) f->shouldCheck = notOpening;
@@ -23,19 +26,17 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
 
   // An accepted tempo or lines per beat becomes the song's before anything
   // that keeps time follows it.
-  bpm.onAccepted = [this] {
-    song_.model.setTempo(bpm.box.text());
-    actions_.calcultime();
-  };
+  bpm.onAccepted = [this] { song_.model.setTempo(bpm.box.text()); };
   number.onAccepted = [this] {
     song_.model.setLinesPerBeat(number.box.text());
-    actions_.numberchange();
-    actions_.calcultime();
+    actions_.showBeats();
   };
-  length.onAccepted = [this] {
-    actions_.lengthchange();
-    actions_.calcultime();
+  step.onAccepted = [this] { song_.model.setRecordStep(step.box.text()); };
+  // The song keeps the length as typed, even half typed: a save writes it.
+  length.onTextChanged = [this] {
+    if (length.box.text() != song_.model.lengthText()) song_.model.setLengthText(length.box.text());
   };
+  length.onAccepted = [this] { actions_.applyLength(); };
 
   velocity.setCaption("Rec velocity");
   curs.setCaption("Follow the cursor");
@@ -49,6 +50,52 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
   // "Rec velocity" starts checked: the played velocity is kept and the
   // default velocity is not used.
   velocity.setChecked(true);
+  song_.model.addListener(*this);
+}
+
+SettingsPanel::~SettingsPanel() { song_.model.removeListener(*this); }
+
+void SettingsPanel::songChanged(const song::SongChange& change) {
+  using Setting = song::SongChange::Setting;
+  switch (change.what) {
+    case song::SongChange::What::Replaced:
+      showSettings();
+      showDuration();
+      break;
+    case song::SongChange::What::Setting:
+      if (change.setting == Setting::Tempo || change.setting == Setting::LinesPerBeat ||
+          change.setting == Setting::LengthText || change.setting == Setting::RecordStep) {
+        showSettings();
+      }
+      // The duration follows the length once it is in force, not as it is typed.
+      if (change.setting == Setting::Tempo || change.setting == Setting::LinesPerBeat) showDuration();
+      break;
+    case song::SongChange::What::Lines:
+      if (change.track == 0) showDuration();
+      break;
+    default:
+      break;
+  }
+}
+
+void SettingsPanel::showSettings() {
+  const song::SongModel& model = song_.model;
+  auto show = [](NumberField& field, const std::string& text, int value) {
+    if (field.box.text() != text) field.restore(text, value);
+  };
+  auto whole = [](const std::string& text) {
+    return static_cast<int>(song::roundHalfEven(song::numericValue(text)));
+  };
+  show(step, model.recordStepText(), whole(model.recordStepText()));
+  show(bpm, model.tempoText(), whole(model.tempoText()));
+  show(length, model.lengthText(), model.length());
+  show(number, model.linesPerBeatText(), whole(model.linesPerBeatText()));
+}
+
+void SettingsPanel::showDuration() {
+  const song::SongModel& model = song_.model;
+  timemin.setText(
+      song::durationText(song::numericValue(model.lengthText()), model.linesPerBeat(), model.tempo()));
 }
 
 void SettingsPanel::velocityClicked() {

@@ -1,7 +1,9 @@
 #pragma once
 // The song's number settings (tempo, length, lines per beat, record step,
 // default velocity) and the option check boxes of the "Misc" group, with
-// what each change sets off.
+// what each change sets off. The boxes of the song's settings show the
+// model's values: an accepted value is written to the model, and the boxes
+// and the duration label follow the model's notices.
 
 #include <functional>
 
@@ -12,16 +14,19 @@
 
 namespace qz::edit {
 
-class SettingsPanel {
+class SettingsPanel : private song::SongListener {
  public:
-  // What accepted settings set off; the owner wires them to the song.
+  // What accepted settings set off beyond the model; the owner wires them to
+  // the song's views.
   struct Actions {
-    std::function<void()> lengthchange;
-    std::function<void()> numberchange;
-    std::function<void()> calcultime;
+    std::function<void()> applyLength;  // resizes the song to the length box's value
+    std::function<void()> showBeats;    // colours the beats anew
   };
 
   SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Actions actions);
+  ~SettingsPanel();
+  SettingsPanel(const SettingsPanel&) = delete;
+  SettingsPanel& operator=(const SettingsPanel&) = delete;
 
   NumberField bpm;
   NumberField length;
@@ -38,6 +43,11 @@ class SettingsPanel {
   ui::Label timemin{"timemin"};
 
  private:
+  void songChanged(const song::SongChange& change) override;
+  // The boxes of the song's settings, from the model.
+  void showSettings();
+  // Playing time of the song at its length as typed, tempo and lines per beat.
+  void showDuration();
   void velocityClicked();
 
   song::SongDocument& song_;

@@ -1,16 +1,13 @@
 #include "export/ExportCommand.h"
 
-#include <algorithm>
-
 #include "files/SafeWrite.h"
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 
 namespace qz::midifile {
 
-ExportCommand::ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress,
-                             Controls controls)
-    : toolkit_(toolkit), song_(song), progress_(progress), controls_(controls) {}
+ExportCommand::ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress)
+    : toolkit_(toolkit), song_(song), progress_(progress) {}
 
 void ExportCommand::menuexport_Click() {
   // The name is taken as chosen: no extension is added.
@@ -24,8 +21,9 @@ ExportSettings ExportCommand::currentSettings() const {
   // The file's tempo and beat are whole numbers: the typed ones rounded.
   s.beatsPerMinute = static_cast<int>(song::roundHalfEven(song_.model.tempo()));
   s.linesPerBeat = static_cast<int>(song::roundHalfEven(song_.model.linesPerBeat()));
-  const ui::ListControl* lists[] = {&controls_.reverb, &controls_.chorus, &controls_.variation};
-  for (std::size_t i = 0; i < 3; ++i) s.xgTypes[i] = std::max(0, lists[i]->selected());
+  for (std::size_t slot = 0; slot < s.xgTypes.size(); ++slot) {
+    s.xgTypes[slot] = song_.model.xgType(static_cast<song::XgEffectSlot>(slot));
+  }
   return s;
 }
 

@@ -5,27 +5,16 @@
 
 #include <string>
 
-#include "edit/SettingsPanel.h"
 #include "export/MidiFileWriter.h"
 #include "song/Progress.h"
 #include "views/SongDocument.h"
-#include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::midifile {
 
 class ExportCommand {
  public:
-  // The controls beside the song whose values the file carries.
-  struct Controls {
-    const edit::SettingsPanel& settings;
-    const ui::ListControl& reverb;
-    const ui::ListControl& chorus;
-    const ui::ListControl& variation;
-  };
-
-  ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress,
-                Controls controls);
+  ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress);
 
   void menuexport_Click();
   // Writes the song to `path`, replacing a file of that name. A file that
@@ -39,7 +28,6 @@ class ExportCommand {
   ui::Toolkit& toolkit_;
   const song::SongDocument& song_;
   song::Progress& progress_;
-  Controls controls_;
 };
 
 }  // namespace qz::midifile

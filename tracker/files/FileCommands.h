@@ -1,14 +1,14 @@
 #pragma once
 // The File menu: New, Open, Save, Save as and Quit (closing the main window
 // is Quit too), the question asked before unsaved changes are dropped, and
-// the two song file operations behind them, `procsave` and `procopen`.
+// the song file operations behind them. Save writes the song model; Open
+// reads a whole new model and New makes one, and either takes the place of
+// the song in one step, the views following the model's Replaced notice.
 
 #include <functional>
 #include <string>
 
-#include "edit/SettingsPanel.h"
 #include "files/SongFile.h"
-#include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
 #include "views/SongDocument.h"
@@ -17,24 +17,13 @@ namespace qz::files {
 
 class FileCommands {
  public:
-  // The controls beside the song's grids whose content the song file holds.
-  struct Controls {
-    edit::SettingsPanel& settings;
-    ui::ListControl& bookmark;
-    ui::ListControl& reverb;
-    ui::ListControl& chorus;
-    ui::ListControl& variation;
-  };
   // What the program does for the commands beyond the song.
   struct Hooks {
-    std::function<void()> lengthchange;  // applies the `length` box's value
-    std::function<void()> calcultime;    // shows the duration
-    std::function<void()> starteffect;   // sends every track's bank and program
-    std::function<void()> quit;          // releases the MIDI devices and ends the program
+    std::function<void()> sendTrackSounds;  // sends every track's bank and program
+    std::function<void()> quit;             // releases the MIDI devices and ends the program
   };
 
-  FileCommands(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress, Controls controls,
-               Hooks hooks);
+  FileCommands(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress, Hooks hooks);
 
   void menunew();
   void menuopen();
@@ -58,20 +47,17 @@ class FileCommands {
   bool askToSave(const char* command);
   SaveResult save();
   SaveResult saveAs();
-  SaveResult procsave();
+  SaveResult saveToFileName();
   // True when the file was read and replaced the song; otherwise the song,
   // its file name and its modified flag are as they were.
-  bool procopen(const std::string& path);
-  void putInPlace(SongFile& file);
-  void showTracks(int lines);
-  void procnew();
-  SongSettings settingsToSave() const;
-  std::string lengthToSave() const;
+  bool openSong(const std::string& path);
+  // The song takes `song`'s place; the cursor goes to the first cell.
+  void putInPlace(song::SongModel&& song);
+  void startNewSong();
 
   ui::Toolkit& toolkit_;
   song::SongDocument& song_;
   song::Progress& progress_;
-  Controls controls_;
   Hooks hooks_;
   std::string fileName_;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "song/Tables.h"
+#include "song/Model.h"
 
 namespace qz::files {
 
@@ -31,43 +31,14 @@ constexpr std::size_t kMaxLineBytes = std::size_t{64} << 10;
 // Adding bookmarks stops here, so every song saved can be read back.
 constexpr int kMaxBookmarks = 65536;
 
-// Effect settings grid rows per track column: the eleven lanes.
+// Effect settings rows per track in the file: the eleven lanes.
 constexpr int kEffectRows = song::kLaneCount;
-
-struct Bookmark {
-  std::string name;
-  int line = 1;
-};
-
-// What a song file holds besides the song document's grids and tables: the
-// setting boxes' texts as typed, the bookmark list and the XG effect types.
-struct SongSettings {
-  std::string step;
-  std::string bpm;
-  std::string length;
-  std::string linesPerBeat;
-  std::vector<Bookmark> bookmarks;
-  std::array<int, 3> xgTypes{};  // selected positions of reverb, chorus, variation
-};
 
 // A song as read from a file, complete and checked, before it replaces the
 // song in memory.
 struct SongFile {
   double version = kNewestReadable;
-  int trackCount = 1;
-  int rows = 3;  // song grid rows: the length + 1
-  SongSettings settings;
-  // Channel, bank LSB, shown lane, note column count and active flags.
-  std::array<song::TrackRecord, song::kMaxTracks + 1> track{};
-  // Effect settings grid texts, column by column (1 to 3T), rows 1 to 11.
-  std::vector<std::string> effectTexts;
-  song::NoteStore notes;
-  song::LaneStore lanes;
-
-  int lines() const { return rows - 1; }
-  const std::string& effectText(int col, int row) const {
-    return effectTexts[static_cast<std::size_t>((col - 1) * kEffectRows + row - 1)];
-  }
+  song::SongModel song;
 };
 
 }  // namespace qz::files

@@ -11,9 +11,9 @@
 
 namespace qz::files {
 
-std::string saveSongFile(const std::string& path, const song::SongModel& song, const SongSettings& settings,
+std::string saveSongFile(const std::string& path, const song::SongModel& song,
                          const std::function<void(int section)>& section) {
-  return writeReplacing(path, [&](const ByteSink& sink) { return writeSong(sink, song, settings, section); });
+  return writeReplacing(path, [&](const ByteSink& sink) { return writeSong(sink, song, section); });
 }
 
 ReadResult openSongFile(const std::string& path) {

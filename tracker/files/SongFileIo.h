@@ -16,7 +16,7 @@ namespace qz::files {
 
 // Returns "" when the song is saved, else the reason, with the file at
 // `path` left as it was.
-std::string saveSongFile(const std::string& path, const song::SongModel& song, const SongSettings& settings,
+std::string saveSongFile(const std::string& path, const song::SongModel& song,
                          const std::function<void(int section)>& section);
 
 // Reads the file at `path`. A file that cannot be opened or read comes back

@@ -1,5 +1,6 @@
 #include "files/SongReader.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -7,7 +8,7 @@
 
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
-#include "views/SongDocument.h"
+#include "song/Model.h"
 
 namespace qz::files {
 
@@ -22,7 +23,6 @@ constexpr int kOldLanesInFile = 10;
 constexpr int kOldEffectRowsInFile = 10;
 constexpr int kPitchFill = 64;
 constexpr int kHighestLaneValue = 127;
-constexpr int kShortestLength = 2;
 // "90" (velocity 0, note 0, written short) to "7F7F9F".
 constexpr std::size_t kShortestNoteText = 2;
 constexpr std::size_t kLongestNoteText = 6;
@@ -440,100 +440,109 @@ class Parser {
   // Items 2 to 17, section by section.
   bool body(SongFile& s) {
     const bool old = s.version < kFirstWithPitch;
-    return header(s) && bookmarks(s) && bankLsbs(s) && effectSettings(s, old) && noteColumnCounts(s, old) &&
-           notes(s) && channels(s) && lanes(s, old) && shownLanesAndEffectTypes(s, old);
+    song::SongModel& song = s.song;
+    return header(song) && bookmarks(song) && bankLsbs(song, s.version) && effectSettings(song, old) &&
+           noteColumnCounts(song, old) && notes(song) && channels(song) && lanes(song, old) &&
+           shownLanesAndEffectTypes(song, old);
   }
 
-  bool header(SongFile& s) {
-    if (!count("track count", 1, song::kMaxTracks, s.trackCount)) return false;
-    if (!count("row count", 3, song::kMaxLength + 1, s.rows)) return false;
-    if (!settingText("record step", 0, 16, s.settings.step)) return false;
-    if (!settingText("tempo", 30, 300, s.settings.bpm)) return false;
+  bool header(song::SongModel& song) {
+    int tracks = 0, rows = 0;
+    if (!count("track count", 1, song::kMaxTracks, tracks)) return false;
+    if (!count("row count", 3, song::kMaxLength + 1, rows)) return false;
+    song.setTrackCount(tracks);
+    lines_ = rows - 1;
+    std::string text;
+    if (!settingText("record step", 0, 16, text)) return false;
+    song.setRecordStep(std::move(text));
+    if (!settingText("tempo", 30, 300, text)) return false;
+    song.setTempo(std::move(text));
     // The length's text, not the row count, drives the duration shown.
-    if (!settingText("length", kShortestLength, song::kMaxLength, s.settings.length)) return false;
-    return settingText("lines per beat", 1, 8, s.settings.linesPerBeat);
+    if (!settingText("length", song::kShortestLength, song::kMaxLength, text)) return false;
+    song.setLengthText(std::move(text));
+    if (!settingText("lines per beat", 1, 8, text)) return false;
+    song.setLinesPerBeat(std::move(text));
+    return true;
   }
 
-  bool bookmarks(SongFile& s) {
+  bool bookmarks(song::SongModel& song) {
     int count = 0;
     if (!this->count("bookmark count", 0, kMaxBookmarks, count)) return false;
     for (int i = 0; i < count; ++i) {
-      Bookmark b;
+      song::Bookmark b;
       std::string_view name;
       if (!item(name)) return false;
       b.name.assign(name);
       // A song shortened since keeps its bookmarks, so a line may lie past
       // the song's end, though never past the longest song.
       if (!this->count("bookmark line", 1, song::kMaxLength, b.line)) return false;
-      s.settings.bookmarks.push_back(std::move(b));
+      song.addBookmark(std::move(b));
     }
     return true;
   }
 
-  bool bankLsbs(SongFile& s) {
-    if (s.version < kFirstWithBankLsbs) return true;  // they stay 0
-    for (int t = 1; t <= s.trackCount; ++t) {
-      if (!count("bank LSB", 0, 127, s.track[static_cast<std::size_t>(t)].bankLsb)) return false;
+  bool bankLsbs(song::SongModel& song, double version) {
+    if (version < kFirstWithBankLsbs) return true;  // they stay 0
+    for (int t = 1; t <= song.trackCount(); ++t) {
+      if (!count("bank LSB", 0, 127, song.trackRecord(t).bankLsb)) return false;
     }
     return true;
   }
 
-  bool effectSettings(SongFile& s, bool old) {
-    const int tracks = s.trackCount;
+  // Active, Start value and Show of every lane, track by track; a file
+  // before 1.2 lacks the Pitch row.
+  bool effectSettings(song::SongModel& song, bool old) {
     const int rowsInFile = old ? kOldEffectRowsInFile : kEffectRows;
-    s.effectTexts.assign(static_cast<std::size_t>(3 * tracks * kEffectRows), std::string());
     std::string_view t;
-    for (int c = 1; c <= 3 * tracks; ++c) {
+    for (int k = 1; k <= song.trackCount(); ++k) {
+      song::TrackRecord& record = song.trackRecord(k);
+      record.kind = k == 1 ? song::TrackKind::Drum : song::TrackKind::Instrument;
+      auto flags = [&](std::array<bool, song::kLaneCount + 1>& flag) {
+        for (int r = 1; r <= rowsInFile; ++r) {
+          if (!item(t)) return false;
+          flag[static_cast<std::size_t>(r)] = t == "yes";
+        }
+        return true;
+      };
+      if (!flags(record.active)) return false;
       for (int r = 1; r <= rowsInFile; ++r) {
         if (!item(t)) return false;
-        s.effectTexts[static_cast<std::size_t>((c - 1) * kEffectRows + r - 1)].assign(t);
+        record.startValue[static_cast<std::size_t>(r)].assign(t);
       }
-    }
-    if (old) {
-      // The Pitch row: switched off, centred, not shown.
-      for (int k = 1; k <= tracks; ++k) {
-        s.effectTexts[static_cast<std::size_t>((3 * k - 3) * kEffectRows + song::kPitch - 1)] = "no";
-        s.effectTexts[static_cast<std::size_t>((3 * k - 2) * kEffectRows + song::kPitch - 1)] =
-            std::to_string(kPitchFill);
-        s.effectTexts[static_cast<std::size_t>((3 * k - 1) * kEffectRows + song::kPitch - 1)] = "no";
-      }
-    }
-    for (int k = 1; k <= tracks; ++k) {
-      song::TrackRecord& record = s.track[static_cast<std::size_t>(k)];
-      record.kind = k == 1 ? song::TrackKind::Drum : song::TrackKind::Instrument;
-      for (int r = 1; r <= kEffectRows; ++r) {
-        const auto lane = static_cast<std::size_t>(r);
-        record.active[lane] = s.effectText(3 * k - 2, r) == "yes";
-        record.startValue[lane] = s.effectText(3 * k - 1, r);
-        record.show[lane] = s.effectText(3 * k, r) == "yes";
+      if (!flags(record.show)) return false;
+      if (old) {
+        // The Pitch row: switched off, centred, not shown.
+        record.active[song::kPitch] = false;
+        record.startValue[song::kPitch] = std::to_string(kPitchFill);
+        record.show[song::kPitch] = false;
       }
     }
     return true;
   }
 
-  bool noteColumnCounts(SongFile& s, bool old) {
+  bool noteColumnCounts(song::SongModel& song, bool old) {
     std::string_view t;
-    for (int k = 1; k <= s.trackCount; ++k) {
-      int& columns = s.track[static_cast<std::size_t>(k)].noteColumns;
+    for (int k = 1; k <= song.trackCount(); ++k) {
+      int& columns = song.trackRecord(k).noteColumns;
       if (!count("note column count", 0, song::kNoteColumns, columns)) return false;
       // Files before 1.2 kept a block of lines here that later versions dropped.
-      for (long skip = static_cast<long>(old ? columns : 0) * s.lines(); skip > 0; --skip) {
+      for (long skip = static_cast<long>(old ? columns : 0) * lines_; skip > 0; --skip) {
         if (!in_.next(t)) return false;
       }
     }
     return true;
   }
 
-  bool notes(SongFile& s) {
-    const int lines = s.lines();
-    s.notes.resizeLines(lines);
+  bool notes(song::SongModel& song) {
+    const int lines = lines_;
+    song.notes.resizeLines(lines);
     std::string_view t;
-    for (int k = 1; k <= s.trackCount; ++k) {
-      for (int c = 1; c <= s.track[static_cast<std::size_t>(k)].noteColumns; ++c) {
+    for (int k = 1; k <= song.trackCount(); ++k) {
+      for (int c = 1; c <= song.trackRecord(k).noteColumns; ++c) {
         for (int l = 1; l <= lines; ++l) {
           song::NoteEntry entry;
           if (in_.nextPlainNote(entry)) {
-            s.notes.set(k, c, l, entry);
+            song.notes.set(k, c, l, entry);
             continue;
           }
           if (!item(t)) return false;
@@ -541,32 +550,32 @@ class Parser {
             return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") +
                         "\" is not a note.");
           }
-          s.notes.set(k, c, l, entry);
+          song.notes.set(k, c, l, entry);
         }
       }
     }
     return true;
   }
 
-  bool channels(SongFile& s) {
-    for (int k = 1; k <= s.trackCount; ++k) {
-      if (!count("channel", 0, 15, s.track[static_cast<std::size_t>(k)].channel)) return false;
+  bool channels(song::SongModel& song) {
+    for (int k = 1; k <= song.trackCount(); ++k) {
+      if (!count("channel", 0, 15, song.trackRecord(k).channel)) return false;
     }
     return true;
   }
 
   // Two items a line of every lane: the value, then the key flag (set when
   // the number is not 0).
-  bool lanes(SongFile& s, bool old) {
-    const int lines = s.lines();
-    s.lanes.resizeLines(lines);
+  bool lanes(song::SongModel& song, bool old) {
+    const int lines = lines_;
+    song.lanes.resizeLines(lines);
     const int lanesInFile = old ? kOldLanesInFile : song::kLaneCount;
-    for (int k = 1; k <= s.trackCount; ++k) {
+    for (int k = 1; k <= song.trackCount(); ++k) {
       for (int e = 1; e <= lanesInFile; ++e) {
-        if (!laneLines(s.lanes, k, e, lines)) return false;
+        if (!laneLines(song.lanes, k, e, lines)) return false;
       }
     }
-    if (old) fillOldLanes(s);
+    if (old) fillOldLanes(song);
     return true;
   }
 
@@ -592,10 +601,9 @@ class Parser {
     return true;
   }
 
-  bool shownLanesAndEffectTypes(SongFile& s, bool old) {
-    for (int k = 1; k <= s.trackCount; ++k) {
-      if (!count("shown lane", song::kVolume, song::kLaneCount,
-                 s.track[static_cast<std::size_t>(k)].shownLane)) {
+  bool shownLanesAndEffectTypes(song::SongModel& song, bool old) {
+    for (int k = 1; k <= song.trackCount(); ++k) {
+      if (!count("shown lane", song::kVolume, song::kLaneCount, song.trackRecord(k).shownLane)) {
         return false;
       }
     }
@@ -605,29 +613,32 @@ class Parser {
                                       midi::XgEffect::Variation};
     for (int i = 0; i < 3; ++i) {
       long last = static_cast<long>(midi::xgTypes(effects[i]).size()) - 1;
-      if (!count(names[i], 0, last, s.settings.xgTypes[static_cast<std::size_t>(i)])) return false;
+      int position = 0;
+      if (!count(names[i], 0, last, position)) return false;
+      song.setXgType(static_cast<song::XgEffectSlot>(i), position);
     }
     return true;
   }
 
   // Before 1.2: Pitch held at its centre, lanes 8 to 10 at the values those
   // versions played, and key values only on line 1.
-  static void fillOldLanes(SongFile& s) {
-    const int lines = s.lines();
-    for (int k = 1; k <= s.trackCount; ++k) {
-      for (int l = 1; l <= lines; ++l) s.lanes.setValue(k, song::kPitch, l, kPitchFill);
-      s.lanes.setKey(k, song::kPitch, 1, true);
+  void fillOldLanes(song::SongModel& song) {
+    const int lines = lines_;
+    for (int k = 1; k <= song.trackCount(); ++k) {
+      for (int l = 1; l <= lines; ++l) song.lanes.setValue(k, song::kPitch, l, kPitchFill);
+      song.lanes.setKey(k, song::kPitch, 1, true);
       for (const auto& fill : kOldLaneFills) {
-        for (int l = 1; l <= lines; ++l) s.lanes.setValue(k, fill[0], l, fill[1]);
+        for (int l = 1; l <= lines; ++l) song.lanes.setValue(k, fill[0], l, fill[1]);
       }
       for (int e = 1; e <= song::kLaneCount; ++e) {
-        for (int l = 2; l <= lines; ++l) s.lanes.setKey(k, e, l, false);
+        for (int l = 2; l <= lines; ++l) song.lanes.setKey(k, e, l, false);
       }
     }
   }
 
   LineReader in_;
   std::string problem_;
+  int lines_ = 0;  // the song's length, from the row count
 };
 
 }  // namespace

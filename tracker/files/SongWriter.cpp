@@ -99,7 +99,7 @@ class ItemWriter {
 
 }  // namespace
 
-bool writeSong(const ByteSink& sink, const song::SongModel& song, const SongSettings& settings,
+bool writeSong(const ByteSink& sink, const song::SongModel& song,
                const std::function<void(int section)>& section) {
   ItemWriter out(sink);
   auto done = [&](int s) {
@@ -112,14 +112,16 @@ bool writeSong(const ByteSink& sink, const song::SongModel& song, const SongSett
   out.text(kCurrentVersion);
   out.number(tracks);
   out.number(lines + 1);  // the song grid's rows
-  out.text(settings.step);
-  out.text(settings.bpm);
-  out.text(settings.length);
-  out.text(settings.linesPerBeat);
+  out.text(song.recordStepText());
+  out.text(song.tempoText());
+  // A length half typed may be one the length box would refuse; the file
+  // must hold one it can be opened with.
+  out.text(song.lengthTextInForce());
+  out.text(song.linesPerBeatText());
   if (!done(1)) return false;
 
-  out.number(static_cast<long>(settings.bookmarks.size()));
-  for (const Bookmark& b : settings.bookmarks) {
+  out.number(static_cast<long>(song.bookmarks().size()));
+  for (const song::Bookmark& b : song.bookmarks()) {
     out.text(b.name);
     out.number(b.line);
   }
@@ -160,7 +162,9 @@ bool writeSong(const ByteSink& sink, const song::SongModel& song, const SongSett
   if (!done(6)) return false;
 
   for (int t = 1; t <= tracks; ++t) out.number(song.track[static_cast<std::size_t>(t)].shownLane);
-  for (int position : settings.xgTypes) out.number(position);
+  for (int slot = 0; slot < song::kXgEffectSlots; ++slot) {
+    out.number(song.xgType(static_cast<song::XgEffectSlot>(slot)));
+  }
   if (!done(7)) return false;
   return out.finish();
 }

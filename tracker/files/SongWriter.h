@@ -1,6 +1,6 @@
 #pragma once
 // Writes a song in the current layout ("2.0"), item by item, from the song
-// document and the settings the main window holds beside it.
+// model: its tracks, notes, lanes and settings.
 
 #include <functional>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace qz::files {
 
 // Writes the whole song through `sink`; `section` is told 1 to 7 as the
 // sections are done. Returns false as soon as the sink fails.
-bool writeSong(const ByteSink& sink, const song::SongModel& song, const SongSettings& settings,
+bool writeSong(const ByteSink& sink, const song::SongModel& song,
                const std::function<void(int section)>& section);
 
 }  // namespace qz::files

@@ -19,22 +19,20 @@ input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
 Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
     : ui_(toolkit),
       midi_(midi),
-      main_(toolkit, {[this] { lengthchange(); }, [this] { numberchange(); }, [this] { calcultime(); }}),
+      main_(toolkit, {[this] { applyLength(); }, [this] { showBeats(); }}),
       inputDeviceDialog_(toolkit),
       out_(midi),
       outputs_(out_, main_.menus.outputdev),
-      xg_(out_, main_.reverb, main_.chorus, main_.variation, [this] { main_.song.markModified(); }),
+      xg_(out_, main_.song.model, main_.reverb, main_.chorus, main_.variation,
+          [this] { main_.song.markModified(); }),
       instruments_(toolkit, main_.song, out_, main_.form),
       entry_(toolkit, main_.song, main_.progress),
       effectSettings_(
           toolkit, main_.song, main_.progress,
           {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
       files_(toolkit, main_.song, main_.progress,
-             {main_.settings, main_.bookmark, main_.reverb, main_.chorus, main_.variation},
-             {[this] { lengthchange(); }, [this] { calcultime(); },
-              [this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
-      export_(toolkit, main_.song, main_.progress,
-              {main_.settings, main_.reverb, main_.chorus, main_.variation}),
+             {[this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
+      export_(toolkit, main_.song, main_.progress),
       bookmarks_(
           toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
           [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
@@ -85,9 +83,9 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   input_.setWakeHook([this] { ui_.wake(); });
   main_.form.onKeyDown = [this](int key) { Form_KeyDown(key); };
   // A new tempo counts from the next line on.
-  auto calcultime = main_.settings.bpm.onAccepted;
-  main_.settings.bpm.onAccepted = [this, calcultime] {
-    if (calcultime) calcultime();
+  auto acceptTempo = main_.settings.bpm.onAccepted;
+  main_.settings.bpm.onAccepted = [this, acceptTempo] {
+    if (acceptTempo) acceptTempo();
     transport_.tempoChanged();
   };
   main_.song.effects.onClick = [this] { effectSettings_.clicked(); };
@@ -162,8 +160,7 @@ void Tracker::initialisation() {
   ui_.show(main_.form);
 
   adddrumtrack();
-  lengthchange();
-  calcultime();
+  applyLength();
   song.tracks.setCursor(1, 1);
   song.followCursorTrack();
 
@@ -216,23 +213,17 @@ void Tracker::deleteLastTrack() {
   }
 }
 
-void Tracker::lengthchange() {
+void Tracker::applyLength() {
   song::SongDocument& song = main_.song;
   song.resizeLines(main_.settings.length.value(), main_.progress);
   song.numberLines(main_.progress);
-  numberchange();
+  showBeats();
   song.showNewEffectLines(main_.progress);
 }
 
-void Tracker::numberchange() {
+void Tracker::showBeats() {
   const auto linesPerBeat = static_cast<int>(song::roundHalfEven(main_.song.model.linesPerBeat()));
   main_.song.numberchange(linesPerBeat, main_.progress);
-}
-
-void Tracker::calcultime() {
-  edit::SettingsPanel& s = main_.settings;
-  s.timemin.setText(song::durationText(song::numericValue(s.length.box.text()),
-                                       main_.song.model.linesPerBeat(), main_.song.model.tempo()));
 }
 
 // ---- commands

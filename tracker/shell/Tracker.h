@@ -78,9 +78,10 @@ class Tracker : public ui::LoopClient {
   void adddrumtrack();
   void addinstrutrack();
   void deleteLastTrack();
-  void lengthchange();
-  void numberchange();
-  void calcultime();
+  // The length box's value becomes the song's length.
+  void applyLength();
+  // The beat colours of the line numbers, for the lines per beat in force.
+  void showBeats();
 
   // Commands.
   void outputdev_Click(int entry);

@@ -4,35 +4,93 @@
 
 namespace qz::shell {
 
-XgSelectors::XgSelectors(midi::OutputPort& port, ui::ListControl& reverb, ui::ListControl& chorus,
-                         ui::ListControl& variation, std::function<void()> markModified)
+namespace {
+constexpr song::XgEffectSlot kSlots[] = {song::XgEffectSlot::Reverb, song::XgEffectSlot::Chorus,
+                                         song::XgEffectSlot::Variation};
+
+midi::XgEffect effectOf(song::XgEffectSlot slot) {
+  switch (slot) {
+    case song::XgEffectSlot::Reverb:
+      return midi::XgEffect::Reverb;
+    case song::XgEffectSlot::Chorus:
+      return midi::XgEffect::Chorus;
+    case song::XgEffectSlot::Variation:
+      break;
+  }
+  return midi::XgEffect::Variation;
+}
+}  // namespace
+
+XgSelectors::XgSelectors(midi::OutputPort& port, song::SongModel& song, ui::ListControl& reverb,
+                         ui::ListControl& chorus, ui::ListControl& variation,
+                         std::function<void()> markModified)
     : port_(port),
+      song_(song),
       reverb_(reverb),
       chorus_(chorus),
       variation_(variation),
       markModified_(std::move(markModified)) {
-  using midi::XgEffect;
-  for (auto [effect, list] : {std::pair{XgEffect::Reverb, &reverb_}, std::pair{XgEffect::Chorus, &chorus_},
-                              std::pair{XgEffect::Variation, &variation_}}) {
-    list->clear();
+  for (song::XgEffectSlot slot : kSlots) {
+    ui::ListControl& list = listOf(slot);
+    list.clear();
     long position = 0;
-    for (const midi::XgType& type : midi::xgTypes(effect)) list->addItem(type.name, position++);
-    list->onClick = [this, effect = effect, list = list] { selectionChanged(effect, *list); };
+    for (const midi::XgType& type : midi::xgTypes(effectOf(slot))) list.addItem(type.name, position++);
+    list.onClick = [this, slot] { selectedByUser(slot); };
   }
+  song_.addListener(*this);
+}
+
+XgSelectors::~XgSelectors() { song_.removeListener(*this); }
+
+ui::ListControl& XgSelectors::listOf(song::XgEffectSlot slot) {
+  switch (slot) {
+    case song::XgEffectSlot::Reverb:
+      return reverb_;
+    case song::XgEffectSlot::Chorus:
+      return chorus_;
+    case song::XgEffectSlot::Variation:
+      break;
+  }
+  return variation_;
 }
 
 void XgSelectors::selectFirstEntries() {
-  reverb_.setSelected(0);
-  chorus_.setSelected(0);
-  variation_.setSelected(0);
+  // A change of the song's types, as if chosen.
+  for (song::XgEffectSlot slot : kSlots) {
+    if (markModified_) markModified_();
+    song_.setXgType(slot, 0);
+  }
 }
 
-void XgSelectors::selectionChanged(midi::XgEffect effect, ui::ListControl& list) {
+void XgSelectors::selectedByUser(song::XgEffectSlot slot) {
+  if (showing_) return;
   if (markModified_) markModified_();
-  int index = list.selected();
+  const ui::ListControl& list = listOf(slot);
+  const int index = list.selected();
   if (index < 0) return;
-  long item = list.items()[static_cast<std::size_t>(index)].data;
-  port_.sendlong(midi::xgTypeMessage(effect, static_cast<int>(item)));
+  song_.setXgType(slot, static_cast<int>(list.items()[static_cast<std::size_t>(index)].data));
+}
+
+void XgSelectors::songChanged(const song::SongChange& change) {
+  using Setting = song::SongChange::Setting;
+  if (change.what == song::SongChange::What::Replaced) {
+    for (song::XgEffectSlot slot : kSlots) showAndSend(slot);
+  } else if (change.what == song::SongChange::What::Setting) {
+    if (change.setting == Setting::ReverbType) showAndSend(song::XgEffectSlot::Reverb);
+    if (change.setting == Setting::ChorusType) showAndSend(song::XgEffectSlot::Chorus);
+    if (change.setting == Setting::VariationType) showAndSend(song::XgEffectSlot::Variation);
+  }
+}
+
+void XgSelectors::showAndSend(song::XgEffectSlot slot) {
+  const int position = song_.xgType(slot);
+  ui::ListControl& list = listOf(slot);
+  if (list.selected() != position) {
+    showing_ = true;
+    list.setSelected(position);
+    showing_ = false;
+  }
+  port_.sendlong(midi::xgTypeMessage(effectOf(slot), position));
 }
 
 }  // namespace qz::shell

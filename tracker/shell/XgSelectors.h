@@ -1,32 +1,44 @@
 #pragma once
 // The selectors `reverb`, `chorus` and `variation`: filled once with the XG
-// effect types' fixed lists; every selection change, by the user or the
-// program, marks the song modified and sends the type at once.
+// effect types' fixed lists, they show the song's three effect types. A
+// selection by the user marks the song modified and becomes the song's type;
+// every type the song takes, chosen or opened, is sent to the synthesizer at
+// once.
 
 #include <functional>
 
 #include "midi/OutputPort.h"
 #include "midi/XgEffects.h"
+#include "song/Model.h"
 #include "toolkit/Control.h"
 
 namespace qz::shell {
 
-class XgSelectors {
+class XgSelectors : private song::SongListener {
  public:
-  XgSelectors(midi::OutputPort& port, ui::ListControl& reverb, ui::ListControl& chorus,
+  XgSelectors(midi::OutputPort& port, song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
               ui::ListControl& variation, std::function<void()> markModified);
+  ~XgSelectors();
+  XgSelectors(const XgSelectors&) = delete;
+  XgSelectors& operator=(const XgSelectors&) = delete;
 
   // Back to the first entries, the synthesizer's types after XG System On.
   void selectFirstEntries();
 
  private:
-  void selectionChanged(midi::XgEffect effect, ui::ListControl& list);
+  void songChanged(const song::SongChange& change) override;
+  void selectedByUser(song::XgEffectSlot slot);
+  // Shows the song's type in the slot's selector and sends it.
+  void showAndSend(song::XgEffectSlot slot);
+  ui::ListControl& listOf(song::XgEffectSlot slot);
 
   midi::OutputPort& port_;
+  song::SongModel& song_;
   ui::ListControl& reverb_;
   ui::ListControl& chorus_;
   ui::ListControl& variation_;
   std::function<void()> markModified_;
+  bool showing_ = false;  // a selection made here, not by the user
 };
 
 }  // namespace qz::shell

@@ -7,6 +7,36 @@
 
 namespace qz::song {
 
+namespace {
+// Value every lane of a new track starts with (lane 1: program 0).
+constexpr int kLaneDefaults[kLaneCount + 1] = {0, 0, 127, 64, 1, 64, 40, 1, 1, 64, 64, 64};
+}  // namespace
+
+void SongModel::addTrack(TrackKind kind) {
+  const int t = ++trackCount_;
+  TrackRecord& record = trackRecord(t);
+  record = TrackRecord{};
+  record.kind = kind;
+  record.channel = kind == TrackKind::Drum ? kDrumChannel : t - 2;
+  // Only the voice is played at first, and the effect column shows the volume.
+  for (int e = 1; e <= kLaneCount; ++e) {
+    const auto lane = static_cast<std::size_t>(e);
+    record.active[lane] = e == kInstrument;
+    if (e == kInstrument) {
+      record.startValue[lane] = kind == TrackKind::Drum ? "standard 1" : "GrandPno";
+    } else {
+      record.startValue[lane] = std::to_string(kLaneDefaults[e]);
+    }
+    record.show[lane] = e == kVolume;
+  }
+  notes.clearTrack(t);
+  lanes.clearTrack(t);
+  for (int e = 1; e <= kLaneCount; ++e) {
+    for (int l = 1; l <= length(); ++l) lanes.setValue(t, e, l, kLaneDefaults[e]);
+    lanes.setKey(t, e, 1, true);
+  }
+}
+
 void SongModel::setNote(int t, int column, int line, NoteEntry entry) {
   notes.set(t, column, line, entry);
   if (entry.isNote()) trackRecord(t).noteColumns = std::max(trackRecord(t).noteColumns, column);
@@ -80,6 +110,60 @@ void SongModel::setTempo(std::string text) {
 void SongModel::setLinesPerBeat(std::string text) {
   linesPerBeatText_ = std::move(text);
   settingChanged(SongChange::Setting::LinesPerBeat);
+}
+
+void SongModel::setLengthText(std::string text) {
+  lengthText_ = std::move(text);
+  settingChanged(SongChange::Setting::LengthText);
+}
+
+std::string SongModel::lengthTextInForce() const {
+  const double typed = numericValue(lengthText_);
+  if (typed >= kShortestLength && typed <= kMaxLength) return lengthText_;
+  return std::to_string(length());
+}
+
+void SongModel::setRecordStep(std::string text) {
+  recordStepText_ = std::move(text);
+  settingChanged(SongChange::Setting::RecordStep);
+}
+
+void SongModel::addBookmark(Bookmark bookmark) {
+  bookmarks_.push_back(std::move(bookmark));
+  settingChanged(SongChange::Setting::Bookmarks);
+}
+
+void SongModel::removeBookmark(std::size_t index) {
+  if (index >= bookmarks_.size()) return;
+  bookmarks_.erase(bookmarks_.begin() + static_cast<std::ptrdiff_t>(index));
+  settingChanged(SongChange::Setting::Bookmarks);
+}
+
+void SongModel::setXgType(XgEffectSlot slot, int position) {
+  xgTypes_[static_cast<std::size_t>(slot)] = position;
+  constexpr SongChange::Setting kNotices[] = {
+      SongChange::Setting::ReverbType, SongChange::Setting::ChorusType, SongChange::Setting::VariationType};
+  settingChanged(kNotices[static_cast<std::size_t>(slot)]);
+}
+
+void SongModel::replaceWith(SongModel&& other) {
+  takeSong(std::move(other));
+  replaced();
+}
+
+// The old song's tables go as the new ones take their place, so that the
+// program never holds two songs for longer than the swap.
+void SongModel::takeSong(SongModel&& other) {
+  notes = std::move(other.notes);
+  lanes = std::move(other.lanes);
+  track = std::move(other.track);
+  trackCount_ = other.trackCount_;
+  tempoText_ = std::move(other.tempoText_);
+  linesPerBeatText_ = std::move(other.linesPerBeatText_);
+  lengthText_ = std::move(other.lengthText_);
+  recordStepText_ = std::move(other.recordStepText_);
+  bookmarks_ = std::move(other.bookmarks_);
+  xgTypes_ = other.xgTypes_;
 }
 
 void SongModel::settingChanged(SongChange::Setting which) const {

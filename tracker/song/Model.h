@@ -1,6 +1,8 @@
 #pragma once
 // The song without any user interface: its tracks with their lane settings,
-// the notes per track, note column and line, and the effect lanes. Views and
+// the notes per track, note column and line, the effect lanes and the song
+// settings (tempo, lines per beat, length, record step, bookmarks and the XG
+// effect types). Views and
 // commands read it; whoever changes it tells the listeners what changed, so
 // that each view repaints only that.
 //
@@ -9,6 +11,7 @@
 // (a transposed track is one Lines notice, not eighty thousand Note ones).
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,17 @@ struct SongChange {
     Setting,      // a song setting: `setting` says which
     Replaced,     // a whole new song took the place of the old one
   };
-  enum class Setting { None, Tempo, LinesPerBeat };
+  enum class Setting {
+    None,
+    Tempo,
+    LinesPerBeat,
+    LengthText,  // the length as typed; the length in force changes with a Lines notice
+    RecordStep,
+    Bookmarks,
+    ReverbType,
+    ChorusType,
+    VariationType,
+  };
   What what = What::Replaced;
   Setting setting = Setting::None;
   int track = 0;
@@ -35,6 +48,16 @@ struct SongChange {
   int firstLine = 0;
   int lastLine = 0;
 };
+
+struct Bookmark {
+  std::string name;
+  int line = 1;
+};
+
+// The three XG effects whose types the song keeps, as positions in their
+// type lists.
+enum class XgEffectSlot { Reverb, Chorus, Variation };
+constexpr int kXgEffectSlots = 3;
 
 class SongListener {
  public:
@@ -46,12 +69,30 @@ class SongListener {
 
 class SongModel {
  public:
+  SongModel() = default;
+  // A song is moved into a model that views listen to with replaceWith().
+  // A model made by moving takes the song, not the listeners: they listen to
+  // the model they were added to.
+  SongModel(SongModel&& other) noexcept { takeSong(std::move(other)); }
+  SongModel(const SongModel&) = delete;
+  SongModel& operator=(const SongModel&) = delete;
+  SongModel& operator=(SongModel&&) = delete;
+
   NoteStore notes;
   LaneStore lanes;
   std::array<TrackRecord, kMaxTracks + 1> track{};
 
   int trackCount() const { return trackCount_; }
   void setTrackCount(int count) { trackCount_ = count; }
+  // Adds track trackCount()+1 as a new track starts: its channel, the lane
+  // settings and values of a new track over every line, no notes. Tells no
+  // one: whoever adds it lays out its columns, then raises tracksChanged().
+  void addTrack(TrackKind kind);
+  // Lines of the notes and lanes, without lane values carried onto new lines.
+  void resizeStores(int lines) {
+    notes.resizeLines(lines);
+    lanes.resizeLines(lines);
+  }
   int length() const { return notes.lines(); }
 
   TrackRecord& trackRecord(int t) { return track[static_cast<std::size_t>(t)]; }
@@ -83,6 +124,32 @@ class SongModel {
   void setTempo(std::string text);
   void setLinesPerBeat(std::string text);
 
+  // The length as typed in its box: the song file keeps this text, while
+  // length() is the length in force. A text out of the length's bounds is
+  // never the song's: lengthTextInForce() stands in for it.
+  const std::string& lengthText() const { return lengthText_; }
+  void setLengthText(std::string text);
+  std::string lengthTextInForce() const;
+
+  // Record step as typed: the lines the cursor moves after a recorded note.
+  const std::string& recordStepText() const { return recordStepText_; }
+  void setRecordStep(std::string text);
+
+  // Named lines, in the order they were added. A line may lie past the end
+  // of a song shortened since.
+  const std::vector<Bookmark>& bookmarks() const { return bookmarks_; }
+  void addBookmark(Bookmark bookmark);
+  void removeBookmark(std::size_t index);
+
+  // Position of the chosen type in the effect's type list. Every change is
+  // told, also to the same type: the synthesizer is sent it again.
+  int xgType(XgEffectSlot slot) const { return xgTypes_[static_cast<std::size_t>(slot)]; }
+  void setXgType(XgEffectSlot slot, int position);
+
+  // Takes the other song's tracks, notes, lanes and settings in one step and
+  // tells the listeners, who stay, one Replaced notice.
+  void replaceWith(SongModel&& other);
+
   // A listener stays registered until removed; it must be removed before it
   // goes away.
   void addListener(SongListener& listener);
@@ -90,11 +157,16 @@ class SongModel {
   void notify(const SongChange& change) const;
 
  private:
+  void takeSong(SongModel&& other);
   void settingChanged(SongChange::Setting which) const;
 
   int trackCount_ = 0;
   std::string tempoText_ = "120";
   std::string linesPerBeatText_ = "4";
+  std::string lengthText_ = "64";
+  std::string recordStepText_ = "1";
+  std::vector<Bookmark> bookmarks_;
+  std::array<int, kXgEffectSlots> xgTypes_{};
   std::vector<SongListener*> listeners_;
 };
 

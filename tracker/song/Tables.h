@@ -17,6 +17,10 @@ constexpr int kMaxTracks = 10;
 constexpr int kNoteColumns = 8;
 constexpr int kLaneCount = 11;
 constexpr int kDrumChannel = 9;
+// Song lengths in lines.
+constexpr int kShortestLength = 2;
+constexpr int kDefaultLength = 64;
+constexpr int kMaxLength = 10000;
 
 enum Lane : int {
   kInstrument = 1,

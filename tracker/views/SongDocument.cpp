@@ -10,11 +10,18 @@ namespace qz::song {
 
 namespace {
 
-// Value every lane of a new track starts with (lane 1: program 0).
-constexpr int kLaneDefaults[kLaneCount + 1] = {0, 0, 127, 64, 1, 64, 40, 1, 1, 64, 64, 64};
-
 constexpr int kNoteColumnTwips = 400;
 constexpr int kEffectColumnTwips = 600;
+
+// A whole song is rebuilt in a few milliseconds: within the progress window
+// of whoever replaced it, without one of its own for each step.
+class Unreported : public Progress {
+ public:
+  void begin(std::string_view, int) override {}
+  void advance(int) override {}
+  void end() override {}
+};
+
 }  // namespace
 
 SongDocument::SongDocument() {
@@ -60,12 +67,34 @@ void SongDocument::songChanged(const SongChange& change) {
       }
       break;
     case What::Tracks:
-    case What::Replaced:
       tracks.cellsChanged(1, last, 1, tracks.cols() - 1);
+      break;
+    case What::Replaced:
+      rebuildFromModel();
       break;
     case What::Setting:
       break;
   }
+}
+
+// Every view is laid out again for the new song: the three grids' track
+// columns and the song grid's lines with their numbers and beat colours.
+// Where the cursor goes is for whoever replaced the song to say.
+void SongDocument::rebuildFromModel() {
+  Unreported progress;
+  const int count = trackCount();
+  // The track columns are made on the shortest grid, so that each is added
+  // to a few rows; the grid then takes the song's length at once.
+  tracks.setRows(kShortestLength + 1);
+  tracks.setCols(1 + 9 * count);
+  applyTrackLayout();
+  for (int t = 1; t <= count; ++t) fillSongGridHeader(t);
+  firstNewLine_ = 2;
+  tracks.setRows(model.length() + 1);
+  numberLines(progress);
+  numberchange(static_cast<int>(roundHalfEven(model.linesPerBeat())), progress);
+  tracks.cellsChanged(1, length(), 1, tracks.cols() - 1);
+  followCursorTrack();
 }
 
 void SongDocument::repaintTrackColumns(int t, int firstLine, int lastLine) {
@@ -136,53 +165,20 @@ void SongDocument::applyTrackLayout() {
 // ---- tracks
 
 void SongDocument::createTrack(TrackKind kind, Progress& progress) {
-  int t = trackCount() + 1;
-  model.setTrackCount(t);
-  track[t] = TrackRecord{};
-  track[t].kind = kind;
-  track[t].channel = kind == TrackKind::Drum ? kDrumChannel : t - 2;
+  model.addTrack(kind);
+  const int t = trackCount();
   {
     ProgressScope scope(progress,
                         kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...", 1);
     applyTrackLayout();
     tracks.setCols(tracks.cols() + 9);
-    resetLaneSettings(t, kind);
-    resetTrackTables(t, kind);
     fillSongGridHeader(t);
     scope.advance(1);
   }
-  track[t].bankLsb = 0;
   if (kind == TrackKind::Drum) {
     currentTrack_ = 1;
   }
   model.tracksChanged();
-}
-
-void SongDocument::resetLaneSettings(int t, TrackKind kind) {
-  TrackRecord& record = track[static_cast<std::size_t>(t)];
-  for (int e = 1; e <= kLaneCount; ++e) {
-    const auto lane = static_cast<std::size_t>(e);
-    record.active[lane] = e == kInstrument;
-    if (e == kInstrument) {
-      record.startValue[lane] = kind == TrackKind::Drum ? "standard 1" : "GrandPno";
-    } else {
-      record.startValue[lane] = std::to_string(kLaneDefaults[e]);
-    }
-    record.show[lane] = e == kVolume;
-  }
-  model.laneSettingsChanged(t);
-}
-
-void SongDocument::resetTrackTables(int t, TrackKind) {
-  notes.clearTrack(t);
-  lanes.clearTrack(t);
-  int lines = length();
-  for (int e = 1; e <= kLaneCount; ++e) {
-    for (int l = 1; l <= lines; ++l) lanes.setValue(t, e, l, kLaneDefaults[e]);
-    lanes.setKey(t, e, 1, true);
-  }
-  track[t].noteColumns = 0;
-  track[t].shownLane = kVolume;
 }
 
 void SongDocument::fillSongGridHeader(int t) {
@@ -224,16 +220,20 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   // New lines of lanes 2-11 continue the last old line; lane 1 (the program)
   // only matters on line 1. A shorter song has no new line, and its old last
   // line is gone from the tables already: nothing is read then.
-  ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
-  for (int t = 1; t <= trackCount(); ++t) {
-    if (firstNewLine_ <= lines) {
-      for (int e = kVolume; e <= kLaneCount; ++e) {
-        int carried = lanes.value(t, e, firstNewLine_ - 1);
-        for (int l = firstNewLine_; l <= lines; ++l) lanes.setValue(t, e, l, carried);
+  {
+    ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
+    for (int t = 1; t <= trackCount(); ++t) {
+      if (firstNewLine_ <= lines) {
+        for (int e = kVolume; e <= kLaneCount; ++e) {
+          int carried = lanes.value(t, e, firstNewLine_ - 1);
+          for (int l = firstNewLine_; l <= lines; ++l) lanes.setValue(t, e, l, carried);
+        }
       }
+      scope.advance(t);
     }
-    scope.advance(t);
   }
+  // The length in force changed.
+  model.linesChanged(0, std::min(firstNewLine_, lines), lines);
 }
 
 void SongDocument::numberLines(Progress& progress) {

@@ -21,8 +21,6 @@
 
 namespace qz::song {
 
-constexpr int kDefaultLength = 64;
-constexpr int kMaxLength = 10000;
 constexpr ui::Color kBeatColor = ui::rgb(240, 0, 0);
 constexpr ui::Color kEffectCellColor = ui::rgb(240, 240, 240);
 constexpr ui::Color kKeyValueColor = ui::rgb(255, 0, 0);
@@ -136,10 +134,8 @@ class SongDocument : private SongListener, private ui::GridSource {
   ui::Color cellBackColor(int row, int col) const override;
   void repaintTrackColumns(int t, int firstLine, int lastLine);
   void applyTrackLayout();
-  // The lane settings a new track starts with.
-  void resetLaneSettings(int t, TrackKind kind);
   void fillSongGridHeader(int t);
-  void resetTrackTables(int t, TrackKind kind);
+  void rebuildFromModel();
 
   friend class OpeningScope;
 

@@ -4,46 +4,45 @@
 
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
-#include "views/SongDocument.h"
+#include "song/Model.h"
 
 namespace {
 
 using qz::files::ReadResult;
 using qz::files::SongFile;
 
-std::string checkSong(const SongFile& s) {
+std::string checkSong(const SongFile& file) {
   namespace song = qz::song;
-  if (s.trackCount < 1 || s.trackCount > song::kMaxTracks) return "track count";
-  if (s.rows < 3 || s.rows > song::kMaxLength + 1) return "row count";
-  const int lines = s.lines();
-  if (s.notes.lines() != lines || s.lanes.lines() != lines) return "tables not sized to the song";
-  if (s.effectTexts.size() != static_cast<std::size_t>(3 * s.trackCount * qz::files::kEffectRows)) {
-    return "effect settings texts";
-  }
+  const song::SongModel& s = file.song;
+  if (s.trackCount() < 1 || s.trackCount() > song::kMaxTracks) return "track count";
+  if (s.length() < 2 || s.length() > song::kMaxLength) return "row count";
+  const int lines = s.length();
+  if (s.lanes.lines() != lines) return "tables not sized to the song";
   auto oneLine = [](const std::string& t) {
     return t.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
   };
-  for (const std::string& t : s.effectTexts) {
-    if (!oneLine(t)) return "effect text with a line break or NUL";
+  for (int t = 1; t <= s.trackCount(); ++t) {
+    for (const std::string& text : s.trackRecord(t).startValue) {
+      if (!oneLine(text)) return "start value with a line break or NUL";
+    }
   }
-  double bpm = song::numericValue(s.settings.bpm), lpb = song::numericValue(s.settings.linesPerBeat);
+  double bpm = s.tempo(), lpb = s.linesPerBeat();
   if (bpm < 30 || bpm > 300 || lpb < 1 || lpb > 8) return "tempo or lines per beat";
-  double length = song::numericValue(s.settings.length);
+  double length = song::numericValue(s.lengthText());
   if (length < 2 || length > song::kMaxLength) return "length";
-  if (s.settings.bookmarks.size() > static_cast<std::size_t>(qz::files::kMaxBookmarks))
-    return "bookmark count";
-  for (const auto& b : s.settings.bookmarks) {
+  if (s.bookmarks().size() > static_cast<std::size_t>(qz::files::kMaxBookmarks)) return "bookmark count";
+  for (const auto& b : s.bookmarks()) {
     if (b.line < 1 || b.line > song::kMaxLength || !oneLine(b.name)) return "bookmark";
   }
   const qz::midi::XgEffect effects[] = {qz::midi::XgEffect::Reverb, qz::midi::XgEffect::Chorus,
                                         qz::midi::XgEffect::Variation};
   for (int i = 0; i < 3; ++i) {
-    int position = s.settings.xgTypes[static_cast<std::size_t>(i)];
+    int position = s.xgType(static_cast<song::XgEffectSlot>(i));
     if (position < 0 || static_cast<std::size_t>(position) >= qz::midi::xgTypes(effects[i]).size())
       return "XG type";
   }
-  for (int t = 1; t <= s.trackCount; ++t) {
-    const song::TrackRecord& r = s.track[static_cast<std::size_t>(t)];
+  for (int t = 1; t <= s.trackCount(); ++t) {
+    const song::TrackRecord& r = s.trackRecord(t);
     if (r.channel < 0 || r.channel > 15 || r.bankLsb < 0 || r.bankLsb > 127) return "channel or bank LSB";
     if (r.shownLane < 2 || r.shownLane > 11 || r.noteColumns < 0 || r.noteColumns > 8)
       return "shown lane or columns";

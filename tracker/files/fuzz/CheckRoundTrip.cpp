@@ -5,6 +5,7 @@
 #include "files/SongWriter.h"
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
+#include "views/SongDocument.h"
 
 namespace {
 
@@ -106,23 +107,24 @@ void fillTrack(Bytes& in, song::SongDocument& doc, int t) {
   }
 }
 
-files::SongSettings settingsFrom(Bytes& in) {
-  files::SongSettings s;
-  s.step = in.setting(0, 16);
-  s.bpm = in.setting(30, 300);
-  s.length = in.setting(2, song::kMaxLength);
-  s.linesPerBeat = in.setting(1, 8);
+// The song's settings as the setting boxes, the bookmark list and the XG
+// selectors give them to the model.
+void fillSettings(Bytes& in, song::SongModel& model) {
+  model.setRecordStep(in.setting(0, 16));
+  model.setTempo(in.setting(30, 300));
+  model.setLengthText(in.setting(2, song::kMaxLength));
+  model.setLinesPerBeat(in.setting(1, 8));
   for (int i = in.below(kMostBookmarks + 1); i > 0; --i) {
     // A song shortened since keeps its bookmarks: any line of the longest song.
     std::string name = in.text();
-    s.bookmarks.push_back({name, 1 + in.below(song::kMaxLength)});
+    model.addBookmark({name, 1 + in.below(song::kMaxLength)});
   }
   const qz::midi::XgEffect effects[] = {qz::midi::XgEffect::Reverb, qz::midi::XgEffect::Chorus,
                                         qz::midi::XgEffect::Variation};
-  for (std::size_t i = 0; i < 3; ++i) {
-    s.xgTypes[i] = in.below(static_cast<int>(qz::midi::xgTypes(effects[i]).size()));
+  for (int slot = 0; slot < song::kXgEffectSlots; ++slot) {
+    model.setXgType(static_cast<song::XgEffectSlot>(slot),
+                    in.below(static_cast<int>(qz::midi::xgTypes(effects[slot]).size())));
   }
-  return s;
 }
 
 }  // namespace
@@ -135,17 +137,17 @@ std::string checkRoundTrip(const char* data, std::size_t size) {
   doc.createTrack(song::TrackKind::Drum, progress);
   for (int t = 2; t <= tracks; ++t) doc.createTrack(song::TrackKind::Instrument, progress);
   doc.resizeLines(2 + in.below(kLongestSong - 1), progress);
-  files::SongSettings settings = settingsFrom(in);
+  fillSettings(in, doc.model);
   for (int t = 1; t <= tracks; ++t) fillTrack(in, doc, t);
 
   std::string written;
-  bool wrote = files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc.model,
-                                settings, nullptr);
+  bool wrote =
+      files::writeSong([&](std::string_view b) { return written.append(b), true; }, doc.model, nullptr);
   if (!wrote) return "the writer failed on memory";
   files::ReadResult read = files::readSong(files::memorySource(written));
   if (read.outcome != files::ReadResult::Outcome::Read || !read.song) {
     return "the song written is refused: " + read.problem;
   }
-  std::string difference = files::firstDifference(files::snapshotOf(doc, settings), *read.song);
+  std::string difference = files::firstDifference(doc.model, read.song->song);
   return difference.empty() ? "" : "the song read differs: " + difference;
 }

@@ -11,32 +11,34 @@ std::string differs(const std::string& what, long expected, long actual) {
   return differs(what, std::to_string(expected), std::to_string(actual));
 }
 
-std::string settingsDifference(const SongSettings& e, const SongSettings& a) {
-  if (e.step != a.step) return differs("record step", e.step, a.step);
-  if (e.bpm != a.bpm) return differs("tempo", e.bpm, a.bpm);
-  if (e.length != a.length) return differs("length", e.length, a.length);
-  if (e.linesPerBeat != a.linesPerBeat) return differs("lines per beat", e.linesPerBeat, a.linesPerBeat);
-  if (e.bookmarks.size() != a.bookmarks.size()) {
-    return differs("bookmark count", static_cast<long>(e.bookmarks.size()),
-                   static_cast<long>(a.bookmarks.size()));
+std::string settingsDifference(const song::SongModel& e, const song::SongModel& a) {
+  if (e.recordStepText() != a.recordStepText())
+    return differs("record step", e.recordStepText(), a.recordStepText());
+  if (e.tempoText() != a.tempoText()) return differs("tempo", e.tempoText(), a.tempoText());
+  // The file holds the length as typed only where it could be opened.
+  if (e.lengthTextInForce() != a.lengthText())
+    return differs("length", e.lengthTextInForce(), a.lengthText());
+  if (e.linesPerBeatText() != a.linesPerBeatText())
+    return differs("lines per beat", e.linesPerBeatText(), a.linesPerBeatText());
+  const std::vector<song::Bookmark>& be = e.bookmarks();
+  const std::vector<song::Bookmark>& ba = a.bookmarks();
+  if (be.size() != ba.size()) {
+    return differs("bookmark count", static_cast<long>(be.size()), static_cast<long>(ba.size()));
   }
-  for (std::size_t i = 0; i < e.bookmarks.size(); ++i) {
+  for (std::size_t i = 0; i < be.size(); ++i) {
     const std::string which = "bookmark " + std::to_string(i + 1);
-    if (e.bookmarks[i].name != a.bookmarks[i].name) {
-      return differs(which + " name", e.bookmarks[i].name, a.bookmarks[i].name);
-    }
-    if (e.bookmarks[i].line != a.bookmarks[i].line) {
-      return differs(which + " line", e.bookmarks[i].line, a.bookmarks[i].line);
-    }
+    if (be[i].name != ba[i].name) return differs(which + " name", be[i].name, ba[i].name);
+    if (be[i].line != ba[i].line) return differs(which + " line", be[i].line, ba[i].line);
   }
-  for (std::size_t i = 0; i < e.xgTypes.size(); ++i) {
-    if (e.xgTypes[i] != a.xgTypes[i])
-      return differs("XG effect type " + std::to_string(i), e.xgTypes[i], a.xgTypes[i]);
+  for (int slot = 0; slot < song::kXgEffectSlots; ++slot) {
+    const auto which = static_cast<song::XgEffectSlot>(slot);
+    if (e.xgType(which) != a.xgType(which))
+      return differs("XG effect type " + std::to_string(slot), e.xgType(which), a.xgType(which));
   }
   return {};
 }
 
-std::string trackDifference(const SongFile& e, const SongFile& a, int t) {
+std::string trackDifference(const song::SongModel& e, const song::SongModel& a, int t) {
   const std::string which = "track " + std::to_string(t) + " ";
   const song::TrackRecord& re = e.track[static_cast<std::size_t>(t)];
   const song::TrackRecord& ra = a.track[static_cast<std::size_t>(t)];
@@ -47,13 +49,15 @@ std::string trackDifference(const SongFile& e, const SongFile& a, int t) {
     return differs(which + "note column count", re.noteColumns, ra.noteColumns);
   for (int lane = 1; lane <= song::kLaneCount; ++lane) {
     const std::size_t l = static_cast<std::size_t>(lane);
-    if (re.active[l] != ra.active[l]) {
-      return differs(which + "lane " + std::to_string(lane) + " active", re.active[l], ra.active[l]);
-    }
+    const std::string where = which + "lane " + std::to_string(lane);
+    if (re.active[l] != ra.active[l]) return differs(where + " active", re.active[l], ra.active[l]);
+    if (re.startValue[l] != ra.startValue[l])
+      return differs(where + " start value", re.startValue[l], ra.startValue[l]);
+    if (re.show[l] != ra.show[l]) return differs(where + " show", re.show[l], ra.show[l]);
   }
   // Every note column, also those above the count, which must stay empty.
   for (int k = 1; k <= song::kNoteColumns; ++k) {
-    for (int line = 1; line <= e.lines(); ++line) {
+    for (int line = 1; line <= e.length(); ++line) {
       song::NoteEntry ne = e.notes.get(t, k, line), na = a.notes.get(t, k, line);
       if (ne != na) {
         return differs(which + "column " + std::to_string(k) + " line " + std::to_string(line) + " note",
@@ -62,7 +66,7 @@ std::string trackDifference(const SongFile& e, const SongFile& a, int t) {
     }
   }
   for (int lane = 1; lane <= song::kLaneCount; ++lane) {
-    for (int line = 1; line <= e.lines(); ++line) {
+    for (int line = 1; line <= e.length(); ++line) {
       const std::string where = which + "lane " + std::to_string(lane) + " line " + std::to_string(line);
       if (e.lanes.value(t, lane, line) != a.lanes.value(t, lane, line)) {
         return differs(where + " value", e.lanes.value(t, lane, line), a.lanes.value(t, lane, line));
@@ -77,41 +81,14 @@ std::string trackDifference(const SongFile& e, const SongFile& a, int t) {
 
 }  // namespace
 
-SongFile snapshotOf(const song::SongDocument& song, const SongSettings& settings) {
-  SongFile s;
-  s.trackCount = song.trackCount();
-  s.rows = song.tracks.rows();
-  s.settings = settings;
-  s.track = song.track;
-  // The settings grid's texts as the song shows them.
-  for (int c = 1; c <= 3 * s.trackCount; ++c) {
-    for (int r = 1; r <= kEffectRows; ++r) s.effectTexts.emplace_back(song.effects.textView(r, c));
-  }
-  s.notes = song.notes;
-  s.lanes = song.lanes;
-  return s;
-}
-
-std::string firstDifference(const SongFile& e, const SongFile& a) {
-  if (e.trackCount != a.trackCount) return differs("track count", e.trackCount, a.trackCount);
-  if (e.rows != a.rows) return differs("row count", e.rows, a.rows);
-  if (e.notes.lines() != e.lines() || a.notes.lines() != a.lines() || e.lanes.lines() != e.lines() ||
-      a.lanes.lines() != a.lines()) {
+std::string firstDifference(const song::SongModel& e, const song::SongModel& a) {
+  if (e.trackCount() != a.trackCount()) return differs("track count", e.trackCount(), a.trackCount());
+  if (e.length() != a.length()) return differs("length in force", e.length(), a.length());
+  if (e.notes.lines() != e.lanes.lines() || a.notes.lines() != a.lanes.lines()) {
     return "tables not sized to the song's lines";
   }
-  if (std::string d = settingsDifference(e.settings, a.settings); !d.empty()) return d;
-  if (e.effectTexts.size() != a.effectTexts.size()) {
-    return differs("effect settings texts", static_cast<long>(e.effectTexts.size()),
-                   static_cast<long>(a.effectTexts.size()));
-  }
-  for (std::size_t i = 0; i < e.effectTexts.size(); ++i) {
-    if (e.effectTexts[i] != a.effectTexts[i]) {
-      return differs("effect settings column " + std::to_string(i / kEffectRows + 1) + " row " +
-                         std::to_string(i % kEffectRows + 1),
-                     e.effectTexts[i], a.effectTexts[i]);
-    }
-  }
-  for (int t = 1; t <= e.trackCount; ++t) {
+  if (std::string d = settingsDifference(e, a); !d.empty()) return d;
+  for (int t = 1; t <= e.trackCount(); ++t) {
     if (std::string d = trackDifference(e, a, t); !d.empty()) return d;
   }
   return {};

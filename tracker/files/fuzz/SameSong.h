@@ -4,16 +4,11 @@
 
 #include <string>
 
-#include "files/SongFile.h"
-#include "views/SongDocument.h"
+#include "song/Model.h"
 
 namespace qz::files {
 
-// The song in memory as the file would hold it, read from the document and
-// the settings beside it rather than from a written file.
-SongFile snapshotOf(const song::SongDocument& song, const SongSettings& settings);
-
 // "" when the songs agree; else the first thing that differs, with where.
-std::string firstDifference(const SongFile& expected, const SongFile& actual);
+std::string firstDifference(const song::SongModel& expected, const song::SongModel& actual);
 
 }  // namespace qz::files
