@@ -11,7 +11,7 @@ std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message) {
 }
 
 int NoteInput::recordStep() const {
-  return static_cast<int>(song::numericValue(settings_.recordStep.text()));
+  return static_cast<int>(song::numericValue(song_.model.recordStepText()));
 }
 
 midi::ShortMessage NoteInput::playOnCurrentTrack(midi::ShortMessage noteOn) {

@@ -15,12 +15,10 @@
 
 namespace qz::input {
 
-// The song settings recording reads at each use, as their fields show them.
-// The settings panel owns them.
+// The recording options read at each use, as their fields show them: the
+// settings panel owns them. The record step, tempo and lines per beat are
+// the song's and read from its model.
 struct RecordSettings {
-  const ui::TextBox& bpm;
-  const ui::TextBox& linesPerBeat;
-  const ui::TextBox& recordStep;
   const ui::TextBox& defaultVelocity;
   const ui::CheckBox& recVelocity;
   const ui::CheckBox& realtime;

@@ -38,8 +38,8 @@ RealtimeRecorder::RealtimeRecorder(Parts parts) : parts_(parts) {
 }
 
 int RealtimeRecorder::linesPerBeat() const {
-  // The field holds 1 to 8 whenever it can be read; never divide by less.
-  return std::max(1, static_cast<int>(song::numericValue(parts_.linesPerBeat.text())));
+  // The song holds 1 to 8 whenever it can be read; never divide by less.
+  return std::max(1, static_cast<int>(parts_.song.model.linesPerBeat()));
 }
 
 int RealtimeRecorder::beatsLeft() const {

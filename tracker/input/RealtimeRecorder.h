@@ -43,7 +43,6 @@ class RealtimeRecorder {
     song::SongDocument& song;
     midi::OutputPort& out;
     ui::Form& mainWindow;
-    const ui::TextBox& linesPerBeat;
     const ui::TextBox& beatsBeforeStart;  // of the realtime record dialog
     const ui::CheckBox& metronome;
   };

@@ -16,8 +16,8 @@ Transport::Transport(Parts parts)
     : parts_(parts),
       notes_(parts.song, parts.out, parts.settings),
       player_(parts.song.model, parts.out),
-      realtime_({parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.settings.linesPerBeat,
-                 parts.beatsBeforeStart, parts.metronome}) {
+      realtime_(
+          {parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.beatsBeforeStart, parts.metronome}) {
   parts_.playnotes.onMouseDown = [this] { playnotes_MouseDown(); };
   parts_.playnotes.onMouseUp = [this] { playnotes_MouseUp(); };
   parts_.recordnotes.onMouseUp = [this] { recordnotes_MouseUp(); };

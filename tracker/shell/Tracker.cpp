@@ -12,7 +12,7 @@ namespace qz::shell {
 
 namespace {
 input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
-  return {s.bpm.box, s.number.box, s.step.box, s.strength.box, s.velocity, s.realtime};
+  return {s.strength.box, s.velocity, s.realtime};
 }
 }  // namespace
 
