@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/SafeWrite.h"
+#include "storage/SafeWrite.h"
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 
