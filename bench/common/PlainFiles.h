@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/Timing.h"
-#include "files/FileSystem.h"
+#include "storage/FileSystem.h"
 
 namespace qz::bench {
 

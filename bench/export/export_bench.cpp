@@ -13,7 +13,7 @@
 #include "common/TenTracks.h"
 #include "common/Timing.h"
 #include "export/MidiFileWriter.h"
-#include "files/FileSystem.h"
+#include "storage/FileSystem.h"
 
 using qz::bench::millisecondsOf;
 using qz::bench::plainWrite;

@@ -12,7 +12,7 @@
 #include "common/PlainFiles.h"
 #include "common/TenTracks.h"
 #include "common/Timing.h"
-#include "files/FileSystem.h"
+#include "storage/FileSystem.h"
 #include "files/SongFileIo.h"
 #include "files/SongWriter.h"
 

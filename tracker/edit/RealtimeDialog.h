@@ -3,7 +3,7 @@
 // recording starts and the metronome switch. It opens, without blocking the
 // main window, whenever "Realtime record" becomes checked.
 
-#include "edit/NumberField.h"
+#include "views/NumberField.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "toolkit/Control.h"
-#include "edit/NumberField.h"
+#include "views/NumberField.h"
 #include "views/SongDocument.h"
 #include "toolkit/Toolkit.h"
 

@@ -1,6 +1,8 @@
 #include "export/ExportCommand.h"
 
-#include "files/SafeWrite.h"
+#include <algorithm>
+
+#include "storage/SafeWrite.h"
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "files/SafeWrite.h"
+#include "storage/SafeWrite.h"
 #include "song/Model.h"
 
 namespace qz::midifile {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "files/FileSystem.h"
-#include "files/SafeWrite.h"
+#include "storage/FileSystem.h"
+#include "storage/SafeWrite.h"
 #include "files/SongWriter.h"
 
 namespace qz::files {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "files/SafeWrite.h"
+#include "storage/SafeWrite.h"
 #include "files/SongFile.h"
 #include "files/SongReader.h"
 #include "song/Model.h"

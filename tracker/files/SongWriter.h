@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "files/SafeWrite.h"
+#include "storage/SafeWrite.h"
 #include "files/SongFile.h"
 #include "song/Model.h"
 

@@ -19,7 +19,7 @@
 #include "midi/InputPort.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
-#include "midi/Playback.h"
+#include "playback/Playback.h"
 #include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"

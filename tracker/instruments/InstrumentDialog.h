@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "edit/NumberField.h"
+#include "views/NumberField.h"
 #include "instruments/BankFiles.h"
 #include "midi/OutputPort.h"
 #include "toolkit/Control.h"

@@ -1,11 +1,11 @@
-#include "files/SafeWrite.h"
+#include "storage/SafeWrite.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "files/FileSystem.h"
+#include "storage/FileSystem.h"
 
 namespace qz::files {
 

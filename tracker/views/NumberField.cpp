@@ -1,4 +1,4 @@
-#include "edit/NumberField.h"
+#include "views/NumberField.h"
 
 #include "toolkit/Keys.h"
 #include "song/Numbers.h"

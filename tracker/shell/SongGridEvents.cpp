@@ -1,4 +1,4 @@
-#include "edit/SongGridEvents.h"
+#include "shell/SongGridEvents.h"
 
 #include "toolkit/Grid.h"
 #include "views/EffectSettingsView.h"

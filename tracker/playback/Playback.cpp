@@ -1,4 +1,4 @@
-#include "midi/Playback.h"
+#include "playback/Playback.h"
 
 #include <algorithm>
 

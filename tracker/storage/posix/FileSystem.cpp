@@ -1,4 +1,4 @@
-#include "files/FileSystem.h"
+#include "storage/FileSystem.h"
 
 #include <unistd.h>
 
