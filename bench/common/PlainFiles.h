@@ -22,7 +22,7 @@ inline double plainWrite(const std::string& path, std::size_t bytes, bool flush)
     for (std::size_t done = 0; done < bytes; done += kPlainBlock) {
       std::fwrite(block.data(), 1, std::min(kPlainBlock, bytes - done), f);
     }
-    if (flush) files::flushToDisk(f);
+    if (flush) storage::flushToDisk(f);
     std::fclose(f);
   });
 }

@@ -31,7 +31,7 @@ struct TenTracks {
   // of changing pitch and velocity, and a "stop" on every fourth line.
   void fillEveryNoteColumn() {
     shell::MainWindow& w = window();
-    song::SongDocument& song = w.song;
+    views::SongDocument& song = w.song;
     w.settings.length.box.setText(std::to_string(song::kMaxLength));
     w.settings.length.check();
     for (int t = 1; t <= song.trackCount(); ++t) {

@@ -25,7 +25,7 @@ constexpr int kRuns = 5;
 
 // Every lane of every track holds a value on every line and is active.
 void fillLanes(qz::bench::TenTracks& tracks) {
-  qz::song::SongDocument& song = tracks.window().song;
+  qz::views::SongDocument& song = tracks.window().song;
   for (int t = 1; t <= song.trackCount(); ++t) {
     for (int e = qz::song::kVolume; e <= qz::song::kLaneCount; ++e) {
       for (int l = 1; l <= song.length(); ++l) song.lanes.setValue(t, e, l, (l / 16 * 7 + e + t) % 128);

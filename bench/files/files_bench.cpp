@@ -28,7 +28,7 @@ constexpr int kRuns = 5;
 // Every lane of every track holds a value on every line, a key value every
 // 16 lines.
 void fillLanes(qz::bench::TenTracks& tracks) {
-  qz::song::SongDocument& song = tracks.window().song;
+  qz::views::SongDocument& song = tracks.window().song;
   for (int t = 1; t <= song.trackCount(); ++t) {
     for (int e = 1; e <= qz::song::kLaneCount; ++e) {
       for (int l = 1; l <= song.length(); ++l) {

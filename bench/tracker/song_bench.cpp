@@ -18,7 +18,7 @@ int main() {
   for (int run = 0; run < kRuns; ++run) {
     qz::bench::TenTracks tracks;
     qz::shell::MainWindow& w = tracks.window();
-    qz::song::SongDocument& song = w.song;
+    qz::views::SongDocument& song = w.song;
 
     // The song operations one by one, as the length field sets them off.
     grow.push_back(millisecondsOf([&] { song.resizeLines(qz::song::kMaxLength, w.progress); }));

@@ -58,7 +58,7 @@ TEST_F(BlockCommands, CopyAndPasteCarryShownTextColourAndNote) {
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(stored(2, 5, 20), "503C90");
   EXPECT_EQ(f.grid().text(20, kPianoNote1 + 4), "C  5");
-  EXPECT_EQ(f.grid().foreColor(20, kPianoNote1 + 4), song::velocityColor(0x50));
+  EXPECT_EQ(f.grid().foreColor(20, kPianoNote1 + 4), views::velocityColor(0x50));
   EXPECT_EQ(stored(2, 6, 21), "stop");
   EXPECT_EQ(f.grid().text(21, kPianoNote1 + 5), "stop");
   EXPECT_EQ(stored(2, 6, 20), "");
@@ -275,7 +275,7 @@ TEST_F(NoteRewrites, VelocityAndTransposeTable) {
   for (const RewriteCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.answer);
     run(c);
-    const ui::Color before = song::velocityColor(c.velocity);
+    const ui::Color before = views::velocityColor(c.velocity);
     if (c.newVelocity < 0) {
       EXPECT_EQ(messages(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(f.ui.messages()[0].title, "Error");
@@ -290,7 +290,7 @@ TEST_F(NoteRewrites, VelocityAndTransposeTable) {
     EXPECT_EQ(f.grid().text(2, kPianoNote1), song::noteLabel(c.newKey));
     // A new velocity shows in the text colour; a transposition keeps it.
     EXPECT_EQ(f.grid().foreColor(2, kPianoNote1),
-              std::string(c.command) == "Transpose" ? before : song::velocityColor(c.newVelocity));
+              std::string(c.command) == "Transpose" ? before : views::velocityColor(c.newVelocity));
     EXPECT_EQ(stored(2, 1, 3), "stop");
     EXPECT_EQ(stored(2, 1, 4), "");
     EXPECT_EQ(f.grid().row(), 4);

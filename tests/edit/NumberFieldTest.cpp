@@ -15,7 +15,7 @@ class NumberFields : public ::testing::Test {
 };
 
 TEST_F(NumberFields, TempoTypedDigitByDigit) {
-  edit::NumberField& bpm = settings().bpm;
+  views::NumberField& bpm = settings().bpm;
   // Typing 30 over the selected text: "3" is refused at once and 120 returns,
   // then "1200" is refused too.
   bpm.box.userTypeText("30");
@@ -38,7 +38,7 @@ TEST_F(NumberFields, TempoTypedDigitByDigit) {
 }
 
 TEST_F(NumberFields, ReplacingTheWholeTempoIsRefusedAtOnce) {
-  edit::NumberField& bpm = settings().bpm;
+  views::NumberField& bpm = settings().bpm;
   bpm.box.userTypeText("2");
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"Invalid value (30-300)"});
   EXPECT_EQ(bpm.box.text(), "120");
@@ -65,7 +65,7 @@ TEST_F(NumberFields, FractionsAreRoundedThroughTheUpDown) {
 }
 
 TEST_F(NumberFields, RecordStepAcceptsZeroNotSeventeen) {
-  edit::NumberField& step = settings().step;
+  views::NumberField& step = settings().step;
   step.box.userTypeText("0");
   EXPECT_EQ(step.value(), 0);
   step.box.userTypeText("17");  // "1" is fine, "17" is not
@@ -76,7 +76,7 @@ TEST_F(NumberFields, RecordStepAcceptsZeroNotSeventeen) {
 }
 
 TEST_F(NumberFields, UpDownStepsWithinTheRange) {
-  edit::NumberField& bpm = settings().bpm;
+  views::NumberField& bpm = settings().bpm;
   bpm.updown.userStep(+1);
   EXPECT_EQ(bpm.box.text(), "121");
   EXPECT_EQ(f.main().settings.timemin.text(), " 0:08");  // 15.87 s
@@ -95,7 +95,7 @@ TEST_F(NumberFields, SettingsChangesMarkTheSongModifiedButTheVelocityDoesNot) {
 }
 
 TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
-  edit::NumberField& strength = settings().strength;
+  views::NumberField& strength = settings().strength;
   EXPECT_TRUE(settings().velocity.checked());
   EXPECT_FALSE(strength.box.enabled());
   settings().velocity.userClick();
@@ -108,7 +108,7 @@ TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
 }
 
 TEST_F(NumberFields, NothingIsCheckedWhileASongIsOpened) {
-  song::OpeningScope opening(f.song());
+  views::OpeningScope opening(f.song());
   settings().bpm.box.setText("999");
   EXPECT_TRUE(f.ui.messages().empty());
   EXPECT_FALSE(f.song().modified());

@@ -70,7 +70,7 @@ TEST_F(SongGridEvents, TheCursorsCellGivesTheCurrentTrackAndColumn) {
 
 TEST_F(SongGridEvents, TheHeaderStripAndTheEffectSettingsStayOnTheScrolledTrack) {
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   s.trackScrollBar.userSetValue(3);
   s.channels.userScrollTo(1, 4);
   EXPECT_EQ(s.channels.leftCol(), 3);

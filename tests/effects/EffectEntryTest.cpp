@@ -32,7 +32,7 @@ TEST_F(EffectEntry, TypedTextIsReadAsANumberRoundedToEven) {
     EXPECT_EQ(volumeAt(4), c.stored) << c.typed;
     EXPECT_TRUE(keyAt(4)) << c.typed;
     EXPECT_EQ(fx.text(4), std::to_string(c.stored)) << c.typed;
-    EXPECT_EQ(fx.color(4), song::kKeyValueColor) << c.typed;
+    EXPECT_EQ(fx.color(4), views::kKeyValueColor) << c.typed;
   }
   EXPECT_TRUE(f.ui.messages().empty());
 }
@@ -87,7 +87,7 @@ TEST_F(EffectEntry, BackspaceErasesAndAnewValueIsTyped) {
   fx.type("100");
   fx.grid().userChar(kEnter);
   EXPECT_EQ(volumeAt(3), 100);
-  EXPECT_EQ(fx.color(3), song::kKeyValueColor);
+  EXPECT_EQ(fx.color(3), views::kKeyValueColor);
 }
 
 TEST_F(EffectEntry, EnterWithoutTypingMakesTheShownValueAKey) {
@@ -98,7 +98,7 @@ TEST_F(EffectEntry, EnterWithoutTypingMakesTheShownValueAKey) {
   fx.grid().userChar(kEnter);
   EXPECT_TRUE(keyAt(6));
   EXPECT_EQ(volumeAt(6), computed);
-  EXPECT_EQ(fx.color(6), song::kKeyValueColor);
+  EXPECT_EQ(fx.color(6), views::kKeyValueColor);
 }
 
 TEST_F(EffectEntry, LeavingTheCellCommitsWhatWasTyped) {

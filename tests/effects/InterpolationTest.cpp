@@ -40,7 +40,7 @@ TEST_F(Interpolation, TypedKeyValuesBecomeAStraightLineThroughThem) {
   EXPECT_EQ(volume(f, 1, 4), (std::vector<int>{0, 64, 127, 127}));
   EXPECT_EQ(fx.text(2), "64");
   EXPECT_EQ(fx.color(2), ui::kDefaultColor);
-  EXPECT_EQ(fx.color(3), song::kKeyValueColor);
+  EXPECT_EQ(fx.color(3), views::kKeyValueColor);
   fx.set(3, "1");
   EXPECT_EQ(volume(f, 1, 3), (std::vector<int>{0, 0, 1}));
 }

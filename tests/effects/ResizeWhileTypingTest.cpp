@@ -32,13 +32,13 @@ struct Case {
 // and note cells that must all still be empty.
 std::vector<std::string> songGridFaults(TrackerFixture& f, const Case& c) {
   std::vector<std::string> faults;
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   if (f.grid().cols() != 9 * s.trackCount() + 1) {
     return {"song grid has " + std::to_string(f.grid().cols()) + " columns"};
   }
   for (int t = 1; t <= s.trackCount(); ++t) {
     int lane = s.track[static_cast<std::size_t>(t)].shownLane;
-    int col = song::effectColumnOf(t);
+    int col = views::effectColumnOf(t);
     for (int l = 1; l <= s.length(); ++l) {
       std::string where = "track " + std::to_string(t) + " line " + std::to_string(l) + ": ";
       bool typedHere = c.typedValueStays && t == c.track && l == c.line;
@@ -48,13 +48,13 @@ std::vector<std::string> songGridFaults(TrackerFixture& f, const Case& c) {
       if (f.grid().text(l, col) != std::to_string(s.lanes.value(t, lane, l))) {
         faults.push_back(where + "effect cell shows " + f.grid().text(l, col));
       }
-      if (f.grid().foreColor(l, col) != (key ? song::kKeyValueColor : ui::kDefaultColor)) {
+      if (f.grid().foreColor(l, col) != (key ? views::kKeyValueColor : ui::kDefaultColor)) {
         faults.push_back(where + "effect cell colour");
       }
       for (int k = 0; k < song::kNoteColumns; ++k) {
-        if (!f.grid().text(l, song::firstColumnOf(t) + k).empty()) {
+        if (!f.grid().text(l, views::firstColumnOf(t) + k).empty()) {
           faults.push_back(where + "note column " + std::to_string(k + 1) + " shows " +
-                           f.grid().text(l, song::firstColumnOf(t) + k));
+                           f.grid().text(l, views::firstColumnOf(t) + k));
         }
       }
     }

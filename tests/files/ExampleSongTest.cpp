@@ -17,7 +17,7 @@ TEST(ExampleSong, OpensWithItsShape) {
   f.ui.answerFileDialog(kExample);
   f.choose("Open");
   ASSERT_TRUE(f.ui.messages().empty()) << f.ui.messages()[0].text;
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   shell::MainWindow& w = f.main();
   EXPECT_EQ(s.trackCount(), 4);
   EXPECT_EQ(s.length(), 460);
@@ -58,11 +58,11 @@ TEST(ExampleSong, OpensWithItsShape) {
 // lane's first line in the key colour, whether the song was opened from the
 // File menu or named on the command line.
 void expectFirstLinesKeyed(TrackerFixture& f) {
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   ASSERT_EQ(s.trackCount(), 4);
   for (int t = 1; t <= s.trackCount(); ++t) {
     for (int e = 1; e <= song::kLaneCount; ++e) EXPECT_TRUE(s.lanes.key(t, e, 1)) << t << " " << e;
-    EXPECT_EQ(s.tracks.foreColor(1, song::effectColumnOf(t)), song::kKeyValueColor) << t;
+    EXPECT_EQ(s.tracks.foreColor(1, views::effectColumnOf(t)), views::kKeyValueColor) << t;
   }
 }
 

@@ -265,7 +265,7 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   f.choose("Save as");
 
   f.choose("New");
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   ui::Grid& g = f.grid();
   EXPECT_EQ(s.trackCount(), 1);
   EXPECT_EQ(g.rows(), 65);
@@ -274,7 +274,7 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   EXPECT_EQ(s.channels.cols(), 2);
   EXPECT_EQ(g.text(1, 0), "0");
   EXPECT_EQ(g.text(64, 0), "3F");
-  EXPECT_EQ(g.backColor(5, 0), song::kBeatColor);
+  EXPECT_EQ(g.backColor(5, 0), views::kBeatColor);
   EXPECT_EQ(g.backColor(3, 0), ui::kDefaultColor);
   EXPECT_EQ(w.settings.timemin.text(), " 0:08");
   EXPECT_EQ(w.settings.length.box.text(), "64");

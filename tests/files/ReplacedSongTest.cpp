@@ -48,11 +48,11 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   EXPECT_EQ(grid.rows(), 101);
   EXPECT_EQ(grid.cols(), 1 + 3 * 9);
   EXPECT_EQ(grid.text(100, 0), "63");  // line numbers count from 0 in hexadecimal
-  EXPECT_EQ(grid.text(0, song::firstColumnOf(3)), "# 1");
-  EXPECT_EQ(grid.text(100, song::firstColumnOf(2) + 2), song::noteLabel(60));
-  EXPECT_EQ(grid.text(7, song::effectColumnOf(3)), "127");  // the volume lane, shown
-  EXPECT_EQ(grid.backColor(4, 0), song::kBeatColor);
-  EXPECT_NE(grid.backColor(3, 0), song::kBeatColor);
+  EXPECT_EQ(grid.text(0, views::firstColumnOf(3)), "# 1");
+  EXPECT_EQ(grid.text(100, views::firstColumnOf(2) + 2), song::noteLabel(60));
+  EXPECT_EQ(grid.text(7, views::effectColumnOf(3)), "127");  // the volume lane, shown
+  EXPECT_EQ(grid.backColor(4, 0), views::kBeatColor);
+  EXPECT_NE(grid.backColor(3, 0), views::kBeatColor);
 
   const ui::Grid& header = f.song().channels;
   EXPECT_EQ(header.cols(), 4);
@@ -69,7 +69,7 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   EXPECT_EQ(settings.length.box.text(), "100");
   EXPECT_EQ(settings.length.value(), 100);
   EXPECT_EQ(settings.step.box.text(), "2");
-  EXPECT_EQ(settings.timemin.text(), song::durationText(100, 3, 90));
+  EXPECT_EQ(settings.timemin.text(), views::durationText(100, 3, 90));
 
   ASSERT_EQ(f.main().bookmark.count(), 1);
   EXPECT_EQ(f.main().bookmark.items()[0].text, "chorus");
@@ -91,10 +91,10 @@ TEST(ReplacedSong, ASettingChangedInTheModelShowsInItsView) {
   model.setTempo("60");
   EXPECT_EQ(settings.bpm.box.text(), "60");
   EXPECT_EQ(settings.bpm.value(), 60);
-  EXPECT_EQ(settings.timemin.text(), song::durationText(64, 4, 60));
+  EXPECT_EQ(settings.timemin.text(), views::durationText(64, 4, 60));
   model.setLinesPerBeat("2");
   EXPECT_EQ(settings.number.box.text(), "2");
-  EXPECT_EQ(settings.timemin.text(), song::durationText(64, 2, 60));
+  EXPECT_EQ(settings.timemin.text(), views::durationText(64, 2, 60));
   model.setRecordStep("5");
   EXPECT_EQ(settings.step.box.text(), "5");
 

@@ -41,7 +41,7 @@ class RandomSong {
   bool oneIn(int n) { return below(n) == 0; }
 
   void setLength(int lines) {
-    edit::NumberField& length = f_.main().settings.length;
+    views::NumberField& length = f_.main().settings.length;
     length.box.setText(std::to_string(lines));
     length.check();
   }
@@ -81,7 +81,7 @@ class RandomSong {
   // Used columns from the first up, with notes of every velocity on every
   // note (velocity 0 and the lowest notes often), stops and empty lines.
   void notes(int t) {
-    song::SongDocument& s = f_.song();
+    views::SongDocument& s = f_.song();
     const int columns = below(song::kNoteColumns + 1);
     for (int k = 1; k <= columns; ++k) {
       for (int line = 1; line <= s.length(); ++line) {
@@ -100,7 +100,7 @@ class RandomSong {
   // Every lane holds values of its whole range, keyed on the first and the
   // last line and on others at random, as typed key values leave it.
   void lanes(int t) {
-    song::SongDocument& s = f_.song();
+    views::SongDocument& s = f_.song();
     const int last = s.length();
     for (int lane = 1; lane <= song::kLaneCount; ++lane) {
       for (int line = 1; line <= last; ++line) {

@@ -13,8 +13,8 @@
 namespace qz::test {
 namespace {
 
-using song::effectColumnOf;
-using song::firstColumnOf;
+using views::effectColumnOf;
+using views::firstColumnOf;
 
 void saveAs(TrackerFixture& f, const std::string& path) {
   f.ui.answerFileDialog(path);
@@ -64,7 +64,7 @@ TEST(SongFile, TheStartUpSongSavesAs1456Lines) {
 // LSBs, XG effect types, bookmarks and changed settings.
 void buildFullSong(TrackerFixture& f) {
   shell::MainWindow& w = f.main();
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   for (int t = 2; t <= 10; ++t) f.choose("add instrument track");
   w.settings.length.box.setText("100");
   w.settings.length.check();
@@ -135,13 +135,13 @@ TEST(SongFile, AnOpenedSongShowsItsNotesLanesAndSettings) {
   g.start();
   g.midi->clearRecords();
   open(g, path);
-  song::SongDocument& s = g.song();
+  views::SongDocument& s = g.song();
   ui::Grid& grid = g.grid();
   ASSERT_EQ(s.trackCount(), 10);
   EXPECT_EQ(grid.rows(), 101);
   EXPECT_EQ(grid.cols(), 91);
   EXPECT_EQ(grid.text(100, 0), "63");
-  EXPECT_EQ(grid.backColor(4, 0), song::kBeatColor);  // 3 lines per beat
+  EXPECT_EQ(grid.backColor(4, 0), views::kBeatColor);  // 3 lines per beat
   EXPECT_EQ(grid.backColor(5, 0), ui::kDefaultColor);
   EXPECT_EQ(g.main().settings.timemin.text(), " 0:22");
 
@@ -149,7 +149,7 @@ TEST(SongFile, AnOpenedSongShowsItsNotesLanesAndSettings) {
   song::NoteEntry note = s.notes.get(4, 2, 2);
   ASSERT_TRUE(note.isNote());
   EXPECT_EQ(grid.text(2, firstColumnOf(4) + 1), song::noteLabel(note.noteNumber()));
-  EXPECT_EQ(grid.foreColor(2, firstColumnOf(4) + 1), song::velocityColor(note.velocity()));
+  EXPECT_EQ(grid.foreColor(2, firstColumnOf(4) + 1), views::velocityColor(note.velocity()));
   EXPECT_EQ(grid.text(4, firstColumnOf(4) + 1), "stop");
   EXPECT_EQ(s.track[4].noteColumns, 3);
 
@@ -158,7 +158,7 @@ TEST(SongFile, AnOpenedSongShowsItsNotesLanesAndSettings) {
     int lane = s.track[static_cast<std::size_t>(t)].shownLane;
     EXPECT_EQ(lane, 2 + (t + 3) % 10) << t;
     EXPECT_EQ(grid.text(18, effectColumnOf(t)), std::to_string(s.lanes.value(t, lane, 18))) << t;
-    EXPECT_EQ(grid.foreColor(1, effectColumnOf(t)), song::kKeyValueColor);
+    EXPECT_EQ(grid.foreColor(1, effectColumnOf(t)), views::kKeyValueColor);
     EXPECT_TRUE(s.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(1 + t % 10 + 1)]) << t;
   }
   EXPECT_EQ(g.main().settings.bpm.value(), 90);
@@ -300,7 +300,7 @@ TEST(SongFile, ShortVelocity0NoteTextsOfEarlierSavesAreRead) {
     ASSERT_TRUE(f.ui.messages().empty()) << c.text << ": " << f.ui.messages()[0].text;
     EXPECT_EQ(f.song().notes.get(1, 1, 1), song::NoteEntry::note(c.status, c.note, 0)) << c.text;
     EXPECT_EQ(f.grid().text(1, firstColumnOf(1)), song::noteLabel(c.note)) << c.text;
-    EXPECT_EQ(f.grid().foreColor(1, firstColumnOf(1)), song::velocityColor(0)) << c.text;
+    EXPECT_EQ(f.grid().foreColor(1, firstColumnOf(1)), views::velocityColor(0)) << c.text;
   }
 }
 

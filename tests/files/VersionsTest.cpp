@@ -32,7 +32,7 @@ TEST(Versions, A20FileOpensAsWritten) {
   f.start();
   HandMadeSong file(Layout::V20, "2.0");
   ASSERT_TRUE(openFile(f, "hand.qzn", file.bytes()).empty());
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   EXPECT_EQ(s.trackCount(), 2);
   EXPECT_EQ(s.length(), 4);
   EXPECT_EQ(s.track[1].bankLsb, 5);
@@ -50,7 +50,7 @@ TEST(Versions, A12FileHasNoBankLsbs) {
   f.song().track[2].bankLsb = 18;
   HandMadeSong file(Layout::V12, "1.2");
   ASSERT_TRUE(openFile(f, "old.qzb", file.bytes()).empty());
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   EXPECT_EQ(s.track[1].bankLsb, 0);
   EXPECT_EQ(s.track[2].bankLsb, 0);
   // Everything else is read as in a 2.0 file.
@@ -67,7 +67,7 @@ TEST(Versions, A11FileGetsTheFillIns) {
   f.midi->clearRecords();
   HandMadeSong file(Layout::V11, "1.1");
   ASSERT_TRUE(openFile(f, "old.qzb", file.bytes()).empty());
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   for (int t = 1; t <= 2; ++t) {
     // Pitch: switched off at 64, keyed on line 1 only.
     EXPECT_EQ(s.effects.text(song::kPitch, 3 * t - 2), "no");

@@ -109,7 +109,7 @@ TEST_P(CountInLength, EndsAfterItsBeats) {
   f.main().settings.number.box.userTypeText(c.linesPerBeat);
   chooseRealtime(c.beatsBefore, false);
   startRecording();
-  const int period = midi::linePeriod(120, std::atoi(c.linesPerBeat));
+  const int period = playback::linePeriod(120, std::atoi(c.linesPerBeat));
   runUntil(static_cast<std::uint32_t>(period * c.ticks - 1));
   EXPECT_FALSE(recorder().recording());
   runUntil(static_cast<std::uint32_t>(period * c.ticks));

@@ -25,7 +25,7 @@ TEST_F(StepRecording, APcKeyRecordsItsNoteAndMovesTheCursor) {
   EXPECT_EQ(sent(), (std::vector<std::uint32_t>{kBendCentre0, 0x003090, kBendCentre0, 0x7E3090}));
   EXPECT_EQ(stored(1), "7E3090");
   EXPECT_EQ(shown(1), "C  4");
-  EXPECT_EQ(f.grid().foreColor(1, kColumn1), song::velocityColor(126));
+  EXPECT_EQ(f.grid().foreColor(1, kColumn1), views::velocityColor(126));
   EXPECT_EQ(f.grid().row(), 2);
   EXPECT_TRUE(f.song().modified());
 

@@ -30,7 +30,7 @@ void typeLength(TrackerFixture& f, const std::string& text) {
 TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
   TrackerFixture f;
   f.start();
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   s.lanes.setValue(1, song::kPan, 64, 90);
   s.writeNote(1, 1, 64, song::NoteEntry::note(0x99, 36, 100));
   typeLength(f, "80");
@@ -43,8 +43,8 @@ TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
   EXPECT_FALSE(s.lanes.key(1, song::kPan, 80));
   EXPECT_EQ(s.tracks.text(80, 9), "127");
   EXPECT_EQ(s.tracks.foreColor(80, 9), ui::kDefaultColor);
-  EXPECT_EQ(s.tracks.backColor(80, 9), song::kEffectCellColor);
-  EXPECT_EQ(s.tracks.backColor(65, 0), song::kBeatColor);  // line 65: (65-1) % 4 == 0
+  EXPECT_EQ(s.tracks.backColor(80, 9), views::kEffectCellColor);
+  EXPECT_EQ(s.tracks.backColor(65, 0), views::kBeatColor);  // line 65: (65-1) % 4 == 0
   EXPECT_EQ(f.main().settings.timemin.text(), " 0:10");
   EXPECT_TRUE(s.modified());
 }
@@ -52,7 +52,7 @@ TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
 TEST(Length, LinesDroppedByShrinkingComeBackEmpty) {
   TrackerFixture f;
   f.start();
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   typeLength(f, "80");
   s.writeNote(1, 3, 70, song::NoteEntry::note(0x99, 40, 90));
   s.lanes.setValue(1, song::kVolume, 75, 12);
@@ -71,20 +71,20 @@ TEST(Length, ShrinkingTenTracksKeepsTheLinesThatRemain) {
   TrackerFixture f;
   f.start();
   for (int t = 2; t <= 10; ++t) f.choose("add instrument track");
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   s.lanes.setValue(10, song::kPitch, 32, 5);
   typeLength(f, "32");
   ASSERT_EQ(s.length(), 32);
   EXPECT_EQ(s.lanes.value(10, song::kPitch, 32), 5);
   EXPECT_EQ(s.lanes.value(10, song::kPitch, 31), 64);
   EXPECT_EQ(s.lanes.value(1, song::kVolume, 32), 127);
-  EXPECT_EQ(s.tracks.text(32, song::effectColumnOf(10)), "127");
+  EXPECT_EQ(s.tracks.text(32, views::effectColumnOf(10)), "127");
 }
 
 TEST(Length, IsCheckedOnlyOnEnterOrLeaving) {
   TrackerFixture f;
   f.start();
-  edit::NumberField& length = f.main().settings.length;
+  views::NumberField& length = f.main().settings.length;
   length.box.userTypeText("1");  // on the way to 100: not refused yet
   EXPECT_TRUE(f.ui.messages().empty());
   EXPECT_EQ(f.song().tracks.rows(), 65);
@@ -106,7 +106,7 @@ TEST(Length, IsCheckedOnlyOnEnterOrLeaving) {
 TEST(Length, ProgressCaptionsInOrderAndTheWindowComesBack) {
   TrackerFixture f;
   f.start();
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   RecordingProgress progress;
   s.resizeLines(100, progress);
   s.numberLines(progress);
@@ -131,9 +131,9 @@ TEST(Beats, LinesPerBeatRecoloursEveryLine) {
   TrackerFixture f;
   f.start();
   f.main().settings.number.box.userTypeText("1");
-  for (int r = 1; r <= 64; ++r) EXPECT_EQ(f.grid().backColor(r, 0), song::kBeatColor) << r;
+  for (int r = 1; r <= 64; ++r) EXPECT_EQ(f.grid().backColor(r, 0), views::kBeatColor) << r;
   f.main().settings.number.box.userTypeText("3");
-  EXPECT_EQ(f.grid().backColor(4, 0), song::kBeatColor);
+  EXPECT_EQ(f.grid().backColor(4, 0), views::kBeatColor);
   EXPECT_EQ(f.grid().backColor(5, 0), ui::kDefaultColor);
   EXPECT_EQ(f.main().settings.timemin.text(), " 0:11");  // 64/3 beats of 0.5 s
 }
@@ -149,7 +149,7 @@ TEST(Duration, MinutesAndRoundedSeconds) {
       {1, 4, 240, " 0:00"},                               // 0.0625 s
       {797, 2, 200, " 2:00"},                             // 119.55 s: the minute turns with the seconds
   };
-  for (const auto& c : cases) EXPECT_EQ(song::durationText(c.lines, c.lpb, c.bpm), c.text) << c.lines;
+  for (const auto& c : cases) EXPECT_EQ(views::durationText(c.lines, c.lpb, c.bpm), c.text) << c.lines;
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace qz::test {
 namespace {
 
-using song::effectColumnOf;
-using song::firstColumnOf;
+using views::effectColumnOf;
+using views::firstColumnOf;
 
 TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
   TrackerFixture f;
@@ -68,7 +68,7 @@ TEST(Song, BeatLinesAreRed) {
   f.start();
   for (int r = 1; r <= 64; ++r) {
     bool beat = (r - 1) % 4 == 0;
-    EXPECT_EQ(f.grid().backColor(r, 0), beat ? song::kBeatColor : ui::kDefaultColor) << r;
+    EXPECT_EQ(f.grid().backColor(r, 0), beat ? views::kBeatColor : ui::kDefaultColor) << r;
   }
 }
 
@@ -76,7 +76,7 @@ TEST(Tracks, AddingUpToTenAndNoMore) {
   TrackerFixture f;
   f.start();
   for (int t = 2; t <= 10; ++t) ASSERT_TRUE(f.choose("add instrument track"));
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   EXPECT_EQ(s.trackCount(), 10);
   EXPECT_EQ(s.tracks.cols(), 91);
   EXPECT_EQ(s.effects.cols(), 31);
@@ -118,7 +118,7 @@ TEST(Tracks, ATrackAddedAfterADeletionStartsFromTheDefaults) {
   f.start();
   f.choose("add instrument track");
   f.choose("add instrument track");
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   s.writeNote(3, 2, 5, song::NoteEntry::note(0x91, 60, 100));
   s.lanes.setValue(3, song::kAttack, 7, 10);
   s.track[3].shownLane = song::kPan;
@@ -147,7 +147,7 @@ TEST(Tracks, ScrollRangeAndGridHeightPerScreen) {
     setup.screenHeight = c.height;
     TrackerFixture f(setup);
     f.start();
-    song::SongDocument& s = f.song();
+    views::SongDocument& s = f.song();
     EXPECT_EQ(s.layout().visibleTracks, c.visible) << c.width;
     for (int t = 2; t <= 10; ++t) {
       f.choose("add instrument track");
@@ -170,7 +170,7 @@ TEST(Tracks, TheGridStaysInsideAShorterWindow) {
   f.ui.setUsableClientHeight(690);
   f.start();
   for (int t = 2; t <= 5; ++t) f.choose("add instrument track");
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   EXPECT_EQ(s.trackScrollBar.bounds().bottom(), 690);
   EXPECT_LE(f.main().form.clientHeight(), 690);
   EXPECT_EQ(s.trackScrollBar.maximum(), 3) << "the scroll range keeps its rule";
@@ -180,7 +180,7 @@ TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
   TrackerFixture f;
   f.start();
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   s.trackScrollBar.userSetValue(3);
   EXPECT_EQ(s.tracks.leftCol(), 19);
   EXPECT_EQ(s.effects.leftCol(), 7);
@@ -193,7 +193,7 @@ TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
 TEST(Tracks, ExtendedAreaEnlargesTheSongGridUpwards) {
   TrackerFixture f;
   f.start();
-  song::SongDocument& s = f.song();
+  views::SongDocument& s = f.song();
   ui::Rect before = s.tracks.bounds();
   f.main().settings.area.userClick();
   EXPECT_EQ(s.tracks.bounds().y, 16);

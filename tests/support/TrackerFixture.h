@@ -38,7 +38,7 @@ class TrackerFixture {
   std::unique_ptr<shell::Tracker> tracker;
 
   shell::MainWindow& main() { return tracker->mainWindow(); }
-  song::SongDocument& song() { return tracker->mainWindow().song; }
+  views::SongDocument& song() { return tracker->mainWindow().song; }
   ui::Grid& grid() { return song().tracks; }
 
   std::string folder() const { return folder_; }

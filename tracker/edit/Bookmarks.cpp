@@ -6,7 +6,7 @@
 
 namespace qz::edit {
 
-Bookmarks::Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list,
+Bookmarks::Bookmarks(ui::Toolkit& toolkit, views::SongDocument& song, ui::ListControl& list,
                      ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
                      int mostBookmarks)
     : toolkit_(toolkit), song_(song), list_(list), mostBookmarks_(mostBookmarks) {

@@ -21,7 +21,7 @@ class Bookmarks : private song::SongListener {
 
   // `mostBookmarks`: the most a song holds, so that every song saved can be
   // read back (the song file's bound).
-  Bookmarks(ui::Toolkit& toolkit, song::SongDocument& song, ui::ListControl& list,
+  Bookmarks(ui::Toolkit& toolkit, views::SongDocument& song, ui::ListControl& list,
             ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
             int mostBookmarks);
   ~Bookmarks();
@@ -47,7 +47,7 @@ class Bookmarks : private song::SongListener {
   void showChangedBookmarks();
 
   ui::Toolkit& toolkit_;
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   ui::ListControl& list_;
   int mostBookmarks_;
 };

@@ -40,13 +40,13 @@ void Clipboard::reset(int columns, int lines) {
   cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines), Cell{});
 }
 
-EditCommands::EditCommands(ui::Toolkit& toolkit, song::SongDocument& song, ui::Form& mainWindow)
+EditCommands::EditCommands(ui::Toolkit& toolkit, views::SongDocument& song, ui::Form& mainWindow)
     : toolkit_(toolkit), song_(song), mainWindow_(mainWindow) {}
 
 bool EditCommands::selectedBlock(Block& block) {
   const ui::Grid& grid = song_.tracks;
   const int col = grid.col(), colSel = grid.colSel();
-  if (song::trackOfColumn(col) != song::trackOfColumn(colSel) || isEffectColumn(col) ||
+  if (views::trackOfColumn(col) != views::trackOfColumn(colSel) || isEffectColumn(col) ||
       isEffectColumn(colSel)) {
     toolkit_.messageBox(texts::kBlockOutsideOneTrack, texts::kErrorTitle, ui::MsgButtons::Ok,
                         ui::MsgIcon::Critical);
@@ -69,7 +69,7 @@ void EditCommands::copyBlock(bool cut) {
   Block block;
   if (!selectedBlock(block)) return;
   ui::Grid& grid = song_.tracks;
-  const int track = song::trackOfColumn(block.firstColumn);
+  const int track = views::trackOfColumn(block.firstColumn);
   {
     FrozenWindow frozen(grid, mainWindow_);
     clipboard_.reset(block.columns(), block.lines());
@@ -93,11 +93,11 @@ void EditCommands::pasteproc() {
   const int lastLine = line + clipboard_.lines() - 1;
   const int lastColumn = column + clipboard_.columns() - 1;
   if (lastLine > song_.length() || isEffectColumn(lastColumn) || isEffectColumn(column) ||
-      song::trackOfColumn(lastColumn) != song::trackOfColumn(column)) {
+      views::trackOfColumn(lastColumn) != views::trackOfColumn(column)) {
     toolkit_.messageBox(texts::kNoRoomToPaste, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
-  const int track = song::trackOfColumn(column);
+  const int track = views::trackOfColumn(column);
   song::TrackRecord& record = song_.track[static_cast<std::size_t>(track)];
   {
     FrozenWindow frozen(grid, mainWindow_);
@@ -121,7 +121,7 @@ void EditCommands::pasteproc() {
 template <typename Rewrite>
 void EditCommands::rewriteNotes(const Block& block, Rewrite rewrite) {
   ui::Grid& grid = song_.tracks;
-  const int track = song::trackOfColumn(block.firstColumn);
+  const int track = views::trackOfColumn(block.firstColumn);
   {
     FrozenWindow frozen(grid, mainWindow_);
     for (int c = block.firstColumn; c <= block.lastColumn; ++c) {

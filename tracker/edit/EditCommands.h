@@ -48,7 +48,7 @@ class Clipboard {
 
 class EditCommands {
  public:
-  EditCommands(ui::Toolkit& toolkit, song::SongDocument& song, ui::Form& mainWindow);
+  EditCommands(ui::Toolkit& toolkit, views::SongDocument& song, ui::Form& mainWindow);
 
   void copyproc();
   void cutproc();
@@ -70,7 +70,7 @@ class EditCommands {
   void rewriteNotes(const Block& block, Rewrite rewrite);
 
   ui::Toolkit& toolkit_;
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   ui::Form& mainWindow_;
   Clipboard clipboard_;
 };

@@ -16,7 +16,7 @@ class RealtimeDialog {
 
   ui::Form form{"realtimeDialog"};
   ui::Label beatsBeforeStartCaption{"beatsBeforeStartCaption"};
-  NumberField beatsBeforeStart;
+  views::NumberField beatsBeforeStart;
   ui::CheckBox metronome{"metronome"};
   ui::Button okButton{"okButton"};
 

@@ -9,7 +9,7 @@ constexpr ui::Color kDisabledText = ui::rgb(64, 64, 64);
 constexpr ui::Color kEnabledText = ui::rgb(255, 255, 255);
 }  // namespace
 
-SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Actions actions)
+SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Actions actions)
     : bpm(toolkit, {"bpm", 30, 300, 120, "Invalid value (30-300)", false}),
       length(toolkit, {"length", 2, song::kMaxLength, song::kDefaultLength, "Invalid value (2-10000)", true}),
       step(toolkit, {"step", 0, 16, 1, "Invalid value (0-16)", false}),
@@ -21,8 +21,8 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Act
   // without checks or follow-ups.
   auto notOpening = [this] { return !song_.opening(); };
   auto markModified = [this] { song_.markModified(); };
-  for (NumberField* f : {&bpm, &length, &number}) f->shouldCheck = notOpening;
-  for (NumberField* f : {&bpm, &length, &number, &step}) f->onEdited = markModified;
+  for (views::NumberField* f : {&bpm, &length, &number}) f->shouldCheck = notOpening;
+  for (views::NumberField* f : {&bpm, &length, &number, &step}) f->onEdited = markModified;
 
   // An accepted tempo or lines per beat becomes the song's before anything
   // that keeps time follows it.
@@ -80,7 +80,7 @@ void SettingsPanel::songChanged(const song::SongChange& change) {
 
 void SettingsPanel::showSettings() {
   const song::SongModel& model = song_.model;
-  auto show = [](NumberField& field, const std::string& text, int value) {
+  auto show = [](views::NumberField& field, const std::string& text, int value) {
     if (field.box.text() != text) field.restore(text, value);
   };
   auto whole = [](const std::string& text) {
@@ -95,7 +95,7 @@ void SettingsPanel::showSettings() {
 void SettingsPanel::showDuration() {
   const song::SongModel& model = song_.model;
   timemin.setText(
-      song::durationText(song::numericValue(model.lengthText()), model.linesPerBeat(), model.tempo()));
+      views::durationText(song::numericValue(model.lengthText()), model.linesPerBeat(), model.tempo()));
 }
 
 void SettingsPanel::velocityClicked() {

@@ -23,16 +23,16 @@ class SettingsPanel : private song::SongListener {
     std::function<void()> showBeats;    // colours the beats anew
   };
 
-  SettingsPanel(ui::Toolkit& toolkit, song::SongDocument& song, Actions actions);
+  SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Actions actions);
   ~SettingsPanel();
   SettingsPanel(const SettingsPanel&) = delete;
   SettingsPanel& operator=(const SettingsPanel&) = delete;
 
-  NumberField bpm;
-  NumberField length;
-  NumberField step;
-  NumberField number;
-  NumberField strength;
+  views::NumberField bpm;
+  views::NumberField length;
+  views::NumberField step;
+  views::NumberField number;
+  views::NumberField strength;
 
   ui::CheckBox velocity{"velocity"};
   ui::CheckBox curs{"curs"};
@@ -50,7 +50,7 @@ class SettingsPanel : private song::SongListener {
   void showDuration();
   void velocityClicked();
 
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   Actions actions_;
 };
 

@@ -15,7 +15,7 @@ enum class EntryState { Idle, OnEffectCell, Typing, Committing };
 
 class EffectEntry {
  public:
-  EffectEntry(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress)
+  EffectEntry(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress)
       : toolkit_(toolkit), song_(song), progress_(progress) {}
 
   EntryState state() const { return state_; }
@@ -36,7 +36,7 @@ class EffectEntry {
   void refuse(const char* message);
 
   ui::Toolkit& toolkit_;
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   song::Progress& progress_;
   EntryState state_ = EntryState::Idle;
 };

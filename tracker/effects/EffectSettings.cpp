@@ -28,7 +28,7 @@ std::string shortestDecimal(double v) {
   return buf;
 }
 
-EffectSettings::EffectSettings(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress,
+EffectSettings::EffectSettings(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress,
                                Hooks hooks)
     : toolkit_(toolkit), song_(song), progress_(progress), hooks_(std::move(hooks)) {}
 
@@ -39,7 +39,7 @@ void EffectSettings::clicked() {
   const int t = views::trackOfSettingsColumn(col);
   // The clicked track becomes the current one (the song grid's cursor
   // events recompute it).
-  song_.tracks.setCol(song::effectColumnOf(t));
+  song_.tracks.setCol(views::effectColumnOf(t));
   const views::SettingRole role = views::roleOfSettingsColumn(col);
   if (role == views::SettingRole::Active) toggleActive(t, lane);
   if (hooks_.playing && hooks_.playing()) return;
@@ -53,7 +53,7 @@ void EffectSettings::toggleActive(int t, int lane) {
 
 void EffectSettings::askStartValue(int t, int lane) {
   if (lane == song::kInstrument) {
-    song_.tracks.setCol(song::firstColumnOf(t));
+    song_.tracks.setCol(views::firstColumnOf(t));
     if (hooks_.openInstrumentDialog) hooks_.openInstrumentDialog(t);
     return;
   }

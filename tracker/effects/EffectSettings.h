@@ -21,7 +21,7 @@ class EffectSettings {
     std::function<void(int track)> openInstrumentDialog;
   };
 
-  EffectSettings(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress, Hooks hooks);
+  EffectSettings(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress, Hooks hooks);
 
   // A click on the grid's current cell.
   void clicked();
@@ -32,7 +32,7 @@ class EffectSettings {
   void showLane(int track, int lane);
 
   ui::Toolkit& toolkit_;
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   song::Progress& progress_;
   Hooks hooks_;
 };

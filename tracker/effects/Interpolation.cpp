@@ -9,7 +9,7 @@ namespace qz::effects {
 namespace {
 constexpr const char* kCaption = "interpolating effects...";
 
-void refreshWithProgress(song::SongDocument& song, int lane, song::Progress& progress, bool showCells) {
+void refreshWithProgress(views::SongDocument& song, int lane, song::Progress& progress, bool showCells) {
   int t = song.currentTrack();
   int line = song.tracks.row();
   int length = song.length();
@@ -71,12 +71,12 @@ Brackets refreshSegment(song::LaneStore& lanes, int track, int lane, int line, i
   return b;
 }
 
-void refreshfxs(song::SongDocument& song, song::Progress& progress) {
+void refreshfxs(views::SongDocument& song, song::Progress& progress) {
   int t = song.currentTrack();
   refreshWithProgress(song, song.track[static_cast<std::size_t>(t)].shownLane, progress, true);
 }
 
-void refreshfxs2(song::SongDocument& song, int lane, song::Progress& progress) {
+void refreshfxs2(views::SongDocument& song, int lane, song::Progress& progress) {
   refreshWithProgress(song, lane, progress, false);
 }
 

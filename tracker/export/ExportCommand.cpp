@@ -8,7 +8,7 @@
 
 namespace qz::midifile {
 
-ExportCommand::ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress)
+ExportCommand::ExportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, song::Progress& progress)
     : toolkit_(toolkit), song_(song), progress_(progress) {}
 
 void ExportCommand::menuexport_Click() {
@@ -34,7 +34,7 @@ bool ExportCommand::procexport(const std::string& path) {
   std::string reason;
   {
     song::ProgressScope scope(progress_, texts::kExportCaption, song_.trackCount());
-    reason = files::writeReplacing(path, [&](const files::ByteSink& sink) {
+    reason = storage::writeReplacing(path, [&](const storage::ByteSink& sink) {
       return writeMidiFile(sink, song_.model, settings, [&](int track) { scope.advance(track); });
     });
   }

@@ -14,7 +14,7 @@ namespace qz::midifile {
 
 class ExportCommand {
  public:
-  ExportCommand(ui::Toolkit& toolkit, const song::SongDocument& song, song::Progress& progress);
+  ExportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, song::Progress& progress);
 
   void menuexport_Click();
   // Writes the song to `path`, replacing a file of that name. A file that
@@ -26,7 +26,7 @@ class ExportCommand {
 
  private:
   ui::Toolkit& toolkit_;
-  const song::SongDocument& song_;
+  const views::SongDocument& song_;
   song::Progress& progress_;
 };
 

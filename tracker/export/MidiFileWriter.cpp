@@ -193,7 +193,7 @@ std::string trackEvents(const song::SongModel& song, int t, const ExportSettings
   return out;
 }
 
-bool writeMidiFile(const files::ByteSink& sink, const song::SongModel& song, const ExportSettings& settings,
+bool writeMidiFile(const storage::ByteSink& sink, const song::SongModel& song, const ExportSettings& settings,
                    const std::function<void(int track)>& trackStarted) {
   if (!sink(headerChunk(song.trackCount(), settings.linesPerBeat))) return false;
   for (int t = 1; t <= song.trackCount(); ++t) {

@@ -32,7 +32,7 @@ std::string trackEvents(const song::SongModel& song, int track, const ExportSett
 
 // The whole file through `sink`; `trackStarted` is told each track number as
 // its chunk is built. Returns false as soon as the sink fails.
-bool writeMidiFile(const files::ByteSink& sink, const song::SongModel& song, const ExportSettings& settings,
+bool writeMidiFile(const storage::ByteSink& sink, const song::SongModel& song, const ExportSettings& settings,
                    const std::function<void(int track)>& trackStarted);
 
 }  // namespace qz::midifile

@@ -10,7 +10,7 @@ namespace {
 constexpr int kSectionSteps = 8;
 }  // namespace
 
-FileCommands::FileCommands(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress,
+FileCommands::FileCommands(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress,
                            Hooks hooks)
     : toolkit_(toolkit), song_(song), progress_(progress), hooks_(std::move(hooks)) {}
 
@@ -130,7 +130,7 @@ bool FileCommands::openSong(const std::string& path) {
 // here can fail: the reader has checked every count and value.
 void FileCommands::putInPlace(song::SongModel&& song) {
   {
-    song::OpeningScope opening(song_);
+    views::OpeningScope opening(song_);
     song_.model.replaceWith(std::move(song));
   }
   song_.tracks.setCursor(1, 1);

@@ -23,7 +23,7 @@ class FileCommands {
     std::function<void()> quit;             // releases the MIDI devices and ends the program
   };
 
-  FileCommands(ui::Toolkit& toolkit, song::SongDocument& song, song::Progress& progress, Hooks hooks);
+  FileCommands(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress, Hooks hooks);
 
   void menunew();
   void menuopen();
@@ -56,7 +56,7 @@ class FileCommands {
   void startNewSong();
 
   ui::Toolkit& toolkit_;
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   song::Progress& progress_;
   Hooks hooks_;
   std::string fileName_;

@@ -13,11 +13,12 @@ namespace qz::files {
 
 std::string saveSongFile(const std::string& path, const song::SongModel& song,
                          const std::function<void(int section)>& section) {
-  return writeReplacing(path, [&](const ByteSink& sink) { return writeSong(sink, song, section); });
+  return storage::writeReplacing(
+      path, [&](const storage::ByteSink& sink) { return writeSong(sink, song, section); });
 }
 
 ReadResult openSongFile(const std::string& path) {
-  File in(std::fopen(path.c_str(), "rb"));
+  storage::File in(std::fopen(path.c_str(), "rb"));
   if (!in) {
     ReadResult result;
     result.outcome = ReadResult::Outcome::ReadFailed;

@@ -13,7 +13,7 @@ namespace {
 // calls and no allocation per item.
 class ItemWriter {
  public:
-  explicit ItemWriter(const ByteSink& sink) : sink_(sink), block_(kBlock) {}
+  explicit ItemWriter(const storage::ByteSink& sink) : sink_(sink), block_(kBlock) {}
 
   // " 4 ", " 0 ", "-1 ".
   void number(long v) {
@@ -91,7 +91,7 @@ class ItemWriter {
     used_ = 0;
   }
 
-  const ByteSink& sink_;
+  const storage::ByteSink& sink_;
   std::vector<char> block_;
   std::size_t used_ = 0;
   bool ok_ = true;
@@ -99,7 +99,7 @@ class ItemWriter {
 
 }  // namespace
 
-bool writeSong(const ByteSink& sink, const song::SongModel& song,
+bool writeSong(const storage::ByteSink& sink, const song::SongModel& song,
                const std::function<void(int section)>& section) {
   ItemWriter out(sink);
   auto done = [&](int s) {

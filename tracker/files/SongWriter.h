@@ -13,7 +13,7 @@ namespace qz::files {
 
 // Writes the whole song through `sink`; `section` is told 1 to 7 as the
 // sections are done. Returns false as soon as the sink fails.
-bool writeSong(const ByteSink& sink, const song::SongModel& song,
+bool writeSong(const storage::ByteSink& sink, const song::SongModel& song,
                const std::function<void(int section)>& section);
 
 }  // namespace qz::files

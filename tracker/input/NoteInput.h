@@ -31,7 +31,7 @@ std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message);
 
 class NoteInput {
  public:
-  NoteInput(song::SongDocument& song, midi::OutputPort& out, RecordSettings settings)
+  NoteInput(views::SongDocument& song, midi::OutputPort& out, RecordSettings settings)
       : song_(song), out_(out), settings_(settings) {}
 
   const RecordSettings& settings() const { return settings_; }
@@ -62,7 +62,7 @@ class NoteInput {
   bool cursorOnNoteColumn() const { return song_.currentColumn() != 0; }
 
  private:
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   midi::OutputPort& out_;
   RecordSettings settings_;
 };

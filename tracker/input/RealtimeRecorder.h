@@ -40,7 +40,7 @@ class RealtimeRecorder {
  public:
   struct Parts {
     ui::Toolkit& toolkit;
-    song::SongDocument& song;
+    views::SongDocument& song;
     midi::OutputPort& out;
     ui::Form& mainWindow;
     const ui::TextBox& beatsBeforeStart;  // of the realtime record dialog

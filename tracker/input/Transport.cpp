@@ -36,7 +36,7 @@ void Transport::showSkin(ui::PictureButton& button, const char* bitmap) {
 
 int Transport::linePeriod() const {
   const song::SongModel& song = parts_.song.model;
-  return midi::linePeriod(song.tempo(), song.linesPerBeat());
+  return playback::linePeriod(song.tempo(), song.linesPerBeat());
 }
 
 void Transport::setPreciseTiming(bool on) {
@@ -173,7 +173,7 @@ void Transport::stopRecording() {
 
 void Transport::onLoopPass() {
   if (player_.playing()) {
-    if (player_.onPass(parts_.midi.now()) == midi::Player::Pass::LastLinePlayed) stopPlayback();
+    if (player_.onPass(parts_.midi.now()) == playback::Player::Pass::LastLinePlayed) stopPlayback();
   } else if (realtime_.running()) {
     realtimePass();
   } else {

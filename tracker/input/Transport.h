@@ -32,7 +32,7 @@ class Transport {
   struct Parts {
     ui::Toolkit& toolkit;
     midi::MidiSystem& midi;  // the clock, and its precision while timing
-    song::SongDocument& song;
+    views::SongDocument& song;
     midi::OutputPort& out;
     midi::InputPort& input;  // its note queue, read in listening and recording
     ui::Form& mainWindow;
@@ -56,8 +56,8 @@ class Transport {
   bool stepRecording() const { return stepRecording_; }
   // The user put the song grid's cursor on `line`: playback goes on from there.
   void cursorMoved(int line);
-  midi::Player& player() { return player_; }
-  const midi::Player& player() const { return player_; }
+  playback::Player& player() { return player_; }
+  const playback::Player& player() const { return player_; }
   const RealtimeRecorder& realtime() const { return realtime_; }
   CountInWindow& countInWindow() { return realtime_.countInWindow; }
   NoteInput& notes() { return notes_; }
@@ -99,7 +99,7 @@ class Transport {
 
   Parts parts_;
   NoteInput notes_;
-  midi::Player player_;
+  playback::Player player_;
   RealtimeRecorder realtime_;
   bool stepRecording_ = false;
   bool preciseTiming_ = false;

@@ -33,7 +33,7 @@ class InstrumentDialog {
   ui::Frame previewFrame{"previewFrame"};
   ui::CheckBox preview{"preview"};
   ui::Label octaveCaption{"octaveCaption"};
-  edit::NumberField octave;  // the text box and its up/down control
+  views::NumberField octave;  // the text box and its up/down control
   ui::Button okButton{"okButton"};
   ui::Button cancelButton{"cancelButton"};
 

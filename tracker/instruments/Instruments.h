@@ -20,7 +20,7 @@ constexpr const char* kInstrumentBankFile = "instrubank.ini";
 
 class Instruments {
  public:
-  Instruments(ui::Toolkit& toolkit, song::SongDocument& song, midi::OutputPort& port, ui::Form& mainForm);
+  Instruments(ui::Toolkit& toolkit, views::SongDocument& song, midi::OutputPort& port, ui::Form& mainForm);
 
   DrumDialog drumDialog;
   InstrumentDialog instrumentDialog;
@@ -42,7 +42,7 @@ class Instruments {
   void close(ui::Form& dialog);
 
   ui::Toolkit& toolkit_;
-  song::SongDocument& song_;
+  views::SongDocument& song_;
   midi::OutputPort& port_;
   ui::Form& mainForm_;
   int track_ = 1;  // the track whose dialog is open

@@ -6,14 +6,16 @@
 #include "midi/LaneMessages.h"
 #include "song/Numbers.h"
 
-namespace qz::midi {
+namespace qz::playback {
 
 namespace {
 // A stored note as it is played, and what ends it: a note-on of the same key
 // at velocity 0 on the note's channel.
-ShortMessage noteOnOf(const song::NoteEntry& entry) { return ShortMessage::fromPacked(entry.message()); }
-ShortMessage noteOffOf(const song::NoteEntry& entry) {
-  return noteRelease(entry.status() & 0x0F, entry.noteNumber());
+midi::ShortMessage noteOnOf(const song::NoteEntry& entry) {
+  return midi::ShortMessage::fromPacked(entry.message());
+}
+midi::ShortMessage noteOffOf(const song::NoteEntry& entry) {
+  return midi::noteRelease(entry.status() & 0x0F, entry.noteNumber());
 }
 }  // namespace
 
@@ -64,12 +66,12 @@ void Player::playTrack(int t, int line) {
   const song::TrackRecord& track = song_.trackRecord(t);
   for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
     if (track.active[static_cast<std::size_t>(lane)])
-      port_.send(laneMessage(lane, song_.lanes.value(t, lane, line), track.channel));
+      port_.send(midi::laneMessage(lane, song_.lanes.value(t, lane, line), track.channel));
   }
   for (int column = 1; column <= song::kNoteColumns; ++column) {
     song::NoteEntry entry = song_.notes.get(t, column, line);
     if (entry.isEmpty()) continue;
-    std::optional<ShortMessage>& off = pending_.at(t, column);
+    std::optional<midi::ShortMessage>& off = pending_.at(t, column);
     if (off) port_.send(*off);
     if (entry.isStop()) {
       off.reset();
@@ -85,14 +87,14 @@ void Player::stopSequence() {
   // Track slot c's note-offs go out just before channel c's reset. Slots
   // and channels differ (the drum track is slot 1, channel 9), but fifteen
   // slots cover every track.
-  for (int c = 0; c < kResetChannels; ++c) {
+  for (int c = 0; c < midi::kResetChannels; ++c) {
     for (int column = 1; column <= song::kNoteColumns; ++column) {
-      std::optional<ShortMessage>& off = pending_.at(c, column);
+      std::optional<midi::ShortMessage>& off = pending_.at(c, column);
       if (off) port_.send(*off);
       off.reset();
     }
-    channelReset(port_, c);
+    midi::channelReset(port_, c);
   }
 }
 
-}  // namespace qz::midi
+}  // namespace qz::playback

@@ -15,20 +15,20 @@
 #include "midi/ShortMessage.h"
 #include "song/Model.h"
 
-namespace qz::midi {
+namespace qz::playback {
 
 // Note-offs of the notes still sounding, one per track slot and note column,
 // or nothing when the column is silent.
 class PendingNoteOffs {
  public:
   static constexpr int kTrackSlots = 17;
-  std::optional<ShortMessage>& at(int track, int column) {
+  std::optional<midi::ShortMessage>& at(int track, int column) {
     return offs_[static_cast<std::size_t>(track)][static_cast<std::size_t>(column)];
   }
   void clear();
 
  private:
-  std::array<std::array<std::optional<ShortMessage>, song::kNoteColumns + 1>, kTrackSlots> offs_{};
+  std::array<std::array<std::optional<midi::ShortMessage>, song::kNoteColumns + 1>, kTrackSlots> offs_{};
 };
 
 // Whole milliseconds per line, halves to even: 120 BPM at 4 lines per beat
@@ -37,7 +37,7 @@ int linePeriod(double beatsPerMinute, double linesPerBeat);
 
 class Player {
  public:
-  Player(const song::SongModel& song, OutputPort& port) : song_(song), port_(port) {}
+  Player(const song::SongModel& song, midi::OutputPort& port) : song_(song), port_(port) {}
 
   bool playing() const { return playing_; }
   PendingNoteOffs& pending() { return pending_; }
@@ -71,7 +71,7 @@ class Player {
   void playTrack(int track, int line);
 
   const song::SongModel& song_;
-  OutputPort& port_;
+  midi::OutputPort& port_;
   int line_ = 1;
   PendingNoteOffs pending_;
   bool playing_ = false;
@@ -79,4 +79,4 @@ class Player {
   std::uint32_t reference_ = 0;  // when the last line was due
 };
 
-}  // namespace qz::midi
+}  // namespace qz::playback

@@ -7,7 +7,7 @@ namespace qz::shell {
 
 WidthLayout widthLayout(int w) {
   WidthLayout l;
-  l.visibleTracks = song::visibleTrackCount(w);
+  l.visibleTracks = views::visibleTrackCount(w);
   l.gridWidth = static_cast<int>(song::roundHalfEven(l.visibleTracks * 3800 / (12.3 + w / 1000.0)));
   l.songGridWidth = l.gridWidth + 18;
   l.settingsLeft = l.gridWidth + 20 + (w == 800 ? 10 : 0);

@@ -140,7 +140,7 @@ void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
   width_ = shell::widthLayout(screenWidth);
   const int g = width_.gridWidth;
 
-  song::TrackLayout tl = song.layout();
+  views::TrackLayout tl = song.layout();
   tl.visibleTracks = width_.visibleTracks;
   tl.screenHeight = screenHeight;
   tl.gridLeft = 0;
@@ -148,7 +148,7 @@ void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
   tl.clientBottom = std::max(kMinClientHeight, usableHeight);
   song.channels.setBounds({0, 0, g, ui::Grid::kRowHeight});
   song.effects.setBounds({0, ui::Grid::kRowHeight, g, 12 * ui::Grid::kRowHeight});
-  song.trackScrollBar.setBounds({0, 0, g, song::TrackLayout::kScrollBarHeight});
+  song.trackScrollBar.setBounds({0, 0, g, views::TrackLayout::kScrollBarHeight});
   song.setLayout(tl);  // places the song grid and the scroll bar below it
 
   headerFiller.setBounds({g, 0, width_.songGridWidth - g, 13 * ui::Grid::kRowHeight});
@@ -162,7 +162,7 @@ void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
 
 void MainWindow::layOutSettings(int s) {
   const int s2 = width_.secondColumnLeft;
-  auto field = [](edit::NumberField& f, int x, int y) {
+  auto field = [](views::NumberField& f, int x, int y) {
     f.box.setBounds({x + 6, y + 16, 40, kFieldHeight});
     f.updown.setBounds({x + 47, y + 16, 16, kFieldHeight});
   };

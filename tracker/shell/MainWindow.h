@@ -24,7 +24,7 @@ class MainWindow {
   MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions);
 
   ui::Form form{"mainWindow"};
-  song::SongDocument song;
+  views::SongDocument song;
   edit::SettingsPanel settings;
   ProgressWindow progress;
 

@@ -3,7 +3,7 @@
 #include "toolkit/Grid.h"
 #include "views/EffectSettingsView.h"
 
-namespace qz::edit {
+namespace qz::shell {
 
 SongGridEvents::SongGridEvents(Handlers handlers) : h_(handlers) {
   ui::Grid& grid = h_.song.tracks;
@@ -20,7 +20,7 @@ SongGridEvents::SongGridEvents(Handlers handlers) : h_(handlers) {
 
   // The track header strip and the effect settings grid follow the track
   // scroll bar and stay on its track when scrolled by other means.
-  song::SongDocument& song = h_.song;
+  views::SongDocument& song = h_.song;
   song.trackScrollBar.onChange = [this] { alignTracks(); };
   song.channels.onScroll = [&song] { song.channels.setLeftCol(song.trackScrollBar.value()); };
   song.effects.onScroll = [&song] {
@@ -54,7 +54,7 @@ void SongGridEvents::mouseUp(int button) {
 }
 
 void SongGridEvents::rowColChanged() {
-  song::SongDocument& song = h_.song;
+  views::SongDocument& song = h_.song;
   if (!song.initialising) song.followCursorTrack();
   h_.transport.cursorMoved(song.tracks.row());
   // The view follows the played or recorded line; a cursor moved while
@@ -63,17 +63,17 @@ void SongGridEvents::rowColChanged() {
 }
 
 void SongGridEvents::scrolled() {
-  h_.song.tracks.setLeftCol(song::firstColumnOf(h_.song.trackScrollBar.value()));
+  h_.song.tracks.setLeftCol(views::firstColumnOf(h_.song.trackScrollBar.value()));
 }
 
 void SongGridEvents::validate() { h_.entry.commit(); }
 
 void SongGridEvents::alignTracks() {
-  song::SongDocument& song = h_.song;
+  views::SongDocument& song = h_.song;
   const int v = song.trackScrollBar.value();
   song.channels.setLeftCol(v);
   song.effects.setLeftCol(views::activeColumnOf(v));
-  song.tracks.setLeftCol(song::firstColumnOf(v));
+  song.tracks.setLeftCol(views::firstColumnOf(v));
 }
 
-}  // namespace qz::edit
+}  // namespace qz::shell

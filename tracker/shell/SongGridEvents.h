@@ -12,13 +12,13 @@
 #include "toolkit/Menu.h"
 #include "toolkit/Toolkit.h"
 
-namespace qz::edit {
+namespace qz::shell {
 
 class SongGridEvents {
  public:
   struct Handlers {
     ui::Toolkit& toolkit;
-    song::SongDocument& song;
+    views::SongDocument& song;
     effects::EffectEntry& entry;
     input::KeyboardPiano& piano;
     input::Transport& transport;  // the playing flag; told where the user puts the cursor
@@ -44,4 +44,4 @@ class SongGridEvents {
   Handlers h_;
 };
 
-}  // namespace qz::edit
+}  // namespace qz::shell

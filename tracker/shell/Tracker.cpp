@@ -153,7 +153,7 @@ void Tracker::checkScreen() {
 }
 
 void Tracker::initialisation() {
-  song::SongDocument& song = main_.song;
+  views::SongDocument& song = main_.song;
   checkScreen();
   song.writeFixedTexts();
   instruments_.loadBanks();
@@ -196,7 +196,7 @@ void Tracker::adddrumtrack() {
 }
 
 void Tracker::addinstrutrack() {
-  song::SongDocument& song = main_.song;
+  views::SongDocument& song = main_.song;
   if (song.trackCount() > 9) {
     ui_.messageBox(texts::kTooManyTracks, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   } else {
@@ -214,7 +214,7 @@ void Tracker::deleteLastTrack() {
 }
 
 void Tracker::applyLength() {
-  song::SongDocument& song = main_.song;
+  views::SongDocument& song = main_.song;
   song.resizeLines(main_.settings.length.value(), main_.progress);
   song.numberLines(main_.progress);
   showBeats();

@@ -48,7 +48,7 @@ class Tracker : public ui::LoopClient {
   InputDeviceDialog& inputDialog() { return inputDeviceDialog_; }
   const midi::InputPort& inputPort() const { return input_; }
   const OutputDevices& outputDevices() const { return outputs_; }
-  const midi::Player& player() const { return transport_.player(); }
+  const playback::Player& player() const { return transport_.player(); }
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
   midifile::ExportCommand& exportCommand() { return export_; }
@@ -115,7 +115,7 @@ class Tracker : public ui::LoopClient {
   edit::RealtimeDialog realtimeDialog_;
   input::Transport transport_;
   input::KeyboardPiano piano_;
-  edit::SongGridEvents gridEvents_;
+  shell::SongGridEvents gridEvents_;
 
   std::string inputLine_;
   std::string startSong_;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace qz::files {
+namespace qz::storage {
 
 // An open C file that closes itself, for the readers and writers here.
 struct FileCloser {
@@ -24,4 +24,4 @@ std::string flushToDisk(std::FILE* file);
 // system's reason.
 std::string replaceFile(const std::string& from, const std::string& to);
 
-}  // namespace qz::files
+}  // namespace qz::storage

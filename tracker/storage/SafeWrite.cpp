@@ -7,7 +7,7 @@
 
 #include "storage/FileSystem.h"
 
-namespace qz::files {
+namespace qz::storage {
 
 std::string temporaryPathFor(const std::string& path) { return path + ".saving"; }
 
@@ -34,4 +34,4 @@ std::string writeReplacing(const std::string& path,
   return reason;
 }
 
-}  // namespace qz::files
+}  // namespace qz::storage

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace qz::files {
+namespace qz::storage {
 
 // Takes the written bytes a block at a time; returns false when they could
 // not be stored.
@@ -23,4 +23,4 @@ std::string temporaryPathFor(const std::string& path);
 // gives the reason "writing failed".
 std::string writeReplacing(const std::string& path, const std::function<bool(const ByteSink& sink)>& content);
 
-}  // namespace qz::files
+}  // namespace qz::storage

@@ -4,7 +4,7 @@
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 
-namespace qz::edit {
+namespace qz::views {
 
 NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule)
     : NumberField(toolkit, rule, rule.name + "s") {}
@@ -73,4 +73,4 @@ void NumberField::restore(const std::string& text, int value) {
   lastValid_ = updown.value();
 }
 
-}  // namespace qz::edit
+}  // namespace qz::views

@@ -6,7 +6,7 @@
 
 #include "song/Numbers.h"
 
-namespace qz::song {
+namespace qz::views {
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kEffectColumnTwips = 600;
 
 // A whole song is rebuilt in a few milliseconds: within the progress window
 // of whoever replaced it, without one of its own for each step.
-class Unreported : public Progress {
+class Unreported : public song::Progress {
  public:
   void begin(std::string_view, int) override {}
   void advance(int) override {}
@@ -25,14 +25,14 @@ class Unreported : public Progress {
 }  // namespace
 
 SongDocument::SongDocument() {
-  tracks.setShape(kDefaultLength + 1, 1);
+  tracks.setShape(song::kDefaultLength + 1, 1);
   trackScrollBar.setRange(1, 1);
   trackScrollBar.setValue(1);
-  notes.resizeLines(kDefaultLength);
-  lanes.resizeLines(kDefaultLength);
+  notes.resizeLines(song::kDefaultLength);
+  lanes.resizeLines(song::kDefaultLength);
   // Line 1 of every lane is a key value from the start.
-  for (int t = 1; t <= kMaxTracks; ++t) {
-    for (int e = 1; e <= kLaneCount; ++e) lanes.setKey(t, e, 1, true);
+  for (int t = 1; t <= song::kMaxTracks; ++t) {
+    for (int e = 1; e <= song::kLaneCount; ++e) lanes.setKey(t, e, 1, true);
   }
   model.addListener(*this);
   tracks.setSource(this);
@@ -40,8 +40,8 @@ SongDocument::SongDocument() {
 
 SongDocument::~SongDocument() { model.removeListener(*this); }
 
-void SongDocument::songChanged(const SongChange& change) {
-  using What = SongChange::What;
+void SongDocument::songChanged(const song::SongChange& change) {
+  using What = song::SongChange::What;
   const int last = length();
   switch (change.what) {
     case What::Note: {
@@ -85,14 +85,14 @@ void SongDocument::rebuildFromModel() {
   const int count = trackCount();
   // The track columns are made on the shortest grid, so that each is added
   // to a few rows; the grid then takes the song's length at once.
-  tracks.setRows(kShortestLength + 1);
+  tracks.setRows(song::kShortestLength + 1);
   tracks.setCols(1 + 9 * count);
   applyTrackLayout();
   for (int t = 1; t <= count; ++t) fillSongGridHeader(t);
   firstNewLine_ = 2;
   tracks.setRows(model.length() + 1);
   numberLines(progress);
-  numberchange(static_cast<int>(roundHalfEven(model.linesPerBeat())), progress);
+  numberchange(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
   tracks.cellsChanged(1, length(), 1, tracks.cols() - 1);
   followCursorTrack();
 }
@@ -110,8 +110,8 @@ std::string_view SongDocument::cellText(int row, int col) const {
     cellText_ = std::to_string(lanes.value(t, track[static_cast<std::size_t>(t)].shownLane, row));
     return cellText_;
   }
-  const NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
-  if (e.isNote()) return noteLabelView(e.noteNumber());
+  const song::NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  if (e.isNote()) return song::noteLabelView(e.noteNumber());
   if (e.isStop()) return "stop";
   return {};
 }
@@ -123,7 +123,7 @@ ui::Color SongDocument::cellForeColor(int row, int col) const {
     return lanes.key(t, track[static_cast<std::size_t>(t)].shownLane, row) ? kKeyValueColor
                                                                            : ui::kDefaultColor;
   }
-  const NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  const song::NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
   return e.isNote() ? velocityColor(e.velocity()) : ui::kDefaultColor;
 }
 
@@ -164,18 +164,18 @@ void SongDocument::applyTrackLayout() {
 
 // ---- tracks
 
-void SongDocument::createTrack(TrackKind kind, Progress& progress) {
+void SongDocument::createTrack(song::TrackKind kind, song::Progress& progress) {
   model.addTrack(kind);
   const int t = trackCount();
   {
-    ProgressScope scope(progress,
-                        kind == TrackKind::Drum ? "adding drum track..." : "adding instrument track...", 1);
+    song::ProgressScope scope(
+        progress, kind == song::TrackKind::Drum ? "adding drum track..." : "adding instrument track...", 1);
     applyTrackLayout();
     tracks.setCols(tracks.cols() + 9);
     fillSongGridHeader(t);
     scope.advance(1);
   }
-  if (kind == TrackKind::Drum) {
+  if (kind == song::TrackKind::Drum) {
     currentTrack_ = 1;
   }
   model.tracksChanged();
@@ -183,7 +183,7 @@ void SongDocument::createTrack(TrackKind kind, Progress& progress) {
 
 void SongDocument::fillSongGridHeader(int t) {
   int first = firstColumnOf(t);
-  for (int k = 0; k < kNoteColumns; ++k) {
+  for (int k = 0; k < song::kNoteColumns; ++k) {
     tracks.setColWidth(first + k, kNoteColumnTwips);
     tracks.setText(0, first + k, "# " + std::to_string(k + 1));
   }
@@ -212,7 +212,7 @@ void SongDocument::removeAllTracks() {
 
 // ---- lines
 
-void SongDocument::resizeLines(int lines, Progress& progress) {
+void SongDocument::resizeLines(int lines, song::Progress& progress) {
   firstNewLine_ = (initialising || opening_) ? 2 : tracks.rows();
   tracks.setRows(lines + 1);
   notes.resizeLines(lines);
@@ -221,10 +221,10 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   // only matters on line 1. A shorter song has no new line, and its old last
   // line is gone from the tables already: nothing is read then.
   {
-    ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
+    song::ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
     for (int t = 1; t <= trackCount(); ++t) {
       if (firstNewLine_ <= lines) {
-        for (int e = kVolume; e <= kLaneCount; ++e) {
+        for (int e = song::kVolume; e <= song::kLaneCount; ++e) {
           int carried = lanes.value(t, e, firstNewLine_ - 1);
           for (int l = firstNewLine_; l <= lines; ++l) lanes.setValue(t, e, l, carried);
         }
@@ -236,21 +236,21 @@ void SongDocument::resizeLines(int lines, Progress& progress) {
   model.linesChanged(0, std::min(firstNewLine_, lines), lines);
 }
 
-void SongDocument::numberLines(Progress& progress) {
+void SongDocument::numberLines(song::Progress& progress) {
   int lines = length();
-  ProgressScope scope(progress, "numeroting lines...", lines);
+  song::ProgressScope scope(progress, "numeroting lines...", lines);
   tracks.setText(1, 0, "0");
   tracks.setAlign(1, 0, ui::Align::Left);
   for (int r = firstNewLine_; r <= lines; ++r) {
     scope.advance(r);
-    tracks.setText(r, 0, hexText(r - 1));
+    tracks.setText(r, 0, song::hexText(r - 1));
     tracks.setAlign(r, 0, ui::Align::Left);
   }
 }
 
-void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
+void SongDocument::numberchange(int linesPerBeat, song::Progress& progress) {
   int lines = length();
-  ProgressScope scope(progress, "preparing beats...", std::max(1, lines - 1));
+  song::ProgressScope scope(progress, "preparing beats...", std::max(1, lines - 1));
   tracks.setBackColor(1, 0, kBeatColor);
   for (int i = 1; i <= lines - 1; ++i) {
     scope.advance(i);
@@ -259,18 +259,18 @@ void SongDocument::numberchange(int linesPerBeat, Progress& progress) {
   }
 }
 
-void SongDocument::showCurrentEffectColumn(Progress& progress) {
+void SongDocument::showCurrentEffectColumn(song::Progress& progress) {
   int t = currentTrack_;
   int lines = length();
-  ProgressScope scope(progress, "showing effect...", lines + 1);
+  song::ProgressScope scope(progress, "showing effect...", lines + 1);
   tracks.setCol(effectColumnOf(t));
   tracks.cellsChanged(1, lines, effectColumnOf(t), effectColumnOf(t));
   scope.advance(lines);
 }
 
-void SongDocument::showNewEffectLines(Progress& progress) {
+void SongDocument::showNewEffectLines(song::Progress& progress) {
   int lines = length();
-  ProgressScope scope(progress, "showing effect...", std::max(1, trackCount()));
+  song::ProgressScope scope(progress, "showing effect...", std::max(1, trackCount()));
   for (int t = 1; t <= trackCount(); ++t) {
     scope.advance(t);
     tracks.setCol(effectColumnOf(t));
@@ -287,22 +287,24 @@ void SongDocument::followCursorTrack() {
 }
 
 SongDocument::NoteName SongDocument::noteUnderCursor() const {
-  NoteEntry e = notes.get(currentTrack_, currentColumn_, tracks.row());
-  return {std::string(noteName(e.noteNumber())), e.noteNumber() / 12};
+  song::NoteEntry e = notes.get(currentTrack_, currentColumn_, tracks.row());
+  return {std::string(song::noteName(e.noteNumber())), e.noteNumber() / 12};
 }
 
 // ---- notes
 
-void SongDocument::writeNote(int t, int column, int line, NoteEntry note) {
+void SongDocument::writeNote(int t, int column, int line, song::NoteEntry note) {
   model.setNote(t, column, line, note);
   markModified();
 }
 
 void SongDocument::writeStop(int t, int column, int line) {
-  model.setNote(t, column, line, NoteEntry::stop());
+  model.setNote(t, column, line, song::NoteEntry::stop());
 }
 
-void SongDocument::clearNote(int t, int column, int line) { model.setNote(t, column, line, NoteEntry()); }
+void SongDocument::clearNote(int t, int column, int line) {
+  model.setNote(t, column, line, song::NoteEntry());
+}
 
 // ---- free helpers
 
@@ -316,7 +318,7 @@ std::string durationText(double lines, double linesPerBeat, double beatsPerMinut
   double seconds = (lines / linesPerBeat) * (60 / beatsPerMinute);
   // Minutes and seconds both come from the rounded total, so 119.6 s reads
   // 2:00 rather than 1:00.
-  long total = roundHalfEven(seconds);
+  long total = song::roundHalfEven(seconds);
   char buf[32];
   std::snprintf(buf, sizeof buf, " %ld:%02ld", total / 60, total % 60);
   return buf;
@@ -324,4 +326,4 @@ std::string durationText(double lines, double linesPerBeat, double beatsPerMinut
 
 int visibleTrackCount(int width) { return static_cast<int>((width - 15) / (3800 / 13.6)); }
 
-}  // namespace qz::song
+}  // namespace qz::views

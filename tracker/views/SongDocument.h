@@ -19,7 +19,7 @@
 #include "views/EffectSettingsView.h"
 #include "views/TrackHeaderView.h"
 
-namespace qz::song {
+namespace qz::views {
 
 constexpr ui::Color kBeatColor = ui::rgb(240, 0, 0);
 constexpr ui::Color kEffectCellColor = ui::rgb(240, 240, 240);
@@ -45,7 +45,7 @@ struct TrackLayout {
   static constexpr int kScrollBarHeight = 17;
 };
 
-class SongDocument : private SongListener, private ui::GridSource {
+class SongDocument : private song::SongListener, private ui::GridSource {
  public:
   SongDocument();
   ~SongDocument();
@@ -59,10 +59,10 @@ class SongDocument : private SongListener, private ui::GridSource {
   ui::ScrollBar trackScrollBar{"defilchan", ui::ScrollBar::Orientation::Horizontal};
 
   // The song itself; the grids above show it.
-  SongModel model;
-  NoteStore& notes = model.notes;
-  LaneStore& lanes = model.lanes;
-  std::array<TrackRecord, kMaxTracks + 1>& track = model.track;
+  song::SongModel model;
+  song::NoteStore& notes = model.notes;
+  song::LaneStore& lanes = model.lanes;
+  std::array<song::TrackRecord, song::kMaxTracks + 1>& track = model.track;
 
   int trackCount() const { return model.trackCount(); }
   int length() const { return model.length(); }
@@ -93,7 +93,7 @@ class SongDocument : private SongListener, private ui::GridSource {
   // ---- tracks
   // Creates track trackCount()+1 with its defaults in the grids and tables
   // and puts the cursor on its effect column. The caller checks the limit.
-  void createTrack(TrackKind kind, Progress& progress);
+  void createTrack(song::TrackKind kind, song::Progress& progress);
   // Removes the last track; the drum track cannot be removed (returns false).
   bool deleteLastTrack();
   // Removes every track (a new song starts from here).
@@ -102,15 +102,15 @@ class SongDocument : private SongListener, private ui::GridSource {
   // ---- lines
   // Resizes grid and tables to `lines`, keeping the lines that remain, and
   // extends lanes 2-11 over the new lines with the last old line's value.
-  void resizeLines(int lines, Progress& progress);
+  void resizeLines(int lines, song::Progress& progress);
   // Line numbers of line 1 and of the new lines.
-  void numberLines(Progress& progress);
+  void numberLines(song::Progress& progress);
   // Beat colours of every line-number cell.
-  void numberchange(int linesPerBeat, Progress& progress);
+  void numberchange(int linesPerBeat, song::Progress& progress);
   // The effect column of every track from the first new line on.
-  void showNewEffectLines(Progress& progress);
+  void showNewEffectLines(song::Progress& progress);
   // The whole effect column of the current track.
-  void showCurrentEffectColumn(Progress& progress);
+  void showCurrentEffectColumn(song::Progress& progress);
 
   // ---- cursor
   void followCursorTrack();
@@ -122,12 +122,12 @@ class SongDocument : private SongListener, private ui::GridSource {
   NoteName noteUnderCursor() const;
 
   // ---- notes
-  void writeNote(int track, int column, int line, NoteEntry note);
+  void writeNote(int track, int column, int line, song::NoteEntry note);
   void writeStop(int track, int column, int line);
   void clearNote(int track, int column, int line);
 
  private:
-  void songChanged(const SongChange& change) override;
+  void songChanged(const song::SongChange& change) override;
   // The song grid's cells, from the model.
   std::string_view cellText(int row, int col) const override;
   ui::Color cellForeColor(int row, int col) const override;
@@ -146,8 +146,8 @@ class SongDocument : private SongListener, private ui::GridSource {
   int currentColumn_ = 1;
   int firstNewLine_ = 2;
   mutable std::string cellText_;  // the last effect cell's text
-  views::EffectSettingsView effectSettingsView_{effects, model};
-  views::TrackHeaderView trackHeaderView_{channels, model};
+  EffectSettingsView effectSettingsView_{effects, model};
+  TrackHeaderView trackHeaderView_{channels, model};
 };
 
 // The song-opening flag for as long as a song file is put in place, however
@@ -172,4 +172,4 @@ std::string durationText(double lines, double linesPerBeat, double beatsPerMinut
 // Visible track count for a screen `width` pixels wide.
 int visibleTrackCount(int width);
 
-}  // namespace qz::song
+}  // namespace qz::views

@@ -76,7 +76,7 @@ void busyPoll(qz::shell::Tracker& tracker) {
 
 template <typename Loop>
 void phase(const char* name, qz::shell::Tracker& tracker, Loop&& loop) {
-  qz::song::SongDocument& song = tracker.mainWindow().song;
+  qz::views::SongDocument& song = tracker.mainWindow().song;
   double cpu = cpuMilliseconds();
   DWORD wall = GetTickCount();
   song.tracks.userKeyDown(kCtrlKey);  // "Play from beginning" is on
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   w.settings.number.setText("8");
   w.settings.length.setText("400");
   w.settings.length.check();
-  qz::song::SongDocument& song = w.song;
+  qz::views::SongDocument& song = w.song;
   for (int t = 1; t <= song.trackCount(); ++t) {
     for (int lane = qz::song::kVolume; lane <= qz::song::kLaneCount; ++lane)
       song.effects.userClick(lane, 3 * t - 2);

@@ -18,6 +18,7 @@ namespace {
 
 using qz::test::TrackerFixture;
 namespace song = qz::song;
+namespace views = qz::views;
 
 void setLength(TrackerFixture& f, int lines) {
   f.main().settings.length.box.setText(std::to_string(lines));
@@ -85,7 +86,7 @@ void band(TrackerFixture& f) {
 
 void describe(TrackerFixture& f, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
-  const song::SongDocument& s = f.song();
+  const views::SongDocument& s = f.song();
   out << "bpm " << f.main().settings.bpm.value() << "\n";
   out << "lpb " << f.main().settings.number.value() << "\n";
   out << "length " << s.length() << "\n";

@@ -11,6 +11,7 @@ namespace {
 
 namespace files = qz::files;
 namespace song = qz::song;
+namespace views = qz::views;
 
 // The long songs cross the reader's blocks; the bound keeps one run short.
 constexpr int kLongestSong = 1000;
@@ -66,7 +67,7 @@ class Bytes {
   const unsigned char* end_;
 };
 
-void fillTrack(Bytes& in, song::SongDocument& doc, int t) {
+void fillTrack(Bytes& in, views::SongDocument& doc, int t) {
   song::TrackRecord& r = doc.track[static_cast<std::size_t>(t)];
   r.channel = in.below(16);
   r.bankLsb = in.below(128);
@@ -132,7 +133,7 @@ void fillSettings(Bytes& in, song::SongModel& model) {
 std::string checkRoundTrip(const char* data, std::size_t size) {
   Bytes in(data, size);
   NoProgress progress;
-  song::SongDocument doc;
+  views::SongDocument doc;
   const int tracks = 1 + in.below(song::kMaxTracks);
   doc.createTrack(song::TrackKind::Drum, progress);
   for (int t = 2; t <= tracks; ++t) doc.createTrack(song::TrackKind::Instrument, progress);

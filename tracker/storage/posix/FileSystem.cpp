@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace qz::files {
+namespace qz::storage {
 
 std::string flushToDisk(std::FILE* file) {
   if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0) return std::strerror(errno);
@@ -17,4 +17,4 @@ std::string replaceFile(const std::string& from, const std::string& to) {
   return {};
 }
 
-}  // namespace qz::files
+}  // namespace qz::storage

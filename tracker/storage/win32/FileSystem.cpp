@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace qz::files {
+namespace qz::storage {
 
 namespace {
 std::string systemText(DWORD code) {
@@ -30,4 +30,4 @@ std::string replaceFile(const std::string& from, const std::string& to) {
   return systemText(GetLastError());
 }
 
-}  // namespace qz::files
+}  // namespace qz::storage
