@@ -23,7 +23,7 @@ struct TenTracks {
     }
     ui.setProgramFolder(folder.string());
     tracker.start();
-    for (int t = 2; t <= 10; ++t) window().menus.menuaddtrack->userChoose();
+    for (int t = 2; t <= 10; ++t) window().menus.addTrack->userChoose();
   }
   shell::MainWindow& window() { return tracker.mainWindow(); }
 

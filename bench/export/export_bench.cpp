@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   std::vector<double> exportTimes, format, write, writeFlushed, paste, transpose;
   for (int run = 0; run < kRuns; ++run) {
     source.ui.answerFileDialog(file);
-    exportTimes.push_back(millisecondsOf([&] { w.menus.menuexport->userChoose(); }));
+    exportTimes.push_back(millisecondsOf([&] { w.menus.exportSong->userChoose(); }));
   }
   if (!source.ui.messages().empty()) {
     std::fprintf(stderr, "exporting failed: %s\n", source.ui.messages()[0].text.c_str());
@@ -78,16 +78,16 @@ int main(int argc, char** argv) {
   // Track 2's eight note columns, lines 101 to 116, pasted further down.
   qz::ui::Grid& grid = w.song.tracks;
   select(grid, 101, 10, 116, 17);
-  w.menus.menucopy->userChoose();
+  w.menus.copy->userChoose();
   for (int run = 0; run < kRuns; ++run) {
     grid.setCursor(2000 + 100 * run, 10);
-    paste.push_back(millisecondsOf([&] { w.menus.menupaste->userChoose(); }));
+    paste.push_back(millisecondsOf([&] { w.menus.paste->userChoose(); }));
   }
   // Track 3, all 10000 lines of its eight note columns, one semitone up.
   for (int run = 0; run < kRuns; ++run) {
     select(grid, 1, 19, qz::song::kMaxLength, 26);
     source.ui.answerInput(run % 2 ? "-1" : "1");
-    transpose.push_back(millisecondsOf([&] { w.menus.menutranspose->userChoose(); }));
+    transpose.push_back(millisecondsOf([&] { w.menus.transpose->userChoose(); }));
   }
   if (!source.ui.messages().empty()) {
     std::fprintf(stderr, "editing failed: %s\n", source.ui.messages()[0].text.c_str());

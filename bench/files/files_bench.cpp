@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   std::vector<double> save, format, write, writeFlushed, open, read, readOnly;
   for (int run = 0; run < kRuns; ++run) {
     source.ui.answerFileDialog(song);
-    save.push_back(millisecondsOf([&] { source.window().menus.menusaveas->userChoose(); }));
+    save.push_back(millisecondsOf([&] { source.window().menus.saveAs->userChoose(); }));
   }
   if (!source.ui.messages().empty()) {
     std::fprintf(stderr, "saving failed: %s\n", source.ui.messages()[0].text.c_str());
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     qz::bench::TenTracks target;
     target.window().song.clearModified();
     target.ui.answerFileDialog(song);
-    open.push_back(millisecondsOf([&] { target.window().menus.menuopen->userChoose(); }));
+    open.push_back(millisecondsOf([&] { target.window().menus.open->userChoose(); }));
     if (!target.ui.messages().empty() || target.window().song.length() != qz::song::kMaxLength) {
       std::fprintf(stderr, "opening failed\n");
       return 1;

@@ -39,9 +39,9 @@ TEST(DeviceReset, ChoosingTheMarkedEntryAgainResendsEverything) {
   TrackerFixture f;
   f.start();
   f.midi->clearRecords();
-  ASSERT_TRUE(f.main().menus.outputdev[0]->userChoose());
+  ASSERT_TRUE(f.main().menus.outputDeviceItems[0]->userChoose());
   EXPECT_EQ(sentInOrder(*f.midi), deviceSetupForDrumTrackOnly());
-  EXPECT_TRUE(f.main().menus.outputdev[0]->checked());
+  EXPECT_TRUE(f.main().menus.outputDeviceItems[0]->checked());
 }
 
 TEST(DeviceReset, InstrumentTracksAreSentOnTheirChannelsWithTheirBankAndProgram) {
@@ -51,7 +51,7 @@ TEST(DeviceReset, InstrumentTracksAreSentOnTheirChannelsWithTheirBankAndProgram)
   f.song().track[2].bankLsb = 18;
   f.song().lanes.setValue(2, song::kInstrument, 1, 100);
   f.midi->clearRecords();
-  f.main().menus.outputdev[1]->userChoose();
+  f.main().menus.outputDeviceItems[1]->userChoose();
   std::vector<Sent> sent = sentInOrder(*f.midi);
   // After 165 resets and 4 setup messages: drum track, then track 2 on channel 0.
   std::vector<Sent> instruments(sent.begin() + 169, sent.begin() + 177);
@@ -66,7 +66,7 @@ TEST(DeviceReset, SelectorsReturnToTheirFirstEntriesAndChannel15IsLeftAlone) {
   f.main().reverb.userSelect(10);
   f.main().variation.userSelect(16);
   f.midi->clearRecords();
-  f.main().menus.outputdev[1]->userChoose();
+  f.main().menus.outputDeviceItems[1]->userChoose();
   EXPECT_EQ(f.main().reverb.selected(), 0);
   EXPECT_EQ(f.main().chorus.selected(), 0);
   EXPECT_EQ(f.main().variation.selected(), 0);
@@ -79,7 +79,7 @@ TEST(DeviceReset, FailingXgSetupIsReportedAndTheProcedureGoesOn) {
   f.midi->failLongStep(midi::LongStep::Prepare, 7);
   f.ui.clearMessages();
   f.midi->clearRecords();
-  f.main().menus.outputdev[0]->userChoose();
+  f.main().menus.outputDeviceItems[0]->userChoose();
   // Four setup messages and three effect types, each reported once.
   EXPECT_EQ(f.ui.messages().size(), 7u);
   EXPECT_EQ(f.ui.messages()[0].text, "Error in preparing header\r\n" + f.midi->errorText(7));

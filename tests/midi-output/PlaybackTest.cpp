@@ -259,7 +259,7 @@ TEST_F(Playback, ADeviceChangeWhilePlayingReleasesNotesAndPlaybackGoesOn) {
   f.main().playnotes.userPress();
   runUntil(kStart + 130);
   f.midi->clearRecords();
-  f.main().menus.outputdev[1]->userChoose();
+  f.main().menus.outputDeviceItems[1]->userChoose();
   std::vector<std::uint32_t> sent = f.midi->shortMessages();
   ASSERT_GE(sent.size(), 23u);
   EXPECT_EQ(sent[11], 0x2499u);  // slot 1's pending note-off, before channel 1's reset

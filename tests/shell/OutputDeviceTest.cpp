@@ -12,7 +12,7 @@ TEST(OutputDevices, MenuListsTheSystemDefaultAndEachDevice) {
   setup.outputs = {"Synth A", "Synth & B"};
   TrackerFixture f(setup);
   f.start();
-  auto& entries = f.main().menus.outputdev;
+  auto& entries = f.main().menus.outputDeviceItems;
   EXPECT_EQ(entries[0]->caption(), "System default");
   EXPECT_EQ(entries[1]->caption(), "Synth A");
   EXPECT_EQ(entries[2]->caption(), "Synth && B");
@@ -32,7 +32,7 @@ TEST(OutputDevices, ChoosingADeviceMovesTheCheckMark) {
   setup.outputs = {"Synth A", "Synth B"};
   TrackerFixture f(setup);
   f.start();
-  auto& entries = f.main().menus.outputdev;
+  auto& entries = f.main().menus.outputDeviceItems;
   EXPECT_TRUE(entries[2]->userChoose());
   EXPECT_TRUE(entries[2]->checked());
   EXPECT_FALSE(entries[0]->checked());
@@ -60,7 +60,7 @@ TEST(OutputDevices, ADeviceThatFailsToOpenEndsTheProgram) {
   TrackerFixture f(setup);
   f.start();
   f.midi->setOutputOpenFails(1);
-  f.main().menus.outputdev[2]->userChoose();
+  f.main().menus.outputDeviceItems[2]->userChoose();
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"No Midi output device found"});
   EXPECT_TRUE(f.ui.quitRequested());
 }

@@ -59,40 +59,40 @@ void MainWindow::buildMenus() {
   ui::MenuItem& bar = form.menuBar();
   ui::MenuItem& file = bar.add("&File");
   menus.file = &file;
-  menus.menunew = &file.add("New");
-  menus.menuopen = &file.add("Open");
-  menus.menusave = &file.add("Save");
-  menus.menusaveas = &file.add("Save as");
-  menus.menuexport = &file.add("Export as .mid");
-  menus.menuquit = &file.add("Quit");
+  menus.newSong = &file.add("New");
+  menus.open = &file.add("Open");
+  menus.save = &file.add("Save");
+  menus.saveAs = &file.add("Save as");
+  menus.exportSong = &file.add("Export as .mid");
+  menus.quit = &file.add("Quit");
 
   ui::MenuItem& edit = bar.add("&Edit");
-  menus.menucut = &edit.add("Cut");
-  menus.menucopy = &edit.add("Copy");
-  menus.menupaste = &edit.add("Paste");
+  menus.cut = &edit.add("Cut");
+  menus.copy = &edit.add("Copy");
+  menus.paste = &edit.add("Paste");
   edit.addSeparator();
-  menus.menuvelofix = &edit.add("Velocity: fixed value");
-  menus.menuvelopercent = &edit.add("Velocity: percent");
-  menus.menutranspose = &edit.add("Transpose");
+  menus.fixedVelocity = &edit.add("Velocity: fixed value");
+  menus.velocityPercent = &edit.add("Velocity: percent");
+  menus.transpose = &edit.add("Transpose");
 
   ui::MenuItem& input = bar.add("&Input device");
-  menus.menuask = &input.add("Ask for input device next launch");
+  menus.askInputDevice = &input.add("Ask for input device next launch");
 
   ui::MenuItem& output = bar.add("&Output device");
   menus.output = &output;
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     ui::MenuItem& entry = output.add(i == 0 ? "System default" : "");
     entry.setVisible(i == 0);
-    menus.outputdev[static_cast<std::size_t>(i)] = &entry;
+    menus.outputDeviceItems[static_cast<std::size_t>(i)] = &entry;
   }
 
   ui::MenuItem& trackMenu = bar.add("&Track");
-  menus.menuaddtrack = &trackMenu.add("add instrument track");
-  menus.menudeltrack = &trackMenu.add("del last track");
+  menus.addTrack = &trackMenu.add("add instrument track");
+  menus.deleteTrack = &trackMenu.add("del last track");
 
   ui::MenuItem& help = bar.add("&Help");
-  menus.menuhelp = &help.add("All you have to know");
-  menus.menuabout = &help.add("About Quenzel");
+  menus.help = &help.add("All you have to know");
+  menus.about = &help.add("About Quenzel");
 }
 
 void MainWindow::addControls() {

@@ -46,15 +46,15 @@ class MainWindow {
   // Menu entries the tracker wires or enables.
   struct Menus {
     ui::MenuItem* file = nullptr;
-    ui::MenuItem *menunew = nullptr, *menuopen = nullptr, *menusave = nullptr, *menusaveas = nullptr,
-                 *menuexport = nullptr, *menuquit = nullptr;
-    ui::MenuItem *menucut = nullptr, *menucopy = nullptr, *menupaste = nullptr, *menuvelofix = nullptr,
-                 *menuvelopercent = nullptr, *menutranspose = nullptr;
-    ui::MenuItem* menuask = nullptr;
+    ui::MenuItem *newSong = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr,
+                 *exportSong = nullptr, *quit = nullptr;
+    ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
+                 *velocityPercent = nullptr, *transpose = nullptr;
+    ui::MenuItem* askInputDevice = nullptr;
     ui::MenuItem* output = nullptr;
-    std::array<ui::MenuItem*, kOutputMenuEntries> outputdev{};
-    ui::MenuItem *menuaddtrack = nullptr, *menudeltrack = nullptr;
-    ui::MenuItem *menuhelp = nullptr, *menuabout = nullptr;
+    std::array<ui::MenuItem*, kOutputMenuEntries> outputDeviceItems{};
+    ui::MenuItem *addTrack = nullptr, *deleteTrack = nullptr;
+    ui::MenuItem *help = nullptr, *about = nullptr;
   } menus;
 
   // Places every control for a screen of this size (pixels), within a

@@ -22,7 +22,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       main_(toolkit, {[this] { applyLength(); }, [this] { showBeats(); }}),
       inputDeviceDialog_(toolkit),
       out_(midi),
-      outputs_(out_, main_.menus.outputdev),
+      outputs_(out_, main_.menus.outputDeviceItems),
       xg_(out_, main_.song.model, main_.reverb, main_.chorus, main_.variation,
           [this] { main_.song.markModified(); }),
       instruments_(toolkit, main_.song, out_, main_.form),
@@ -49,28 +49,28 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.curs,
                    *main_.form.menuBar().find("Edit")}) {
   MainWindow::Menus& m = main_.menus;
-  m.menunew->onClick = [this] { files_.menunew(); };
-  m.menuopen->onClick = [this] { files_.menuopen(); };
-  m.menusave->onClick = [this] { files_.menusave(); };
-  m.menusaveas->onClick = [this] { files_.menusaveas(); };
-  m.menuexport->onClick = [this] { export_.menuexport_Click(); };
-  m.menuquit->onClick = [this] { files_.menuquit(); };
-  m.menuask->onClick = [this] { menuask(); };
-  m.menuhelp->onClick = [this] { showHelp(); };
-  m.menuabout->onClick = [this] { showAbout(); };
-  m.menuaddtrack->onClick = [this] {
+  m.newSong->onClick = [this] { files_.menunew(); };
+  m.open->onClick = [this] { files_.menuopen(); };
+  m.save->onClick = [this] { files_.menusave(); };
+  m.saveAs->onClick = [this] { files_.menusaveas(); };
+  m.exportSong->onClick = [this] { export_.menuexport_Click(); };
+  m.quit->onClick = [this] { files_.menuquit(); };
+  m.askInputDevice->onClick = [this] { menuask(); };
+  m.help->onClick = [this] { showHelp(); };
+  m.about->onClick = [this] { showAbout(); };
+  m.addTrack->onClick = [this] {
     main_.song.markModified();
     addinstrutrack();
   };
-  m.menudeltrack->onClick = [this] { deleteLastTrack(); };
-  m.menucut->onClick = [this] { edit_.cutproc(); };
-  m.menucopy->onClick = [this] { edit_.copyproc(); };
-  m.menupaste->onClick = [this] { edit_.pasteproc(); };
-  m.menuvelofix->onClick = [this] { edit_.velovalue(); };
-  m.menuvelopercent->onClick = [this] { edit_.velopercent(); };
-  m.menutranspose->onClick = [this] { edit_.transproc(); };
+  m.deleteTrack->onClick = [this] { deleteLastTrack(); };
+  m.cut->onClick = [this] { edit_.cutproc(); };
+  m.copy->onClick = [this] { edit_.copyproc(); };
+  m.paste->onClick = [this] { edit_.pasteproc(); };
+  m.fixedVelocity->onClick = [this] { edit_.velovalue(); };
+  m.velocityPercent->onClick = [this] { edit_.velopercent(); };
+  m.transpose->onClick = [this] { edit_.transproc(); };
   for (int i = 0; i < kOutputMenuEntries; ++i) {
-    m.outputdev[static_cast<std::size_t>(i)]->onClick = [this, i] { outputdev_Click(i); };
+    m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { outputdev_Click(i); };
   }
   main_.form.onClose = [this] { files_.menuquit(); };
 

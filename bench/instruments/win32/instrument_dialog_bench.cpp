@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   tracker.start();
   if (!tracker.initialised()) return 1;
   qz::shell::MainWindow& w = tracker.mainWindow();
-  w.menus.menuaddtrack->userChoose();
+  w.menus.addTrack->userChoose();
   settle(1000);
 
   qz::instruments::InstrumentDialog& dialog = tracker.instruments().instrumentDialog;

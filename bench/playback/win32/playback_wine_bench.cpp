@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   if (!tracker.initialised()) return 1;
 
   qz::shell::MainWindow& w = tracker.mainWindow();
-  for (int t = 2; t <= 10; ++t) w.menus.menuaddtrack->userChoose();
+  for (int t = 2; t <= 10; ++t) w.menus.addTrack->userChoose();
   w.settings.bpm.setText("300");
   w.settings.number.setText("8");
   w.settings.length.setText("400");
