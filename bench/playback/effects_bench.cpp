@@ -31,10 +31,10 @@ int main() {
     // A new start value on line 1 with no other key: lines 1 to 10000.
     song.tracks.setCursor(1, qz::views::effectColumnOf(1));
     song.lanes.setValue(1, qz::song::kVolume, 1, 3);
-    refresh.push_back(millisecondsOf([&] { qz::effects::refreshfxs(song, w.progress); }));
+    refresh.push_back(millisecondsOf([&] { qz::effects::refreshShownLane(song, w.progress); }));
     song.lanes.setValue(1, qz::song::kPan, 1, 3);
     refreshHidden.push_back(
-        millisecondsOf([&] { qz::effects::refreshfxs2(song, qz::song::kPan, w.progress); }));
+        millisecondsOf([&] { qz::effects::refreshHiddenLane(song, qz::song::kPan, w.progress); }));
 
     show.push_back(millisecondsOf([&] { song.showCurrentEffectColumn(w.progress); }));
     showAll.push_back(millisecondsOf([&] {
@@ -51,8 +51,8 @@ int main() {
     }
     add.push_back(millisecondsOf([&] { song.showNewEffectLines(w.progress); }));
   }
-  report("refreshfxs, shown lane, 10000 lines", refresh);
-  report("refreshfxs2, hidden lane, 10000 lines", refreshHidden);
+  report("refreshShownLane, shown lane, 10000 lines", refresh);
+  report("refreshHiddenLane, hidden lane, 10000 lines", refreshHidden);
   report("showCurrentEffectColumn, one track x 10000 lines", show);
   report("showCurrentEffectColumn on each of 10 tracks x 10000 lines", showAll);
   report("showNewEffectLines, 10 tracks x 9999 lines", add);

@@ -23,7 +23,7 @@ int main() {
     // The song operations one by one, as the length field sets them off.
     grow.push_back(millisecondsOf([&] { song.resizeLines(qz::song::kMaxLength, w.progress); }));
     numbering.push_back(millisecondsOf([&] { song.numberLines(w.progress); }));
-    beats.push_back(millisecondsOf([&] { song.numberchange(4, w.progress); }));
+    beats.push_back(millisecondsOf([&] { song.showBeatColours(4, w.progress); }));
 
     // And the whole change as the user makes it: back to 64, then typed 10000.
     w.settings.length.box.setText("64");

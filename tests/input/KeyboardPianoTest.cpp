@@ -52,10 +52,10 @@ std::uint32_t noteOn(int note, int velocity) {
 int notePlayed(std::uint32_t layout, int key) {
   NoteInputs q;
   KeyboardPiano piano(q.port, {});
-  piano.detectlayout(layout);
-  piano.keystart(key);
+  piano.detectKeyboardLayout(layout);
+  piano.pressKey(key);
   std::vector<std::uint32_t> down = taken(q);
-  piano.keystop(key);
+  piano.releaseKey(key);
   std::vector<std::uint32_t> up = taken(q);
   if (down.empty()) {
     EXPECT_TRUE(up.empty()) << std::hex << key;
@@ -120,20 +120,20 @@ TEST(KeyboardPiano, KeysOutsideTheMapPlayNothing) {
   // Before the layout is known its six keys play nothing; the others do.
   NoteInputs q;
   KeyboardPiano piano(q.port, {});
-  piano.keystart('Q');
+  piano.pressKey('Q');
   EXPECT_TRUE(taken(q).empty());
-  piano.keystart('E');
+  piano.pressKey('E');
   EXPECT_EQ(taken(q).size(), 2u);
 }
 
 class Piano : public ::testing::Test {
  protected:
-  void SetUp() override { piano.detectlayout(kEnglish); }
+  void SetUp() override { piano.detectKeyboardLayout(kEnglish); }
   // Presses and releases each key in turn.
   void tap(std::initializer_list<int> keys) {
     for (int k : keys) {
-      piano.keystart(k);
-      piano.keystop(k);
+      piano.pressKey(k);
+      piano.releaseKey(k);
     }
   }
   int lastNote() {
@@ -149,13 +149,13 @@ class Piano : public ::testing::Test {
 TEST_F(Piano, OctaveKeysShiftEveryNote) {
   tap({kF2});
   EXPECT_EQ(piano.octave(), -24);
-  piano.keystart('Z');  // bottom-row first: base 36
+  piano.pressKey('Z');  // bottom-row first: base 36
   EXPECT_EQ(lastNote(), 12);
-  piano.keystop('Z');
+  piano.releaseKey('Z');
   tap({kF7});
-  piano.keystart(0xBA);  // base 67
+  piano.pressKey(0xBA);  // base 67
   EXPECT_EQ(lastNote(), 103);
-  piano.keystop(0xBA);
+  piano.releaseKey(0xBA);
   EXPECT_EQ(taken(q), std::vector<std::uint32_t>{noteOn(103, 0)});
   tap({kF4});
   EXPECT_EQ(piano.octave(), 0);
@@ -163,50 +163,50 @@ TEST_F(Piano, OctaveKeysShiftEveryNote) {
 }
 
 TEST_F(Piano, AHeldKeyIsQueuedOnceAndAgainAfterItsRelease) {
-  piano.keystart('Q');
-  piano.keystart('Q');  // auto-repeat
-  piano.keystart('Q');
+  piano.pressKey('Q');
+  piano.pressKey('Q');  // auto-repeat
+  piano.pressKey('Q');
   EXPECT_EQ(taken(q), (std::vector<std::uint32_t>{noteOn(48, 0), noteOn(48, 126)}));
-  piano.keystop('Q');
-  piano.keystart('Q');
+  piano.releaseKey('Q');
+  piano.pressKey('Q');
   EXPECT_EQ(taken(q), (std::vector<std::uint32_t>{noteOn(48, 0), noteOn(48, 0), noteOn(48, 126)}));
 }
 
 TEST_F(Piano, AnotherKeyBetweenRepeatsPlaysTheHeldNoteAgain) {
   // Only the last key held is remembered: a second key pressed while the
   // first is held makes the first key's repeat a new press.
-  piano.keystart('Q');
-  piano.keystart('W');
-  piano.keystart('Q');
+  piano.pressKey('Q');
+  piano.pressKey('W');
+  piano.pressKey('Q');
   std::vector<std::uint32_t> m = taken(q);
   ASSERT_EQ(m.size(), 6u);
   EXPECT_EQ(m[5], noteOn(48, 126));
 }
 
 TEST_F(Piano, AReleaseAfterAnOctaveChangeGoesToTheNewOctave) {
-  piano.keystart('Q');  // 48
-  piano.keystart(kF5);  // while Q is held
-  piano.keystop(kF5);
+  piano.pressKey('Q');  // 48
+  piano.pressKey(kF5);  // while Q is held
+  piano.releaseKey(kF5);
   taken(q);
-  piano.keystop('Q');
+  piano.releaseKey('Q');
   EXPECT_EQ(taken(q), std::vector<std::uint32_t>{noteOn(60, 0)}) << "48 keeps sounding";
 }
 
 TEST_F(Piano, SpecialKeysActOnEveryRepeat) {
-  for (int i = 0; i < 3; ++i) piano.keystart(kBackspaceKey);
-  piano.keystop(kBackspaceKey);
-  piano.keystart(kExtraStopKey);
-  piano.keystart(kDeleteKey);
-  piano.keystart(kDeleteKey);
-  piano.keystart(kSpaceKey);
-  piano.keystart(kSpaceKey);
+  for (int i = 0; i < 3; ++i) piano.pressKey(kBackspaceKey);
+  piano.releaseKey(kBackspaceKey);
+  piano.pressKey(kExtraStopKey);
+  piano.pressKey(kDeleteKey);
+  piano.pressKey(kDeleteKey);
+  piano.pressKey(kSpaceKey);
+  piano.pressKey(kSpaceKey);
   EXPECT_EQ(stops, 4);
   EXPECT_EQ(deletes, 2);
   EXPECT_EQ(spaces, 2);
   EXPECT_TRUE(taken(q).empty());
   // They are still the last key held, like any key that is not mapped.
   EXPECT_EQ(piano.lastKeyHeld(), kSpaceKey);
-  piano.keystart('F');
+  piano.pressKey('F');
   EXPECT_EQ(piano.lastKeyHeld(), 'F');
 }
 

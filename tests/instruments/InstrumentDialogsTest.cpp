@@ -51,7 +51,7 @@ class InstrumentDialogs : public ::testing::Test {
   TrackerFixture f;
 };
 
-// starteffect for the drum track (channel 9) and track 2 (channel 0).
+// sendTrackSounds for the drum track (channel 9) and track 2 (channel 0).
 std::vector<std::uint32_t> startEffect(int drumLsb, int drumProgram, int lsb2, int program2) {
   auto u = [](int v) { return static_cast<std::uint32_t>(v); };
   return {0x7F00B9, 0x20B9 | u(drumLsb) << 16, 0xC9 | u(drumProgram) << 8, 0x3099,

@@ -94,7 +94,7 @@ TEST(DeviceReset, FailingXgSetupIsReportedAndTheProcedureGoesOn) {
 namespace qz::test {
 namespace {
 
-TEST(StartEffect, AddingAnInstrumentTrackSendsEveryTracksSound) {
+TEST(TrackSounds, AddingAnInstrumentTrackSendsEveryTracksSound) {
   TrackerFixture f;
   f.start();
   f.midi->clearRecords();

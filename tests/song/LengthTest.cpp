@@ -110,7 +110,7 @@ TEST(Length, ProgressCaptionsInOrderAndTheWindowComesBack) {
   RecordingProgress progress;
   s.resizeLines(100, progress);
   s.numberLines(progress);
-  s.numberchange(4, progress);
+  s.showBeatColours(4, progress);
   s.showNewEffectLines(progress);
   EXPECT_EQ(progress.captions, (std::vector<std::string>{"enlarging effects...", "numeroting lines...",
                                                          "preparing beats...", "showing effect..."}));

@@ -61,9 +61,9 @@ bool EditCommands::selectedBlock(Block& block) {
 
 // ---- cut, copy, paste
 
-void EditCommands::copyproc() { copyBlock(false); }
+void EditCommands::copySelection() { copyBlock(false); }
 
-void EditCommands::cutproc() { copyBlock(true); }
+void EditCommands::cutSelection() { copyBlock(true); }
 
 void EditCommands::copyBlock(bool cut) {
   Block block;
@@ -85,7 +85,7 @@ void EditCommands::copyBlock(bool cut) {
   if (cut) song_.markModified();
 }
 
-void EditCommands::pasteproc() {
+void EditCommands::pasteClipboard() {
   // Nothing was copied or cut since the program started.
   if (clipboard_.empty()) return;
   ui::Grid& grid = song_.tracks;
@@ -138,7 +138,7 @@ void EditCommands::rewriteNotes(const Block& block, Rewrite rewrite) {
   song_.markModified();
 }
 
-void EditCommands::velovalue() {
+void EditCommands::setSelectionVelocity() {
   Block block;
   if (!selectedBlock(block)) return;
   std::string answer =
@@ -153,7 +153,7 @@ void EditCommands::velovalue() {
   rewriteNotes(block, [&](song::NoteEntry note) { return withVelocity(note, *velocity); });
 }
 
-void EditCommands::velopercent() {
+void EditCommands::scaleSelectionVelocity() {
   Block block;
   if (!selectedBlock(block)) return;
   std::string answer =
@@ -168,7 +168,7 @@ void EditCommands::velopercent() {
   rewriteNotes(block, [&](song::NoteEntry note) { return withVelocityPercent(note, *percent); });
 }
 
-void EditCommands::transproc() {
+void EditCommands::transposeSelection() {
   Block block;
   if (!selectedBlock(block)) return;
   std::string answer =

@@ -50,12 +50,12 @@ class EditCommands {
  public:
   EditCommands(ui::Toolkit& toolkit, views::SongDocument& song, ui::Form& mainWindow);
 
-  void copyproc();
-  void cutproc();
-  void pasteproc();
-  void velovalue();
-  void velopercent();
-  void transproc();
+  void copySelection();
+  void cutSelection();
+  void pasteClipboard();
+  void setSelectionVelocity();
+  void scaleSelectionVelocity();
+  void transposeSelection();
 
   const Clipboard& clipboard() const { return clipboard_; }
 

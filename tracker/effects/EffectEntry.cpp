@@ -50,7 +50,7 @@ void EffectEntry::commit() {
       storeTypedValue(t, lane, line);
     }
     state_ = EntryState::Committing;
-    refreshfxs(song_, progress_);
+    refreshShownLane(song_, progress_);
   }
   state_ = EntryState::Idle;
 }

@@ -74,9 +74,9 @@ void EffectSettings::askStartValue(int t, int lane) {
   song_.tracks.setRow(1);
   song_.lanes.setValue(t, lane, 1, lineOne);
   if (lane == song_.track[static_cast<std::size_t>(t)].shownLane) {
-    refreshfxs(song_, progress_);
+    refreshShownLane(song_, progress_);
   } else {
-    refreshfxs2(song_, lane, progress_);
+    refreshHiddenLane(song_, lane, progress_);
   }
 }
 

@@ -71,12 +71,12 @@ Brackets refreshSegment(song::LaneStore& lanes, int track, int lane, int line, i
   return b;
 }
 
-void refreshfxs(views::SongDocument& song, song::Progress& progress) {
+void refreshShownLane(views::SongDocument& song, song::Progress& progress) {
   int t = song.currentTrack();
   refreshWithProgress(song, song.track[static_cast<std::size_t>(t)].shownLane, progress, true);
 }
 
-void refreshfxs2(views::SongDocument& song, int lane, song::Progress& progress) {
+void refreshHiddenLane(views::SongDocument& song, int lane, song::Progress& progress) {
   refreshWithProgress(song, lane, progress, false);
 }
 

@@ -33,9 +33,9 @@ int interpolate(int a, int b, int from, int to, int l);
 
 // The segment refresh of the current track's shown lane around the song
 // grid's current line; rewrites the effect column's texts it covers.
-void refreshfxs(views::SongDocument& song, song::Progress& progress);
+void refreshShownLane(views::SongDocument& song, song::Progress& progress);
 // The same for lane `lane` of the current track, which is not on display:
 // lane values only.
-void refreshfxs2(views::SongDocument& song, int lane, song::Progress& progress);
+void refreshHiddenLane(views::SongDocument& song, int lane, song::Progress& progress);
 
 }  // namespace qz::effects

@@ -11,11 +11,11 @@ namespace qz::midifile {
 ExportCommand::ExportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, song::Progress& progress)
     : toolkit_(toolkit), song_(song), progress_(progress) {}
 
-void ExportCommand::menuexport_Click() {
+void ExportCommand::onExport() {
   // The name is taken as chosen: no extension is added.
   std::string path = toolkit_.fileDialog({texts::kExportTitle, texts::kExportFilter, "", true, ""});
   if (path.empty()) return;
-  procexport(path);
+  exportTo(path);
 }
 
 ExportSettings ExportCommand::currentSettings() const {
@@ -29,7 +29,7 @@ ExportSettings ExportCommand::currentSettings() const {
   return s;
 }
 
-bool ExportCommand::procexport(const std::string& path) {
+bool ExportCommand::exportTo(const std::string& path) {
   const ExportSettings settings = currentSettings();
   std::string reason;
   {

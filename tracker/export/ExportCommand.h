@@ -1,6 +1,6 @@
 #pragma once
 // File > "Export as .mid": asks for a file name and writes the song there
-// as a Standard MIDI File (`procexport`), behind the progress window. The
+// as a Standard MIDI File (`exportTo`), behind the progress window. The
 // export reads the song and changes nothing in it.
 
 #include <string>
@@ -16,11 +16,11 @@ class ExportCommand {
  public:
   ExportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, song::Progress& progress);
 
-  void menuexport_Click();
+  void onExport();
   // Writes the song to `path`, replacing a file of that name. A file that
   // cannot be written is reported, and no file is left half-written under
   // that name. Returns whether the file was written.
-  bool procexport(const std::string& path);
+  bool exportTo(const std::string& path);
 
   ExportSettings currentSettings() const;
 

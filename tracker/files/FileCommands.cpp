@@ -29,11 +29,11 @@ bool FileCommands::askToSave(const char* command) {
 
 // ---- commands
 
-void FileCommands::menunew() {
+void FileCommands::onNew() {
   if (askToSave("New")) startNewSong();
 }
 
-void FileCommands::menuopen() {
+void FileCommands::onOpen() {
   if (!askToSave("Open")) return;
   std::string path = toolkit_.fileDialog({texts::kOpenTitle, texts::kOpenFilter, "", false, ""});
   if (path.empty()) {
@@ -43,11 +43,11 @@ void FileCommands::menuopen() {
   openSong(path);
 }
 
-void FileCommands::menusave() { save(); }
+void FileCommands::onSave() { save(); }
 
-void FileCommands::menusaveas() { saveAs(); }
+void FileCommands::onSaveAs() { saveAs(); }
 
-void FileCommands::menuquit() {
+void FileCommands::onQuit() {
   if (askToSave("Quit") && hooks_.quit) hooks_.quit();
 }
 

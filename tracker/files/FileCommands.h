@@ -25,12 +25,12 @@ class FileCommands {
 
   FileCommands(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress, Hooks hooks);
 
-  void menunew();
-  void menuopen();
-  void menusave();
-  void menusaveas();
+  void onNew();
+  void onOpen();
+  void onSave();
+  void onSaveAs();
   // Also what closing the main window does.
-  void menuquit();
+  void onQuit();
 
   // Opens a song at start-up (named on the command line), as Open does
   // after its dialog.

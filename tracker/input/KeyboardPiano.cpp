@@ -93,7 +93,7 @@ std::optional<int> octaveOfKey(int key) {
 KeyboardPiano::KeyboardPiano(midi::InputPort& notes, Actions actions)
     : notes_(notes), actions_(std::move(actions)), map_(keyMap(LayoutKeys{})) {}
 
-void KeyboardPiano::detectlayout(std::uint32_t layoutHandle) {
+void KeyboardPiano::detectKeyboardLayout(std::uint32_t layoutHandle) {
   map_ = keyMap(layoutKeys(layoutOfHandle(layoutHandle)));
 }
 
@@ -105,7 +105,7 @@ std::optional<int> KeyboardPiano::baseNoteOf(int key) const {
   return std::nullopt;
 }
 
-void KeyboardPiano::keystart(int key) {
+void KeyboardPiano::pressKey(int key) {
   // These act on every auto-repeat, before the held key is looked at.
   if (key == kSpaceKey) {
     if (actions_.toggleStepRecording) actions_.toggleStepRecording();
@@ -126,7 +126,7 @@ void KeyboardPiano::keystart(int key) {
   lastKey_ = key;
 }
 
-void KeyboardPiano::keystop(int key) {
+void KeyboardPiano::releaseKey(int key) {
   lastKey_ = 0;
   // Mapped with the octave of now: a note held across an octave change is
   // released on another key and sounds on.

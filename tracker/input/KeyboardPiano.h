@@ -69,12 +69,12 @@ class KeyboardPiano {
 
   // Chooses the layout keys from the keyboard layout handle; until then
   // the layout keys are 0 and their rows play nothing.
-  void detectlayout(std::uint32_t layoutHandle);
+  void detectKeyboardLayout(std::uint32_t layoutHandle);
 
   // A key went down in the song grid.
-  void keystart(int key);
+  void pressKey(int key);
   // A key came up in the song grid.
-  void keystop(int key);
+  void releaseKey(int key);
 
   int octave() const { return octave_; }
   int lastKeyHeld() const { return lastKey_; }

@@ -18,10 +18,10 @@ Transport::Transport(Parts parts)
       player_(parts.song.model, parts.out),
       realtime_(
           {parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.beatsBeforeStart, parts.metronome}) {
-  parts_.playnotes.onMouseDown = [this] { playnotes_MouseDown(); };
-  parts_.playnotes.onMouseUp = [this] { playnotes_MouseUp(); };
-  parts_.recordnotes.onMouseUp = [this] { recordnotes_MouseUp(); };
-  parts_.recordnotes.onClick = [this] { recordnotes_Click(); };
+  parts_.playnotes.onMouseDown = [this] { onPlayButtonDown(); };
+  parts_.playnotes.onMouseUp = [this] { onPlayButtonUp(); };
+  parts_.recordnotes.onMouseUp = [this] { onRecordButtonUp(); };
+  parts_.recordnotes.onClick = [this] { onRecordButtonClick(); };
   realtime_.onCancel = [this] { stopRecording(); };
   // The cursor shows the line played or recorded next.
   player_.onLineChanged = [this](int line) { parts_.song.tracks.setRow(line); };
@@ -51,9 +51,9 @@ void Transport::setPreciseTiming(bool on) {
 
 // ---- playback
 
-void Transport::playnotes_MouseDown() { showSkin(parts_.playnotes, playing() ? "stop2.bmp" : "play2.bmp"); }
+void Transport::onPlayButtonDown() { showSkin(parts_.playnotes, playing() ? "stop2.bmp" : "play2.bmp"); }
 
-void Transport::playnotes_MouseUp() {
+void Transport::onPlayButtonUp() {
   if (!playing()) {
     startPlayback(true);
     return;
@@ -130,11 +130,11 @@ void Transport::toggleStepRecording() {
   parts_.song.tracks.focus();
 }
 
-void Transport::recordnotes_MouseUp() {
+void Transport::onRecordButtonUp() {
   showSkin(parts_.recordnotes, stepRecording_ ? "stoprec2.bmp" : "record2.bmp");
 }
 
-void Transport::recordnotes_Click() {
+void Transport::onRecordButtonClick() {
   if (stepRecording_) {
     stopRecording();
   } else if (!notes_.cursorOnNoteColumn()) {

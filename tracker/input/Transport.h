@@ -63,10 +63,10 @@ class Transport {
   NoteInput& notes() { return notes_; }
 
   // ---- what the user does
-  void playnotes_MouseDown();
-  void playnotes_MouseUp();
-  void recordnotes_Click();
-  void recordnotes_MouseUp();
+  void onPlayButtonDown();
+  void onPlayButtonUp();
+  void onRecordButtonClick();
+  void onRecordButtonUp();
   // Ctrl only starts playback; while playing it does nothing.
   void ctrlPressed();
   // Space: step recording on or off, wherever the grid's key handling sees it.

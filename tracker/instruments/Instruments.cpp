@@ -1,6 +1,6 @@
 #include "instruments/Instruments.h"
 
-#include "instruments/StartEffect.h"
+#include "instruments/TrackSounds.h"
 #include "texts/Texts.h"
 
 namespace qz::instruments {
@@ -87,7 +87,7 @@ void Instruments::chooseDrumKit(const DrumKit& kit) {
   song_.markModified();
   store(kit.name, kit.program);
   close(drumDialog.form);
-  starteffect(song_, port_);
+  sendTrackSounds(song_, port_);
 }
 
 void Instruments::chooseInstrument(const Instrument& choice) {
@@ -95,7 +95,7 @@ void Instruments::chooseInstrument(const Instrument& choice) {
   store(choice.name, choice.program);
   song_.track[static_cast<std::size_t>(track_)].bankLsb = choice.lsb;
   close(instrumentDialog.form);
-  starteffect(song_, port_);
+  sendTrackSounds(song_, port_);
 }
 
 void Instruments::store(const std::string& name, int program) {

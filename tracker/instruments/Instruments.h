@@ -2,7 +2,7 @@
 // Choosing each track's sound: the bank files read at start-up, the drum kit
 // dialog for the drum track and the instrument dialog for the others, opened
 // from the "Instrument" start value cell. A confirmed choice is stored with
-// the track and every track's sound is sent again (`starteffect`).
+// the track and every track's sound is sent again (`sendTrackSounds`).
 
 #include <string>
 

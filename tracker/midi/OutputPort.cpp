@@ -12,13 +12,13 @@ void OutputPort::send(ShortMessage message) {
   if (handle_) system_.sendShort(handle_, message);
 }
 
-void OutputPort::sendlong(const std::vector<std::uint8_t>& bytes) {
+void OutputPort::sendLongMessage(const std::vector<std::uint8_t>& bytes) {
   LongStep failed = LongStep::Prepare;
   lastLongResult_ = system_.sendLong(handle_, bytes.data(), bytes.size(), &failed);
-  if (lastLongResult_ != kOk) midierror(longStepName(failed));
+  if (lastLongResult_ != kOk) reportMidiError(longStepName(failed));
 }
 
-void OutputPort::midierror(const char* step) {
+void OutputPort::reportMidiError(const char* step) {
   std::string text = std::string("Error in ") + step + "\r\n" + system_.errorText(lastLongResult_);
   if (showError) showError(text);
 }

@@ -26,9 +26,9 @@ class OutputPort {
   // A failed send is silent, and so is one without an open device.
   void send(ShortMessage message);
   // Sends a system-exclusive message; the first failing step is reported
-  // through midierror. A failed prepare or send loses the message; one the
+  // through reportMidiError. A failed prepare or send loses the message; one the
   // device is still sending when unpreparing gives up goes on playing.
-  void sendlong(const std::vector<std::uint8_t>& bytes);
+  void sendLongMessage(const std::vector<std::uint8_t>& bytes);
   // The result of the last step of the last long message.
   Result lastLongResult() const { return lastLongResult_; }
   // Ends every sounding note, as on quitting.
@@ -42,7 +42,7 @@ class OutputPort {
   MidiSystem& system() { return system_; }
 
  private:
-  void midierror(const char* step);
+  void reportMidiError(const char* step);
 
   MidiSystem& system_;
   Handle handle_ = 0;

@@ -36,7 +36,7 @@ void SongGridEvents::cellEntered() {
 // While the cursor stands on an effect cell the keyboard types its value;
 // elsewhere it is the piano.
 void SongGridEvents::keyDown(int key) {
-  if (h_.entry.idle()) h_.piano.keystart(key);
+  if (h_.entry.idle()) h_.piano.pressKey(key);
 }
 
 void SongGridEvents::keyPress(int ch) {
@@ -44,7 +44,7 @@ void SongGridEvents::keyPress(int ch) {
 }
 
 void SongGridEvents::keyUp(int key) {
-  if (h_.entry.idle()) h_.piano.keystop(key);
+  if (h_.entry.idle()) h_.piano.releaseKey(key);
 }
 
 void SongGridEvents::cellLeft() { h_.entry.cellLeft(); }

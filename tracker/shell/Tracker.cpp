@@ -1,7 +1,7 @@
 #include "shell/Tracker.h"
 
 #include "effects/Interpolation.h"
-#include "instruments/StartEffect.h"
+#include "instruments/TrackSounds.h"
 #include "midi/ChannelReset.h"
 #include "shell/Config.h"
 #include "texts/Texts.h"
@@ -31,7 +31,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
           toolkit, main_.song, main_.progress,
           {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
       files_(toolkit, main_.song, main_.progress,
-             {[this] { instruments::starteffect(main_.song, out_); }, [this] { quit(); }}),
+             {[this] { instruments::sendTrackSounds(main_.song, out_); }, [this] { quit(); }}),
       export_(toolkit, main_.song, main_.progress),
       bookmarks_(
           toolkit, main_.song, main_.bookmark, main_.addbook, main_.delbook,
@@ -49,39 +49,39 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.curs,
                    *main_.form.menuBar().find("Edit")}) {
   MainWindow::Menus& m = main_.menus;
-  m.newSong->onClick = [this] { files_.menunew(); };
-  m.open->onClick = [this] { files_.menuopen(); };
-  m.save->onClick = [this] { files_.menusave(); };
-  m.saveAs->onClick = [this] { files_.menusaveas(); };
-  m.exportSong->onClick = [this] { export_.menuexport_Click(); };
-  m.quit->onClick = [this] { files_.menuquit(); };
-  m.askInputDevice->onClick = [this] { menuask(); };
+  m.newSong->onClick = [this] { files_.onNew(); };
+  m.open->onClick = [this] { files_.onOpen(); };
+  m.save->onClick = [this] { files_.onSave(); };
+  m.saveAs->onClick = [this] { files_.onSaveAs(); };
+  m.exportSong->onClick = [this] { export_.onExport(); };
+  m.quit->onClick = [this] { files_.onQuit(); };
+  m.askInputDevice->onClick = [this] { forgetInputDevice(); };
   m.help->onClick = [this] { showHelp(); };
   m.about->onClick = [this] { showAbout(); };
   m.addTrack->onClick = [this] {
     main_.song.markModified();
-    addinstrutrack();
+    addInstrumentTrack();
   };
   m.deleteTrack->onClick = [this] { deleteLastTrack(); };
-  m.cut->onClick = [this] { edit_.cutproc(); };
-  m.copy->onClick = [this] { edit_.copyproc(); };
-  m.paste->onClick = [this] { edit_.pasteproc(); };
-  m.fixedVelocity->onClick = [this] { edit_.velovalue(); };
-  m.velocityPercent->onClick = [this] { edit_.velopercent(); };
-  m.transpose->onClick = [this] { edit_.transproc(); };
+  m.cut->onClick = [this] { edit_.cutSelection(); };
+  m.copy->onClick = [this] { edit_.copySelection(); };
+  m.paste->onClick = [this] { edit_.pasteClipboard(); };
+  m.fixedVelocity->onClick = [this] { edit_.setSelectionVelocity(); };
+  m.velocityPercent->onClick = [this] { edit_.scaleSelectionVelocity(); };
+  m.transpose->onClick = [this] { edit_.transposeSelection(); };
   for (int i = 0; i < kOutputMenuEntries; ++i) {
-    m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { outputdev_Click(i); };
+    m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { chooseOutputDevice(i); };
   }
-  main_.form.onClose = [this] { files_.menuquit(); };
+  main_.form.onClose = [this] { files_.onQuit(); };
 
-  inputDeviceDialog_.onConfirm = [this] { getinputid(); };
+  inputDeviceDialog_.onConfirm = [this] { takeChosenInputDevice(); };
   inputDeviceDialog_.onQuit = [this] { endProgram(kExitNormal); };
 
   out_.showError = [this](const std::string& text) {
     ui_.messageBox(text, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
   };
   input_.setWakeHook([this] { ui_.wake(); });
-  main_.form.onKeyDown = [this](int key) { Form_KeyDown(key); };
+  main_.form.onKeyDown = [this](int key) { onMainWindowKeyDown(key); };
   // A new tempo counts from the next line on.
   auto acceptTempo = main_.settings.bpm.onAccepted;
   main_.settings.bpm.onAccepted = [this, acceptTempo] {
@@ -98,7 +98,7 @@ std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); 
 void Tracker::start(const std::string& songPath) {
   startSong_ = songPath;
   main_.song.initialising = true;
-  piano_.detectlayout(ui_.keyboardLayout());
+  piano_.detectKeyboardLayout(ui_.keyboardLayout());
   inputDevice_ = 0;
   inputLine_ = readInputLine(configPath());
   continueStartup();
@@ -110,7 +110,7 @@ void Tracker::continueStartup() {
   inputCount_ = midi_.inputCount();
   if (inputCount_ < 1) {
     noInput_ = true;
-    initialisation();
+    finishStartup();
     return;
   }
   std::optional<int> device = inputDeviceOf(inputLine_);
@@ -120,13 +120,13 @@ void Tracker::continueStartup() {
     inputDeviceDialog_.fill(names);
     ui_.show(inputDeviceDialog_.form);
     inputDeviceDialog_.deviceList.focus();
-    return;  // the dialog's "Ok" goes on with getinputid
+    return;  // the dialog's "Ok" goes on with takeChosenInputDevice
   }
   inputDevice_ = *device;
-  initialisation();
+  finishStartup();
 }
 
-void Tracker::getinputid() {
+void Tracker::takeChosenInputDevice() {
   inputDevice_ = inputDeviceDialog_.deviceList.selected();
   ui_.hide(inputDeviceDialog_.form);
   if (!writeInputLine(configPath(), inputDevice_)) {
@@ -134,7 +134,7 @@ void Tracker::getinputid() {
     ui_.messageBox(texts::kCannotWrite + configPath() + texts::kInputDeviceAskedAgain, texts::kAppTitle,
                    ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
   }
-  initialisation();
+  finishStartup();
 }
 
 void Tracker::checkScreen() {
@@ -152,14 +152,14 @@ void Tracker::checkScreen() {
   main_.layOut(width, height, ui_.usableClientHeight());
 }
 
-void Tracker::initialisation() {
+void Tracker::finishStartup() {
   views::SongDocument& song = main_.song;
   checkScreen();
   song.writeFixedTexts();
   instruments_.loadBanks();
   ui_.show(main_.form);
 
-  adddrumtrack();
+  addDrumTrack();
   applyLength();
   song.tracks.setCursor(1, 1);
   song.followCursorTrack();
@@ -167,7 +167,7 @@ void Tracker::initialisation() {
   if (!noInput_ && !openInputDevice()) return;
 
   outputs_.fillMenu();
-  outputdev_Click(0);
+  chooseOutputDevice(0);
   if (ended_) return;
   // Setting the effect selectors to their first entries marks the song
   // modified; the empty song the program starts with is not.
@@ -190,12 +190,12 @@ bool Tracker::openInputDevice() {
 
 // ---- song operations
 
-void Tracker::adddrumtrack() {
+void Tracker::addDrumTrack() {
   main_.song.createTrack(song::TrackKind::Drum, main_.progress);
   main_.song.showCurrentEffectColumn(main_.progress);
 }
 
-void Tracker::addinstrutrack() {
+void Tracker::addInstrumentTrack() {
   views::SongDocument& song = main_.song;
   if (song.trackCount() > 9) {
     ui_.messageBox(texts::kTooManyTracks, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
@@ -203,7 +203,7 @@ void Tracker::addinstrutrack() {
     song.createTrack(song::TrackKind::Instrument, main_.progress);
   }
   song.showCurrentEffectColumn(main_.progress);
-  instruments::starteffect(song, out_);
+  instruments::sendTrackSounds(song, out_);
 }
 
 void Tracker::deleteLastTrack() {
@@ -223,12 +223,12 @@ void Tracker::applyLength() {
 
 void Tracker::showBeats() {
   const auto linesPerBeat = static_cast<int>(song::roundHalfEven(main_.song.model.linesPerBeat()));
-  main_.song.numberchange(linesPerBeat, main_.progress);
+  main_.song.showBeatColours(linesPerBeat, main_.progress);
 }
 
 // ---- commands
 
-void Tracker::outputdev_Click(int entry) {
+void Tracker::chooseOutputDevice(int entry) {
   if (!outputs_.select(entry)) {
     ui_.messageBox(texts::kNoOutputDevice, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     input_.close();
@@ -246,7 +246,7 @@ void Tracker::outputdev_Click(int entry) {
     midi::channelReset(out_, c);
   }
   midi::xgSetup(out_);
-  instruments::starteffect(main_.song, out_);
+  instruments::sendTrackSounds(main_.song, out_);
   xg_.selectFirstEntries();
 }
 
@@ -259,7 +259,7 @@ void Tracker::quit() {
   endProgram(kExitNormal);
 }
 
-void Tracker::menuask() {
+void Tracker::forgetInputDevice() {
   if (!writeInputLine(configPath(), std::nullopt)) {
     ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
                    ui::MsgIcon::Critical);
@@ -283,7 +283,7 @@ void Tracker::endProgram(int exitCode) {
   ui_.quit(exitCode);
 }
 
-void Tracker::Form_KeyDown(int key) {
+void Tracker::onMainWindowKeyDown(int key) {
   if (key == ui::key::Control) transport_.ctrlPressed();
 }
 

@@ -68,15 +68,15 @@ class Tracker : public ui::LoopClient {
  private:
   // Start-up.
   void continueStartup();  // `continue`
-  void getinputid();
-  void initialisation();
+  void takeChosenInputDevice();
+  void finishStartup();
   // Warns about unsupported screen sizes, then lays the window out.
   void checkScreen();
   bool openInputDevice();
 
   // Song operations behind the settings and the Track menu.
-  void adddrumtrack();
-  void addinstrutrack();
+  void addDrumTrack();
+  void addInstrumentTrack();
   void deleteLastTrack();
   // The length box's value becomes the song's length.
   void applyLength();
@@ -84,15 +84,15 @@ class Tracker : public ui::LoopClient {
   void showBeats();
 
   // Commands.
-  void outputdev_Click(int entry);
+  void chooseOutputDevice(int entry);
   // Quit's end of the program: the MIDI devices released in order.
   void quit();
-  void menuask();
+  void forgetInputDevice();
   void showHelp();
   void showAbout();
 
   // Every key going down anywhere in the main window comes here first.
-  void Form_KeyDown(int key);
+  void onMainWindowKeyDown(int key);
 
   void endProgram(int exitCode);
   std::string configPath();

@@ -90,7 +90,7 @@ void XgSelectors::showAndSend(song::XgEffectSlot slot) {
     list.setSelected(position);
     showing_ = false;
   }
-  port_.sendlong(midi::xgTypeMessage(effectOf(slot), position));
+  port_.sendLongMessage(midi::xgTypeMessage(effectOf(slot), position));
 }
 
 }  // namespace qz::shell

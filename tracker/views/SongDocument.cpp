@@ -92,7 +92,7 @@ void SongDocument::rebuildFromModel() {
   firstNewLine_ = 2;
   tracks.setRows(model.length() + 1);
   numberLines(progress);
-  numberchange(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
+  showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
   tracks.cellsChanged(1, length(), 1, tracks.cols() - 1);
   followCursorTrack();
 }
@@ -248,7 +248,7 @@ void SongDocument::numberLines(song::Progress& progress) {
   }
 }
 
-void SongDocument::numberchange(int linesPerBeat, song::Progress& progress) {
+void SongDocument::showBeatColours(int linesPerBeat, song::Progress& progress) {
   int lines = length();
   song::ProgressScope scope(progress, "preparing beats...", std::max(1, lines - 1));
   tracks.setBackColor(1, 0, kBeatColor);

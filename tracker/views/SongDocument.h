@@ -106,7 +106,7 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   // Line numbers of line 1 and of the new lines.
   void numberLines(song::Progress& progress);
   // Beat colours of every line-number cell.
-  void numberchange(int linesPerBeat, song::Progress& progress);
+  void showBeatColours(int linesPerBeat, song::Progress& progress);
   // The effect column of every track from the first new line on.
   void showNewEffectLines(song::Progress& progress);
   // The whole effect column of the current track.

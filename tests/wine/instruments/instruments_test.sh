@@ -79,7 +79,7 @@ mark=$(wc -l <"$log")
 click_dialog "$instrument_dialog" "${instrument_ok[@]}"
 logged_since "$mark" 'short .* 00003090' 5
 shorts_since "$mark" >"$work/choice.txt"
-expect_order "$work/choice.txt" "starteffect sends bank select MSB 0, LSB 18 and program 4 on channel 0" \
+expect_order "$work/choice.txt" "sendTrackSounds sends bank select MSB 0, LSB 18 and program 4 on channel 0" \
   '^007F00B9$' '^000020B9$' '^000000C9$' '^00003099$' '^000000B0$' '^001220B0$' '^000004C0$' '^00003090$'
 sleep 0.5
 if xdotool search --onlyvisible --name '^Instrument selection$' >/dev/null 2>&1; then

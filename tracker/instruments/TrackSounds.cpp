@@ -1,4 +1,4 @@
-#include "instruments/StartEffect.h"
+#include "instruments/TrackSounds.h"
 
 #include "midi/ShortMessage.h"
 
@@ -8,7 +8,7 @@ namespace {
 constexpr int kDrumBank = 127;  // bank select MSB of the XG drum kits
 }  // namespace
 
-void starteffect(const views::SongDocument& song, midi::OutputPort& port) {
+void sendTrackSounds(const views::SongDocument& song, midi::OutputPort& port) {
   for (int t = 1; t <= song.trackCount(); ++t) {
     const song::TrackRecord& track = song.track[static_cast<std::size_t>(t)];
     int ch = track.channel;

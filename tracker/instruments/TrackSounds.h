@@ -12,6 +12,6 @@ namespace qz::instruments {
 // program left hanging on that key stops.
 constexpr int kReleasedKey = 48;
 
-void starteffect(const views::SongDocument& song, midi::OutputPort& port);
+void sendTrackSounds(const views::SongDocument& song, midi::OutputPort& port);
 
 }  // namespace qz::instruments
