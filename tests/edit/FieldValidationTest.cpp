@@ -35,11 +35,11 @@ class Fields : public ::testing::Test {
   void SetUp() override {
     f.start();
     // The default velocity can be typed into only while "Rec velocity" is off.
-    f.main().settings.velocity.userClick();
+    f.main().settings.recordVelocity.userClick();
   }
   views::NumberField& field(const std::string& name) {
     edit::SettingsPanel& s = f.main().settings;
-    for (views::NumberField* n : {&s.bpm, &s.number, &s.length, &s.step, &s.strength}) {
+    for (views::NumberField* n : {&s.tempo, &s.linesPerBeat, &s.length, &s.recordStep, &s.defaultVelocity}) {
       if (n->rule().name == name) return *n;
     }
     return f.tracker->realtimeDialog().beatsBeforeStart;
@@ -89,23 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FieldValidation,
     ::testing::Values(
         // BPM 30, then 300 and 3000 by typing zeros at the end.
-        FieldCase{"bpm", "30", Entry::Appended, "0", "300", 300, ""},
-        FieldCase{"bpm", "300", Entry::Appended, "0", "300", 300, "Invalid value (30-300)"},
+        FieldCase{"tempo", "30", Entry::Appended, "0", "300", 300, ""},
+        FieldCase{"tempo", "300", Entry::Appended, "0", "300", 300, "Invalid value (30-300)"},
         // The first keystroke over a selected 120 is refused at once.
-        FieldCase{"bpm", "", Entry::Typed, "2", "120", 120, "Invalid value (30-300)"},
-        FieldCase{"bpm", "", Entry::Pasted, "abc", "120", 120, "Invalid value (30-300)"},
-        FieldCase{"number", "", Entry::Pasted, "2.5", "2", 2, ""},
-        FieldCase{"number", "", Entry::Typed, "9", "4", 4, "Invalid value (1-8)"},
-        FieldCase{"number", "", Entry::Pasted, "&h8", "8", 8, ""},
+        FieldCase{"tempo", "", Entry::Typed, "2", "120", 120, "Invalid value (30-300)"},
+        FieldCase{"tempo", "", Entry::Pasted, "abc", "120", 120, "Invalid value (30-300)"},
+        FieldCase{"linesPerBeat", "", Entry::Pasted, "2.5", "2", 2, ""},
+        FieldCase{"linesPerBeat", "", Entry::Typed, "9", "4", 4, "Invalid value (1-8)"},
+        FieldCase{"linesPerBeat", "", Entry::Pasted, "&h8", "8", 8, ""},
         FieldCase{"length", "", Entry::Committed, "3000", "3000", 3000, ""},
         FieldCase{"length", "", Entry::Committed, "1", "64", 64, "Invalid value (2-10000)"},
         FieldCase{"length", "", Entry::Committed, "10001", "64", 64, "Invalid value (2-10000)"},
-        FieldCase{"step", "", Entry::Typed, "0", "0", 0, ""},
-        FieldCase{"step", "", Entry::Typed, "16", "16", 16, ""},
-        FieldCase{"step", "", Entry::Typed, "17", "1", 1, "Invalid value (0-16)"},
-        FieldCase{"step", "", Entry::Pasted, "x", "0", 0, ""},  // no number counts as 0
-        FieldCase{"strength", "", Entry::Typed, "0", "127", 127, "Invalid value (1-127)"},
-        FieldCase{"strength", "", Entry::Typed, "64", "64", 64, ""},
+        FieldCase{"recordStep", "", Entry::Typed, "0", "0", 0, ""},
+        FieldCase{"recordStep", "", Entry::Typed, "16", "16", 16, ""},
+        FieldCase{"recordStep", "", Entry::Typed, "17", "1", 1, "Invalid value (0-16)"},
+        FieldCase{"recordStep", "", Entry::Pasted, "x", "0", 0, ""},  // no number counts as 0
+        FieldCase{"defaultVelocity", "", Entry::Typed, "0", "127", 127, "Invalid value (1-127)"},
+        FieldCase{"defaultVelocity", "", Entry::Typed, "64", "64", 64, ""},
         FieldCase{"beatsBeforeStart", "", Entry::Typed, "8", "8", 8, ""},
         FieldCase{"beatsBeforeStart", "", Entry::Typed, "9", "0", 0, "Invalid value (0-8)"},
         FieldCase{"beatsBeforeStart", "3", Entry::Pasted, "-1", "3", 3, "Invalid value (0-8)"}));
@@ -136,11 +136,11 @@ TEST_P(UpDownControl, StepsByOneWithinItsRangeAndWritesTheField) {
   EXPECT_TRUE(f.ui.messages().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, UpDownControl,
-                         ::testing::Values(UpDownCase{"bpm", 30, 300, 120}, UpDownCase{"number", 1, 8, 4},
-                                           UpDownCase{"length", 2, 10000, 64}, UpDownCase{"step", 0, 16, 1},
-                                           UpDownCase{"strength", 1, 127, 127},
-                                           UpDownCase{"beatsBeforeStart", 0, 8, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, UpDownControl,
+    ::testing::Values(UpDownCase{"tempo", 30, 300, 120}, UpDownCase{"linesPerBeat", 1, 8, 4},
+                      UpDownCase{"length", 2, 10000, 64}, UpDownCase{"recordStep", 0, 16, 1},
+                      UpDownCase{"defaultVelocity", 1, 127, 127}, UpDownCase{"beatsBeforeStart", 0, 8, 0}));
 
 }  // namespace
 }  // namespace qz::test

@@ -15,7 +15,7 @@ class NumberFields : public ::testing::Test {
 };
 
 TEST_F(NumberFields, TempoTypedDigitByDigit) {
-  views::NumberField& bpm = settings().bpm;
+  views::NumberField& bpm = settings().tempo;
   // Typing 30 over the selected text: "3" is refused at once and 120 returns,
   // then "1200" is refused too.
   bpm.box.userTypeText("30");
@@ -38,7 +38,7 @@ TEST_F(NumberFields, TempoTypedDigitByDigit) {
 }
 
 TEST_F(NumberFields, ReplacingTheWholeTempoIsRefusedAtOnce) {
-  views::NumberField& bpm = settings().bpm;
+  views::NumberField& bpm = settings().tempo;
   bpm.box.userTypeText("2");
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"Invalid value (30-300)"});
   EXPECT_EQ(bpm.box.text(), "120");
@@ -46,26 +46,26 @@ TEST_F(NumberFields, ReplacingTheWholeTempoIsRefusedAtOnce) {
 }
 
 TEST_F(NumberFields, FractionsAreRoundedThroughTheUpDown) {
-  settings().number.box.setText("2.5");  // pasted whole
+  settings().linesPerBeat.box.setText("2.5");  // pasted whole
   EXPECT_TRUE(f.ui.messages().empty());
-  EXPECT_EQ(settings().number.updown.value(), 2);
-  EXPECT_EQ(settings().number.box.text(), "2");
-  EXPECT_EQ(settings().number.value(), 2);
+  EXPECT_EQ(settings().linesPerBeat.updown.value(), 2);
+  EXPECT_EQ(settings().linesPerBeat.box.text(), "2");
+  EXPECT_EQ(settings().linesPerBeat.value(), 2);
 
-  settings().bpm.box.setText("120.7");
-  EXPECT_EQ(settings().bpm.box.text(), "121");
-  EXPECT_EQ(settings().bpm.value(), 121);
+  settings().tempo.box.setText("120.7");
+  EXPECT_EQ(settings().tempo.box.text(), "121");
+  EXPECT_EQ(settings().tempo.value(), 121);
 
   // Typed on: the up/down stays at 2, so the text stays as typed.
-  settings().number.box.userType('.');
-  settings().number.box.userType('4');
-  EXPECT_EQ(settings().number.box.text(), "2.4");
-  EXPECT_EQ(settings().number.value(), 2);
+  settings().linesPerBeat.box.userType('.');
+  settings().linesPerBeat.box.userType('4');
+  EXPECT_EQ(settings().linesPerBeat.box.text(), "2.4");
+  EXPECT_EQ(settings().linesPerBeat.value(), 2);
   EXPECT_TRUE(f.ui.messages().empty());
 }
 
 TEST_F(NumberFields, RecordStepAcceptsZeroNotSeventeen) {
-  views::NumberField& step = settings().step;
+  views::NumberField& step = settings().recordStep;
   step.box.userTypeText("0");
   EXPECT_EQ(step.value(), 0);
   step.box.userTypeText("17");  // "1" is fine, "17" is not
@@ -76,10 +76,10 @@ TEST_F(NumberFields, RecordStepAcceptsZeroNotSeventeen) {
 }
 
 TEST_F(NumberFields, UpDownStepsWithinTheRange) {
-  views::NumberField& bpm = settings().bpm;
+  views::NumberField& bpm = settings().tempo;
   bpm.updown.userStep(+1);
   EXPECT_EQ(bpm.box.text(), "121");
-  EXPECT_EQ(f.main().settings.timemin.text(), " 0:08");  // 15.87 s
+  EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:08");  // 15.87 s
   bpm.updown.setValue(300);
   bpm.updown.userStep(+1);
   EXPECT_EQ(bpm.box.text(), "300");
@@ -87,29 +87,29 @@ TEST_F(NumberFields, UpDownStepsWithinTheRange) {
 
 TEST_F(NumberFields, SettingsChangesMarkTheSongModifiedButTheVelocityDoesNot) {
   EXPECT_FALSE(f.song().modified());
-  settings().velocity.userClick();
-  settings().strength.box.userTypeText("99");
+  settings().recordVelocity.userClick();
+  settings().defaultVelocity.box.userTypeText("99");
   EXPECT_FALSE(f.song().modified());
-  settings().step.box.userTypeText("2");
+  settings().recordStep.box.userTypeText("2");
   EXPECT_TRUE(f.song().modified());
 }
 
 TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
-  views::NumberField& strength = settings().strength;
-  EXPECT_TRUE(settings().velocity.checked());
+  views::NumberField& strength = settings().defaultVelocity;
+  EXPECT_TRUE(settings().recordVelocity.checked());
   EXPECT_FALSE(strength.box.enabled());
-  settings().velocity.userClick();
+  settings().recordVelocity.userClick();
   EXPECT_TRUE(strength.box.enabled());
   EXPECT_TRUE(strength.updown.enabled());
   EXPECT_EQ(strength.box.textColor(), ui::rgb(255, 255, 255));
-  settings().velocity.userClick();
+  settings().recordVelocity.userClick();
   EXPECT_FALSE(strength.box.enabled());
   EXPECT_EQ(strength.box.textColor(), ui::rgb(64, 64, 64));
 }
 
 TEST_F(NumberFields, NothingIsCheckedWhileASongIsOpened) {
   views::OpeningScope opening(f.song());
-  settings().bpm.box.setText("999");
+  settings().tempo.box.setText("999");
   EXPECT_TRUE(f.ui.messages().empty());
   EXPECT_FALSE(f.song().modified());
 }

@@ -93,15 +93,16 @@ TEST_F(SongGridEvents, CtrlStartsPlaybackFromAnyControlOfTheMainWindow) {
   f.main().playnotes.userPress();
   ASSERT_FALSE(playing());
 
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           &s.bpm.box, &s.begin, &s.bpm.updown, &f.main().reverb, &f.main().playnotes, &f.song().effects}) {
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&s.tempo.box, &s.playFromBeginning, &s.tempo.updown,
+                                           &f.main().reverb, &f.main().playnotes, &f.song().effects}) {
     c->userKeyDown(ui::key::Control);
     EXPECT_TRUE(playing()) << c->name();
     f.main().playnotes.userPress();
   }
   // Other keys in a field neither play nor reach the piano.
   f.midi->clearRecords();
-  s.step.box.userKeyDown('Q');
+  s.recordStep.box.userKeyDown('Q');
   f.ui.pump();
   EXPECT_FALSE(playing());
   EXPECT_TRUE(f.midi->shortMessages().empty());

@@ -105,8 +105,8 @@ TEST_F(Export, EachTrackCarriesItsOwnSoundTempoAndXgTypes) {
   f.choose("add instrument track");
   f.song().track[2].bankLsb = 0x12;
   f.song().lanes.setValue(2, song::kInstrument, 1, 0x30);
-  f.main().settings.bpm.box.setText("96");
-  f.main().settings.number.box.setText("3");
+  f.main().settings.tempo.box.setText("96");
+  f.main().settings.linesPerBeat.box.setText("3");
   f.main().reverb.userSelect(1);      // Hall 2
   f.main().chorus.userSelect(3);      // Chorus 4
   f.main().variation.userSelect(16);  // Phaser 2

@@ -21,9 +21,9 @@ TEST(ExampleSong, OpensWithItsShape) {
   shell::MainWindow& w = f.main();
   EXPECT_EQ(s.trackCount(), 4);
   EXPECT_EQ(s.length(), 460);
-  EXPECT_EQ(w.settings.bpm.box.text(), "60");
-  EXPECT_EQ(w.settings.number.box.text(), "4");
-  EXPECT_EQ(w.settings.timemin.text(), " 1:55");
+  EXPECT_EQ(w.settings.tempo.box.text(), "60");
+  EXPECT_EQ(w.settings.linesPerBeat.box.text(), "4");
+  EXPECT_EQ(w.settings.durationLabel.text(), " 1:55");
   EXPECT_EQ(s.effects.text(1, 2), "standard 1");
   const int columns[] = {0, 4, 5, 6, 2};
   for (int t = 1; t <= 4; ++t) {

@@ -253,11 +253,11 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   shell::MainWindow& w = f.main();
   w.settings.length.box.setText("460");
   w.settings.length.check();
-  w.settings.bpm.box.setText("60");
-  w.settings.step.box.setText("3");
-  w.settings.number.box.setText("2");
+  w.settings.tempo.box.setText("60");
+  w.settings.recordStep.box.setText("3");
+  w.settings.linesPerBeat.box.setText("2");
   w.reverb.userSelect(5);
-  w.settings.curs.userClick();
+  w.settings.followCursor.userClick();
   f.ui.answerInput("here");
   w.addbook.userPress();
   const std::string path = f.folder() + "/long.qzn";
@@ -276,11 +276,11 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   EXPECT_EQ(g.text(64, 0), "3F");
   EXPECT_EQ(g.backColor(5, 0), views::kBeatColor);
   EXPECT_EQ(g.backColor(3, 0), ui::kDefaultColor);
-  EXPECT_EQ(w.settings.timemin.text(), " 0:08");
+  EXPECT_EQ(w.settings.durationLabel.text(), " 0:08");
   EXPECT_EQ(w.settings.length.box.text(), "64");
   EXPECT_EQ(w.settings.length.value(), 64);
-  EXPECT_EQ(w.settings.bpm.box.text(), "120");
-  EXPECT_EQ(w.settings.number.box.text(), "4");
+  EXPECT_EQ(w.settings.tempo.box.text(), "120");
+  EXPECT_EQ(w.settings.linesPerBeat.box.text(), "4");
   EXPECT_EQ(g.text(5, 1), "");
   EXPECT_EQ(g.text(64, 9), "127");
   EXPECT_EQ(s.track[1].noteColumns, 0);
@@ -290,9 +290,9 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   EXPECT_EQ(f.tracker->fileCommands().fileName(), "");
   EXPECT_FALSE(s.modified());
   // What a new song keeps.
-  EXPECT_EQ(w.settings.step.box.text(), "3");
+  EXPECT_EQ(w.settings.recordStep.box.text(), "3");
   EXPECT_EQ(w.reverb.selected(), 5);
-  EXPECT_TRUE(w.settings.curs.checked());
+  EXPECT_TRUE(w.settings.followCursor.checked());
 
   // A track added now starts empty, from its defaults.
   f.choose("add instrument track");

@@ -64,12 +64,12 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   EXPECT_EQ(effects.text(song::kInstrument, 7), "yes");
 
   const edit::SettingsPanel& settings = f.main().settings;
-  EXPECT_EQ(settings.bpm.box.text(), "90");
-  EXPECT_EQ(settings.number.box.text(), "3");
+  EXPECT_EQ(settings.tempo.box.text(), "90");
+  EXPECT_EQ(settings.linesPerBeat.box.text(), "3");
   EXPECT_EQ(settings.length.box.text(), "100");
   EXPECT_EQ(settings.length.value(), 100);
-  EXPECT_EQ(settings.step.box.text(), "2");
-  EXPECT_EQ(settings.timemin.text(), views::durationText(100, 3, 90));
+  EXPECT_EQ(settings.recordStep.box.text(), "2");
+  EXPECT_EQ(settings.durationLabel.text(), views::durationText(100, 3, 90));
 
   ASSERT_EQ(f.main().bookmark.count(), 1);
   EXPECT_EQ(f.main().bookmark.items()[0].text, "chorus");
@@ -89,14 +89,14 @@ TEST(ReplacedSong, ASettingChangedInTheModelShowsInItsView) {
   const edit::SettingsPanel& settings = f.main().settings;
 
   model.setTempo("60");
-  EXPECT_EQ(settings.bpm.box.text(), "60");
-  EXPECT_EQ(settings.bpm.value(), 60);
-  EXPECT_EQ(settings.timemin.text(), views::durationText(64, 4, 60));
+  EXPECT_EQ(settings.tempo.box.text(), "60");
+  EXPECT_EQ(settings.tempo.value(), 60);
+  EXPECT_EQ(settings.durationLabel.text(), views::durationText(64, 4, 60));
   model.setLinesPerBeat("2");
-  EXPECT_EQ(settings.number.box.text(), "2");
-  EXPECT_EQ(settings.timemin.text(), views::durationText(64, 2, 60));
+  EXPECT_EQ(settings.linesPerBeat.box.text(), "2");
+  EXPECT_EQ(settings.durationLabel.text(), views::durationText(64, 2, 60));
   model.setRecordStep("5");
-  EXPECT_EQ(settings.step.box.text(), "5");
+  EXPECT_EQ(settings.recordStep.box.text(), "5");
 
   model.addBookmark({"intro", 3});
   model.addBookmark({"outro", 60});
@@ -114,9 +114,9 @@ TEST(ReplacedSong, AValueTypedInABoxBecomesTheModels) {
   TrackerFixture f;
   f.start();
   edit::SettingsPanel& settings = f.main().settings;
-  settings.bpm.box.userTypeText("1200");  // refused: "120" comes back
-  settings.step.box.setText("3");
-  settings.number.box.setText("8");
+  settings.tempo.box.userTypeText("1200");  // refused: "120" comes back
+  settings.recordStep.box.setText("3");
+  settings.linesPerBeat.box.setText("8");
   settings.length.box.userTypeText("640");  // not in force before Enter
   const song::SongModel& model = f.song().model;
   EXPECT_EQ(model.tempoText(), "120");

@@ -73,9 +73,9 @@ class RandomSong {
   void settings() {
     edit::SettingsPanel& s = f_.main().settings;
     const char* tails[] = {"", ",5", " bpm", ".0"};
-    s.bpm.box.setText(std::to_string(30 + below(271)) + tails[below(4)]);
-    s.number.box.setText(std::to_string(1 + below(8)) + tails[below(4)]);
-    s.step.box.setText(std::to_string(below(17)) + tails[below(4)]);
+    s.tempo.box.setText(std::to_string(30 + below(271)) + tails[below(4)]);
+    s.linesPerBeat.box.setText(std::to_string(1 + below(8)) + tails[below(4)]);
+    s.recordStep.box.setText(std::to_string(below(17)) + tails[below(4)]);
   }
 
   // Used columns from the first up, with notes of every velocity on every

@@ -68,9 +68,9 @@ void buildFullSong(TrackerFixture& f) {
   for (int t = 2; t <= 10; ++t) f.choose("add instrument track");
   w.settings.length.box.setText("100");
   w.settings.length.check();
-  w.settings.bpm.box.setText("90");
-  w.settings.number.box.setText("3");
-  w.settings.step.box.setText("2");
+  w.settings.tempo.box.setText("90");
+  w.settings.linesPerBeat.box.setText("3");
+  w.settings.recordStep.box.setText("2");
   for (int t = 1; t <= 10; ++t) {
     int channel = s.track[static_cast<std::size_t>(t)].channel;
     for (int k = 1; k <= (t == 1 ? 8 : std::min(8, t - 1)); ++k) {
@@ -143,7 +143,7 @@ TEST(SongFile, AnOpenedSongShowsItsNotesLanesAndSettings) {
   EXPECT_EQ(grid.text(100, 0), "63");
   EXPECT_EQ(grid.backColor(4, 0), views::kBeatColor);  // 3 lines per beat
   EXPECT_EQ(grid.backColor(5, 0), ui::kDefaultColor);
-  EXPECT_EQ(g.main().settings.timemin.text(), " 0:22");
+  EXPECT_EQ(g.main().settings.durationLabel.text(), " 0:22");
 
   // A note cell shows its label in its velocity's colour, a stop reads "stop".
   song::NoteEntry note = s.notes.get(4, 2, 2);
@@ -161,9 +161,9 @@ TEST(SongFile, AnOpenedSongShowsItsNotesLanesAndSettings) {
     EXPECT_EQ(grid.foreColor(1, effectColumnOf(t)), views::kKeyValueColor);
     EXPECT_TRUE(s.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(1 + t % 10 + 1)]) << t;
   }
-  EXPECT_EQ(g.main().settings.bpm.value(), 90);
+  EXPECT_EQ(g.main().settings.tempo.value(), 90);
   EXPECT_EQ(g.main().settings.length.value(), 100);
-  EXPECT_EQ(g.main().settings.step.box.text(), "2");
+  EXPECT_EQ(g.main().settings.recordStep.box.text(), "2");
   EXPECT_EQ(g.main().bookmark.count(), 3);
   EXPECT_EQ(g.main().bookmark.items()[0].text, "verse");
   EXPECT_EQ(g.main().bookmark.items()[0].data, 7);
@@ -195,7 +195,7 @@ TEST(SongFile, NothingOfTheSongBeforeRemains) {
   const std::string full = f.folder() + "/full.qzn";
   saveAs(f, full);
   f.choose("New");
-  f.main().settings.bpm.box.setText("100");
+  f.main().settings.tempo.box.setText("100");
   const std::string small = f.folder() + "/small.qzn";
   saveAs(f, small);
 

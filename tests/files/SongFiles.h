@@ -52,9 +52,9 @@ inline std::string joinLines(const std::vector<std::string>& lines) {
 // What the setting boxes, the bookmark list and the XG selectors show.
 inline std::string shownSettings(TrackerFixture& f) {
   shell::MainWindow& w = f.main();
-  std::string out = "settings:" + w.settings.step.box.text() + "|" + w.settings.bpm.box.text() + "|" +
-                    w.settings.length.box.text() + "|" + w.settings.number.box.text() + "|" +
-                    w.settings.timemin.text() + "|bookmarks:";
+  std::string out = "settings:" + w.settings.recordStep.box.text() + "|" + w.settings.tempo.box.text() + "|" +
+                    w.settings.length.box.text() + "|" + w.settings.linesPerBeat.box.text() + "|" +
+                    w.settings.durationLabel.text() + "|bookmarks:";
   for (const auto& item : w.bookmark.items()) out += item.text + "@" + std::to_string(item.data) + "|";
   out += "xg:" + std::to_string(w.reverb.selected()) + "," + std::to_string(w.chorus.selected()) + "," +
          std::to_string(w.variation.selected());

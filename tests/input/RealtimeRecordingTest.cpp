@@ -19,7 +19,7 @@ class Realtime : public RecordingTest {
 
   // Checks "Realtime record" and sets up its dialog as a user would.
   void chooseRealtime(const char* beatsBefore, bool metronome = true) {
-    f.main().settings.realtime.userClick();
+    f.main().settings.realtimeRecord.userClick();
     edit::RealtimeDialog& d = f.tracker->realtimeDialog();
     EXPECT_TRUE(d.form.visible());
     d.beatsBeforeStart.box.userTypeText(beatsBefore);
@@ -57,11 +57,11 @@ TEST_F(Realtime, CheckingTheBoxOpensTheDialogUncheckingDoesNot) {
   edit::RealtimeDialog& d = f.tracker->realtimeDialog();
   EXPECT_TRUE(d.metronome.checked()) << "the metronome starts on";
   EXPECT_EQ(d.beatsBeforeStart.box.text(), "0");
-  f.main().settings.realtime.userClick();
+  f.main().settings.realtimeRecord.userClick();
   EXPECT_TRUE(d.form.visible());
   d.form.userClose();
   EXPECT_FALSE(d.form.visible());
-  f.main().settings.realtime.userClick();
+  f.main().settings.realtimeRecord.userClick();
   EXPECT_FALSE(d.form.visible());
 }
 
@@ -106,7 +106,7 @@ class CountInLength : public Realtime, public ::testing::WithParamInterface<Coun
 
 TEST_P(CountInLength, EndsAfterItsBeats) {
   const CountInCase& c = GetParam();
-  f.main().settings.number.box.userTypeText(c.linesPerBeat);
+  f.main().settings.linesPerBeat.box.userTypeText(c.linesPerBeat);
   chooseRealtime(c.beatsBefore, false);
   startRecording();
   const int period = playback::linePeriod(120, std::atoi(c.linesPerBeat));
@@ -173,8 +173,8 @@ TEST_F(Realtime, ACursorMovedByHandDoesNotMoveTheRecordingLine) {
 }
 
 TEST_F(Realtime, TheDefaultVelocityWhenRecVelocityIsOff) {
-  f.main().settings.velocity.userClick();
-  f.main().settings.strength.box.userTypeText("90");
+  f.main().settings.recordVelocity.userClick();
+  f.main().settings.defaultVelocity.box.userTypeText("90");
   chooseRealtime("0", false);
   startRecording();
   playAt(200, 0x113C90);
@@ -296,7 +296,7 @@ TEST_F(Realtime, CtrlDoesNotStartPlaybackDuringARecording) {
 }
 
 TEST_F(Realtime, FollowTheCursorKeepsTheRecordedLineOnTop) {
-  f.main().settings.curs.userClick();
+  f.main().settings.followCursor.userClick();
   chooseRealtime("0", false);
   startRecording();
   runUntil(625);

@@ -58,8 +58,8 @@ TEST_P(RecordedVelocity, IsThePlayedOneOrTheDefault) {
   const VelocityCase& c = GetParam();
   edit::SettingsPanel& s = f.main().settings;
   if (!c.recVelocity) {
-    s.velocity.userClick();
-    s.strength.box.userTypeText(c.defaultVelocity);
+    s.recordVelocity.userClick();
+    s.defaultVelocity.box.userTypeText(c.defaultVelocity);
   }
   f.main().recordnotes.userPress();
   play(c.played);
@@ -88,7 +88,7 @@ class RecordStep : public StepRecording, public ::testing::WithParamInterface<St
 
 TEST_P(RecordStep, MovesTheCursorUnlessTheSongEnds) {
   const StepCase& c = GetParam();
-  f.main().settings.step.box.userTypeText(c.step);
+  f.main().settings.recordStep.box.userTypeText(c.step);
   f.grid().setCursor(c.startLine, kColumn1);
   f.main().recordnotes.userPress();
   const std::uint32_t notes[3] = {0x603C90, 0x603E90, 0x604090};
@@ -235,7 +235,7 @@ class CellKeys : public StepRecording, public ::testing::WithParamInterface<Cell
 
 TEST_P(CellKeys, EditTheCellAndAdvanceWithOrWithoutRecording) {
   const CellKeyCase& c = GetParam();
-  f.main().settings.step.box.userTypeText("2");
+  f.main().settings.recordStep.box.userTypeText("2");
   for (bool recording : {false, true}) {
     if (recording) f.main().recordnotes.userPress();
     f.grid().setCursor(5, kColumn1);

@@ -178,7 +178,7 @@ TEST_F(Playback, CtrlOnlyStartsAndTheButtonStops) {
 TEST_F(Playback, StartsAtTheCursorOrAtLineOneWhenPlayingFromTheBeginning) {
   activate(1, song::kVolume);
   for (bool fromBeginning : {false, true}) {
-    f.main().settings.begin.setChecked(fromBeginning);
+    f.main().settings.playFromBeginning.setChecked(fromBeginning);
     f.grid().setCursor(10, 1);
     f.main().playnotes.userPress();
     f.midi->advance(125);
@@ -219,9 +219,9 @@ TEST_F(Playback, ATempoChangeTakesEffectFromTheNextWait) {
   activate(1, song::kVolume);
   f.main().playnotes.userPress();
   runUntil(kStart + 125);
-  f.main().settings.bpm.setText("60");  // 250 ms per line from here on
+  f.main().settings.tempo.setText("60");  // 250 ms per line from here on
   runUntil(kStart + 874);
-  f.main().settings.number.setText("2");  // lines per beat: not until the next start
+  f.main().settings.linesPerBeat.setText("2");  // lines per beat: not until the next start
   runUntil(kStart + 1375);
   std::vector<std::uint32_t> times;
   for (const Timed& t : shortsSince()) times.push_back(t.time);
@@ -229,7 +229,7 @@ TEST_F(Playback, ATempoChangeTakesEffectFromTheNextWait) {
 }
 
 TEST_F(Playback, FollowTheCursorKeepsThePlayedLineOnTop) {
-  f.main().settings.curs.setChecked(true);
+  f.main().settings.followCursor.setChecked(true);
   f.grid().setCursor(5, 1);
   EXPECT_EQ(f.grid().topRow(), 1);  // not while idle
   f.main().playnotes.userPress();

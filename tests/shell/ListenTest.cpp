@@ -41,9 +41,9 @@ TEST(Listen, DefaultVelocityReplacesThePlayedOneWhenRecVelocityIsOff) {
   TrackerFixture f;
   f.start();
   edit::SettingsPanel& s = f.main().settings;
-  s.velocity.userClick();
-  EXPECT_TRUE(s.strength.box.enabled());
-  s.strength.box.userTypeText("100");
+  s.recordVelocity.userClick();
+  EXPECT_TRUE(s.defaultVelocity.box.enabled());
+  s.defaultVelocity.box.userTypeText("100");
   f.midi->clearRecords();
   f.midi->injectFromThread(0, 0x143C90);  // velocity 20
   f.midi->injectFromThread(0, 0x003C90);  // a release stays a release

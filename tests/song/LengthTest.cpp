@@ -45,7 +45,7 @@ TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
   EXPECT_EQ(s.tracks.foreColor(80, 9), ui::kDefaultColor);
   EXPECT_EQ(s.tracks.backColor(80, 9), views::kEffectCellColor);
   EXPECT_EQ(s.tracks.backColor(65, 0), views::kBeatColor);  // line 65: (65-1) % 4 == 0
-  EXPECT_EQ(f.main().settings.timemin.text(), " 0:10");
+  EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:10");
   EXPECT_TRUE(s.modified());
 }
 
@@ -130,12 +130,12 @@ TEST(Length, ProgressCaptionsInOrderAndTheWindowComesBack) {
 TEST(Beats, LinesPerBeatRecoloursEveryLine) {
   TrackerFixture f;
   f.start();
-  f.main().settings.number.box.userTypeText("1");
+  f.main().settings.linesPerBeat.box.userTypeText("1");
   for (int r = 1; r <= 64; ++r) EXPECT_EQ(f.grid().backColor(r, 0), views::kBeatColor) << r;
-  f.main().settings.number.box.userTypeText("3");
+  f.main().settings.linesPerBeat.box.userTypeText("3");
   EXPECT_EQ(f.grid().backColor(4, 0), views::kBeatColor);
   EXPECT_EQ(f.grid().backColor(5, 0), ui::kDefaultColor);
-  EXPECT_EQ(f.main().settings.timemin.text(), " 0:11");  // 64/3 beats of 0.5 s
+  EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:11");  // 64/3 beats of 0.5 s
 }
 
 TEST(Duration, MinutesAndRoundedSeconds) {

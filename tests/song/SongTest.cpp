@@ -53,7 +53,7 @@ TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
   EXPECT_EQ(g.foreColor(2, 9), ui::kDefaultColor);
   EXPECT_EQ(g.backColor(30, 9), ui::rgb(240, 240, 240));
 
-  EXPECT_EQ(f.main().settings.timemin.text(), " 0:08");
+  EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:08");
   EXPECT_EQ(g.row(), 1);
   EXPECT_EQ(g.col(), 1);
   EXPECT_EQ(f.song().currentTrack(), 1);
@@ -195,10 +195,10 @@ TEST(Tracks, ExtendedAreaEnlargesTheSongGridUpwards) {
   f.start();
   views::SongDocument& s = f.song();
   ui::Rect before = s.tracks.bounds();
-  f.main().settings.area.userClick();
+  f.main().settings.extendedArea.userClick();
   EXPECT_EQ(s.tracks.bounds().y, 16);
   EXPECT_EQ(s.tracks.bounds().height, before.height + 191);
-  f.main().settings.area.userClick();
+  f.main().settings.extendedArea.userClick();
   EXPECT_EQ(s.tracks.bounds().y, 208);
   EXPECT_EQ(s.tracks.bounds().height, before.height);
 }

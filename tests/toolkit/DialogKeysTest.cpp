@@ -65,7 +65,7 @@ ui::Form& chooseInputDevice(TrackerFixture& f) {
 }
 
 ui::Form& setCountIn(TrackerFixture& f) {
-  f.main().settings.realtime.userClick();
+  f.main().settings.realtimeRecord.userClick();
   edit::RealtimeDialog& d = f.tracker->realtimeDialog();
   d.beatsBeforeStart.box.userFocus();
   d.beatsBeforeStart.box.userTypeText("3");

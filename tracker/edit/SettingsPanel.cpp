@@ -10,46 +10,46 @@ constexpr ui::Color kEnabledText = ui::rgb(255, 255, 255);
 }  // namespace
 
 SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Actions actions)
-    : bpm(toolkit, {"bpm", 30, 300, 120, "Invalid value (30-300)", false}),
+    : tempo(toolkit, {"tempo", 30, 300, 120, "Invalid value (30-300)", false}),
       length(toolkit, {"length", 2, song::kMaxLength, song::kDefaultLength, "Invalid value (2-10000)", true}),
-      step(toolkit, {"step", 0, 16, 1, "Invalid value (0-16)", false}),
-      number(toolkit, {"number", 1, 8, 4, "Invalid value (1-8)", false}),
-      strength(toolkit, {"strength", 1, 127, 127, "Invalid value (1-127)", false}),
+      recordStep(toolkit, {"recordStep", 0, 16, 1, "Invalid value (0-16)", false}),
+      linesPerBeat(toolkit, {"linesPerBeat", 1, 8, 4, "Invalid value (1-8)", false}),
+      defaultVelocity(toolkit, {"defaultVelocity", 1, 127, 127, "Invalid value (1-127)", false}),
       song_(song),
       actions_(std::move(actions)) {
   // While a song is put in place, the boxes take its values from the model
   // without checks or follow-ups.
   auto notOpening = [this] { return !song_.opening(); };
   auto markModified = [this] { song_.markModified(); };
-  for (views::NumberField* f : {&bpm, &length, &number}) f->shouldCheck = notOpening;
-  for (views::NumberField* f : {&bpm, &length, &number, &step}) f->onEdited = markModified;
+  for (views::NumberField* f : {&tempo, &length, &linesPerBeat}) f->shouldCheck = notOpening;
+  for (views::NumberField* f : {&tempo, &length, &linesPerBeat, &recordStep}) f->onEdited = markModified;
 
   // An accepted tempo or lines per beat becomes the song's before anything
   // that keeps time follows it.
-  bpm.onAccepted = [this] { song_.model.setTempo(bpm.box.text()); };
-  number.onAccepted = [this] {
-    song_.model.setLinesPerBeat(number.box.text());
+  tempo.onAccepted = [this] { song_.model.setTempo(tempo.box.text()); };
+  linesPerBeat.onAccepted = [this] {
+    song_.model.setLinesPerBeat(linesPerBeat.box.text());
     actions_.showBeats();
   };
-  step.onAccepted = [this] { song_.model.setRecordStep(step.box.text()); };
+  recordStep.onAccepted = [this] { song_.model.setRecordStep(recordStep.box.text()); };
   // The song keeps the length as typed, even half typed: a save writes it.
   length.onTextChanged = [this] {
     if (length.box.text() != song_.model.lengthText()) song_.model.setLengthText(length.box.text());
   };
   length.onAccepted = [this] { actions_.applyLength(); };
 
-  velocity.setCaption("Rec velocity");
-  curs.setCaption("Follow the cursor");
-  area.setCaption("Extended area");
-  begin.setCaption("Play from beginning");
-  realtime.setCaption("Realtime record");
+  recordVelocity.setCaption("Rec velocity");
+  followCursor.setCaption("Follow the cursor");
+  extendedArea.setCaption("Extended area");
+  playFromBeginning.setCaption("Play from beginning");
+  realtimeRecord.setCaption("Realtime record");
 
-  velocity.onClick = [this] { velocityClicked(); };
-  area.onClick = [this] { song_.setExtendedArea(area.checked()); };
+  recordVelocity.onClick = [this] { recordVelocityClicked(); };
+  extendedArea.onClick = [this] { song_.setExtendedArea(extendedArea.checked()); };
 
   // "Rec velocity" starts checked: the played velocity is kept and the
   // default velocity is not used.
-  velocity.setChecked(true);
+  recordVelocity.setChecked(true);
   song_.model.addListener(*this);
 }
 
@@ -86,23 +86,23 @@ void SettingsPanel::showSettings() {
   auto whole = [](const std::string& text) {
     return static_cast<int>(song::roundHalfEven(song::numericValue(text)));
   };
-  show(step, model.recordStepText(), whole(model.recordStepText()));
-  show(bpm, model.tempoText(), whole(model.tempoText()));
+  show(recordStep, model.recordStepText(), whole(model.recordStepText()));
+  show(tempo, model.tempoText(), whole(model.tempoText()));
   show(length, model.lengthText(), model.length());
-  show(number, model.linesPerBeatText(), whole(model.linesPerBeatText()));
+  show(linesPerBeat, model.linesPerBeatText(), whole(model.linesPerBeatText()));
 }
 
 void SettingsPanel::showDuration() {
   const song::SongModel& model = song_.model;
-  timemin.setText(
+  durationLabel.setText(
       views::durationText(song::numericValue(model.lengthText()), model.linesPerBeat(), model.tempo()));
 }
 
-void SettingsPanel::velocityClicked() {
-  bool useDefault = !velocity.checked();
-  strength.box.setEnabled(useDefault);
-  strength.updown.setEnabled(useDefault);
-  strength.box.setTextColor(useDefault ? kEnabledText : kDisabledText);
+void SettingsPanel::recordVelocityClicked() {
+  bool useDefault = !recordVelocity.checked();
+  defaultVelocity.box.setEnabled(useDefault);
+  defaultVelocity.updown.setEnabled(useDefault);
+  defaultVelocity.box.setTextColor(useDefault ? kEnabledText : kDisabledText);
 }
 
 }  // namespace qz::edit

@@ -28,19 +28,19 @@ class SettingsPanel : private song::SongListener {
   SettingsPanel(const SettingsPanel&) = delete;
   SettingsPanel& operator=(const SettingsPanel&) = delete;
 
-  views::NumberField bpm;
+  views::NumberField tempo;
   views::NumberField length;
-  views::NumberField step;
-  views::NumberField number;
-  views::NumberField strength;
+  views::NumberField recordStep;
+  views::NumberField linesPerBeat;
+  views::NumberField defaultVelocity;
 
-  ui::CheckBox velocity{"velocity"};
-  ui::CheckBox curs{"curs"};
-  ui::CheckBox area{"area"};
-  ui::CheckBox begin{"begin"};
-  ui::CheckBox realtime{"realtime"};
+  ui::CheckBox recordVelocity{"recordVelocity"};
+  ui::CheckBox followCursor{"followCursor"};
+  ui::CheckBox extendedArea{"extendedArea"};
+  ui::CheckBox playFromBeginning{"playFromBeginning"};
+  ui::CheckBox realtimeRecord{"realtimeRecord"};
 
-  ui::Label timemin{"timemin"};
+  ui::Label durationLabel{"durationLabel"};
 
  private:
   void songChanged(const song::SongChange& change) override;
@@ -48,7 +48,7 @@ class SettingsPanel : private song::SongListener {
   void showSettings();
   // Playing time of the song at its length as typed, tempo and lines per beat.
   void showDuration();
-  void velocityClicked();
+  void recordVelocityClicked();
 
   views::SongDocument& song_;
   Actions actions_;

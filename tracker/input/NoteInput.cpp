@@ -17,7 +17,7 @@ int NoteInput::recordStep() const {
 midi::ShortMessage NoteInput::playOnCurrentTrack(midi::ShortMessage noteOn) {
   const int channel = song_.track[static_cast<std::size_t>(song_.currentTrack())].channel;
   int velocity = noteOn.velocity();
-  if (!settings_.recVelocity.checked() && velocity != 0)
+  if (!settings_.recordVelocity.checked() && velocity != 0)
     velocity = static_cast<int>(song::numericValue(settings_.defaultVelocity.text()));
   const midi::ShortMessage played = midi::noteOn(channel, noteOn.key(), velocity);
   out_.send(midi::pitchBend(channel, midi::kPitchBendCentre));

@@ -20,8 +20,8 @@ namespace qz::input {
 // the song's and read from its model.
 struct RecordSettings {
   const ui::TextBox& defaultVelocity;
-  const ui::CheckBox& recVelocity;
-  const ui::CheckBox& realtime;
+  const ui::CheckBox& recordVelocity;
+  const ui::CheckBox& realtimeRecord;
 };
 
 // A queued message as a note-on: a note-off becomes a note-on with velocity

@@ -143,7 +143,7 @@ void Transport::onRecordButtonClick() {
     stepRecording_ = true;
     showSkin(parts_.recordnotes, "stoprec1.bmp");
     if (player_.playing()) haltPlayback();
-    if (parts_.settings.realtime.checked()) startRealtime();
+    if (parts_.settings.realtimeRecord.checked()) startRealtime();
   }
   parts_.song.tracks.focus();
 }

@@ -37,13 +37,13 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   delbook.setCaption("Del");
   playnotes.setCaption("Play");
   recordnotes.setCaption("Rec");
-  settings.timemin.setCentered(true);
+  settings.durationLabel.setCentered(true);
   // Dark field so that its white text (default velocity in use) reads well.
-  settings.strength.box.setBackColor(ui::rgb(110, 110, 170));
-  settings.strength.box.setTextColor(ui::rgb(64, 64, 64));
+  settings.defaultVelocity.box.setBackColor(ui::rgb(110, 110, 170));
+  settings.defaultVelocity.box.setTextColor(ui::rgb(64, 64, 64));
 
-  settings.strength.box.setEnabled(false);
-  settings.strength.updown.setEnabled(false);
+  settings.defaultVelocity.box.setEnabled(false);
+  settings.defaultVelocity.updown.setEnabled(false);
 
   // Resting pictures; a missing bitmap leaves the caption showing.
   showSkin(playnotes, "play1.bmp");
@@ -111,25 +111,25 @@ void MainWindow::addControls() {
   form.add(headerFiller);
   form.add(scrollFiller);
 
-  form.add(settings.timemin, &durationFrame);
-  form.add(settings.bpm.box, &bpmFrame);
-  form.add(settings.bpm.updown, &bpmFrame);
+  form.add(settings.durationLabel, &durationFrame);
+  form.add(settings.tempo.box, &bpmFrame);
+  form.add(settings.tempo.updown, &bpmFrame);
   form.add(settings.length.box, &lengthFrame);
   form.add(settings.length.updown, &lengthFrame);
-  form.add(settings.step.box, &stepFrame);
-  form.add(settings.step.updown, &stepFrame);
-  form.add(settings.number.box, &lpbFrame);
-  form.add(settings.number.updown, &lpbFrame);
+  form.add(settings.recordStep.box, &stepFrame);
+  form.add(settings.recordStep.updown, &stepFrame);
+  form.add(settings.linesPerBeat.box, &lpbFrame);
+  form.add(settings.linesPerBeat.updown, &lpbFrame);
   form.add(reverb, &reverbFrame);
   form.add(chorus, &chorusFrame);
   form.add(variation, &variationFrame);
   form.add(bookmark, &bookmarkFrame);
   form.add(addbook, &bookmarkFrame);
   form.add(delbook, &bookmarkFrame);
-  form.add(settings.strength.box, &miscFrame);
-  form.add(settings.strength.updown, &miscFrame);
-  for (ui::CheckBox* c :
-       {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
+  form.add(settings.defaultVelocity.box, &miscFrame);
+  form.add(settings.defaultVelocity.updown, &miscFrame);
+  for (ui::CheckBox* c : {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea,
+                          &settings.playFromBeginning, &settings.realtimeRecord}) {
     form.add(*c, &miscFrame);
   }
   form.add(playnotes, &controlsFrame);
@@ -168,17 +168,17 @@ void MainWindow::layOutSettings(int s) {
   };
 
   durationFrame.setBounds({s, 0, kColumnWidth, 36});
-  settings.timemin.setBounds({s + 8, 15, kColumnWidth - 16, 16});
+  settings.durationLabel.setBounds({s + 8, 15, kColumnWidth - 16, 16});
 
   bpmFrame.setBounds({s, 38, kHalfWidth, 42});
   lengthFrame.setBounds({s2, 38, kHalfWidth, 42});
-  field(settings.bpm, s, 38);
+  field(settings.tempo, s, 38);
   field(settings.length, s2, 38);
 
   stepFrame.setBounds({s, 82, kHalfWidth, 42});
   lpbFrame.setBounds({s2, 82, kHalfWidth, 42});
-  field(settings.step, s, 82);
-  field(settings.number, s2, 82);
+  field(settings.recordStep, s, 82);
+  field(settings.linesPerBeat, s2, 82);
 
   xgFrame.setBounds({s, 126, kColumnWidth, 132});
   int y = 140;
@@ -195,11 +195,11 @@ void MainWindow::layOutSettings(int s) {
   delbook.setBounds({s + 76, 299, kButtonWidth, kButtonHeight});
 
   miscFrame.setBounds({s, 338, kColumnWidth, 130});
-  settings.strength.box.setBounds({s + 8, 354, 40, kFieldHeight});
-  settings.strength.updown.setBounds({s + 49, 354, 16, kFieldHeight});
+  settings.defaultVelocity.box.setBounds({s + 8, 354, 40, kFieldHeight});
+  settings.defaultVelocity.updown.setBounds({s + 49, 354, 16, kFieldHeight});
   y = 376;
-  for (ui::CheckBox* c :
-       {&settings.velocity, &settings.curs, &settings.area, &settings.begin, &settings.realtime}) {
+  for (ui::CheckBox* c : {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea,
+                          &settings.playFromBeginning, &settings.realtimeRecord}) {
     c->setBounds({s + 5, y, kColumnWidth - 7, 18});
     y += 18;
   }

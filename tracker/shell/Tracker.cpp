@@ -12,7 +12,7 @@ namespace qz::shell {
 
 namespace {
 input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
-  return {s.strength.box, s.velocity, s.realtime};
+  return {s.defaultVelocity.box, s.recordVelocity, s.realtimeRecord};
 }
 }  // namespace
 
@@ -39,14 +39,14 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
           files::kMaxBookmarks),
       edit_(toolkit, main_.song, main_.form),
       input_(midi),
-      realtimeDialog_(toolkit, main_.settings.realtime),
+      realtimeDialog_(toolkit, main_.settings.realtimeRecord),
       transport_({toolkit, midi, main_.song, out_, input_, main_.form, main_.playnotes, main_.recordnotes,
-                  recordSettings(main_.settings), main_.settings.begin, realtimeDialog_.beatsBeforeStart.box,
-                  realtimeDialog_.metronome}),
+                  recordSettings(main_.settings), main_.settings.playFromBeginning,
+                  realtimeDialog_.beatsBeforeStart.box, realtimeDialog_.metronome}),
       piano_(input_, {[this] { transport_.toggleStepRecording(); },
                       [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
-      gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.curs,
+      gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.followCursor,
                    *main_.form.menuBar().find("Edit")}) {
   MainWindow::Menus& m = main_.menus;
   m.newSong->onClick = [this] { files_.onNew(); };
@@ -83,8 +83,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   input_.setWakeHook([this] { ui_.wake(); });
   main_.form.onKeyDown = [this](int key) { onMainWindowKeyDown(key); };
   // A new tempo counts from the next line on.
-  auto acceptTempo = main_.settings.bpm.onAccepted;
-  main_.settings.bpm.onAccepted = [this, acceptTempo] {
+  auto acceptTempo = main_.settings.tempo.onAccepted;
+  main_.settings.tempo.onAccepted = [this, acceptTempo] {
     if (acceptTempo) acceptTempo();
     transport_.tempoChanged();
   };

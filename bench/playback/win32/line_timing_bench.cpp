@@ -137,12 +137,12 @@ int main(int argc, char** argv) {
   if (!tracker.initialised()) return 1;
 
   qz::shell::MainWindow& w = tracker.mainWindow();
-  w.settings.bpm.setText("300");
-  w.settings.number.setText("8");
+  w.settings.tempo.setText("300");
+  w.settings.linesPerBeat.setText("8");
   w.settings.length.setText("1200");
   w.settings.length.check();
   w.song.effects.userClick(qz::song::kVolume, 1);  // Active: yes
-  w.settings.begin.setChecked(true);
+  w.settings.playFromBeginning.setChecked(true);
   w.song.tracks.setCursor(1, 1);
   w.song.tracks.focus();
   std::printf("song tracks %d lines %d window %s\n", w.song.trackCount(), w.song.length(),

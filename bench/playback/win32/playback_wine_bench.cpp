@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
 
   qz::shell::MainWindow& w = tracker.mainWindow();
   for (int t = 2; t <= 10; ++t) w.menus.addTrack->userChoose();
-  w.settings.bpm.setText("300");
-  w.settings.number.setText("8");
+  w.settings.tempo.setText("300");
+  w.settings.linesPerBeat.setText("8");
   w.settings.length.setText("400");
   w.settings.length.check();
   qz::views::SongDocument& song = w.song;
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     for (int lane = qz::song::kVolume; lane <= qz::song::kLaneCount; ++lane)
       song.effects.userClick(lane, 3 * t - 2);
   }
-  w.settings.begin.setChecked(true);
+  w.settings.playFromBeginning.setChecked(true);
   std::printf("song tracks %d lines %d\n", song.trackCount(), song.length());
 
   Settle settle(tracker, toolkit, 1000);

@@ -73,11 +73,11 @@ int main(int argc, char** argv) {
 
   qz::shell::MainWindow& w = tracker.mainWindow();
   for (int t = 2; t <= 10; ++t) w.menus.addTrack->userChoose();
-  w.settings.bpm.setText("300");
-  w.settings.number.setText("8");
+  w.settings.tempo.setText("300");
+  w.settings.linesPerBeat.setText("8");
   w.settings.length.setText("1000");
   w.settings.length.check();
-  w.settings.realtime.setChecked(true);
+  w.settings.realtimeRecord.setChecked(true);
   toolkit.hide(tracker.realtimeDialog().form);
   w.song.tracks.setCursor(1, 1);
   runFor(tracker, toolkit, 500);

@@ -49,8 +49,8 @@ void drums(TrackerFixture& f) {
 // Four tracks at 96 BPM, 3 lines per beat: chords held over lines, stops,
 // a note recorded on another channel, active lanes, and an inactive track.
 void band(TrackerFixture& f) {
-  f.main().settings.bpm.box.setText("96");
-  f.main().settings.number.box.setText("3");
+  f.main().settings.tempo.box.setText("96");
+  f.main().settings.linesPerBeat.box.setText("3");
   setLength(f, 48);
   for (int t = 2; t <= 4; ++t) f.choose("add instrument track");
   f.song().lanes.setValue(2, song::kInstrument, 1, 4);   // electric piano
@@ -87,8 +87,8 @@ void band(TrackerFixture& f) {
 void describe(TrackerFixture& f, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   const views::SongDocument& s = f.song();
-  out << "bpm " << f.main().settings.bpm.value() << "\n";
-  out << "lpb " << f.main().settings.number.value() << "\n";
+  out << "bpm " << f.main().settings.tempo.value() << "\n";
+  out << "lpb " << f.main().settings.linesPerBeat.value() << "\n";
   out << "length " << s.length() << "\n";
   for (int t = 1; t <= s.trackCount(); ++t) {
     const song::TrackRecord& r = s.track[static_cast<std::size_t>(t)];
