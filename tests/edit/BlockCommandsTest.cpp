@@ -102,7 +102,7 @@ TEST_F(BlockCommands, ABlockFromTheDrumTrackPlaysOnTheChannelItIsPastedInto) {
   // Played, the pasted note goes out on channel 0.
   f.grid().setCursor(1, kPianoNote1);
   f.midi->clearRecords();
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   for (int ms = 0; ms < 200; ++ms) {
     f.midi->advance(1);
     f.ui.pump();

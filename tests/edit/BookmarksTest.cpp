@@ -31,7 +31,7 @@ class Bookmarks : public ::testing::Test {
   void add(int line, const std::string& answer) {
     f.grid().setCursor(line, 3);
     f.ui.answerInput(answer);
-    f.main().addbook.userPress();
+    f.main().addBookmarkButton.userPress();
   }
   TrackerFixture f;
 };
@@ -64,7 +64,7 @@ TEST_F(Bookmarks, TheDefaultNameCountsTheList) {
   add(4, bookmarks.defaultName());
   EXPECT_EQ(listed(f).names, (std::vector<std::string>{"bookmark 1", "bookmark 2", "bookmark 3"}));
   f.main().bookmark.userSelect(1);
-  f.main().delbook.userPress();
+  f.main().deleteBookmarkButton.userPress();
   EXPECT_EQ(listed(f).names, (std::vector<std::string>{"bookmark 1", "bookmark 3"}));
   EXPECT_EQ(bookmarks.defaultName(), "bookmark 3");
 }
@@ -105,7 +105,7 @@ TEST_F(Bookmarks, DeletingNeedsAChosenEntry) {
   add(5, "a");
   add(6, "b");
   f.song().clearModified();
-  f.main().delbook.userPress();
+  f.main().deleteBookmarkButton.userPress();
   ASSERT_EQ(f.ui.messages().size(), 1u);
   EXPECT_EQ(f.ui.messages()[0].text, "You must first select a bookmark");
   EXPECT_EQ(f.ui.messages()[0].title, "Error");
@@ -114,12 +114,12 @@ TEST_F(Bookmarks, DeletingNeedsAChosenEntry) {
   EXPECT_FALSE(f.song().modified());
 
   f.main().bookmark.userSelect(0);
-  f.main().delbook.userPress();
+  f.main().deleteBookmarkButton.userPress();
   EXPECT_EQ(listed(f), (BookmarkNames{{"b"}, {6}}));
   EXPECT_TRUE(f.song().modified());
   // The deleted entry is no longer chosen: deleting again asks for a choice.
   EXPECT_EQ(f.main().bookmark.selected(), -1);
-  f.main().delbook.userPress();
+  f.main().deleteBookmarkButton.userPress();
   EXPECT_EQ(f.main().bookmark.count(), 1);
 }
 
@@ -153,17 +153,17 @@ TEST_F(Bookmarks, ChoosingOneJumpsToItsLine) {
 }
 
 TEST_F(Bookmarks, TheButtonsShowTheirPressedPictures) {
-  ui::PictureButton& addbook = f.main().addbook;
-  addbook.userMouseDown();
-  EXPECT_EQ(addbook.picture(), f.ui.programFile("skin\\addbook2.bmp"));
+  ui::PictureButton& addBookmarkButton = f.main().addBookmarkButton;
+  addBookmarkButton.userMouseDown();
+  EXPECT_EQ(addBookmarkButton.picture(), f.ui.programFile("skin\\addbook2.bmp"));
   f.ui.answerInput("x");
-  addbook.userMouseUpAndClick();
-  EXPECT_EQ(addbook.picture(), f.ui.programFile("skin\\addbook1.bmp"));
-  ui::PictureButton& delbook = f.main().delbook;
-  delbook.userMouseDown();
-  EXPECT_EQ(delbook.picture(), f.ui.programFile("skin\\delbook2.bmp"));
-  delbook.userMouseUpAndClick();
-  EXPECT_EQ(delbook.picture(), f.ui.programFile("skin\\delbook1.bmp"));
+  addBookmarkButton.userMouseUpAndClick();
+  EXPECT_EQ(addBookmarkButton.picture(), f.ui.programFile("skin\\addbook1.bmp"));
+  ui::PictureButton& deleteBookmarkButton = f.main().deleteBookmarkButton;
+  deleteBookmarkButton.userMouseDown();
+  EXPECT_EQ(deleteBookmarkButton.picture(), f.ui.programFile("skin\\delbook2.bmp"));
+  deleteBookmarkButton.userMouseUpAndClick();
+  EXPECT_EQ(deleteBookmarkButton.picture(), f.ui.programFile("skin\\delbook1.bmp"));
 }
 
 TEST_F(Bookmarks, KeptInTheSongFile) {

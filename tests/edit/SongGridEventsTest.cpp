@@ -90,15 +90,15 @@ TEST_F(SongGridEvents, CtrlStartsPlaybackFromAnyControlOfTheMainWindow) {
   s.length.box.userTypeText("100");
   s.length.box.userKeyDown(ui::key::Control);
   EXPECT_TRUE(playing());
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   ASSERT_FALSE(playing());
 
   for (ui::Control* c :
        std::initializer_list<ui::Control*>{&s.tempo.box, &s.playFromBeginning, &s.tempo.updown,
-                                           &f.main().reverb, &f.main().playnotes, &f.song().effects}) {
+                                           &f.main().reverb, &f.main().playButton, &f.song().effects}) {
     c->userKeyDown(ui::key::Control);
     EXPECT_TRUE(playing()) << c->name();
-    f.main().playnotes.userPress();
+    f.main().playButton.userPress();
   }
   // Other keys in a field neither play nor reach the piano.
   f.midi->clearRecords();

@@ -191,7 +191,7 @@ TEST_F(EffectSettings, ShowMovesTheMarkAndFillsTheEffectColumn) {
 }
 
 TEST_F(EffectSettings, WhilePlayingOnlyActiveReacts) {
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   ASSERT_TRUE(f.tracker->player().playing());
   f.ui.answerInput("5");
   fxGrid().userClick(song::kPan, startCol(2));

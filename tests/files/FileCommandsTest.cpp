@@ -259,7 +259,7 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   w.reverb.userSelect(5);
   w.settings.followCursor.userClick();
   f.ui.answerInput("here");
-  w.addbook.userPress();
+  w.addBookmarkButton.userPress();
   const std::string path = f.folder() + "/long.qzn";
   f.ui.answerFileDialog(path);
   f.choose("Save as");

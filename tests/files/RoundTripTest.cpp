@@ -64,7 +64,7 @@ class RandomSong {
     for (int i = 0; i < count; ++i) {
       f_.grid().setCursor(1 + below(f_.song().length()), 1);
       f_.ui.answerInput(name());
-      f_.main().addbook.userPress();
+      f_.main().addBookmarkButton.userPress();
     }
   }
 

@@ -93,12 +93,12 @@ void buildFullSong(TrackerFixture& f) {
   }
   s.tracks.setCursor(7, 3);
   f.ui.answerInput("verse");
-  w.addbook.userPress();
+  w.addBookmarkButton.userPress();
   s.tracks.setCursor(42, 3);
   f.ui.answerInput("chorus");
-  w.addbook.userPress();
+  w.addBookmarkButton.userPress();
   f.ui.answerInput("chorus");
-  w.addbook.userPress();
+  w.addBookmarkButton.userPress();
   w.reverb.userSelect(7);
   w.chorus.userSelect(10);
   w.variation.userSelect(22);
@@ -313,7 +313,7 @@ TEST(SongFile, ABookmarkPastTheEndOfAShortenedSongIsKept) {
   shell::MainWindow& w = f.main();
   f.grid().setCursor(60, 1);
   f.ui.answerInput("coda");
-  w.addbook.userPress();
+  w.addBookmarkButton.userPress();
   w.settings.length.box.setText("32");
   w.settings.length.check();
   ASSERT_EQ(f.song().length(), 32);

@@ -27,7 +27,7 @@ class Realtime : public RecordingTest {
     d.okButton.userClick();
     EXPECT_FALSE(d.form.visible());
   }
-  void startRecording() { f.main().recordnotes.userPress(); }
+  void startRecording() { f.main().recordButton.userPress(); }
 
   // The clock runs to `until` (from the start) one millisecond at a time.
   void runUntil(std::uint32_t until) {
@@ -216,7 +216,7 @@ TEST_F(Realtime, TheLastLineIsRecordedForAWholePeriodThenRecordingStops) {
   EXPECT_FALSE(recorder().running());
   EXPECT_FALSE(f.tracker->transport().playing());
   EXPECT_FALSE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
   EXPECT_FALSE(f.tracker->nextDueTime().has_value());
   // Notes are heard again, and recorded nowhere.
   playAt(700, 0x603E90);
@@ -233,7 +233,7 @@ TEST_F(Realtime, CancelEndsTheCountInWithoutRecording) {
   EXPECT_FALSE(countInWindow().form.visible());
   EXPECT_TRUE(f.main().form.enabled());
   EXPECT_FALSE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
   EXPECT_FALSE(f.tracker->transport().playing());
   runUntil(2000);
   EXPECT_EQ(timesOf(0x603C90), std::vector<std::uint32_t>{300}) << "heard once listening resumes";
@@ -256,20 +256,20 @@ TEST_P(EndingARecording, LeavesTheProgramListeningAndReadyToPlay) {
   f.midi->clearRecords();
   switch (GetParam()) {
     case Ender::RecordButton:
-      f.main().recordnotes.userPress();
+      f.main().recordButton.userPress();
       break;
     case Ender::SpaceBar:
       keyDown(ui::key::Space);
       break;
     case Ender::PlayButton:
-      f.main().playnotes.userPress();
+      f.main().playButton.userPress();
       break;
   }
   EXPECT_FALSE(recorder().running());
   EXPECT_FALSE(f.tracker->transport().playing());
   EXPECT_FALSE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
-  EXPECT_EQ(picture(f.main().playnotes), "play1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
+  EXPECT_EQ(picture(f.main().playButton), "play1.bmp");
   // The play button's stop resets the channels as it always does.
   EXPECT_EQ(sent().size(), GetParam() == Ender::PlayButton ? 165u : 0u);
 
@@ -279,7 +279,7 @@ TEST_P(EndingARecording, LeavesTheProgramListeningAndReadyToPlay) {
   EXPECT_EQ(stored(line), "");
   EXPECT_EQ(f.grid().row(), line);
 
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   EXPECT_TRUE(f.tracker->player().playing());
 }
 

@@ -16,9 +16,9 @@ constexpr std::uint32_t kBendCentre0 = 0x4000E0;  // pitch bend centre, channel 
 class StepRecording : public RecordingTest {};
 
 TEST_F(StepRecording, APcKeyRecordsItsNoteAndMovesTheCursor) {
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   EXPECT_TRUE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "stoprec1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "stoprec1.bmp");
   EXPECT_TRUE(f.grid().hasFocus());
 
   keyDown('Q');  // C, base 48, on an English keyboard
@@ -61,7 +61,7 @@ TEST_P(RecordedVelocity, IsThePlayedOneOrTheDefault) {
     s.recordVelocity.userClick();
     s.defaultVelocity.box.userTypeText(c.defaultVelocity);
   }
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   play(c.played);
   EXPECT_EQ(sent().back(), c.heard);
   EXPECT_EQ(stored(1), c.stored);
@@ -90,7 +90,7 @@ TEST_P(RecordStep, MovesTheCursorUnlessTheSongEnds) {
   const StepCase& c = GetParam();
   f.main().settings.recordStep.box.userTypeText(c.step);
   f.grid().setCursor(c.startLine, kColumn1);
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   const std::uint32_t notes[3] = {0x603C90, 0x603E90, 0x604090};
   for (std::uint32_t n : notes) play(n);
   // A later note on the same line replaces the earlier one.
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"1", 63, {63, 64, 64}, 64}, StepCase{"16", 1, {1, 17, 33}, 49}));
 
 TEST_F(StepRecording, AHigherColumnRaisesTheTracksNoteColumnCount) {
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   EXPECT_EQ(f.song().track[kTrack].noteColumns, 0);
   f.grid().setCursor(5, kColumn1 + 2);
   play(0x603C90);
@@ -121,7 +121,7 @@ TEST_F(StepRecording, AHigherColumnRaisesTheTracksNoteColumnCount) {
 }
 
 TEST_F(StepRecording, ReleasesOfEitherKindRecordNothing) {
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   play(0x403C80);  // a note-off; its release velocity is dropped
   play(0x003C90);  // a note-on with velocity 0
   EXPECT_EQ(sent(), (std::vector<std::uint32_t>{kBendCentre0, 0x003C90, kBendCentre0, 0x003C90}));
@@ -131,7 +131,7 @@ TEST_F(StepRecording, ReleasesOfEitherKindRecordNothing) {
 }
 
 TEST_F(StepRecording, ANoteOnAnEffectCellIsHeardAndRefused) {
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   f.grid().setCursor(3, kEffectColumn);
   const std::string effectText = shown(3, kEffectColumn);
   play(0x503C90);
@@ -149,11 +149,11 @@ TEST_F(StepRecording, ANoteOnAnEffectCellIsHeardAndRefused) {
 
 TEST_F(StepRecording, RecordingCannotStartOnAnEffectColumn) {
   f.grid().setCursor(3, kEffectColumn);
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   ASSERT_EQ(f.messageTexts(), std::vector<std::string>{"select a start position for record"});
   EXPECT_EQ(f.ui.messages()[0].title, "Quenzel");
   EXPECT_FALSE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
 
   // The Space bar reaches the piano once the value there was committed.
   f.grid().userChar(ui::key::Return);
@@ -164,7 +164,7 @@ TEST_F(StepRecording, RecordingCannotStartOnAnEffectColumn) {
 }
 
 TEST_F(StepRecording, TheRecordButtonShowsItsPressedPictureForEachState) {
-  ui::PictureButton& button = f.main().recordnotes;
+  ui::PictureButton& button = f.main().recordButton;
   button.userMouseDown();
   button.userMouseUp();  // released beside the button: no click
   EXPECT_EQ(picture(button), "record2.bmp");
@@ -181,11 +181,11 @@ TEST_F(StepRecording, TheRecordButtonShowsItsPressedPictureForEachState) {
 TEST_F(StepRecording, SpaceSwitchesRecordingOnAndOff) {
   keyDown(ui::key::Space);
   EXPECT_TRUE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "stoprec1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "stoprec1.bmp");
   keyUp(ui::key::Space);
   keyDown(ui::key::Space);
   EXPECT_FALSE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
 }
 
 TEST_F(StepRecording, SpaceDuringPlaybackStopsItAndRecords) {
@@ -197,7 +197,7 @@ TEST_F(StepRecording, SpaceDuringPlaybackStopsItAndRecords) {
   keyDown(ui::key::Space);
   EXPECT_FALSE(f.tracker->player().playing());
   EXPECT_TRUE(stepRecording());
-  EXPECT_EQ(picture(f.main().playnotes), "play1.bmp");
+  EXPECT_EQ(picture(f.main().playButton), "play1.bmp");
   std::vector<std::uint32_t> allNotesOff;
   for (std::uint32_t c = 0; c < 16; ++c) allNotesOff.push_back(0x7BB0 | c);
   EXPECT_EQ(sent(), allNotesOff) << "all notes off on every channel, no channel reset";
@@ -207,21 +207,21 @@ TEST_F(StepRecording, SpaceDuringPlaybackStopsItAndRecords) {
 }
 
 TEST_F(StepRecording, TheRecordButtonStopsPlaybackToo) {
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   ASSERT_TRUE(f.tracker->player().playing());
   f.midi->clearRecords();
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   EXPECT_FALSE(f.tracker->transport().playing());
   EXPECT_EQ(sent().size(), 16u);
-  EXPECT_EQ(picture(f.main().playnotes), "play1.bmp");
+  EXPECT_EQ(picture(f.main().playButton), "play1.bmp");
   EXPECT_FALSE(f.tracker->nextDueTime().has_value());
 }
 
 TEST_F(StepRecording, ThePlayButtonEndsStepRecording) {
-  f.main().recordnotes.userPress();
-  f.main().playnotes.userPress();
+  f.main().recordButton.userPress();
+  f.main().playButton.userPress();
   EXPECT_FALSE(stepRecording());
-  EXPECT_EQ(picture(f.main().recordnotes), "record1.bmp");
+  EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
   EXPECT_TRUE(f.tracker->player().playing());
 }
 
@@ -237,7 +237,7 @@ TEST_P(CellKeys, EditTheCellAndAdvanceWithOrWithoutRecording) {
   const CellKeyCase& c = GetParam();
   f.main().settings.recordStep.box.userTypeText("2");
   for (bool recording : {false, true}) {
-    if (recording) f.main().recordnotes.userPress();
+    if (recording) f.main().recordButton.userPress();
     f.grid().setCursor(5, kColumn1);
     f.song().writeNote(kTrack, 1, 5, song::NoteEntry::fromText(c.before));
     f.song().clearModified();
@@ -314,11 +314,11 @@ TEST_F(StepRecording, InputFromTheDriverThreadArrivesWhileTheLoopRuns) {
 // the slots in ring order from where it stood: notes 21 to 25, then 6 to 20.
 // Then it stands where the next note goes.
 TEST_F(StepRecording, NotesPlayedDuringPlaybackLapTheRingAndComeInSlotOrder) {
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   for (std::uint32_t n = 1; n <= 25; ++n) ASSERT_TRUE(f.midi->injectFromThread(0, 0x7F0090 | n << 8));
   f.ui.pump();
   f.midi->clearRecords();
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   std::vector<std::uint32_t> notes;
   for (std::uint32_t m : sent()) {
     if ((m & 0xFF) == 0x90) notes.push_back(m >> 8 & 0x7F);
@@ -349,7 +349,7 @@ TEST(InputDevices, WithoutAnyMidiInputThePcKeyboardStillRecords) {
   EXPECT_FALSE(f.tracker->inputDialog().form.visible());
   EXPECT_TRUE(f.ui.messages().empty());
   ASSERT_TRUE(f.tracker->initialised());
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   f.grid().userKeyDown('I');  // base 60
   f.ui.pump();
   EXPECT_EQ(f.song().notes.get(1, 1, 1).text(), "7E3C99");
@@ -365,7 +365,7 @@ TEST(InputDevices, TheDeviceChosenInTheDialogFeedsRecording) {
   f.tracker->inputDialog().deviceList.userSelect(1);
   f.tracker->inputDialog().okButton.userClick();
   EXPECT_TRUE(f.midi->isInputStarted(1));
-  f.main().recordnotes.userPress();
+  f.main().recordButton.userPress();
   EXPECT_FALSE(f.midi->injectFromThread(0, 0x503C90)) << "the other device is not open";
   ASSERT_TRUE(f.midi->injectFromThread(1, 0x503C90));
   f.ui.pump();

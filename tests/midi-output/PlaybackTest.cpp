@@ -60,7 +60,7 @@ class Playback : public ::testing::Test {
 
 TEST_F(Playback, LinesFollowEveryLinePeriodOnAFixedGrid) {
   activate(1, song::kVolume);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   ASSERT_TRUE(playing());
   runUntil(kStart + 124);
   EXPECT_TRUE(f.midi->sentMessages().empty());
@@ -73,7 +73,7 @@ TEST_F(Playback, LinesFollowEveryLinePeriodOnAFixedGrid) {
 
 TEST_F(Playback, ALateLoopCatchesUpWithoutMovingTheGrid) {
   activate(1, song::kPan);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   f.midi->advance(400);  // the loop was held up past three lines
   f.ui.pump();
   runUntil(kStart + 500);
@@ -87,7 +87,7 @@ TEST_F(Playback, NotesSoundUntilTheNextNoteOrStopInTheirColumn) {
   note(1, 2, 2, 0x26, 0x40);
   note(1, 2, 3, 0x28, 0x41);
   f.song().writeStop(1, 3, 2);  // nothing sounds in column 3
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 500);
   std::vector<Timed> expected = {
       {125, 0x4F2499},                   // line 1: note on
@@ -100,10 +100,10 @@ TEST_F(Playback, NotesSoundUntilTheNextNoteOrStopInTheirColumn) {
 
 TEST_F(Playback, StoppingReleasesPendingNotesAndResetsChannels0To14) {
   note(1, 1, 1, 0x24, 0x4F);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 130);
   f.midi->clearRecords();
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   EXPECT_FALSE(playing());
   std::vector<Sent> expected;
   append(expected, resetOf(0));
@@ -114,8 +114,8 @@ TEST_F(Playback, StoppingReleasesPendingNotesAndResetsChannels0To14) {
   // Nothing more is due and the next stop has nothing pending.
   EXPECT_FALSE(f.tracker->nextDueTime().has_value());
   f.midi->clearRecords();
-  f.main().playnotes.userPress();
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
+  f.main().playButton.userPress();
   EXPECT_EQ(f.midi->shortMessages().size(), 165u);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Playback, AnInactiveTrackIsSilentAndItsNoteSoundsUntilTheStop) {
   note(2, 1, 3, 0x3E, 0x50);
   activate(2, song::kVolume);
   f.midi->clearRecords();
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 125);
   activate(2, song::kInstrument);  // "no": the whole track falls silent
   EXPECT_EQ(f.song().effects.text(1, 4), "no");
@@ -134,7 +134,7 @@ TEST_F(Playback, AnInactiveTrackIsSilentAndItsNoteSoundsUntilTheStop) {
   std::vector<Timed> expected = {{125, 0x7F07B0}, {125, 0x503C90}};
   EXPECT_EQ(shortsSince(), expected);
   f.midi->clearRecords();
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   std::vector<std::uint32_t> stop = f.midi->shortMessages();
   // Slot 2's note-off comes after channel 1's reset, before channel 2's.
   ASSERT_EQ(stop.size(), 166u);
@@ -146,11 +146,11 @@ TEST_F(Playback, TheLastLineIsPlayedThenCutByTheStopSequence) {
   f.grid().setCursor(last, 1);
   note(1, 1, last, 0x24, 0x60);
   f.midi->clearRecords();
-  f.main().playnotes.userPress();
-  EXPECT_EQ(picture(f.main().playnotes), "stop1.bmp");
+  f.main().playButton.userPress();
+  EXPECT_EQ(picture(f.main().playButton), "stop1.bmp");
   runUntil(kStart + 125);
   EXPECT_FALSE(playing());
-  EXPECT_EQ(picture(f.main().playnotes), "play1.bmp");
+  EXPECT_EQ(picture(f.main().playButton), "play1.bmp");
   std::vector<std::uint32_t> sent = f.midi->shortMessages();
   ASSERT_EQ(sent.size(), 1u + 165u + 1u);
   EXPECT_EQ(sent[0], 0x602499u);
@@ -167,12 +167,12 @@ TEST_F(Playback, CtrlOnlyStartsAndTheButtonStops) {
   f.grid().userKeyDown(kCtrl);
   EXPECT_TRUE(playing());
   EXPECT_EQ(f.grid().row(), 2);
-  f.main().playnotes.userMouseDown();
-  EXPECT_EQ(picture(f.main().playnotes), "stop2.bmp");
-  f.main().playnotes.userMouseUpAndClick();
+  f.main().playButton.userMouseDown();
+  EXPECT_EQ(picture(f.main().playButton), "stop2.bmp");
+  f.main().playButton.userMouseUpAndClick();
   EXPECT_FALSE(playing());
-  f.main().playnotes.userMouseDown();
-  EXPECT_EQ(picture(f.main().playnotes), "play2.bmp");
+  f.main().playButton.userMouseDown();
+  EXPECT_EQ(picture(f.main().playButton), "play2.bmp");
 }
 
 TEST_F(Playback, StartsAtTheCursorOrAtLineOneWhenPlayingFromTheBeginning) {
@@ -180,17 +180,17 @@ TEST_F(Playback, StartsAtTheCursorOrAtLineOneWhenPlayingFromTheBeginning) {
   for (bool fromBeginning : {false, true}) {
     f.main().settings.playFromBeginning.setChecked(fromBeginning);
     f.grid().setCursor(10, 1);
-    f.main().playnotes.userPress();
+    f.main().playButton.userPress();
     f.midi->advance(125);
     f.ui.pump();
     EXPECT_EQ(f.grid().row(), fromBeginning ? 2 : 11);
-    f.main().playnotes.userPress();
+    f.main().playButton.userPress();
   }
 }
 
 TEST_F(Playback, PlaybackFollowsTheCursorMovedByHand) {
   note(1, 1, 20, 0x24, 0x4F);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 125);
   f.grid().userClick(20, 1);
   runUntil(kStart + 250);
@@ -200,7 +200,7 @@ TEST_F(Playback, PlaybackFollowsTheCursorMovedByHand) {
 TEST_F(Playback, ASongShortenedBelowThePlayedLineEndsWithItsNewLastLine) {
   f.grid().setCursor(40, 1);
   note(1, 1, 16, 0x24, 0x4F);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 125);
   ASSERT_TRUE(playing());
   f.main().settings.length.box.setText("16");
@@ -217,7 +217,7 @@ TEST_F(Playback, ASongShortenedBelowThePlayedLineEndsWithItsNewLastLine) {
 
 TEST_F(Playback, ATempoChangeTakesEffectFromTheNextWait) {
   activate(1, song::kVolume);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 125);
   f.main().settings.tempo.setText("60");  // 250 ms per line from here on
   runUntil(kStart + 874);
@@ -232,7 +232,7 @@ TEST_F(Playback, FollowTheCursorKeepsThePlayedLineOnTop) {
   f.main().settings.followCursor.setChecked(true);
   f.grid().setCursor(5, 1);
   EXPECT_EQ(f.grid().topRow(), 1);  // not while idle
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 250);
   EXPECT_EQ(f.grid().row(), 7);
   EXPECT_EQ(f.grid().topRow(), 7);
@@ -241,7 +241,7 @@ TEST_F(Playback, FollowTheCursorKeepsThePlayedLineOnTop) {
 TEST_F(Playback, EveryActiveLaneGoesOutOnEveryLineInLaneOrder) {
   f.song().lanes.setValue(1, song::kPitch, 1, 0);
   for (int lane : {song::kPitch, song::kVolume, song::kRelease}) activate(1, lane);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 125);
   std::vector<Timed> expected = {{125, 0x7F07B9}, {125, 0x4048B9}, {125, 0x00E9}};
   EXPECT_EQ(shortsSince(), expected);
@@ -256,7 +256,7 @@ namespace {
 TEST_F(Playback, ADeviceChangeWhilePlayingReleasesNotesAndPlaybackGoesOn) {
   note(1, 1, 1, 0x24, 0x4F);
   note(1, 1, 3, 0x26, 0x4F);
-  f.main().playnotes.userPress();
+  f.main().playButton.userPress();
   runUntil(kStart + 130);
   f.midi->clearRecords();
   f.main().menus.outputDeviceItems[1]->userChoose();

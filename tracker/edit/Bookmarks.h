@@ -1,8 +1,8 @@
 #pragma once
 // Bookmarks: named lines of the song, kept by the song model in the order
 // they were added and shown in the drop-down list `bookmark` (each entry's
-// text the name, its item data the line). Image1 (`addbook`) adds one for
-// the cursor's line, Image2 (`delbook`) deletes the chosen one, and choosing
+// text the name, its item data the line). Image1 (`addBookmarkButton`) adds one for
+// the cursor's line, Image2 (`deleteBookmarkButton`) deletes the chosen one, and choosing
 // an entry jumps to its line.
 
 #include <functional>

@@ -18,10 +18,10 @@ Transport::Transport(Parts parts)
       player_(parts.song.model, parts.out),
       realtime_(
           {parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.beatsBeforeStart, parts.metronome}) {
-  parts_.playnotes.onMouseDown = [this] { onPlayButtonDown(); };
-  parts_.playnotes.onMouseUp = [this] { onPlayButtonUp(); };
-  parts_.recordnotes.onMouseUp = [this] { onRecordButtonUp(); };
-  parts_.recordnotes.onClick = [this] { onRecordButtonClick(); };
+  parts_.playButton.onMouseDown = [this] { onPlayButtonDown(); };
+  parts_.playButton.onMouseUp = [this] { onPlayButtonUp(); };
+  parts_.recordButton.onMouseUp = [this] { onRecordButtonUp(); };
+  parts_.recordButton.onClick = [this] { onRecordButtonClick(); };
   realtime_.onCancel = [this] { stopRecording(); };
   // The cursor shows the line played or recorded next.
   player_.onLineChanged = [this](int line) { parts_.song.tracks.setRow(line); };
@@ -51,7 +51,7 @@ void Transport::setPreciseTiming(bool on) {
 
 // ---- playback
 
-void Transport::onPlayButtonDown() { showSkin(parts_.playnotes, playing() ? "stop2.bmp" : "play2.bmp"); }
+void Transport::onPlayButtonDown() { showSkin(parts_.playButton, playing() ? "stop2.bmp" : "play2.bmp"); }
 
 void Transport::onPlayButtonUp() {
   if (!playing()) {
@@ -83,14 +83,14 @@ void Transport::startPlayback(bool fromButton) {
     parts_.song.tracks.focus();
     stepRecordingOff();
   }
-  showSkin(parts_.playnotes, "stop1.bmp");
+  showSkin(parts_.playButton, "stop1.bmp");
   if (parts_.playFromBeginning.checked()) parts_.song.tracks.setRow(1);
   setPreciseTiming(true);
   player_.start(linePeriod(), parts_.midi.now(), parts_.song.tracks.row());
 }
 
 void Transport::stopPlayback() {
-  showSkin(parts_.playnotes, "play1.bmp");
+  showSkin(parts_.playButton, "play1.bmp");
   player_.stopSequence();
   setPreciseTiming(false);
   // What was played on the keyboard meanwhile is heard now.
@@ -98,7 +98,7 @@ void Transport::stopPlayback() {
 }
 
 void Transport::haltPlayback() {
-  showSkin(parts_.playnotes, "play1.bmp");
+  showSkin(parts_.playButton, "play1.bmp");
   player_.halt();
   setPreciseTiming(false);
   for (int c = 0; c < kChannels; ++c)
@@ -109,7 +109,7 @@ void Transport::haltPlayback() {
 
 void Transport::stepRecordingOff() {
   stepRecording_ = false;
-  showSkin(parts_.recordnotes, "record1.bmp");
+  showSkin(parts_.recordButton, "record1.bmp");
 }
 
 void Transport::toggleStepRecording() {
@@ -121,7 +121,7 @@ void Transport::toggleStepRecording() {
     refuseStart();
   } else {
     stepRecording_ = true;
-    showSkin(parts_.recordnotes, "stoprec1.bmp");
+    showSkin(parts_.recordButton, "stoprec1.bmp");
     if (player_.playing()) {
       haltPlayback();
       listen();
@@ -131,7 +131,7 @@ void Transport::toggleStepRecording() {
 }
 
 void Transport::onRecordButtonUp() {
-  showSkin(parts_.recordnotes, stepRecording_ ? "stoprec2.bmp" : "record2.bmp");
+  showSkin(parts_.recordButton, stepRecording_ ? "stoprec2.bmp" : "record2.bmp");
 }
 
 void Transport::onRecordButtonClick() {
@@ -141,7 +141,7 @@ void Transport::onRecordButtonClick() {
     refuseStart();
   } else {
     stepRecording_ = true;
-    showSkin(parts_.recordnotes, "stoprec1.bmp");
+    showSkin(parts_.recordButton, "stoprec1.bmp");
     if (player_.playing()) haltPlayback();
     if (parts_.settings.realtimeRecord.checked()) startRealtime();
   }
@@ -152,7 +152,7 @@ void Transport::refuseStart() {
   parts_.toolkit.messageBox(texts::kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok,
                             ui::MsgIcon::Critical);
   // Recording stays off: the button leaves its pressed picture.
-  showSkin(parts_.recordnotes, "record1.bmp");
+  showSkin(parts_.recordButton, "record1.bmp");
 }
 
 void Transport::startRealtime() {

@@ -36,8 +36,8 @@ class Transport {
     midi::OutputPort& out;
     midi::InputPort& input;  // its note queue, read in listening and recording
     ui::Form& mainWindow;
-    ui::PictureButton& playnotes;
-    ui::PictureButton& recordnotes;
+    ui::PictureButton& playButton;
+    ui::PictureButton& recordButton;
     RecordSettings settings;
     const ui::CheckBox& playFromBeginning;
     // The realtime record dialog's settings.

@@ -33,10 +33,10 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   bookmarkFrame.setCaption("Bookmarks");
   miscFrame.setCaption("Misc");
   controlsFrame.setCaption("Controls");
-  addbook.setCaption("Add");
-  delbook.setCaption("Del");
-  playnotes.setCaption("Play");
-  recordnotes.setCaption("Rec");
+  addBookmarkButton.setCaption("Add");
+  deleteBookmarkButton.setCaption("Del");
+  playButton.setCaption("Play");
+  recordButton.setCaption("Rec");
   settings.durationLabel.setCentered(true);
   // Dark field so that its white text (default velocity in use) reads well.
   settings.defaultVelocity.box.setBackColor(ui::rgb(110, 110, 170));
@@ -46,10 +46,10 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   settings.defaultVelocity.updown.setEnabled(false);
 
   // Resting pictures; a missing bitmap leaves the caption showing.
-  showSkin(playnotes, "play1.bmp");
-  showSkin(recordnotes, "record1.bmp");
-  showSkin(addbook, "addbook1.bmp");
-  showSkin(delbook, "delbook1.bmp");
+  showSkin(playButton, "play1.bmp");
+  showSkin(recordButton, "record1.bmp");
+  showSkin(addBookmarkButton, "addbook1.bmp");
+  showSkin(deleteBookmarkButton, "delbook1.bmp");
 
   buildMenus();
   addControls();
@@ -124,16 +124,16 @@ void MainWindow::addControls() {
   form.add(chorus, &chorusFrame);
   form.add(variation, &variationFrame);
   form.add(bookmark, &bookmarkFrame);
-  form.add(addbook, &bookmarkFrame);
-  form.add(delbook, &bookmarkFrame);
+  form.add(addBookmarkButton, &bookmarkFrame);
+  form.add(deleteBookmarkButton, &bookmarkFrame);
   form.add(settings.defaultVelocity.box, &miscFrame);
   form.add(settings.defaultVelocity.updown, &miscFrame);
   for (ui::CheckBox* c : {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea,
                           &settings.playFromBeginning, &settings.realtimeRecord}) {
     form.add(*c, &miscFrame);
   }
-  form.add(playnotes, &controlsFrame);
-  form.add(recordnotes, &controlsFrame);
+  form.add(playButton, &controlsFrame);
+  form.add(recordButton, &controlsFrame);
 }
 
 void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
@@ -191,8 +191,8 @@ void MainWindow::layOutSettings(int s) {
 
   bookmarkFrame.setBounds({s, 260, kColumnWidth, 76});
   bookmark.setBounds({s + 8, 274, kColumnWidth - 16, 200});
-  addbook.setBounds({s + 12, 299, kButtonWidth, kButtonHeight});
-  delbook.setBounds({s + 76, 299, kButtonWidth, kButtonHeight});
+  addBookmarkButton.setBounds({s + 12, 299, kButtonWidth, kButtonHeight});
+  deleteBookmarkButton.setBounds({s + 76, 299, kButtonWidth, kButtonHeight});
 
   miscFrame.setBounds({s, 338, kColumnWidth, 130});
   settings.defaultVelocity.box.setBounds({s + 8, 354, 40, kFieldHeight});
@@ -205,8 +205,8 @@ void MainWindow::layOutSettings(int s) {
   }
 
   controlsFrame.setBounds({s, 470, kColumnWidth, 54});
-  playnotes.setBounds({s + 12, 486, kButtonWidth, kButtonHeight});
-  recordnotes.setBounds({s + 76, 486, kButtonWidth, kButtonHeight});
+  playButton.setBounds({s + 12, 486, kButtonWidth, kButtonHeight});
+  recordButton.setBounds({s + 76, 486, kButtonWidth, kButtonHeight});
 }
 
 void MainWindow::showSkin(ui::PictureButton& button, const char* bitmap) {

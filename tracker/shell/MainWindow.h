@@ -38,10 +38,10 @@ class MainWindow {
   ui::ListControl chorus{"chorus", ui::ListControl::Kind::DropDown};
   ui::ListControl variation{"variation", ui::ListControl::Kind::DropDown};
   ui::ListControl bookmark{"bookmark", ui::ListControl::Kind::DropDown};
-  ui::PictureButton addbook{"addbook"}, delbook{"delbook"};
-  ui::PictureButton playnotes{"playnotes"}, recordnotes{"recordnotes"};
+  ui::PictureButton addBookmarkButton{"addBookmarkButton"}, deleteBookmarkButton{"deleteBookmarkButton"};
+  ui::PictureButton playButton{"playButton"}, recordButton{"recordButton"};
   // Fillers closing the right ends of the grids and of the scroll bar.
-  ui::Label headerFiller{"Picture1"}, scrollFiller{"Picture2"};
+  ui::Label headerFiller{"headerFiller"}, scrollFiller{"scrollFiller"};
 
   // Menu entries the tracker wires or enables.
   struct Menus {

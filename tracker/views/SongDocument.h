@@ -2,7 +2,7 @@
 // The song as the main window holds it: the model (tracks, notes, lanes and
 // settings) and the views that show it, the song grid (`tracks`), the effect
 // settings grid (`effects`), the track header strip (`channels`) and the
-// track scroll bar (`defilchan`). The grids ask the model for the cells they
+// track scroll bar (`trackScrollBar`). The grids ask the model for the cells they
 // show; the views repaint on the model's change notices.
 //
 // Coordinates: line r is song grid row r (1 to the length); track t owns
@@ -56,7 +56,7 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   ui::Grid tracks{"tracks"};
   ui::Grid effects{"effects"};
   ui::Grid channels{"channels"};
-  ui::ScrollBar trackScrollBar{"defilchan", ui::ScrollBar::Orientation::Horizontal};
+  ui::ScrollBar trackScrollBar{"trackScrollBar", ui::ScrollBar::Orientation::Horizontal};
 
   // The song itself; the grids above show it.
   song::SongModel model;

@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
   toolkit.hide(tracker.realtimeDialog().form);
   w.song.tracks.setCursor(1, 1);
   runFor(tracker, toolkit, 500);
-  w.recordnotes.userPress();  // count-in of no beats: recording from the first tick on
+  w.recordButton.userPress();  // count-in of no beats: recording from the first tick on
   phase("recording", tracker, toolkit, seconds * 1000);
-  w.recordnotes.userPress();
+  w.recordButton.userPress();
   std::printf("song tracks %d lines %d, cursor on line %d\n", w.song.trackCount(), w.song.length(),
               w.song.tracks.row());
   std::printf("done\n");
