@@ -110,8 +110,8 @@ TEST_F(Interpolation, GrowingTheSongCarriesTheLastLineInDefaultColour) {
 
 TEST_F(Interpolation, ARefreshShowsItsProgress) {
   fx.set(40, "0");
-  EXPECT_EQ(f.main().progress.explic.text(), "interpolating effects...");
-  EXPECT_EQ(f.main().progress.prog.maximum(), f.song().length() - 1);
+  EXPECT_EQ(f.main().progress.stepText.text(), "interpolating effects...");
+  EXPECT_EQ(f.main().progress.progressBar.maximum(), f.song().length() - 1);
   EXPECT_FALSE(f.main().progress.form.visible());
   EXPECT_TRUE(f.main().form.enabled());
   EXPECT_TRUE(f.grid().redraw());

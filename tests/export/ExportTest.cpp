@@ -228,9 +228,9 @@ TEST_F(Export, ExportingTwiceGivesTheSameFileAndChangesNothingInTheSong) {
   EXPECT_EQ(dialog.fileName, "");
   EXPECT_TRUE(dialog.save);
   EXPECT_EQ(dialog.defaultExtension, "");
-  EXPECT_EQ(f.main().progress.explic.text(), "exporting...");
-  EXPECT_EQ(f.main().progress.prog.maximum(), 2);
-  EXPECT_EQ(f.main().progress.prog.value(), 2);
+  EXPECT_EQ(f.main().progress.stepText.text(), "exporting...");
+  EXPECT_EQ(f.main().progress.progressBar.maximum(), 2);
+  EXPECT_EQ(f.main().progress.progressBar.value(), 2);
   EXPECT_FALSE(f.main().progress.form.visible());
   EXPECT_TRUE(f.main().form.enabled());
 }

@@ -29,12 +29,12 @@ TEST(Layout, MainWindowFollowsTheRule) {
   EXPECT_EQ(w.song.channels.bounds().width, 856);
   EXPECT_EQ(w.song.trackScrollBar.bounds().width, 856);
   EXPECT_EQ(w.song.tracks.bounds().height, 768 - 275);
-  for (ui::Frame* frame : {&w.durationFrame, &w.bpmFrame, &w.stepFrame, &w.xgFrame, &w.bookmarkFrame,
+  for (ui::Frame* frame : {&w.durationFrame, &w.tempoFrame, &w.recordStepFrame, &w.xgFrame, &w.bookmarkFrame,
                            &w.miscFrame, &w.controlsFrame}) {
     EXPECT_EQ(frame->bounds().x, 876) << frame->caption();
   }
   EXPECT_EQ(w.lengthFrame.bounds().x, 948);
-  EXPECT_EQ(w.lpbFrame.bounds().x, 948);
+  EXPECT_EQ(w.linesPerBeatFrame.bounds().x, 948);
   // Every control lies inside the window.
   for (ui::Control* c : w.form.controls()) {
     EXPECT_LE(c->bounds().right(), w.form.clientWidth()) << c->name();

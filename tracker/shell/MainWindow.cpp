@@ -22,10 +22,10 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
       toolkit_(toolkit) {
   form.setTitle(texts::kWindowTitle);
   durationFrame.setCaption("Duration");
-  bpmFrame.setCaption("BPM");
+  tempoFrame.setCaption("BPM");
   lengthFrame.setCaption("Length");
-  stepFrame.setCaption("Rec step");
-  lpbFrame.setCaption("LPB");
+  recordStepFrame.setCaption("Rec step");
+  linesPerBeatFrame.setCaption("LPB");
   xgFrame.setCaption("XG effects");
   reverbFrame.setCaption("Reverb");
   chorusFrame.setCaption("Chorus");
@@ -97,8 +97,8 @@ void MainWindow::buildMenus() {
 
 void MainWindow::addControls() {
   // Frames first: they are drawn behind the controls they hold.
-  for (ui::Frame* f : {&durationFrame, &bpmFrame, &lengthFrame, &stepFrame, &lpbFrame, &xgFrame,
-                       &bookmarkFrame, &miscFrame, &controlsFrame}) {
+  for (ui::Frame* f : {&durationFrame, &tempoFrame, &lengthFrame, &recordStepFrame, &linesPerBeatFrame,
+                       &xgFrame, &bookmarkFrame, &miscFrame, &controlsFrame}) {
     form.add(*f);
   }
   for (ui::Frame* f : {&reverbFrame, &chorusFrame, &variationFrame}) form.add(*f, &xgFrame);
@@ -112,14 +112,14 @@ void MainWindow::addControls() {
   form.add(scrollFiller);
 
   form.add(settings.durationLabel, &durationFrame);
-  form.add(settings.tempo.box, &bpmFrame);
-  form.add(settings.tempo.updown, &bpmFrame);
+  form.add(settings.tempo.box, &tempoFrame);
+  form.add(settings.tempo.updown, &tempoFrame);
   form.add(settings.length.box, &lengthFrame);
   form.add(settings.length.updown, &lengthFrame);
-  form.add(settings.recordStep.box, &stepFrame);
-  form.add(settings.recordStep.updown, &stepFrame);
-  form.add(settings.linesPerBeat.box, &lpbFrame);
-  form.add(settings.linesPerBeat.updown, &lpbFrame);
+  form.add(settings.recordStep.box, &recordStepFrame);
+  form.add(settings.recordStep.updown, &recordStepFrame);
+  form.add(settings.linesPerBeat.box, &linesPerBeatFrame);
+  form.add(settings.linesPerBeat.updown, &linesPerBeatFrame);
   form.add(reverb, &reverbFrame);
   form.add(chorus, &chorusFrame);
   form.add(variation, &variationFrame);
@@ -170,13 +170,13 @@ void MainWindow::layOutSettings(int s) {
   durationFrame.setBounds({s, 0, kColumnWidth, 36});
   settings.durationLabel.setBounds({s + 8, 15, kColumnWidth - 16, 16});
 
-  bpmFrame.setBounds({s, 38, kHalfWidth, 42});
+  tempoFrame.setBounds({s, 38, kHalfWidth, 42});
   lengthFrame.setBounds({s2, 38, kHalfWidth, 42});
   field(settings.tempo, s, 38);
   field(settings.length, s2, 38);
 
-  stepFrame.setBounds({s, 82, kHalfWidth, 42});
-  lpbFrame.setBounds({s2, 82, kHalfWidth, 42});
+  recordStepFrame.setBounds({s, 82, kHalfWidth, 42});
+  linesPerBeatFrame.setBounds({s2, 82, kHalfWidth, 42});
   field(settings.recordStep, s, 82);
   field(settings.linesPerBeat, s2, 82);
 

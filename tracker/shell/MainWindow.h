@@ -29,11 +29,11 @@ class MainWindow {
   ProgressWindow progress;
 
   // Right-hand column.
-  ui::Frame durationFrame{"Frame_duration"}, bpmFrame{"Frame_bpm"}, lengthFrame{"Frame_length"};
-  ui::Frame stepFrame{"Frame_step"}, lpbFrame{"Frame_lpb"};
-  ui::Frame xgFrame{"Frame_xg"}, reverbFrame{"Frame_reverb"}, chorusFrame{"Frame_chorus"},
-      variationFrame{"Frame_variation"};
-  ui::Frame bookmarkFrame{"Frame_bookmarks"}, miscFrame{"Frame_misc"}, controlsFrame{"Frame_controls"};
+  ui::Frame durationFrame{"durationFrame"}, tempoFrame{"tempoFrame"}, lengthFrame{"lengthFrame"};
+  ui::Frame recordStepFrame{"recordStepFrame"}, linesPerBeatFrame{"linesPerBeatFrame"};
+  ui::Frame xgFrame{"xgFrame"}, reverbFrame{"reverbFrame"}, chorusFrame{"chorusFrame"},
+      variationFrame{"variationFrame"};
+  ui::Frame bookmarkFrame{"bookmarkFrame"}, miscFrame{"miscFrame"}, controlsFrame{"controlsFrame"};
   ui::ListControl reverb{"reverb", ui::ListControl::Kind::DropDown};
   ui::ListControl chorus{"chorus", ui::ListControl::Kind::DropDown};
   ui::ListControl variation{"variation", ui::ListControl::Kind::DropDown};

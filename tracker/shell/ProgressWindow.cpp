@@ -7,25 +7,25 @@ ProgressWindow::ProgressWindow(ui::Toolkit& toolkit, ui::Form& mainWindow, ui::G
   form.setTitle("calculating...");
   form.setActivatesOnShow(false);
   form.setClientSize(300, 70);
-  explic.setBounds({10, 8, 280, 18});
-  prog.setBounds({10, 32, 280, 20});
-  form.add(explic);
-  form.add(prog);
+  stepText.setBounds({10, 8, 280, 18});
+  progressBar.setBounds({10, 32, 280, 20});
+  form.add(stepText);
+  form.add(progressBar);
 }
 
 void ProgressWindow::begin(std::string_view caption, int maximum) {
   bool outermost = depth_++ == 0;
   if (outermost) toolkit_.show(form);
-  prog.setValue(0);
-  prog.setMaximum(maximum);
-  explic.setText(std::string(caption));
+  progressBar.setValue(0);
+  progressBar.setMaximum(maximum);
+  stepText.setText(std::string(caption));
   if (outermost) {
     songGrid_.setRedraw(false);
     main_.setEnabled(false);
   }
 }
 
-void ProgressWindow::advance(int value) { prog.setValue(value); }
+void ProgressWindow::advance(int value) { progressBar.setValue(value); }
 
 void ProgressWindow::end() {
   if (depth_ == 0 || --depth_ > 0) return;

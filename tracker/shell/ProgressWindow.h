@@ -15,8 +15,8 @@ class ProgressWindow : public song::Progress {
   ProgressWindow(ui::Toolkit& toolkit, ui::Form& mainWindow, ui::Grid& songGrid);
 
   ui::Form form{"progress"};
-  ui::Label explic{"explic"};
-  ui::ProgressBar prog{"prog"};
+  ui::Label stepText{"stepText"};
+  ui::ProgressBar progressBar{"progressBar"};
 
   void begin(std::string_view caption, int maximum) override;
   void advance(int value) override;
