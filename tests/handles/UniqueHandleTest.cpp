@@ -4,8 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib/UniqueHandle.h"
-#include "toolkit/win32/UniqueHandle.h"
+#include "common/UniqueHandle.h"
 
 namespace {
 
@@ -18,44 +17,38 @@ struct CountingTraits {
   static inline std::vector<int> released;
 };
 
-template <typename Owner>
+using Owner = qz::UniqueHandle<CountingTraits>;
+
 class UniqueHandleTest : public ::testing::Test {
  protected:
   void SetUp() override { CountingTraits::released.clear(); }
   const std::vector<int>& released() const { return CountingTraits::released; }
 };
 
-using Owners =
-    ::testing::Types<qz::ui::win32::UniqueHandle<CountingTraits>, OrvLib::UniqueHandle<CountingTraits>>;
-TYPED_TEST_SUITE(UniqueHandleTest, Owners);
-
 // Two owners of one handle would release it twice.
-template <typename Owner>
-constexpr bool kMoveOnly = !std::is_copy_constructible_v<Owner> && !std::is_copy_assignable_v<Owner> &&
-                           std::is_nothrow_move_constructible_v<Owner>;
-static_assert(kMoveOnly<qz::ui::win32::UniqueHandle<CountingTraits>>);
-static_assert(kMoveOnly<OrvLib::UniqueHandle<CountingTraits>>);
+static_assert(!std::is_copy_constructible_v<Owner> && !std::is_copy_assignable_v<Owner> &&
+              std::is_nothrow_move_constructible_v<Owner>);
 
-TYPED_TEST(UniqueHandleTest, ReleasesItsHandleOnceWhenItGoesAndNothingWhenEmpty) {
+TEST_F(UniqueHandleTest, ReleasesItsHandleOnceWhenItGoesAndNothingWhenEmpty) {
   {
-    TypeParam owner(7);
+    Owner owner(7);
     EXPECT_TRUE(owner);
     EXPECT_EQ(owner.get(), 7);
-    TypeParam none;
+    Owner none;
     EXPECT_FALSE(none);
     none.reset();
   }
   EXPECT_EQ(this->released(), std::vector<int>{7});
 }
 
-TYPED_TEST(UniqueHandleTest, MovingHandsTheHandleOnAndTheMovedFromOwnsNothing) {
+TEST_F(UniqueHandleTest, MovingHandsTheHandleOnAndTheMovedFromOwnsNothing) {
   {
-    TypeParam first(3);
-    TypeParam second(std::move(first));
+    Owner first(3);
+    Owner second(std::move(first));
     EXPECT_FALSE(first);
     EXPECT_EQ(second.get(), 3);
 
-    TypeParam third(4);
+    Owner third(4);
     third = std::move(second);  // 4 is released now, 3 changes owner
     EXPECT_EQ(this->released(), std::vector<int>{4});
     EXPECT_FALSE(second);
@@ -69,8 +62,8 @@ TYPED_TEST(UniqueHandleTest, MovingHandsTheHandleOnAndTheMovedFromOwnsNothing) {
   EXPECT_EQ(this->released(), (std::vector<int>{4, 3}));
 }
 
-TYPED_TEST(UniqueHandleTest, ResetReleasesTheHandleHeldAndTakesTheNewOne) {
-  TypeParam owner(1);
+TEST_F(UniqueHandleTest, ResetReleasesTheHandleHeldAndTakesTheNewOne) {
+  Owner owner(1);
   owner.reset(2);
   EXPECT_EQ(this->released(), std::vector<int>{1});
   EXPECT_EQ(owner.get(), 2);
@@ -80,9 +73,9 @@ TYPED_TEST(UniqueHandleTest, ResetReleasesTheHandleHeldAndTakesTheNewOne) {
   EXPECT_FALSE(owner);
 }
 
-TYPED_TEST(UniqueHandleTest, ReleaseGivesTheHandleUpWithoutReleasingIt) {
+TEST_F(UniqueHandleTest, ReleaseGivesTheHandleUpWithoutReleasingIt) {
   {
-    TypeParam owner(5);
+    Owner owner(5);
     EXPECT_EQ(owner.release(), 5);
     EXPECT_FALSE(owner);
   }

@@ -9,9 +9,11 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "../UniqueHandle.h"
+#include "common/UniqueHandle.h"
 
 namespace OrvLib {
+
+using qz::UniqueHandle;
 
 template <typename GdiHandle>
 struct GdiObjectTraits {

@@ -26,7 +26,7 @@ using qz::ui::win32::MemoryDc;
 using qz::ui::win32::OwnedBitmap;
 using qz::ui::win32::OwnedBrush;
 using qz::ui::win32::SelectedObject;
-using qz::ui::win32::UniqueHandle;
+using qz::UniqueHandle;
 using qz::ui::win32::WindowDc;
 
 struct IconTraits {

@@ -8,7 +8,7 @@
 // object is selected back out of a DC before the DC is given back.
 #include <windows.h>
 
-#include "toolkit/win32/UniqueHandle.h"
+#include "common/UniqueHandle.h"
 
 namespace qz::ui::win32 {
 

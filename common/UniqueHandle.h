@@ -9,10 +9,11 @@
 //   static Handle empty();                 // the value that owns nothing
 //   static void release(Handle handle);    // called once per owned handle
 // The template itself needs no system header, so its rules are tested on
-// every platform; the Win32 traits are in win32/Handles.h.
+// every platform. The tracker's toolkit backend and the installer's support
+// library each keep the Win32 traits they need (their win32/Handles.h).
 #include <utility>
 
-namespace OrvLib {
+namespace qz {
 
 template <typename Traits>
 class UniqueHandle {
@@ -48,4 +49,4 @@ class UniqueHandle {
   Handle handle_ = Traits::empty();
 };
 
-}  // namespace OrvLib
+}  // namespace qz
