@@ -22,11 +22,11 @@
 
 namespace {
 
+using qz::UniqueHandle;
 using qz::ui::win32::MemoryDc;
 using qz::ui::win32::OwnedBitmap;
 using qz::ui::win32::OwnedBrush;
 using qz::ui::win32::SelectedObject;
-using qz::UniqueHandle;
 using qz::ui::win32::WindowDc;
 
 struct IconTraits {
