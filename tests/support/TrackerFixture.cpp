@@ -23,7 +23,10 @@ TrackerFixture::TrackerFixture(TrackerSetup setup) {
   ui.setProgramFolder(folder_);
   ui.setScreenPixels(setup.screenWidth, setup.screenHeight);
   midi = std::make_unique<midi::MemoryMidiSystem>(setup.outputs, setup.inputs);
-  tracker = std::make_unique<shell::Tracker>(ui, *midi);
+  // Never the user's own recovery folder.
+  recoveryFolder_ =
+      setup.recoveryFolder.empty() ? folder_ + "/LocalData/Quenzel/Recovery" : setup.recoveryFolder;
+  tracker = std::make_unique<shell::Tracker>(ui, *midi, recoveryFolder_);
 }
 
 TrackerFixture::~TrackerFixture() {
