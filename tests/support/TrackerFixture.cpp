@@ -23,9 +23,8 @@ TrackerFixture::TrackerFixture(TrackerSetup setup) {
   ui.setProgramFolder(folder_);
   ui.setScreenPixels(setup.screenWidth, setup.screenHeight);
   midi = std::make_unique<midi::MemoryMidiSystem>(setup.outputs, setup.inputs);
-  // Never the user's own recovery folder.
-  recoveryFolder_ =
-      setup.recoveryFolder.empty() ? folder_ + "/LocalData/Quenzel/Recovery" : setup.recoveryFolder;
+  // Never the user's own recovery folder, nor one inside the program's.
+  recoveryFolder_ = setup.recoveryFolder.empty() ? folder_ + "-local/Quenzel/Recovery" : setup.recoveryFolder;
   tracker = std::make_unique<shell::Tracker>(ui, *midi, recoveryFolder_);
 }
 
@@ -33,6 +32,7 @@ TrackerFixture::~TrackerFixture() {
   tracker.reset();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
+  std::filesystem::remove_all(folder_ + "-local", ignored);
 }
 
 void TrackerFixture::start() {

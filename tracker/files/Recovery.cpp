@@ -55,11 +55,13 @@ void Recovery::songChanged(const song::SongChange&) {
 }
 
 void Recovery::onLoopPass(std::uint32_t now) {
-  if (changeSeen_) {
-    changeSeen_ = false;
+  // A change that leaves the song as its file has it (the program's own
+  // start-up, an open) needs no copy.
+  if (changeSeen_ && song_.modified()) {
     lastChange_ = now;
     if (!firstUncopiedChange_) firstUncopiedChange_ = now;
   }
+  changeSeen_ = false;
   std::optional<std::uint32_t> due = dueTime();
   if (!due || !reached(now, *due)) return;
   if (hooks_.playing && hooks_.playing()) return;
