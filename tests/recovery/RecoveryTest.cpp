@@ -322,6 +322,18 @@ TEST_F(NextStart, TheOfferComesBeforeTheSongNamedOnTheCommandLine) {
   }
 }
 
+TEST_F(NextStart, AnEndedRunsFolderWithoutACopyIsCleared) {
+  // One ended as the program started, one while it wrote a copy.
+  fs::create_directories(fs::path(recoveryFolder_) / "run-1-0");
+  fs::create_directories(fs::path(recoveryFolder_) / "run-1-1");
+  std::ofstream(fs::path(recoveryFolder_) / "run-1-1" / "Untitled.qzn.saving") << "2.0\r\n";
+
+  TrackerFixture& f = startRun();
+  EXPECT_TRUE(f.ui.messages().empty());
+  EXPECT_FALSE(fs::exists(fs::path(recoveryFolder_) / "run-1-0"));
+  EXPECT_FALSE(fs::exists(fs::path(recoveryFolder_) / "run-1-1"));
+}
+
 // ---- bad input
 
 TEST_F(NextStart, ACopyThatCannotBeReadIsReportedByNameAndLeftAlone) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "files/SongFileIo.h"
+#include "storage/SafeWrite.h"
 #include "texts/Texts.h"
 
 namespace qz::files {
@@ -159,6 +160,17 @@ void Recovery::endRun() {
 
 // ---- start-up
 
+// A run that ended while writing a copy leaves the temporary file of that
+// write beside it; without a copy the folder holds nothing worth keeping.
+void Recovery::forgetFolder(const std::string& folder, std::unique_ptr<storage::FolderLock> lock) {
+  const std::string temporaryType = storage::temporaryPathFor("");
+  for (const std::string& file : storage::folderEntries(folder)) {
+    if (endsWith(file, temporaryType)) std::remove(storage::joinPath(folder, file).c_str());
+  }
+  lock.reset();
+  storage::removeEmptyFolder(folder);
+}
+
 bool Recovery::offerLeftCopies() {
   // This run's folder first, so that no other program starting now takes
   // it for one left behind. One that cannot be made is reported when a copy
@@ -193,8 +205,7 @@ std::vector<Recovery::LeftCopy> Recovery::claimLeftCopies() {
                        storage::lastWriteTime(path).value_or(0)});
     }
     if (found.empty()) {
-      lock.reset();
-      storage::removeEmptyFolder(folder);
+      forgetFolder(folder, std::move(lock));
       continue;
     }
     // Held until this run ends, so that another program starting meanwhile

@@ -86,6 +86,8 @@ class Recovery : private song::SongListener {
   // when it is ready, else the reason.
   std::string openSession();
   std::vector<LeftCopy> claimLeftCopies();
+  // Removes an ended run's folder that holds no copy.
+  void forgetFolder(const std::string& folder, std::unique_ptr<storage::FolderLock> lock);
   // True when the user opened the copy.
   bool offer(const LeftCopy& copy);
   void reportUnwritable(const std::string& reason);
