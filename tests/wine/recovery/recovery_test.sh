@@ -137,13 +137,17 @@ if box=$(wait_for_window '^Quenzel$' 60); then
   done
   if [ -n "${question:-}" ]; then
     pass "Quit asks to save the recovered song"
-    keys "$question" y
+    shot "$work/quit-question.png"
+    wine "$uidriver" wait Quit "" 5000 click "&Yes" >"$work/quit-yes.out" 2>&1 ||
+      fail "Yes could not be clicked: $(cat "$work/quit-yes.out")"
     if dialog=$(wait_for_window '^Save$' 10); then
       pass "Save asks for a file name: the song has none"
       shot "$work/save-dialog.png"
       keys "$dialog" Escape
     else
       fail "no Save dialog: the recovered song has a file name"
+      shot "$work/no-save-dialog.png"
+      xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sed 's/^/  window: /' 
     fi
     if wait_gone "$tracker_pid" 15; then
       pass "the program ends"
