@@ -217,7 +217,7 @@ TEST_F(Realtime, TheLastLineIsRecordedForAWholePeriodThenRecordingStops) {
   EXPECT_FALSE(f.tracker->transport().playing());
   EXPECT_FALSE(stepRecording());
   EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
-  EXPECT_FALSE(f.tracker->nextDueTime().has_value());
+  EXPECT_FALSE(f.tracker->transport().nextDue().has_value());
   // Notes are heard again, and recorded nowhere.
   playAt(700, 0x603E90);
   EXPECT_EQ(timesOf(0x603E90), std::vector<std::uint32_t>{700});

@@ -214,7 +214,7 @@ TEST_F(StepRecording, TheRecordButtonStopsPlaybackToo) {
   EXPECT_FALSE(f.tracker->transport().playing());
   EXPECT_EQ(sent().size(), 16u);
   EXPECT_EQ(picture(f.main().playButton), "play1.bmp");
-  EXPECT_FALSE(f.tracker->nextDueTime().has_value());
+  EXPECT_FALSE(f.tracker->transport().nextDue().has_value());
 }
 
 TEST_F(StepRecording, ThePlayButtonEndsStepRecording) {

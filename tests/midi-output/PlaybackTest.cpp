@@ -112,7 +112,7 @@ TEST_F(Playback, StoppingReleasesPendingNotesAndResetsChannels0To14) {
   for (int c = 1; c < 15; ++c) append(expected, resetOf(c));
   EXPECT_EQ(sentInOrder(*f.midi), expected);
   // Nothing more is due and the next stop has nothing pending.
-  EXPECT_FALSE(f.tracker->nextDueTime().has_value());
+  EXPECT_FALSE(f.tracker->transport().nextDue().has_value());
   f.midi->clearRecords();
   f.main().playButton.userPress();
   f.main().playButton.userPress();

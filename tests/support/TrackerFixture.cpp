@@ -23,13 +23,16 @@ TrackerFixture::TrackerFixture(TrackerSetup setup) {
   ui.setProgramFolder(folder_);
   ui.setScreenPixels(setup.screenWidth, setup.screenHeight);
   midi = std::make_unique<midi::MemoryMidiSystem>(setup.outputs, setup.inputs);
-  tracker = std::make_unique<shell::Tracker>(ui, *midi);
+  // Never the user's own recovery folder, nor one inside the program's.
+  recoveryFolder_ = setup.recoveryFolder.empty() ? folder_ + "-local/Quenzel/Recovery" : setup.recoveryFolder;
+  tracker = std::make_unique<shell::Tracker>(ui, *midi, recoveryFolder_);
 }
 
 TrackerFixture::~TrackerFixture() {
   tracker.reset();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
+  std::filesystem::remove_all(folder_ + "-local", ignored);
 }
 
 void TrackerFixture::start() {

@@ -23,6 +23,8 @@ struct TrackerSetup {
   // The shipped drumbank.ini and instrubank.ini beside the program, as the
   // installer lays them out.
   bool bankFiles = true;
+  // Where the recovery copies go; empty: a folder inside the fixture's own.
+  std::string recoveryFolder;
 };
 
 class TrackerFixture {
@@ -43,6 +45,7 @@ class TrackerFixture {
 
   std::string folder() const { return folder_; }
   std::string configPath() const { return folder_ + "/mtconfig.ini"; }
+  std::string recoveryFolder() const { return recoveryFolder_; }
   std::string readConfig() const;
   // Picks a menu entry by its caption, as the user would.
   bool choose(const std::string& caption);
@@ -51,6 +54,7 @@ class TrackerFixture {
 
  private:
   std::string folder_;
+  std::string recoveryFolder_;
 };
 
 }  // namespace qz::test

@@ -53,6 +53,13 @@ void FileCommands::onQuit() {
 
 void FileCommands::openAtStart(const std::string& path) { openSong(path); }
 
+void FileCommands::openRecovered(song::SongModel&& song) {
+  putInPlace(std::move(song));
+  if (hooks_.sendTrackSounds) hooks_.sendTrackSounds();
+  fileName_.clear();
+  song_.markModified();
+}
+
 FileCommands::SaveResult FileCommands::save() { return fileName_.empty() ? saveAs() : saveToFileName(); }
 
 FileCommands::SaveResult FileCommands::saveAs() {
@@ -85,6 +92,7 @@ FileCommands::SaveResult FileCommands::saveToFileName() {
     return SaveResult::Failed;
   }
   song_.clearModified();
+  if (hooks_.dropRecoveryCopy) hooks_.dropRecoveryCopy();
   return SaveResult::Saved;
 }
 
@@ -136,6 +144,7 @@ void FileCommands::putInPlace(song::SongModel&& song) {
   song_.tracks.setCursor(1, 1);
   song_.followCursorTrack();
   song_.clearModified();
+  if (hooks_.dropRecoveryCopy) hooks_.dropRecoveryCopy();
 }
 
 // A new song: one drum track of the default length and the default tempo

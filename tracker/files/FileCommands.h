@@ -21,6 +21,8 @@ class FileCommands {
   struct Hooks {
     std::function<void()> sendTrackSounds;  // sends every track's bank and program
     std::function<void()> quit;             // releases the MIDI devices and ends the program
+    // The song was saved, or another took its place: its recovery copy goes.
+    std::function<void()> dropRecoveryCopy;
   };
 
   FileCommands(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress, Hooks hooks);
@@ -35,6 +37,9 @@ class FileCommands {
   // Opens a song at start-up (named on the command line), as Open does
   // after its dialog.
   void openAtStart(const std::string& path);
+  // Puts a song recovered after a crash in place: it has no file name and
+  // counts as unsaved, so only a save by the user writes it to a file.
+  void openRecovered(song::SongModel&& song);
 
   // The full path of the song file; empty until one is chosen.
   const std::string& fileName() const { return fileName_; }

@@ -16,7 +16,7 @@ input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
 }
 }  // namespace
 
-Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
+Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder)
     : ui_(toolkit),
       midi_(midi),
       main_(toolkit, {[this] { applyLength(); }, [this] { showBeats(); }}),
@@ -31,7 +31,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
           toolkit, main_.song, main_.progress,
           {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
       files_(toolkit, main_.song, main_.progress,
-             {[this] { instruments::sendTrackSounds(main_.song, out_); }, [this] { quit(); }}),
+             {[this] { instruments::sendTrackSounds(main_.song, out_); }, [this] { quit(); },
+              [this] { recovery_.discardCopy(); }}),
       export_(toolkit, main_.song, main_.progress),
       bookmarks_(
           toolkit, main_.song, main_.bookmark, main_.addBookmarkButton, main_.deleteBookmarkButton,
@@ -47,7 +48,10 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
                       [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
       gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.followCursor,
-                   *main_.form.menuBar().find("Edit")}) {
+                   *main_.form.menuBar().find("Edit")}),
+      recovery_(toolkit, main_.song, std::move(recoveryFolder),
+                {[this] { return transport_.playing(); }, [this] { return files_.fileName(); },
+                 [this](song::SongModel&& song) { files_.openRecovered(std::move(song)); }}) {
   MainWindow::Menus& m = main_.menus;
   m.newSong->onClick = [this] { files_.onNew(); };
   m.open->onClick = [this] { files_.onOpen(); };
@@ -178,6 +182,9 @@ void Tracker::finishStartup() {
   song.tracks.setRedraw(true);
   song.tracks.focus();
   initialised_ = true;
+  // A recovered song is the newer work: when the user takes it, a song
+  // named on the command line is not opened over it.
+  if (recovery_.offerLeftCopies()) return;
   if (!startSong_.empty()) files_.openAtStart(startSong_);
 }
 
@@ -256,6 +263,7 @@ void Tracker::quit() {
   out_.reset();
   input_.close();
   out_.close();
+  recovery_.endRun();
   endProgram(kExitNormal);
 }
 
@@ -292,6 +300,15 @@ void Tracker::onMainWindowKeyDown(int key) {
 void Tracker::onLoopPass() {
   if (!initialised_ || ended_) return;
   transport_.onLoopPass();
+  recovery_.onLoopPass(midi_.now());
+}
+
+std::optional<std::uint32_t> Tracker::nextDueTime() {
+  std::optional<std::uint32_t> line = transport_.nextDue();
+  std::optional<std::uint32_t> copy = recovery_.nextDue();
+  if (!line || !copy) return line ? line : copy;
+  // The earlier of the two on a clock that wraps.
+  return static_cast<std::int32_t>(*copy - *line) < 0 ? copy : line;
 }
 
 }  // namespace qz::shell

@@ -14,6 +14,7 @@
 #include "effects/EffectSettings.h"
 #include "export/ExportCommand.h"
 #include "files/FileCommands.h"
+#include "files/Recovery.h"
 #include "input/KeyboardPiano.h"
 #include "input/Transport.h"
 #include "instruments/Instruments.h"
@@ -25,6 +26,7 @@
 #include "shell/MainWindow.h"
 #include "shell/OutputDevices.h"
 #include "shell/XgSelectors.h"
+#include "storage/Folders.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::shell {
@@ -35,7 +37,10 @@ constexpr int kExitNoDevice = 1;  // a MIDI device could not be opened
 
 class Tracker : public ui::LoopClient {
  public:
-  Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi);
+  // `recoveryFolder` holds the recovery copies of the songs with unsaved
+  // changes (the user's local one unless a test gives its own).
+  Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi,
+          std::string recoveryFolder = storage::recoveryFolder());
 
   // The main window's load event: reads the configuration and either builds
   // the song at once or asks for the input device first. A song file given
@@ -51,6 +56,7 @@ class Tracker : public ui::LoopClient {
   const playback::Player& player() const { return transport_.player(); }
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
+  const files::Recovery& recovery() const { return recovery_; }
   midifile::ExportCommand& exportCommand() { return export_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   const edit::EditCommands& editCommands() const { return edit_; }
@@ -62,7 +68,7 @@ class Tracker : public ui::LoopClient {
 
   // ---- LoopClient
   void onLoopPass() override;
-  std::optional<std::uint32_t> nextDueTime() override { return transport_.nextDue(); }
+  std::optional<std::uint32_t> nextDueTime() override;
   std::uint32_t now() override { return midi_.now(); }
 
  private:
@@ -116,6 +122,7 @@ class Tracker : public ui::LoopClient {
   input::Transport transport_;
   input::KeyboardPiano piano_;
   shell::SongGridEvents gridEvents_;
+  files::Recovery recovery_;
 
   std::string inputLine_;
   std::string startSong_;

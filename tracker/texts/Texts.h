@@ -78,6 +78,24 @@ constexpr const char* kCannotSave = "Cannot save the song to ";
 constexpr const char* kSongUnchanged = "The song in memory is unchanged.";
 constexpr const char* kFileUnchanged = "The file on disk is unchanged and the song is still to be saved.";
 
+// ---- recovery copies
+// The name of a copy of a song that has no file yet.
+constexpr const char* kUntitledSong = "Untitled";
+// The offer at start-up: the song's name and the copy's time go between.
+constexpr const char* kRecoveryOfferStart = "Quenzel did not close properly. A recovered copy of ";
+constexpr const char* kRecoveryOfferFrom = " from ";
+constexpr const char* kRecoveryOfferEnd = " is available. Open it?";
+// Followed by the copy's path, a line break, the reason and the line below.
+constexpr const char* kCannotReadRecovery = "Cannot read the recovered copy ";
+constexpr const char* kRecoveryLeftAlone = "The copy is left where it is.";
+constexpr const char* kNotASong = "This is not a song this version of Quenzel can read.";
+// Followed by the recovery folder, a line break, the reason and the line below.
+constexpr const char* kCannotWriteRecovery = "Cannot write the recovery copy to ";
+constexpr const char* kRecoveryEditingGoesOn =
+    "Editing goes on, but nothing is kept in case of a crash: save your song to keep your changes.";
+constexpr const char* kNoLocalDataFolder = "The system names no local application data folder.";
+constexpr const char* kNoSessionFolder = "No folder of its own could be made for this run.";
+
 // ---- bookmarks
 constexpr const char* kBookmarkPrompt = "Enter a name for this bookmark";
 constexpr const char* kBookmarkTitle = "Add a bookmark";
