@@ -138,6 +138,13 @@ void FileCommands::putInPlace(song::SongModel&& song) {
   song_.clearModified();
 }
 
+void FileCommands::putInPlaceAsNew(song::SongModel&& song) {
+  putInPlace(std::move(song));
+  if (hooks_.sendTrackSounds) hooks_.sendTrackSounds();
+  fileName_.clear();
+  song_.markModified();
+}
+
 // A new song: one drum track of the default length and the default tempo
 // and lines per beat. The record step and the XG effect types stay as the
 // user set them.

@@ -36,6 +36,13 @@ class FileCommands {
   // after its dialog.
   void openAtStart(const std::string& path);
 
+  // For a command that makes a whole song of its own (File > Import): the
+  // save question as Open asks it, false when the command is to be
+  // abandoned; then the song made takes the current one's place as a new
+  // song, without a file name and with unsaved changes.
+  bool askBeforeReplacing(const char* command) { return askToSave(command); }
+  void putInPlaceAsNew(song::SongModel&& song);
+
   // The full path of the song file; empty until one is chosen.
   const std::string& fileName() const { return fileName_; }
 

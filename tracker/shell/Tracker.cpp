@@ -33,6 +33,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
       files_(toolkit, main_.song, main_.progress,
              {[this] { instruments::sendTrackSounds(main_.song, out_); }, [this] { quit(); }}),
       export_(toolkit, main_.song, main_.progress),
+      import_(toolkit, main_.song, files_, main_.progress),
       bookmarks_(
           toolkit, main_.song, main_.bookmark, main_.addBookmarkButton, main_.deleteBookmarkButton,
           [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
@@ -54,6 +55,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   m.save->onClick = [this] { files_.onSave(); };
   m.saveAs->onClick = [this] { files_.onSaveAs(); };
   m.exportSong->onClick = [this] { export_.onExport(); };
+  m.importSong->onClick = [this] { import_.onImport(); };
   m.quit->onClick = [this] { files_.onQuit(); };
   m.askInputDevice->onClick = [this] { forgetInputDevice(); };
   m.help->onClick = [this] { showHelp(); };

@@ -1,0 +1,434 @@
+#include "midiimport/SongFromMidi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "midi/LaneMessages.h"
+#include "midi/ShortMessage.h"
+#include "midi/XgEffects.h"
+#include "song/Numbers.h"
+#include "texts/Texts.h"
+
+namespace qz::midiimport {
+
+namespace {
+
+constexpr int kChannels = 16;
+constexpr int kInstrumentTracks = song::kMaxTracks - 1;
+constexpr int kNoteOn = 0x90;
+constexpr int kNoteOff = 0x80;
+constexpr int kControlChange = 0xB0;
+constexpr int kProgramChange = 0xC0;
+constexpr int kPitchBend = 0xE0;
+constexpr double kMicrosecondsPerMinute = 60000000.0;
+
+bool isNoteStart(const ChannelEvent& e) { return e.kind() == kNoteOn && e.data2 > 0; }
+bool isNoteEnd(const ChannelEvent& e) {
+  return e.kind() == kNoteOff || (e.kind() == kNoteOn && e.data2 == 0);
+}
+
+// The lane a controller number plays, from the table playback sends by;
+// 0 for a controller without a lane.
+int laneOfController(int controller) {
+  static const std::array<int, 128> kLanes = [] {
+    std::array<int, 128> lanes{};
+    for (int lane = song::kVolume; lane < song::kPitch; ++lane)
+      lanes[midi::laneMessage(lane, 0, 0).data1] = lane;
+    return lanes;
+  }();
+  return kLanes[static_cast<std::size_t>(controller & 0x7F)];
+}
+
+// The lane of an event with one (0 otherwise) and the value it gives the
+// lane: a controller's value, or the pitch wheel's coarse position.
+int laneOf(const ChannelEvent& e) {
+  if (e.kind() == kControlChange) return laneOfController(e.data1);
+  if (e.kind() == kPitchBend) return song::kPitch;
+  return 0;
+}
+// Both are the second data byte: the pitch wheel's coarse position is its MSB.
+int laneValueOf(const ChannelEvent& e) { return e.data2; }
+
+bool isBankSelect(const ChannelEvent& e) {
+  return e.kind() == kControlChange &&
+         (e.data1 == midi::controller::kBankSelectMsb || e.data1 == midi::controller::kBankSelectLsb);
+}
+
+std::string channelList(const std::vector<int>& channels) {
+  std::string text;
+  for (int c : channels) text += (text.empty() ? "" : ", ") + std::to_string(c + 1);
+  return text;
+}
+
+// Where the file's ticks fall on the song's lines.
+class LineGrid {
+ public:
+  LineGrid(int ticksPerQuarter, int linesPerBeat)
+      : ticksPerQuarter_(ticksPerQuarter), linesPerBeat_(linesPerBeat) {}
+
+  // The line tick nearest to `tick`, halves to the even neighbour.
+  std::int64_t lineTick(std::uint32_t tick) const {
+    const std::uint64_t scaled = static_cast<std::uint64_t>(tick) * static_cast<std::uint64_t>(linesPerBeat_);
+    const auto d = static_cast<std::uint64_t>(ticksPerQuarter_);
+    std::uint64_t q = scaled / d;
+    const std::uint64_t r = scaled % d;
+    if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
+    return static_cast<std::int64_t>(q);
+  }
+  bool onALine(std::uint32_t tick) const {
+    return static_cast<std::uint64_t>(tick) * static_cast<std::uint64_t>(linesPerBeat_) %
+               static_cast<std::uint64_t>(ticksPerQuarter_) ==
+           0;
+  }
+  // Our exports put the setup at tick 0 and line r at tick r; a file that
+  // has something for the grid at tick 0 starts its first line there.
+  void setFirstLineTick(int tick) { firstLineTick_ = tick; }
+  std::int64_t line(std::uint32_t tick) const { return lineTick(tick) - firstLineTick_ + 1; }
+
+ private:
+  int ticksPerQuarter_;
+  int linesPerBeat_;
+  int firstLineTick_ = 1;
+};
+
+// The note columns of one track while its channel's notes are laid out: a
+// note takes the lowest column free at its start; its note-off ends it.
+class ColumnAllocator {
+ public:
+  ColumnAllocator(song::SongModel& song, int track, int length)
+      : song_(song), track_(track), length_(length) {}
+
+  // False when all eight columns still sound: the note is left out.
+  bool start(int line, int status, int note, int velocity) {
+    for (int c = 1; c <= song::kNoteColumns; ++c) {
+      Column& column = columns_[static_cast<std::size_t>(c)];
+      if (column.sounding || column.busyUntil > line) continue;
+      column.sounding = true;
+      column.startLine = line;
+      // A note ends where the next note of its column starts.
+      song_.notes.set(track_, c, line, song::NoteEntry::note(status, note, velocity));
+      song::TrackRecord& record = song_.trackRecord(track_);
+      record.noteColumns = std::max(record.noteColumns, c);
+      sounding_[static_cast<std::size_t>(note)].push_back(c);
+      return true;
+    }
+    sounding_[static_cast<std::size_t>(note)].push_back(kLeftOut);
+    return false;
+  }
+
+  // The earliest still sounding note of that pitch ends; a note-off for
+  // nothing that sounds is ignored.
+  void end(int line, int note) {
+    std::deque<int>& open = sounding_[static_cast<std::size_t>(note)];
+    if (open.empty()) return;
+    const int c = open.front();
+    open.pop_front();
+    if (c == kLeftOut) return;
+    Column& column = columns_[static_cast<std::size_t>(c)];
+    column.sounding = false;
+    // A note lasts at least a line: one that ends on its own line stops on
+    // the next, which stays taken until then.
+    const int stopLine = std::max(line, column.startLine + 1);
+    column.busyUntil = stopLine;
+    if (stopLine <= length_ && song_.notes.get(track_, c, stopLine).isEmpty())
+      song_.notes.set(track_, c, stopLine, song::NoteEntry::stop());
+  }
+
+ private:
+  static constexpr int kLeftOut = 0;
+  struct Column {
+    bool sounding = false;
+    int startLine = 0;
+    int busyUntil = 0;
+  };
+  song::SongModel& song_;
+  int track_;
+  int length_;
+  std::array<Column, song::kNoteColumns + 1> columns_{};
+  std::array<std::deque<int>, 128> sounding_;
+};
+
+// One lane's events on the song's lines, the last of a line winning.
+struct LaneEvents {
+  std::vector<std::pair<int, int>> lineValues;  // (line, value), lines rising
+  void add(int line, int value) {
+    if (!lineValues.empty() && lineValues.back().first == line)
+      lineValues.back().second = value;
+    else
+      lineValues.emplace_back(line, value);
+  }
+};
+
+class Conversion {
+ public:
+  Conversion(const MidiFile& file, const VoiceBanks& banks) : file_(file), banks_(banks) {}
+
+  ImportedSong run() {
+    chooseChannels();
+    const int linesPerBeat = chooseLinesPerBeat();
+    LineGrid grid(file_.ticksPerQuarter, linesPerBeat);
+    grid.setFirstLineTick(somethingAtTickZero(grid) ? 0 : 1);
+    const int length = chooseLength(grid);
+
+    song::SongModel& song = result_.song;
+    song.resizeStores(length);
+    song.addTrack(song::TrackKind::Drum);
+    for (int channel : instrumentChannels_) {
+      song.addTrack(song::TrackKind::Instrument);
+      song.trackRecord(song.trackCount()).channel = channel;
+    }
+    song.setLengthText(std::to_string(length));
+    song.setLinesPerBeat(std::to_string(linesPerBeat));
+    song.setTempo(std::to_string(tempo()));
+    setXgTypes();
+    setVoices();
+    layOutNotesAndLanes(grid, length);
+    if (controllersSkipped_ > 0) note(std::to_string(controllersSkipped_) + texts::kImportControllersSkipped);
+    return std::move(result_);
+  }
+
+ private:
+  void note(std::string sentence) { result_.changes.push_back(std::move(sentence)); }
+
+  // Channel 10 is the drum track; the other channels with notes take the
+  // instrument tracks in channel order while there are tracks left.
+  void chooseChannels() {
+    std::array<bool, kChannels> hasNotes{};
+    for (const ChannelEvent& e : file_.events) {
+      if (isNoteStart(e)) hasNotes[static_cast<std::size_t>(e.channel())] = true;
+    }
+    trackOfChannel_.fill(0);
+    trackOfChannel_[song::kDrumChannel] = 1;
+    std::vector<int> leftOut;
+    for (int c = 0; c < kChannels; ++c) {
+      if (c == song::kDrumChannel || !hasNotes[static_cast<std::size_t>(c)]) continue;
+      if (static_cast<int>(instrumentChannels_.size()) == kInstrumentTracks) {
+        leftOut.push_back(c);
+        continue;
+      }
+      instrumentChannels_.push_back(c);
+      trackOfChannel_[static_cast<std::size_t>(c)] = static_cast<int>(instrumentChannels_.size()) + 1;
+    }
+    if (!leftOut.empty())
+      note(texts::kImportChannelsLeftOut + channelList(leftOut) + texts::kImportChannelsLeftOutEnd);
+  }
+
+  int trackOf(const ChannelEvent& e) const { return trackOfChannel_[static_cast<std::size_t>(e.channel())]; }
+
+  // The fewest lines per beat that put every note start on a line; when
+  // none does, the most, with the starts between lines moved to the nearest.
+  int chooseLinesPerBeat() {
+    for (int lines = 1; lines <= song::kMostLinesPerBeat; ++lines) {
+      const LineGrid grid(file_.ticksPerQuarter, lines);
+      bool allOnLines = true;
+      for (const ChannelEvent& e : file_.events) {
+        if (isNoteStart(e) && trackOf(e) != 0 && !grid.onALine(e.tick)) {
+          allOnLines = false;
+          break;
+        }
+      }
+      if (allOnLines) return lines;
+    }
+    const LineGrid grid(file_.ticksPerQuarter, song::kMostLinesPerBeat);
+    long moved = 0;
+    for (const ChannelEvent& e : file_.events) {
+      if (isNoteStart(e) && trackOf(e) != 0 && !grid.onALine(e.tick)) ++moved;
+    }
+    note(std::to_string(moved) + texts::kImportStartsMoved);
+    return song::kMostLinesPerBeat;
+  }
+
+  // Events the grid shows: notes and lane values of the tracks made.
+  bool forTheGrid(const ChannelEvent& e) const {
+    return trackOf(e) != 0 && (isNoteStart(e) || isNoteEnd(e) || laneOf(e) != 0);
+  }
+
+  bool somethingAtTickZero(const LineGrid& grid) const {
+    for (const ChannelEvent& e : file_.events) {
+      if (grid.lineTick(e.tick) > 0) return false;
+      if (forTheGrid(e) && !isNoteEnd(e)) return true;
+    }
+    return false;
+  }
+
+  // The line of the last event the grid shows, cut at the longest song.
+  int chooseLength(const LineGrid& grid) {
+    std::int64_t last = song::kShortestLength;
+    for (const ChannelEvent& e : file_.events) {
+      if (forTheGrid(e)) last = std::max(last, grid.line(e.tick));
+    }
+    if (last > song::kMaxLength) {
+      note(texts::kImportLengthCut + std::to_string(last) + texts::kImportLengthCutEnd);
+      return song::kMaxLength;
+    }
+    return static_cast<int>(last);
+  }
+
+  int tempo() {
+    if (!file_.firstTempo) return 120;
+    const long bpm = song::roundHalfEven(kMicrosecondsPerMinute / *file_.firstTempo);
+    const long kept = std::clamp<long>(bpm, song::kSlowestTempo, song::kFastestTempo);
+    if (kept != bpm) {
+      note(texts::kImportTempoClamped + std::to_string(bpm) + texts::kImportTempoClampedRange +
+           std::to_string(kept) + texts::kImportBpm);
+    }
+    return static_cast<int>(kept);
+  }
+
+  void setXgTypes() {
+    const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus,
+                                      midi::XgEffect::Variation};
+    for (std::size_t slot = 0; slot < file_.xgTypes.size(); ++slot) {
+      if (!file_.xgTypes[slot]) continue;
+      const std::vector<midi::XgType>& types = midi::xgTypes(effects[slot]);
+      for (std::size_t position = 0; position < types.size(); ++position) {
+        if (types[position].msb != file_.xgTypes[slot]->msb ||
+            types[position].lsb != file_.xgTypes[slot]->lsb)
+          continue;
+        result_.song.setXgType(static_cast<song::XgEffectSlot>(slot), static_cast<int>(position));
+        result_.xgTypeSet[slot] = true;
+        break;
+      }
+    }
+  }
+
+  // Each track's voice from the first program change and bank select LSB
+  // of its channel, named by the bank files.
+  void setVoices() {
+    std::array<std::optional<int>, kChannels> program, lsb;
+    for (const ChannelEvent& e : file_.events) {
+      const auto c = static_cast<std::size_t>(e.channel());
+      if (e.kind() == kProgramChange && !program[c]) program[c] = e.data1;
+      if (e.kind() == kControlChange && e.data1 == midi::controller::kBankSelectLsb && !lsb[c])
+        lsb[c] = e.data2;
+    }
+    for (int c = 0; c < kChannels; ++c) {
+      const int t = trackOfChannel_[static_cast<std::size_t>(c)];
+      if (t == 0 || !program[static_cast<std::size_t>(c)]) continue;
+      const int p = *program[static_cast<std::size_t>(c)];
+      const int bank = lsb[static_cast<std::size_t>(c)].value_or(0);
+      if (t == 1) {
+        setDrumKit(c, p, bank);
+      } else {
+        setInstrument(t, c, p, bank);
+      }
+    }
+  }
+
+  void setVoice(int t, const std::string& name, int program, int bankLsb) {
+    song::SongModel& song = result_.song;
+    song.trackRecord(t).startValue[song::kInstrument] = name;
+    song.trackRecord(t).bankLsb = bankLsb;
+    song.lanes.setValue(t, song::kInstrument, 1, program);
+  }
+
+  void setDrumKit(int channel, int program, int bankLsb) {
+    for (const instruments::DrumKit& kit : banks_.drums.kits) {
+      if (kit.program != program) continue;
+      setVoice(1, kit.name, program, bankLsb);
+      return;
+    }
+    const std::string kept = result_.song.trackRecord(1).startValue[song::kInstrument];
+    setVoice(1, kept, program, bankLsb);
+    note(texts::kImportChannel + std::to_string(channel + 1) + texts::kImportNoDrumKit +
+         std::to_string(program) + texts::kImportVoiceKept + kept + ".");
+  }
+
+  void setInstrument(int t, int channel, int program, int bankLsb) {
+    const auto& variations = banks_.instruments.cells[static_cast<std::size_t>(program)];
+    for (const instruments::InstrumentBank::Cell& cell : variations) {
+      if (cell.name == instruments::kNoInstrument || cell.lsb != bankLsb) continue;
+      setVoice(t, cell.name, program, bankLsb);
+      return;
+    }
+    const std::string what = texts::kImportChannel + std::to_string(channel + 1) +
+                             texts::kImportNoInstrument + std::to_string(program) + texts::kImportWithLsb +
+                             std::to_string(bankLsb);
+    const instruments::InstrumentBank::Cell& first = variations[0];
+    if (first.name != instruments::kNoInstrument) {
+      setVoice(t, first.name, program, first.lsb);
+      note(what + texts::kImportFirstOfProgram + first.name + ".");
+      return;
+    }
+    const std::string kept = result_.song.trackRecord(t).startValue[song::kInstrument];
+    setVoice(t, kept, program, bankLsb);
+    note(what + texts::kImportVoiceKept + kept + ".");
+  }
+
+  void layOutNotesAndLanes(const LineGrid& grid, int length) {
+    song::SongModel& song = result_.song;
+    std::vector<ColumnAllocator> columns;
+    for (int t = 1; t <= song.trackCount(); ++t) columns.emplace_back(song, t, length);
+    std::vector<std::array<LaneEvents, song::kLaneCount + 1>> lanes(
+        static_cast<std::size_t>(song.trackCount()) + 1);
+    long dropped = 0;
+    for (const ChannelEvent& e : file_.events) {
+      const int t = trackOf(e);
+      if (t == 0) continue;
+      const std::int64_t line = grid.line(e.tick);
+      const int lane = laneOf(e);
+      if (e.kind() == kControlChange && lane == 0 && !isBankSelect(e)) ++controllersSkipped_;
+      if (line > length) continue;
+      ColumnAllocator& track = columns[static_cast<std::size_t>(t - 1)];
+      const int l = static_cast<int>(std::max<std::int64_t>(line, 1));
+      if (isNoteStart(e)) {
+        if (!track.start(l, kNoteOn | e.channel(), e.data1, e.data2)) ++dropped;
+      } else if (isNoteEnd(e)) {
+        track.end(l, e.data1);
+      } else if (lane != 0) {
+        lanes[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane)].add(l, laneValueOf(e));
+      }
+    }
+    if (dropped > 0) note(std::to_string(dropped) + texts::kImportNotesDropped);
+    for (int t = 1; t <= song.trackCount(); ++t) {
+      for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
+        const LaneEvents& events = lanes[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane)];
+        if (!events.lineValues.empty()) writeLane(t, lane, events, length);
+      }
+    }
+  }
+
+  // The lane holds each value until the next event, as the file plays it:
+  // a key value where the value changes, and one on the line before when
+  // the held value would otherwise slope into it. Before the first event
+  // the lane holds its first value, which becomes the start value.
+  void writeLane(int t, int lane, const LaneEvents& events, int length) {
+    song::SongModel& song = result_.song;
+    song::TrackRecord& record = song.trackRecord(t);
+    record.active[static_cast<std::size_t>(lane)] = true;
+    int held = events.lineValues.front().second;
+    record.startValue[static_cast<std::size_t>(lane)] = std::to_string(held);
+    song.lanes.setValue(t, lane, 1, held);
+    song.lanes.setKey(t, lane, 1, true);
+    int lastKey = 1;
+    std::size_t next = 0;
+    for (int l = 2; l <= length; ++l) {
+      while (next < events.lineValues.size() && events.lineValues[next].first < l) ++next;
+      if (next < events.lineValues.size() && events.lineValues[next].first == l &&
+          events.lineValues[next].second != held) {
+        if (lastKey < l - 1) song.lanes.setKey(t, lane, l - 1, true);
+        held = events.lineValues[next].second;
+        song.lanes.setKey(t, lane, l, true);
+        lastKey = l;
+      }
+      song.lanes.setValue(t, lane, l, held);
+    }
+  }
+
+  const MidiFile& file_;
+  const VoiceBanks& banks_;
+  ImportedSong result_;
+  std::array<int, kChannels> trackOfChannel_{};
+  std::vector<int> instrumentChannels_;
+  long controllersSkipped_ = 0;
+};
+
+}  // namespace
+
+ImportedSong songFromMidiFile(const MidiFile& file, const VoiceBanks& banks) {
+  return Conversion(file, banks).run();
+}
+
+}  // namespace qz::midiimport
