@@ -132,7 +132,9 @@ class ColumnAllocator {
     // the next, which stays taken until then.
     const int stopLine = std::max(line, column.startLine + 1);
     column.busyUntil = stopLine;
-    if (stopLine <= length_ && song_.notes.get(track_, c, stopLine).isEmpty())
+    // The song's end releases what still sounds, as playback's stop does:
+    // a note-off on the last line or after it needs no "stop".
+    if (stopLine < length_ && song_.notes.get(track_, c, stopLine).isEmpty())
       song_.notes.set(track_, c, stopLine, song::NoteEntry::stop());
   }
 
