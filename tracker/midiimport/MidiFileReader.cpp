@@ -57,14 +57,13 @@ class Reader {
       return result;
     }
     MidiFile file;
+    // A channel message takes at least two bytes with its delta time.
+    file.events.reserve(bytes_.size() / 3);
     if (!header(file) || !tracks(file)) {
       result.problem = problem_;
       return result;
     }
-    // Each track's events are in time order already; a stable sort merges
-    // them and keeps the file's order within a tick.
-    std::stable_sort(file.events.begin(), file.events.end(),
-                     [](const ChannelEvent& a, const ChannelEvent& b) { return a.tick < b.tick; });
+    mergeTracks(file.events);
     if (firstTempoTick_ != kNoTick) file.firstTempo = firstTempo_;
     result.file = std::move(file);
     return result;
@@ -72,6 +71,22 @@ class Reader {
 
  private:
   static constexpr std::uint32_t kNoTick = std::numeric_limits<std::uint32_t>::max();
+
+  // Each track's events are in time order already: merging the tracks two
+  // by two puts them all in time order, those of one tick in file order.
+  void mergeTracks(std::vector<ChannelEvent>& events) {
+    auto earlier = [](const ChannelEvent& a, const ChannelEvent& b) { return a.tick < b.tick; };
+    trackStarts_.push_back(events.size());
+    for (std::size_t width = 1; width + 1 < trackStarts_.size(); width *= 2) {
+      for (std::size_t first = 0; first + width + 1 < trackStarts_.size(); first += 2 * width) {
+        const std::size_t middle = first + width;
+        const std::size_t last = std::min(first + 2 * width, trackStarts_.size() - 1);
+        std::inplace_merge(events.begin() + static_cast<std::ptrdiff_t>(trackStarts_[first]),
+                           events.begin() + static_cast<std::ptrdiff_t>(trackStarts_[middle]),
+                           events.begin() + static_cast<std::ptrdiff_t>(trackStarts_[last]), earlier);
+      }
+    }
+  }
 
   bool fail(std::string problem) {
     problem_ = std::move(problem);
@@ -122,6 +137,7 @@ class Reader {
       }
       if (type == "MTrk") {
         ++read;
+        trackStarts_.push_back(file.events.size());
         if (!trackEvents(file, read, Cursor(bytes_, c.offset(), c.offset() + length))) return false;
       }
       next_ = c.offset() + length;
@@ -131,6 +147,11 @@ class Reader {
 
   // A variable-length number: 7 bits a byte, the last byte's top bit clear.
   bool number(Cursor& c, int track, std::uint32_t& value) {
+    // Most delta times are one byte: read those without the loop.
+    if (!c.atEnd() && c.peek() < 0x80) {
+      value = c.take();
+      return true;
+    }
     value = 0;
     for (int i = 0; i < kLongestNumber; ++i) {
       if (c.atEnd()) return fail(trackText(track) + ": an event runs past the end of its chunk.");
@@ -249,6 +270,7 @@ class Reader {
 
   std::string_view bytes_;
   std::size_t next_ = 0;
+  std::vector<std::size_t> trackStarts_;  // where each track's events begin
   int trackCount_ = 0;
   std::string problem_;
   std::uint32_t firstTempoTick_ = kNoTick;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 #include "midi/LaneMessages.h"
@@ -72,8 +71,16 @@ class LineGrid {
   std::int64_t lineTick(std::uint32_t tick) const {
     const std::uint64_t scaled = static_cast<std::uint64_t>(tick) * static_cast<std::uint64_t>(linesPerBeat_);
     const auto d = static_cast<std::uint64_t>(ticksPerQuarter_);
-    std::uint64_t q = scaled / d;
-    const std::uint64_t r = scaled % d;
+    // A 32-bit division where the numbers allow it: it is several times
+    // faster, and this runs for every event.
+    std::uint64_t q, r;
+    if (scaled <= 0xFFFFFFFFu) {
+      q = static_cast<std::uint32_t>(scaled) / static_cast<std::uint32_t>(d);
+      r = static_cast<std::uint32_t>(scaled) % static_cast<std::uint32_t>(d);
+    } else {
+      q = scaled / d;
+      r = scaled % d;
+    }
     if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
     return static_cast<std::int64_t>(q);
   }
@@ -111,20 +118,19 @@ class ColumnAllocator {
       song_.notes.set(track_, c, line, song::NoteEntry::note(status, note, velocity));
       song::TrackRecord& record = song_.trackRecord(track_);
       record.noteColumns = std::max(record.noteColumns, c);
-      sounding_[static_cast<std::size_t>(note)].push_back(c);
+      sounding_[static_cast<std::size_t>(note)].push(c);
       return true;
     }
-    sounding_[static_cast<std::size_t>(note)].push_back(kLeftOut);
+    sounding_[static_cast<std::size_t>(note)].push(kLeftOut);
     return false;
   }
 
   // The earliest still sounding note of that pitch ends; a note-off for
   // nothing that sounds is ignored.
   void end(int line, int note) {
-    std::deque<int>& open = sounding_[static_cast<std::size_t>(note)];
+    Queue& open = sounding_[static_cast<std::size_t>(note)];
     if (open.empty()) return;
-    const int c = open.front();
-    open.pop_front();
+    const int c = open.pop();
     if (c == kLeftOut) return;
     Column& column = columns_[static_cast<std::size_t>(c)];
     column.sounding = false;
@@ -149,7 +155,22 @@ class ColumnAllocator {
   int track_;
   int length_;
   std::array<Column, song::kNoteColumns + 1> columns_{};
-  std::array<std::deque<int>, 128> sounding_;
+  // The columns of the notes of one pitch still sounding, earliest first.
+  struct Queue {
+    std::vector<int> columns;
+    std::size_t head = 0;
+    bool empty() const { return head == columns.size(); }
+    void push(int c) { columns.push_back(c); }
+    int pop() {
+      const int c = columns[head++];
+      if (empty()) {
+        columns.clear();
+        head = 0;
+      }
+      return c;
+    }
+  };
+  std::array<Queue, 128> sounding_;
 };
 
 // One lane's events on the song's lines, the last of a line winning.
@@ -186,7 +207,7 @@ class Conversion {
     song.setTempo(std::to_string(tempo()));
     setXgTypes();
     setVoices();
-    layOutNotesAndLanes(grid, length);
+    layOutNotesAndLanes(length);
     if (controllersSkipped_ > 0) note(std::to_string(controllersSkipped_) + texts::kImportControllersSkipped);
     return std::move(result_);
   }
@@ -256,10 +277,16 @@ class Conversion {
   }
 
   // The line of the last event the grid shows, cut at the longest song.
+  // Each event's line is kept for the layout, so that it is found once.
   int chooseLength(const LineGrid& grid) {
     std::int64_t last = song::kShortestLength;
-    for (const ChannelEvent& e : file_.events) {
-      if (forTheGrid(e)) last = std::max(last, grid.line(e.tick));
+    eventLines_.resize(file_.events.size());
+    for (std::size_t i = 0; i < file_.events.size(); ++i) {
+      const ChannelEvent& e = file_.events[i];
+      if (!forTheGrid(e)) continue;
+      const std::int64_t line = grid.line(e.tick);
+      last = std::max(last, line);
+      eventLines_[i] = static_cast<int>(std::clamp<std::int64_t>(line, 1, song::kMaxLength + 1));
     }
     if (last > song::kMaxLength) {
       note(texts::kImportLengthCut + std::to_string(last) + texts::kImportLengthCutEnd);
@@ -359,22 +386,22 @@ class Conversion {
     note(what + texts::kImportVoiceKept + kept + ".");
   }
 
-  void layOutNotesAndLanes(const LineGrid& grid, int length) {
+  void layOutNotesAndLanes(int length) {
     song::SongModel& song = result_.song;
     std::vector<ColumnAllocator> columns;
     for (int t = 1; t <= song.trackCount(); ++t) columns.emplace_back(song, t, length);
     std::vector<std::array<LaneEvents, song::kLaneCount + 1>> lanes(
         static_cast<std::size_t>(song.trackCount()) + 1);
     long dropped = 0;
-    for (const ChannelEvent& e : file_.events) {
+    for (std::size_t i = 0; i < file_.events.size(); ++i) {
+      const ChannelEvent& e = file_.events[i];
       const int t = trackOf(e);
       if (t == 0) continue;
-      const std::int64_t line = grid.line(e.tick);
       const int lane = laneOf(e);
       if (e.kind() == kControlChange && lane == 0 && !isBankSelect(e)) ++controllersSkipped_;
-      if (line > length) continue;
+      const int l = eventLines_[i];
+      if (l == 0 || l > length) continue;
       ColumnAllocator& track = columns[static_cast<std::size_t>(t - 1)];
-      const int l = static_cast<int>(std::max<std::int64_t>(line, 1));
       if (isNoteStart(e)) {
         if (!track.start(l, kNoteOn | e.channel(), e.data1, e.data2)) ++dropped;
       } else if (isNoteEnd(e)) {
@@ -424,6 +451,7 @@ class Conversion {
   ImportedSong result_;
   std::array<int, kChannels> trackOfChannel_{};
   std::vector<int> instrumentChannels_;
+  std::vector<int> eventLines_;  // per event the grid shows, its line (at most one past the longest song)
   long controllersSkipped_ = 0;
 };
 
