@@ -138,6 +138,7 @@ class ImportRoundTrip : public ::testing::Test {
 TEST_F(ImportRoundTrip, OurExportComesBackAsItWas) {
   f.choose("add instrument track");
   f.choose("add instrument track");
+  f.choose("add instrument track");
   setting(f.main().settings.length, "40");
   setting(f.main().settings.tempo, "135");
   setting(f.main().settings.linesPerBeat, "3");
@@ -159,6 +160,10 @@ TEST_F(ImportRoundTrip, OurExportComesBackAsItWas) {
   note(2, 1, 12, 62, 80);
   note(3, 8, 39, 72, 70);
   note(3, 1, 40, 48, 70);
+  // A track that plays no lane: its file carries Volume 127 on every line
+  // all the same, so that each line has an event.
+  note(4, 1, 1, 50, 60);
+  note(4, 1, 20, 52, 61);
   ramp(1, song::kVolume, 127, 100);
   ramp(2, song::kPan, 0, 127);
   ramp(2, song::kPitch, 64, 30);

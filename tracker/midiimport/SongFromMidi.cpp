@@ -22,6 +22,7 @@ constexpr int kControlChange = 0xB0;
 constexpr int kProgramChange = 0xC0;
 constexpr int kPitchBend = 0xE0;
 constexpr double kMicrosecondsPerMinute = 60000000.0;
+constexpr int kFullVolume = 127;
 
 bool isNoteStart(const ChannelEvent& e) { return e.kind() == kNoteOn && e.data2 > 0; }
 bool isNoteEnd(const ChannelEvent& e) {
@@ -412,11 +413,25 @@ class Conversion {
     }
     if (dropped > 0) note(std::to_string(dropped) + texts::kImportNotesDropped);
     for (int t = 1; t <= song.trackCount(); ++t) {
+      if (onlyLineFiller(lanes[static_cast<std::size_t>(t)], length)) continue;
       for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
         const LaneEvents& events = lanes[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane)];
         if (!events.lineValues.empty()) writeLane(t, lane, events, length);
       }
     }
+  }
+
+  // Our export gives every line of a track that plays no lane a Volume 127
+  // (so that each line has an event): a track whose only lane events are
+  // exactly that played no lane.
+  static bool onlyLineFiller(const std::array<LaneEvents, song::kLaneCount + 1>& lanes, int length) {
+    for (int lane = song::kPan; lane <= song::kLaneCount; ++lane) {
+      if (!lanes[static_cast<std::size_t>(lane)].lineValues.empty()) return false;
+    }
+    const std::vector<std::pair<int, int>>& volume = lanes[song::kVolume].lineValues;
+    if (static_cast<int>(volume.size()) != length) return false;
+    return std::all_of(volume.begin(), volume.end(),
+                       [](const std::pair<int, int>& lineValue) { return lineValue.second == kFullVolume; });
   }
 
   // The lane holds each value until the next event, as the file plays it:
