@@ -174,15 +174,81 @@ class ColumnAllocator {
   std::array<Queue, 128> sounding_;
 };
 
-// One lane's events on the song's lines, the last of a line winning.
-struct LaneEvents {
-  std::vector<std::pair<int, int>> lineValues;  // (line, value), lines rising
-  void add(int line, int value) {
-    if (!lineValues.empty() && lineValues.back().first == line)
-      lineValues.back().second = value;
-    else
-      lineValues.emplace_back(line, value);
+// Writes one lane of a track from its events in time order, as the file
+// plays them: each value is held until the next event, with a key value
+// where it changes and one on the line before when the held value would
+// otherwise slope into it. Before the first event the lane holds its first
+// value, which becomes the start value. Of two events on one line the later
+// counts.
+class LaneWriter {
+ public:
+  void attach(song::SongModel& song, int t, int lane) {
+    song_ = &song;
+    track_ = t;
+    lane_ = lane;
   }
+
+  void add(int line, int value) {
+    if (pending_ && line == pendingLine_) {
+      pendingValue_ = value;
+      return;
+    }
+    if (pending_) commit(pendingLine_, pendingValue_);
+    pending_ = true;
+    pendingLine_ = line;
+    pendingValue_ = value;
+  }
+
+  void finish(int length) {
+    if (pending_) commit(pendingLine_, pendingValue_);
+    pending_ = false;
+    for (int l = filledTo_ + 1; started_ && l <= length; ++l) song_->lanes.setValue(track_, lane_, l, held_);
+  }
+
+  bool started() const { return started_ || pending_; }
+  // Whether the lane got the same value on every line of the song.
+  bool holdsOnEveryLine(int value, int length) const { return lines_ == length && onlyValue_ == value; }
+
+ private:
+  void commit(int line, int value) {
+    song::LaneStore& lanes = song_->lanes;
+    if (!started_) {
+      started_ = true;
+      held_ = onlyValue_ = value;
+      song::TrackRecord& record = song_->trackRecord(track_);
+      record.active[static_cast<std::size_t>(lane_)] = true;
+      record.startValue[static_cast<std::size_t>(lane_)] = std::to_string(value);
+      lanes.setKey(track_, lane_, 1, true);
+      for (int l = 1; l <= line; ++l) lanes.setValue(track_, lane_, l, value);
+      filledTo_ = line;
+      lines_ = 1;
+      return;
+    }
+    for (int l = filledTo_ + 1; l < line; ++l) lanes.setValue(track_, lane_, l, held_);
+    if (value != held_) {
+      if (lastKey_ < line - 1) lanes.setKey(track_, lane_, line - 1, true);
+      lanes.setKey(track_, lane_, line, true);
+      held_ = value;
+      lastKey_ = line;
+      onlyValue_ = -1;
+    }
+    lanes.setValue(track_, lane_, line, held_);
+    filledTo_ = line;
+    ++lines_;
+  }
+
+  song::SongModel* song_ = nullptr;
+  int track_ = 0;
+  int lane_ = 0;
+  bool pending_ = false;
+  int pendingLine_ = 0;
+  int pendingValue_ = 0;
+  bool started_ = false;
+  int held_ = 0;
+  int onlyValue_ = -1;  // the lane's one value while it has had only one
+  int filledTo_ = 0;
+  int lastKey_ = 1;
+  int lines_ = 0;  // lines with an event
 };
 
 class Conversion {
@@ -391,8 +457,12 @@ class Conversion {
     song::SongModel& song = result_.song;
     std::vector<ColumnAllocator> columns;
     for (int t = 1; t <= song.trackCount(); ++t) columns.emplace_back(song, t, length);
-    std::vector<std::array<LaneEvents, song::kLaneCount + 1>> lanes(
+    std::vector<std::array<LaneWriter, song::kLaneCount + 1>> lanes(
         static_cast<std::size_t>(song.trackCount()) + 1);
+    for (int t = 1; t <= song.trackCount(); ++t) {
+      for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane)
+        lanes[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane)].attach(song, t, lane);
+    }
     long dropped = 0;
     for (std::size_t i = 0; i < file_.events.size(); ++i) {
       const ChannelEvent& e = file_.events[i];
@@ -413,52 +483,22 @@ class Conversion {
     }
     if (dropped > 0) note(std::to_string(dropped) + texts::kImportNotesDropped);
     for (int t = 1; t <= song.trackCount(); ++t) {
-      if (onlyLineFiller(lanes[static_cast<std::size_t>(t)], length)) continue;
-      for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
-        const LaneEvents& events = lanes[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane)];
-        if (!events.lineValues.empty()) writeLane(t, lane, events, length);
-      }
+      auto& writers = lanes[static_cast<std::size_t>(t)];
+      for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane)
+        writers[static_cast<std::size_t>(lane)].finish(length);
+      if (onlyLineFiller(writers, length)) song.trackRecord(t).active[song::kVolume] = false;
     }
   }
 
   // Our export gives every line of a track that plays no lane a Volume 127
   // (so that each line has an event): a track whose only lane events are
-  // exactly that played no lane.
-  static bool onlyLineFiller(const std::array<LaneEvents, song::kLaneCount + 1>& lanes, int length) {
+  // exactly that played no lane. Its Volume lane then holds what a new
+  // track's does: 127 on every line, a key value on the first.
+  static bool onlyLineFiller(const std::array<LaneWriter, song::kLaneCount + 1>& writers, int length) {
     for (int lane = song::kPan; lane <= song::kLaneCount; ++lane) {
-      if (!lanes[static_cast<std::size_t>(lane)].lineValues.empty()) return false;
+      if (writers[static_cast<std::size_t>(lane)].started()) return false;
     }
-    const std::vector<std::pair<int, int>>& volume = lanes[song::kVolume].lineValues;
-    if (static_cast<int>(volume.size()) != length) return false;
-    return std::all_of(volume.begin(), volume.end(),
-                       [](const std::pair<int, int>& lineValue) { return lineValue.second == kFullVolume; });
-  }
-
-  // The lane holds each value until the next event, as the file plays it:
-  // a key value where the value changes, and one on the line before when
-  // the held value would otherwise slope into it. Before the first event
-  // the lane holds its first value, which becomes the start value.
-  void writeLane(int t, int lane, const LaneEvents& events, int length) {
-    song::SongModel& song = result_.song;
-    song::TrackRecord& record = song.trackRecord(t);
-    record.active[static_cast<std::size_t>(lane)] = true;
-    int held = events.lineValues.front().second;
-    record.startValue[static_cast<std::size_t>(lane)] = std::to_string(held);
-    song.lanes.setValue(t, lane, 1, held);
-    song.lanes.setKey(t, lane, 1, true);
-    int lastKey = 1;
-    std::size_t next = 0;
-    for (int l = 2; l <= length; ++l) {
-      while (next < events.lineValues.size() && events.lineValues[next].first < l) ++next;
-      if (next < events.lineValues.size() && events.lineValues[next].first == l &&
-          events.lineValues[next].second != held) {
-        if (lastKey < l - 1) song.lanes.setKey(t, lane, l - 1, true);
-        held = events.lineValues[next].second;
-        song.lanes.setKey(t, lane, l, true);
-        lastKey = l;
-      }
-      song.lanes.setValue(t, lane, l, held);
-    }
+    return writers[song::kVolume].holdsOnEveryLine(kFullVolume, length);
   }
 
   const MidiFile& file_;
