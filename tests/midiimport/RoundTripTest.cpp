@@ -64,7 +64,11 @@ std::vector<std::string> playedContent(const std::string& bytes) {
   midiimport::MidiReadResult read = midiimport::readMidiFile(bytes);
   EXPECT_TRUE(read.file) << read.problem;
   if (!read.file) return {};
-  const midiimport::MidiFile& file = *read.file;
+  midiimport::MidiFile& file = *read.file;
+  // The reader keeps each channel's order, not the order between channels.
+  std::stable_sort(
+      file.events.begin(), file.events.end(),
+      [](const midiimport::ChannelEvent& a, const midiimport::ChannelEvent& b) { return a.tick < b.tick; });
   std::vector<std::string> out = {"division " + std::to_string(file.ticksPerQuarter),
                                   "tempo " + std::to_string(file.firstTempo.value_or(0))};
   for (const auto& type : file.xgTypes)

@@ -207,6 +207,12 @@ TEST(ImportVoices, TheFirstProgramAndBankSelectNameTheVoice) {
                               texts::kImportWithLsb + "99" + texts::kImportFirstOfProgram + "Strings1.");
 }
 
+TEST(ImportVoices, TheFirstInTimeWhenAChannelPlaysInTwoTracks) {
+  midiimport::ImportedSong s = imported(midiFile(1, 96, {"0A C0 05 00 90 3C 40", "00 C0 30"}));
+  EXPECT_EQ(voiceOf(s.song, 2).program, 48);
+  EXPECT_EQ(voiceOf(s.song, 2).name, "Strings1");
+}
+
 TEST(ImportVoices, AKitOrProgramTheBankFilesLackKeepsTheNewTracksVoice) {
   midiimport::ImportedSong s = imported(midiFile(0, 96, {"00 C9 02 00 99 24 40"}));
   EXPECT_EQ(voiceOf(s.song, 1).name, "standard 1");

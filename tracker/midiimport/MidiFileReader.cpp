@@ -63,7 +63,7 @@ class Reader {
       result.problem = problem_;
       return result;
     }
-    mergeTracks(file.events);
+    if (channelInTwoTracks_) mergeTracks(file.events);
     if (firstTempoTick_ != kNoTick) file.firstTempo = firstTempo_;
     result.file = std::move(file);
     return result;
@@ -74,6 +74,8 @@ class Reader {
 
   // Each track's events are in time order already: merging the tracks two
   // by two puts them all in time order, those of one tick in file order.
+  // Only a channel that plays in two tracks needs it, and most files give
+  // each channel a track of its own.
   void mergeTracks(std::vector<ChannelEvent>& events) {
     auto earlier = [](const ChannelEvent& a, const ChannelEvent& b) { return a.tick < b.tick; };
     trackStarts_.push_back(events.size());
@@ -210,6 +212,9 @@ class Reader {
     const int kind = status & 0xF0;
     const std::size_t dataBytes = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
     if (c.left() < dataBytes) return fail(trackText(track) + ": an event runs past the end of its chunk.");
+    int& firstTrack = trackOfChannel_[status & 0x0F];
+    if (firstTrack == 0) firstTrack = track;
+    if (firstTrack != track) channelInTwoTracks_ = true;
     ChannelEvent e;
     e.tick = tick;
     e.status = status;
@@ -271,6 +276,8 @@ class Reader {
   std::string_view bytes_;
   std::size_t next_ = 0;
   std::vector<std::size_t> trackStarts_;  // where each track's events begin
+  std::array<int, 16> trackOfChannel_{};  // the first track each channel plays in
+  bool channelInTwoTracks_ = false;
   int trackCount_ = 0;
   std::string problem_;
   std::uint32_t firstTempoTick_ = kNoTick;

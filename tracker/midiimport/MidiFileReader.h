@@ -44,8 +44,10 @@ struct MidiFile {
   std::optional<std::uint32_t> firstTempo;  // microseconds per quarter note
   // The first reverb, chorus and variation type set by an XG parameter change.
   std::array<std::optional<XgTypeBytes>, 3> xgTypes;
-  // Every track's channel messages, earliest first; those of one tick keep
-  // the order of the file (tracks in file order, events in track order).
+  // Every track's channel messages. Each channel's come earliest first, and
+  // those of one tick in the order of the file (tracks in file order, events
+  // in track order). Different channels' are in time order too only when a
+  // channel plays in two tracks; otherwise track follows track.
   std::vector<ChannelEvent> events;
 };
 

@@ -85,6 +85,11 @@ class LineGrid {
     if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
     return static_cast<std::int64_t>(q);
   }
+  // lineTick(tick) == 0, without its division.
+  bool onFirstLineTick(std::uint32_t tick) const {
+    return 2 * static_cast<std::uint64_t>(tick) * static_cast<std::uint64_t>(linesPerBeat_) <=
+           static_cast<std::uint64_t>(ticksPerQuarter_);
+  }
   bool onALine(std::uint32_t tick) const {
     return static_cast<std::uint64_t>(tick) * static_cast<std::uint64_t>(linesPerBeat_) %
                static_cast<std::uint64_t>(ticksPerQuarter_) ==
@@ -336,11 +341,9 @@ class Conversion {
   }
 
   bool somethingAtTickZero(const LineGrid& grid) const {
-    for (const ChannelEvent& e : file_.events) {
-      if (grid.lineTick(e.tick) > 0) return false;
-      if (forTheGrid(e) && !isNoteEnd(e)) return true;
-    }
-    return false;
+    return std::any_of(file_.events.begin(), file_.events.end(), [&](const ChannelEvent& e) {
+      return grid.onFirstLineTick(e.tick) && forTheGrid(e) && !isNoteEnd(e);
+    });
   }
 
   // The line of the last event the grid shows, cut at the longest song.
