@@ -76,7 +76,7 @@ save songgrid 860x300+0+252
 save panel 149x530+875+40
 
 keys "$win" alt+f
-save filemenu 330x160+0+25
+save filemenu 330x180+0+25
 keys "$win" Escape Escape
 
 # "Realtime record" in the Misc frame opens the realtime recording settings.
@@ -98,6 +98,36 @@ click_client "$win" 414 40
 shoot_dialog instruments '^Instrument selection$' 737 391  # Cancel
 click_client "$win" 160 40
 shoot_dialog drumkits '^Drum selection$' 161 236  # Cancel
+
+# "Import .mid..." (the sixth entry of the File menu) on a file made by
+# mido: drums on channel 10 and strings on channel 4. The song grid shows
+# the song it made.
+/usr/bin/python3 "$root/tests/midiimport/mido/make_files.py" "$work/mido" || fail "no MIDI file to import"
+cp "$work/mido/format1-96-drums.mid" "$work/app/drums.mid"
+forget_dialog_folders
+keys "$win" alt+f Down Down Down Down Down Return
+# The steps above leave the song changed: the save question comes first,
+# in a box with the command's title, answered No.
+question=$(wait_for_window '^Import$' 10) || fail "no save question before Import"
+sleep 0.5
+click_dialog "$question" 171 37  # No
+dialog=""
+for _ in $(seq 50); do
+  dialog=$(xdotool search --onlyvisible --name '^Import$' 2>/dev/null | grep -vx "$question" | head -n 1)
+  [ -n "$dialog" ] && break
+  sleep 0.2
+done
+if [ -n "$dialog" ]; then
+  sleep 0.8
+  # The dialog starts in the program's folder (forget_dialog_folders): the
+  # name alone finds the file there.
+  xdotool type --window "$dialog" --delay 40 drums.mid 2>/dev/null
+  keys "$dialog" Return
+  sleep 2
+  save import 566x300+0+252
+else
+  fail "no Import dialog for picture import"
+fi
 
 quit_tracker "$win"
 ls -l "$out"

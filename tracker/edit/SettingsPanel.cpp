@@ -10,10 +10,11 @@ constexpr ui::Color kEnabledText = ui::rgb(255, 255, 255);
 }  // namespace
 
 SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Actions actions)
-    : tempo(toolkit, {"tempo", 30, 300, 120, "Invalid value (30-300)", false}),
+    : tempo(toolkit,
+            {"tempo", song::kSlowestTempo, song::kFastestTempo, 120, "Invalid value (30-300)", false}),
       length(toolkit, {"length", 2, song::kMaxLength, song::kDefaultLength, "Invalid value (2-10000)", true}),
       recordStep(toolkit, {"recordStep", 0, 16, 1, "Invalid value (0-16)", false}),
-      linesPerBeat(toolkit, {"linesPerBeat", 1, 8, 4, "Invalid value (1-8)", false}),
+      linesPerBeat(toolkit, {"linesPerBeat", 1, song::kMostLinesPerBeat, 4, "Invalid value (1-8)", false}),
       defaultVelocity(toolkit, {"defaultVelocity", 1, 127, 127, "Invalid value (1-127)", false}),
       song_(song),
       actions_(std::move(actions)) {

@@ -53,13 +53,6 @@ void FileCommands::onQuit() {
 
 void FileCommands::openAtStart(const std::string& path) { openSong(path); }
 
-void FileCommands::openRecovered(song::SongModel&& song) {
-  putInPlace(std::move(song));
-  if (hooks_.sendTrackSounds) hooks_.sendTrackSounds();
-  fileName_.clear();
-  song_.markModified();
-}
-
 FileCommands::SaveResult FileCommands::save() { return fileName_.empty() ? saveAs() : saveToFileName(); }
 
 FileCommands::SaveResult FileCommands::saveAs() {
@@ -145,6 +138,13 @@ void FileCommands::putInPlace(song::SongModel&& song) {
   song_.followCursorTrack();
   song_.clearModified();
   if (hooks_.dropRecoveryCopy) hooks_.dropRecoveryCopy();
+}
+
+void FileCommands::putInPlaceAsNew(song::SongModel&& song) {
+  putInPlace(std::move(song));
+  if (hooks_.sendTrackSounds) hooks_.sendTrackSounds();
+  fileName_.clear();
+  song_.markModified();
 }
 
 // A new song: one drum track of the default length and the default tempo

@@ -37,9 +37,14 @@ class FileCommands {
   // Opens a song at start-up (named on the command line), as Open does
   // after its dialog.
   void openAtStart(const std::string& path);
-  // Puts a song recovered after a crash in place: it has no file name and
-  // counts as unsaved, so only a save by the user writes it to a file.
-  void openRecovered(song::SongModel&& song);
+  // For a command that makes a whole song of its own (File > Import): the
+  // save question as Open asks it, false when the command is to be
+  // abandoned.
+  bool askBeforeReplacing(const char* command) { return askToSave(command); }
+  // Puts a song that has no file of its own in place (an imported song, a
+  // copy recovered after a crash): it has no file name and counts as
+  // unsaved, so only a save by the user writes it to a file.
+  void putInPlaceAsNew(song::SongModel&& song);
 
   // The full path of the song file; empty until one is chosen.
   const std::string& fileName() const { return fileName_; }

@@ -64,6 +64,7 @@ void MainWindow::buildMenus() {
   menus.save = &file.add("Save");
   menus.saveAs = &file.add("Save as");
   menus.exportSong = &file.add("Export as .mid");
+  menus.importSong = &file.add("Import .mid...");
   menus.quit = &file.add("Quit");
 
   ui::MenuItem& edit = bar.add("&Edit");

@@ -47,7 +47,7 @@ class MainWindow {
   struct Menus {
     ui::MenuItem* file = nullptr;
     ui::MenuItem *newSong = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr,
-                 *exportSong = nullptr, *quit = nullptr;
+                 *exportSong = nullptr, *importSong = nullptr, *quit = nullptr;
     ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
                  *velocityPercent = nullptr, *transpose = nullptr;
     ui::MenuItem* askInputDevice = nullptr;

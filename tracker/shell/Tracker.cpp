@@ -34,6 +34,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
              {[this] { instruments::sendTrackSounds(main_.song, out_); }, [this] { quit(); },
               [this] { recovery_.discardCopy(); }}),
       export_(toolkit, main_.song, main_.progress),
+      import_(toolkit, main_.song, files_, main_.progress),
       bookmarks_(
           toolkit, main_.song, main_.bookmark, main_.addBookmarkButton, main_.deleteBookmarkButton,
           [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
@@ -51,13 +52,14 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
                    *main_.form.menuBar().find("Edit")}),
       recovery_(toolkit, main_.song, std::move(recoveryFolder),
                 {[this] { return transport_.playing(); }, [this] { return files_.fileName(); },
-                 [this](song::SongModel&& song) { files_.openRecovered(std::move(song)); }}) {
+                 [this](song::SongModel&& song) { files_.putInPlaceAsNew(std::move(song)); }}) {
   MainWindow::Menus& m = main_.menus;
   m.newSong->onClick = [this] { files_.onNew(); };
   m.open->onClick = [this] { files_.onOpen(); };
   m.save->onClick = [this] { files_.onSave(); };
   m.saveAs->onClick = [this] { files_.onSaveAs(); };
   m.exportSong->onClick = [this] { export_.onExport(); };
+  m.importSong->onClick = [this] { import_.onImport(); };
   m.quit->onClick = [this] { files_.onQuit(); };
   m.askInputDevice->onClick = [this] { forgetInputDevice(); };
   m.help->onClick = [this] { showHelp(); };

@@ -18,6 +18,7 @@
 #include "input/KeyboardPiano.h"
 #include "input/Transport.h"
 #include "instruments/Instruments.h"
+#include "midiimport/ImportCommand.h"
 #include "midi/InputPort.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
@@ -115,6 +116,7 @@ class Tracker : public ui::LoopClient {
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;
   midifile::ExportCommand export_;
+  midiimport::ImportCommand import_;
   edit::Bookmarks bookmarks_;
   edit::EditCommands edit_;
   midi::InputPort input_;

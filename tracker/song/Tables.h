@@ -21,6 +21,10 @@ constexpr int kDrumChannel = 9;
 constexpr int kShortestLength = 2;
 constexpr int kDefaultLength = 64;
 constexpr int kMaxLength = 10000;
+// Tempo in beats per minute, and lines per beat, as their fields take them.
+constexpr int kSlowestTempo = 30;
+constexpr int kFastestTempo = 300;
+constexpr int kMostLinesPerBeat = 8;
 
 enum Lane : int {
   kInstrument = 1,

@@ -129,4 +129,33 @@ constexpr const char* kCannotExport = "Cannot export the song to ";
 constexpr const char* kExportFileUnchanged =
     "No file was written under that name; an earlier file of that name is unchanged.";
 
+// ---- import
+constexpr const char* kImportTitle = "Import";
+constexpr const char* kImportFilter = "midi file (*.mid)|*.mid";
+constexpr const char* kImportCaption = "importing...";
+// Followed by the file's path, a line break, the reason, a line break and
+// kSongUnchanged.
+constexpr const char* kCannotImport = "Cannot import the file ";
+// Above the list of what the song could not take as the file has it.
+constexpr const char* kImportedWithChanges = "The file was imported with these changes:";
+// The pieces of that list; numbers and names go between them.
+constexpr const char* kImportTempoClamped = "The file's tempo of ";
+constexpr const char* kImportTempoClampedRange = " BPM lies outside 30 to 300: the song plays at ";
+constexpr const char* kImportBpm = " BPM.";
+constexpr const char* kImportStartsMoved =
+    " note starts lay between the lines of 8 lines per beat and were moved to the nearest line.";
+constexpr const char* kImportChannelsLeftOut = "The song has room for nine instrument tracks: channels ";
+constexpr const char* kImportChannelsLeftOutEnd = " were left out.";
+constexpr const char* kImportNotesDropped =
+    " notes came while eight others sounded on their channel and were left out.";
+constexpr const char* kImportChannel = "Channel ";
+constexpr const char* kImportNoInstrument = ": no instrument has program ";
+constexpr const char* kImportWithLsb = " with bank LSB ";
+constexpr const char* kImportNoDrumKit = ": no drum kit has program ";
+constexpr const char* kImportFirstOfProgram = "; the track plays the program's first instrument, ";
+constexpr const char* kImportVoiceKept = "; the track keeps the voice of a new track, ";
+constexpr const char* kImportControllersSkipped = " controller events have no lane and were skipped.";
+constexpr const char* kImportLengthCut = "The file is ";
+constexpr const char* kImportLengthCutEnd = " lines long; the song keeps its first 10000 lines.";
+
 }  // namespace qz::texts

@@ -1,0 +1,34 @@
+#pragma once
+// File > "Import .mid...": after the save question, asks for a Standard MIDI
+// File and makes it the song (`importFrom`), behind the progress window. The
+// imported song is new: unnamed and with unsaved changes. A file that cannot
+// be read leaves the song as it was.
+
+#include <string>
+
+#include "files/FileCommands.h"
+#include "song/Progress.h"
+#include "toolkit/Toolkit.h"
+#include "views/SongDocument.h"
+
+namespace qz::midiimport {
+
+class ImportCommand {
+ public:
+  ImportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, files::FileCommands& files,
+                song::Progress& progress);
+
+  void onImport();
+  // Reads `path` and puts the song made of it in place; what the song holds
+  // otherwise than the file is told in one message. Returns whether the
+  // song was replaced.
+  bool importFrom(const std::string& path);
+
+ private:
+  ui::Toolkit& toolkit_;
+  const views::SongDocument& song_;
+  files::FileCommands& files_;
+  song::Progress& progress_;
+};
+
+}  // namespace qz::midiimport
