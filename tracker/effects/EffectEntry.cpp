@@ -39,7 +39,6 @@ void EffectEntry::cellLeft() {
 }
 
 void EffectEntry::commit() {
-  song_.markModified();
   if (state_ == EntryState::Typing) {
     int t = song_.currentTrack();
     int lane = song_.track[static_cast<std::size_t>(t)].shownLane;
@@ -53,6 +52,8 @@ void EffectEntry::commit() {
     refreshShownLane(song_, progress_);
   }
   state_ = EntryState::Idle;
+  // The typed value and its interpolation are one step.
+  song_.closeStep(texts::kStepEffectValue);
 }
 
 void EffectEntry::deleteKeyValue(int t, int lane, int line) {

@@ -49,6 +49,7 @@ void EffectSettings::clicked() {
 
 void EffectSettings::toggleActive(int t, int lane) {
   song_.model.setLaneActive(t, lane, !song_.model.trackRecord(t).active[static_cast<std::size_t>(lane)]);
+  song_.closeStep(texts::kStepLaneActive);
 }
 
 void EffectSettings::askStartValue(int t, int lane) {
@@ -78,11 +79,13 @@ void EffectSettings::askStartValue(int t, int lane) {
   } else {
     refreshHiddenLane(song_, lane, progress_);
   }
+  song_.closeStep(texts::kStepStartValue);
 }
 
 void EffectSettings::showLane(int t, int lane) {
   song_.model.showLane(t, lane);
   song_.showCurrentEffectColumn(progress_);
+  song_.closeStep(texts::kStepShownLane);
 }
 
 }  // namespace qz::effects
