@@ -31,9 +31,9 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Ac
     song_.closeStep(texts::kStepTempo);
   };
   linesPerBeat.onAccepted = [this] {
+    views::StepScope step(song_, texts::kStepLinesPerBeat);
     song_.model.setLinesPerBeat(linesPerBeat.box.text());
     actions_.showBeats();
-    song_.closeStep(texts::kStepLinesPerBeat);
   };
   recordStep.onAccepted = [this] {
     song_.model.setRecordStep(recordStep.box.text());
@@ -44,8 +44,8 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Ac
     if (length.box.text() != song_.model.lengthText()) song_.model.setLengthText(length.box.text());
   };
   length.onAccepted = [this] {
+    views::StepScope step(song_, texts::kStepLength);
     actions_.applyLength();
-    song_.closeStep(texts::kStepLength);
   };
 
   recordVelocity.setCaption("Rec velocity");

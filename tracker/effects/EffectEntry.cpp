@@ -50,10 +50,12 @@ void EffectEntry::commit() {
     }
     state_ = EntryState::Committing;
     refreshShownLane(song_, progress_);
+    // The typed value and its interpolation are one step. A commit without
+    // typing (the cursor leaving an effect cell) ends none: it may be a move
+    // inside another command.
+    song_.closeStep(texts::kStepEffectValue);
   }
   state_ = EntryState::Idle;
-  // The typed value and its interpolation are one step.
-  song_.closeStep(texts::kStepEffectValue);
 }
 
 void EffectEntry::deleteKeyValue(int t, int lane, int line) {

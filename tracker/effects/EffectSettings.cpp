@@ -69,6 +69,7 @@ void EffectSettings::askStartValue(int t, int lane) {
                         ui::MsgIcon::Critical);
     return;
   }
+  views::StepScope step(song_, texts::kStepStartValue);
   std::string text = shortestDecimal(v);
   const int lineOne = static_cast<int>(song::roundHalfEven(song::numericValue(text)));
   song_.model.setStartValue(t, lane, std::move(text));
@@ -79,13 +80,12 @@ void EffectSettings::askStartValue(int t, int lane) {
   } else {
     refreshHiddenLane(song_, lane, progress_);
   }
-  song_.closeStep(texts::kStepStartValue);
 }
 
 void EffectSettings::showLane(int t, int lane) {
+  views::StepScope step(song_, texts::kStepShownLane);
   song_.model.showLane(t, lane);
   song_.showCurrentEffectColumn(progress_);
-  song_.closeStep(texts::kStepShownLane);
 }
 
 }  // namespace qz::effects

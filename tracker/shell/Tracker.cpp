@@ -59,8 +59,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi)
   m.help->onClick = [this] { showHelp(); };
   m.about->onClick = [this] { showAbout(); };
   m.addTrack->onClick = [this] {
+    views::StepScope step(main_.song, texts::kStepAddTrack);
     addInstrumentTrack();
-    main_.song.closeStep(texts::kStepAddTrack);
   };
   m.deleteTrack->onClick = [this] { deleteLastTrack(); };
   m.undo->onClick = [this] { undo(); };
@@ -212,11 +212,11 @@ void Tracker::addInstrumentTrack() {
 }
 
 void Tracker::deleteLastTrack() {
+  views::StepScope step(main_.song, texts::kStepDeleteTrack);
   if (!main_.song.deleteLastTrack()) {
     ui_.messageBox(texts::kDrumTrackStays, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
                    ui::MsgIcon::Critical);
   }
-  main_.song.closeStep(texts::kStepDeleteTrack);
 }
 
 void Tracker::applyLength() {

@@ -207,8 +207,13 @@ void History::clearMarks() {
   pending_ = false;
 }
 
+void History::endCommand(const std::string& label) {
+  if (openCommands_ > 0) --openCommands_;
+  closeStep(label);
+}
+
 void History::closeStep(const std::string& label) {
-  if (!pending_) return;
+  if (!pending_ || openCommands_ > 0) return;
   Step step = compareWithShadow();
   updateShadow(step);
   clearMarks();

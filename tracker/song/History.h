@@ -59,8 +59,14 @@ class History : private SongListener {
   History& operator=(const History&) = delete;
 
   // Ends the step the changes since the last one make, named for the Edit
-  // menu ("paste"). When nothing differs, no step is made.
+  // menu ("paste"). When nothing differs, no step is made. Inside a command
+  // (below) it waits for the command's end.
   void closeStep(const std::string& label);
+  // A command whose parts may end steps of their own (a length change moves
+  // the cursor through effect cells, which ends their entry) is one step:
+  // every step ended between these two joins the command's.
+  void beginCommand() { ++openCommands_; }
+  void endCommand(const std::string& label);
 
   bool canUndo() const { return position_ > 0; }
   bool canRedo() const;
@@ -116,6 +122,7 @@ class History : private SongListener {
   std::uint64_t baseId_ = 0;  // the state below the oldest kept step
   std::uint64_t savedId_ = 0;
   bool applying_ = false;
+  int openCommands_ = 0;
 
   // Changes since the last step: per track and row (note columns, then
   // lanes), the span of lines named.

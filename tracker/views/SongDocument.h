@@ -167,6 +167,7 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   void showPlace(const song::StepPlace& place);
 
   friend class OpeningScope;
+  friend class StepScope;
 
   TrackLayout layout_;
   song::History history_{model};
@@ -178,6 +179,22 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   mutable std::string cellText_;  // the last effect cell's text
   EffectSettingsView effectSettingsView_{effects, model};
   TrackHeaderView trackHeaderView_{channels, model};
+};
+
+// One step for a whole command, however it ends, whatever steps its parts
+// end meanwhile.
+class StepScope {
+ public:
+  StepScope(SongDocument& song, std::string label) : song_(song), label_(std::move(label)) {
+    song_.history_.beginCommand();
+  }
+  ~StepScope() { song_.history_.endCommand(label_); }
+  StepScope(const StepScope&) = delete;
+  StepScope& operator=(const StepScope&) = delete;
+
+ private:
+  SongDocument& song_;
+  std::string label_;
 };
 
 // The song-opening flag for as long as a song file is put in place, however
