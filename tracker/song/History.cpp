@@ -1,6 +1,7 @@
 #include "song/History.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace qz::song {
@@ -111,7 +112,8 @@ struct History::Step {
   std::vector<NoteRun> notes;
   std::vector<LaneRun> lanes;
   std::vector<TrackRun> tracks;
-  std::optional<std::pair<SongSettings, SongSettings>> settings;  // before, after
+  // Before and after; on the heap, as most steps leave the settings alone.
+  std::unique_ptr<std::pair<SongSettings, SongSettings>> settings;
   std::size_t bytes = 0;
 
   bool empty() const {
@@ -280,13 +282,25 @@ History::Step History::compareWithShadow() {
       }
     }
   }
+  // A step is kept long: it holds no room to grow.
+  for (NoteRun& run : step.notes) {
+    run.before.shrink_to_fit();
+    run.after.shrink_to_fit();
+  }
+  for (LaneRun& run : step.lanes) {
+    run.before.shrink_to_fit();
+    run.after.shrink_to_fit();
+  }
   for (int t = 1; t <= kMaxTracks; ++t) {
     const TrackRecord& now = song_.trackRecord(t);
     const TrackRecord& then = shadowTracks_[static_cast<std::size_t>(t)];
     if (!sameRecord(now, then)) step.tracks.push_back({t, then, now});
   }
   SongSettings settings = SongSettings::of(song_);
-  if (settings != shadowSettings_) step.settings.emplace(shadowSettings_, std::move(settings));
+  if (settings != shadowSettings_) {
+    step.settings =
+        std::make_unique<std::pair<SongSettings, SongSettings>>(shadowSettings_, std::move(settings));
+  }
 
   if (!step.notes.empty()) {
     step.place = {step.notes.front().track, step.notes.front().column, step.notes.front().firstLine};
