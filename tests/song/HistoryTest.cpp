@@ -27,7 +27,7 @@ TEST(History, KeepsItsNewestStepsUpToTheBound) {
     song.setNote(2, 1, line, piano(60));
     history.closeStep("note");
   }
-  EXPECT_EQ(history.stepCount(), 3u);
+  EXPECT_EQ(history.stepCount(), 4u);
   int undone = 0;
   while (history.undo()) ++undone;
   EXPECT_EQ(undone, 3);
@@ -66,10 +66,21 @@ TEST(History, AStepCostsWhatItChangedNotACopyOfTheSong) {
   history.closeStep("transpose");
   // Before and after of one column's 10000 cells, not the song's 11 tracks.
   EXPECT_LT(history.bytes(), 2u * 4u * kMaxLength + 4000u);
+  // A key value that carries one new value to the song's end: a few runs.
+  const std::size_t beforeKey = history.bytes();
+  for (int line = 100; line <= kMaxLength; ++line) song.lanes.setValue(2, kPan, line, 30);
+  song.lanes.setKey(2, kPan, 100, true);
+  song.laneChanged(2, kPan, 1, kMaxLength);
+  history.closeStep("effect value");
+  EXPECT_LT(history.bytes() - beforeKey, 400u);
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(song.lanes.value(2, kPan, kMaxLength), 64);
+  EXPECT_FALSE(song.lanes.key(2, kPan, 100));
+  ASSERT_TRUE(history.redo());
   // Nothing changed: no step.
   song.linesChanged(0, 1, kMaxLength);
   history.closeStep("transpose");
-  EXPECT_EQ(history.stepCount(), 3u);
+  EXPECT_EQ(history.stepCount(), 4u);
 }
 
 TEST(History, LinesCutByAShorterSongComeBackWithTheUndo) {

@@ -39,6 +39,42 @@ struct LaneCell {
   bool operator!=(const LaneCell& o) const { return !(*this == o); }
 };
 
+// A lane's cells over neighbouring lines, as runs of one value: past its
+// last key a lane carries one value to the end of the song, and a key typed
+// there changes thousands of lines to one new value.
+class LaneCells {
+ public:
+  void push_back(LaneCell cell) {
+    if (!runs_.empty() && runs_.back().cell == cell) {
+      ++runs_.back().count;
+    } else {
+      runs_.push_back({cell, 1});
+    }
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  void shrink_to_fit() { runs_.shrink_to_fit(); }
+  std::size_t bytes() const { return runs_.capacity() * sizeof(Run); }
+  // Calls visit(i, cell) for the cells in order while it returns true.
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    std::size_t i = 0;
+    for (const Run& run : runs_) {
+      for (int k = 0; k < run.count; ++k, ++i) {
+        if (!visit(i, run.cell)) return;
+      }
+    }
+  }
+
+ private:
+  struct Run {
+    LaneCell cell;
+    int count = 0;
+  };
+  std::vector<Run> runs_;
+  std::size_t size_ = 0;
+};
+
 // Lines past a store's end read as a new line's content.
 NoteEntry noteAt(const NoteStore& notes, int t, int column, int line) {
   return line <= notes.lines() ? notes.get(t, column, line) : NoteEntry();
@@ -95,7 +131,7 @@ struct History::LaneRun {
   int track = 0;
   int lane = 0;
   int firstLine = 0;
-  std::vector<LaneCell> before, after;
+  LaneCells before, after;
 };
 
 struct History::TrackRun {
@@ -123,7 +159,7 @@ struct History::Step {
     std::size_t total = sizeof *this + label.capacity();
     for (const NoteRun& run : notes) total += sizeof run + (run.before.capacity() + run.after.capacity()) * 4;
     for (const LaneRun& run : lanes) {
-      total += sizeof run + (run.before.capacity() + run.after.capacity()) * sizeof(LaneCell);
+      total += sizeof run + run.before.bytes() + run.after.bytes();
     }
     for (const TrackRun& run : tracks) total += recordBytes(run.before) + recordBytes(run.after);
     if (settings) total += settingsBytes(settings->first) + settingsBytes(settings->second);
@@ -322,10 +358,12 @@ void History::updateShadow(const Step& step) {
     }
   }
   for (const LaneRun& run : step.lanes) {
-    for (std::size_t i = 0; i < run.after.size(); ++i) {
+    run.after.forEach([&](std::size_t i, LaneCell cell) {
       const int line = run.firstLine + static_cast<int>(i);
-      if (line <= step.lengthAfter) writeLane(shadowLanes_, run.track, run.lane, line, run.after[i]);
-    }
+      if (line > step.lengthAfter) return false;
+      writeLane(shadowLanes_, run.track, run.lane, line, cell);
+      return true;
+    });
   }
   for (const TrackRun& run : step.tracks) shadowTracks_[static_cast<std::size_t>(run.track)] = run.after;
   if (step.settings) shadowSettings_ = step.settings->second;
@@ -379,13 +417,14 @@ void History::apply(const Step& step, bool forward) {
     }
   }
   for (const LaneRun& run : step.lanes) {
-    const std::vector<LaneCell>& cells = forward ? run.after : run.before;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    const LaneCells& cells = forward ? run.after : run.before;
+    cells.forEach([&](std::size_t i, LaneCell cell) {
       const int line = run.firstLine + static_cast<int>(i);
-      if (line > length) break;
-      writeLane(song_.lanes, run.track, run.lane, line, cells[i]);
-      writeLane(shadowLanes_, run.track, run.lane, line, cells[i]);
-    }
+      if (line > length) return false;
+      writeLane(song_.lanes, run.track, run.lane, line, cell);
+      writeLane(shadowLanes_, run.track, run.lane, line, cell);
+      return true;
+    });
   }
   for (const TrackRun& run : step.tracks) {
     const TrackRecord& record = forward ? run.after : run.before;
