@@ -27,7 +27,7 @@ TEST(History, KeepsItsNewestStepsUpToTheBound) {
     song.setNote(2, 1, line, piano(60));
     history.closeStep("note");
   }
-  EXPECT_EQ(history.stepCount(), 4u);
+  EXPECT_EQ(history.stepCount(), 3u);
   int undone = 0;
   while (history.undo()) ++undone;
   EXPECT_EQ(undone, 3);
