@@ -68,13 +68,14 @@ TEST(History, AStepCostsWhatItChangedNotACopyOfTheSong) {
   EXPECT_LT(history.bytes(), 2u * 4u * kMaxLength + 4000u);
   // A key value that carries one new value to the song's end: a few runs.
   const std::size_t beforeKey = history.bytes();
+  const int lastLinePan = song.lanes.value(2, kPan, kMaxLength);
   for (int line = 100; line <= kMaxLength; ++line) song.lanes.setValue(2, kPan, line, 30);
   song.lanes.setKey(2, kPan, 100, true);
   song.laneChanged(2, kPan, 1, kMaxLength);
   history.closeStep("effect value");
   EXPECT_LT(history.bytes() - beforeKey, 400u);
   ASSERT_TRUE(history.undo());
-  EXPECT_EQ(song.lanes.value(2, kPan, kMaxLength), 64);
+  EXPECT_EQ(song.lanes.value(2, kPan, kMaxLength), lastLinePan);
   EXPECT_FALSE(song.lanes.key(2, kPan, 100));
   ASSERT_TRUE(history.redo());
   // Nothing changed: no step.
