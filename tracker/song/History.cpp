@@ -8,6 +8,9 @@ namespace qz::song {
 
 namespace {
 
+// Unchanged note cells a run of changed ones carries on over.
+constexpr int kUnchangedInRun = 8;
+
 constexpr int laneRow(int lane) { return kNoteColumns + lane - 1; }
 constexpr int noteRow(int column) { return column - 1; }
 constexpr bool isNoteRow(int row) { return row < kNoteColumns; }
@@ -289,18 +292,28 @@ History::Step History::compareWithShadow() {
       if (first > last) continue;
       if (isNoteRow(row)) {
         const int column = row + 1;
+        // A run goes on over a few unchanged cells (a "stop" between
+        // transposed notes): they cost less than a run of their own.
         NoteRun* run = nullptr;
+        int unchanged = 0;
+        auto endRun = [&] {
+          if (!run) return;
+          run->before.resize(run->before.size() - static_cast<std::size_t>(unchanged));
+          run->after.resize(run->after.size() - static_cast<std::size_t>(unchanged));
+          run = nullptr;
+          unchanged = 0;
+        };
         for (int line = first; line <= last; ++line) {
           const NoteEntry before = noteAt(shadowNotes_, t, column, line);
           const NoteEntry after = noteAt(song_.notes, t, column, line);
-          if (before == after) {
-            run = nullptr;
-            continue;
-          }
+          if (before == after && !run) continue;
           if (!run) run = &step.notes.emplace_back(NoteRun{t, column, line, {}, {}});
           run->before.push_back(before);
           run->after.push_back(after);
+          unchanged = before == after ? unchanged + 1 : 0;
+          if (unchanged > kUnchangedInRun) endRun();
         }
+        endRun();
       } else {
         const int lane = row - kNoteColumns + 1;
         LaneRun* run = nullptr;
