@@ -17,6 +17,10 @@ source "$here/../lib.sh"
 
 fresh_tracker "$program_dir" "$vmidi_dll" "$work"
 app=$work/app
+# The songs are saved in a folder of this test's own, which the file dialogs
+# would remember for the next test.
+forget_dialog_folders
+trap forget_dialog_folders EXIT
 
 # save_as WINDOW NAME: File > Save as, NAME typed into the dialog; waits for
 # the file (a menu step lost while Wine opens the menu is tried again).
