@@ -294,7 +294,8 @@ TEST_F(NoteRewrites, VelocityAndTransposeTable) {
     EXPECT_EQ(stored(2, 1, 3), "stop");
     EXPECT_EQ(stored(2, 1, 4), "");
     EXPECT_EQ(f.grid().row(), 4);
-    EXPECT_TRUE(f.song().modified());
+    // Only a note that really changed makes the song differ from its file.
+    EXPECT_EQ(f.song().modified(), c.newVelocity != c.velocity || c.newKey != c.key);
     EXPECT_TRUE(f.main().form.enabled());
   }
 }

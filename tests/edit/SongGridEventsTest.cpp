@@ -24,7 +24,7 @@ TEST_F(SongGridEvents, TheRightButtonOpensTheEditMenuAtTheMouse) {
   f.grid().userClick(3, 2, ui::Grid::kRightButton);
   ASSERT_EQ(f.ui.popups().size(), 1u);
   EXPECT_EQ(ui::plainCaption(f.ui.popups()[0]->caption()), "Edit");
-  EXPECT_EQ(f.ui.popups()[0]->child(0).caption(), "Cut");
+  EXPECT_NE(f.ui.popups()[0]->find("Cut"), nullptr);
 }
 
 TEST_F(SongGridEvents, KeysPlayOnNoteCellsAndTypeOnEffectCells) {

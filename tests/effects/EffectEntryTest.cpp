@@ -134,13 +134,14 @@ TEST_F(EffectEntry, LineOneAlsoSetsTheStartValue) {
   EXPECT_EQ(volumeAt(30), 100);
 }
 
-TEST_F(EffectEntry, EveryCommitMarksTheSongModified) {
+TEST_F(EffectEntry, ACommitMarksTheSongModifiedWhenItChangedAValue) {
   ASSERT_FALSE(f.song().modified());
   fx.enter(5);
   fx.grid().userClick(5, 1);  // nothing typed
-  EXPECT_TRUE(f.song().modified());
-  f.song().clearModified();
-  fx.set(5, "300");  // refused, still a commit
+  EXPECT_FALSE(f.song().modified());
+  fx.set(5, "300");  // refused
+  EXPECT_FALSE(f.song().modified());
+  fx.set(5, "100");
   EXPECT_TRUE(f.song().modified());
 }
 

@@ -88,7 +88,7 @@ TEST_F(Realtime, ACountInOfTwoBeatsAtFourLinesPerBeat) {
   EXPECT_TRUE(f.main().form.enabled());
   EXPECT_TRUE(f.grid().hasFocus());
   EXPECT_TRUE(recorder().recording());
-  EXPECT_TRUE(f.song().modified());
+  EXPECT_FALSE(f.song().modified()) << "no note recorded yet";
   EXPECT_EQ(f.grid().row(), 1);
   // Clicks on the ticks that start a beat, then on the start line's beat.
   runUntil(1125);

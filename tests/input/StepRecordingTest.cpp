@@ -127,7 +127,7 @@ TEST_F(StepRecording, ReleasesOfEitherKindRecordNothing) {
   EXPECT_EQ(sent(), (std::vector<std::uint32_t>{kBendCentre0, 0x003C90, kBendCentre0, 0x003C90}));
   EXPECT_EQ(stored(1), "");
   EXPECT_EQ(f.grid().row(), 1);
-  EXPECT_TRUE(f.song().modified()) << "a release in a note column marks the song";
+  EXPECT_FALSE(f.song().modified()) << "a release changes nothing in the song";
 }
 
 TEST_F(StepRecording, ANoteOnAnEffectCellIsHeardAndRefused) {

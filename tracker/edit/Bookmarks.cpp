@@ -39,12 +39,22 @@ void Bookmarks::songChanged(const song::SongChange& change) {
 void Bookmarks::showChangedBookmarks() {
   const std::vector<song::Bookmark>& marks = song_.model.bookmarks();
   // Adding is the common change, one at a time: the list grows by the new
-  // bookmark rather than being filled again.
-  if (static_cast<std::size_t>(list_.count()) + 1 == marks.size()) {
+  // bookmark rather than being filled again. An undone deletion also grows
+  // the list by one, but anywhere in it.
+  if (static_cast<std::size_t>(list_.count()) + 1 == marks.size() && listShowsFirstOf(marks)) {
     list_.addItem(marks.back().name, marks.back().line);
   } else {
     showBookmarks();
   }
+}
+
+bool Bookmarks::listShowsFirstOf(const std::vector<song::Bookmark>& marks) const {
+  const std::vector<ui::ListControl::Item>& items = list_.items();
+  if (items.size() > marks.size()) return false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].text != marks[i].name || items[i].data != marks[i].line) return false;
+  }
+  return true;
 }
 
 void Bookmarks::showBookmarks() {
@@ -72,8 +82,8 @@ void Bookmarks::add() {
     toolkit_.messageBox(refusal, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
-  song_.markModified();
   song_.model.addBookmark({name, song_.tracks.row()});
+  song_.closeStep(texts::kStepAddBookmark);
 }
 
 void Bookmarks::remove() {
@@ -86,7 +96,7 @@ void Bookmarks::remove() {
   }
   song_.model.removeBookmark(static_cast<std::size_t>(chosen));
   list_.setSelected(-1);
-  song_.markModified();
+  song_.closeStep(texts::kStepDeleteBookmark);
 }
 
 void Bookmarks::jump() {

@@ -45,6 +45,8 @@ class Bookmarks : private song::SongListener {
   void showBookmarks();
   // The same after a bookmark was added or removed: one added is appended.
   void showChangedBookmarks();
+  // Whether the list shows the first bookmarks of `marks`, in order.
+  bool listShowsFirstOf(const std::vector<song::Bookmark>& marks) const;
 
   ui::Toolkit& toolkit_;
   views::SongDocument& song_;

@@ -82,7 +82,7 @@ void EditCommands::copyBlock(bool cut) {
     }
     grid.setCursor(block.lastLine, block.lastColumn);
   }
-  if (cut) song_.markModified();
+  if (cut) song_.closeStep(texts::kStepCut);
 }
 
 void EditCommands::pasteClipboard() {
@@ -113,13 +113,13 @@ void EditCommands::pasteClipboard() {
     song_.model.linesChanged(track, line, lastLine);
     grid.setCursor(lastLine, lastColumn);
   }
-  song_.markModified();
+  song_.closeStep(texts::kStepPaste);
 }
 
 // ---- velocity and transposition
 
 template <typename Rewrite>
-void EditCommands::rewriteNotes(const Block& block, Rewrite rewrite) {
+void EditCommands::rewriteNotes(const Block& block, const char* stepName, Rewrite rewrite) {
   ui::Grid& grid = song_.tracks;
   const int track = views::trackOfColumn(block.firstColumn);
   {
@@ -135,7 +135,7 @@ void EditCommands::rewriteNotes(const Block& block, Rewrite rewrite) {
     song_.model.linesChanged(track, block.firstLine, block.lastLine);
     grid.setCursor(block.lastLine, block.lastColumn);
   }
-  song_.markModified();
+  song_.closeStep(stepName);
 }
 
 void EditCommands::setSelectionVelocity() {
@@ -150,7 +150,8 @@ void EditCommands::setSelectionVelocity() {
                         ui::MsgIcon::Critical);
     return;
   }
-  rewriteNotes(block, [&](song::NoteEntry note) { return withVelocity(note, *velocity); });
+  rewriteNotes(block, texts::kStepVelocity,
+               [&](song::NoteEntry note) { return withVelocity(note, *velocity); });
 }
 
 void EditCommands::scaleSelectionVelocity() {
@@ -165,7 +166,8 @@ void EditCommands::scaleSelectionVelocity() {
                         ui::MsgIcon::Critical);
     return;
   }
-  rewriteNotes(block, [&](song::NoteEntry note) { return withVelocityPercent(note, *percent); });
+  rewriteNotes(block, texts::kStepVelocity,
+               [&](song::NoteEntry note) { return withVelocityPercent(note, *percent); });
 }
 
 void EditCommands::transposeSelection() {
@@ -175,7 +177,7 @@ void EditCommands::transposeSelection() {
       toolkit_.inputBox(texts::kTransposePrompt, texts::kTransposeTitle, texts::kTransposeDefault);
   if (answer.empty()) return;
   const int shift = transposeAnswer(answer);
-  rewriteNotes(block, [&](song::NoteEntry note) { return transposed(note, shift); });
+  rewriteNotes(block, texts::kStepTranspose, [&](song::NoteEntry note) { return transposed(note, shift); });
 }
 
 }  // namespace qz::edit

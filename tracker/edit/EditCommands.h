@@ -67,7 +67,7 @@ class EditCommands {
   // Rewrites every note of the selected block with `rewrite` after asking
   // for its number.
   template <typename Rewrite>
-  void rewriteNotes(const Block& block, Rewrite rewrite);
+  void rewriteNotes(const Block& block, const char* stepName, Rewrite rewrite);
 
   ui::Toolkit& toolkit_;
   views::SongDocument& song_;

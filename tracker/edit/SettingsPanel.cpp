@@ -1,6 +1,7 @@
 #include "edit/SettingsPanel.h"
 
 #include "song/Numbers.h"
+#include "texts/Texts.h"
 
 namespace qz::edit {
 
@@ -21,23 +22,32 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Ac
   // While a song is put in place, the boxes take its values from the model
   // without checks or follow-ups.
   auto notOpening = [this] { return !song_.opening(); };
-  auto markModified = [this] { song_.markModified(); };
   for (views::NumberField* f : {&tempo, &length, &linesPerBeat}) f->shouldCheck = notOpening;
-  for (views::NumberField* f : {&tempo, &length, &linesPerBeat, &recordStep}) f->onEdited = markModified;
 
   // An accepted tempo or lines per beat becomes the song's before anything
-  // that keeps time follows it.
-  tempo.onAccepted = [this] { song_.model.setTempo(tempo.box.text()); };
+  // that keeps time follows it. Each accepted value is a step; a refused one
+  // leaves the song as it was.
+  tempo.onAccepted = [this] {
+    song_.model.setTempo(tempo.box.text());
+    song_.closeStep(texts::kStepTempo);
+  };
   linesPerBeat.onAccepted = [this] {
+    views::StepScope step(song_, texts::kStepLinesPerBeat);
     song_.model.setLinesPerBeat(linesPerBeat.box.text());
     actions_.showBeats();
   };
-  recordStep.onAccepted = [this] { song_.model.setRecordStep(recordStep.box.text()); };
+  recordStep.onAccepted = [this] {
+    song_.model.setRecordStep(recordStep.box.text());
+    song_.closeStep(texts::kStepRecordStep);
+  };
   // The song keeps the length as typed, even half typed: a save writes it.
   length.onTextChanged = [this] {
     if (length.box.text() != song_.model.lengthText()) song_.model.setLengthText(length.box.text());
   };
-  length.onAccepted = [this] { actions_.applyLength(); };
+  length.onAccepted = [this] {
+    views::StepScope step(song_, texts::kStepLength);
+    actions_.applyLength();
+  };
 
   recordVelocity.setCaption("Rec velocity");
   followCursor.setCaption("Follow the cursor");

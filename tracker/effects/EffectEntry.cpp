@@ -39,7 +39,6 @@ void EffectEntry::cellLeft() {
 }
 
 void EffectEntry::commit() {
-  song_.markModified();
   if (state_ == EntryState::Typing) {
     int t = song_.currentTrack();
     int lane = song_.track[static_cast<std::size_t>(t)].shownLane;
@@ -51,6 +50,10 @@ void EffectEntry::commit() {
     }
     state_ = EntryState::Committing;
     refreshShownLane(song_, progress_);
+    // The typed value and its interpolation are one step. A commit without
+    // typing (the cursor leaving an effect cell) ends none: it may be a move
+    // inside another command.
+    song_.closeStep(texts::kStepEffectValue);
   }
   state_ = EntryState::Idle;
 }

@@ -49,6 +49,7 @@ void EffectSettings::clicked() {
 
 void EffectSettings::toggleActive(int t, int lane) {
   song_.model.setLaneActive(t, lane, !song_.model.trackRecord(t).active[static_cast<std::size_t>(lane)]);
+  song_.closeStep(texts::kStepLaneActive);
 }
 
 void EffectSettings::askStartValue(int t, int lane) {
@@ -68,6 +69,7 @@ void EffectSettings::askStartValue(int t, int lane) {
                         ui::MsgIcon::Critical);
     return;
   }
+  views::StepScope step(song_, texts::kStepStartValue);
   std::string text = shortestDecimal(v);
   const int lineOne = static_cast<int>(song::roundHalfEven(song::numericValue(text)));
   song_.model.setStartValue(t, lane, std::move(text));
@@ -81,6 +83,7 @@ void EffectSettings::askStartValue(int t, int lane) {
 }
 
 void EffectSettings::showLane(int t, int lane) {
+  views::StepScope step(song_, texts::kStepShownLane);
   song_.model.showLane(t, lane);
   song_.showCurrentEffectColumn(progress_);
 }

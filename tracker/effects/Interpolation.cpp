@@ -9,14 +9,15 @@ namespace qz::effects {
 namespace {
 constexpr const char* kCaption = "interpolating effects...";
 
-void refreshWithProgress(views::SongDocument& song, int lane, song::Progress& progress, bool showCells) {
+void refreshWithProgress(views::SongDocument& song, int lane, song::Progress& progress) {
   int t = song.currentTrack();
   int line = song.tracks.row();
   int length = song.length();
   Brackets b = bracketsAround(song.lanes, t, lane, line, length);
   song::ProgressScope scope(progress, kCaption, b.next - b.previous);
   refreshSegment(song.lanes, t, lane, line, length, [&](int l) { scope.advance(l - b.previous); });
-  if (showCells) song.model.laneChanged(t, lane, b.previous, b.next);
+  // Told for a hidden lane too: the grid ignores it, the history does not.
+  song.model.laneChanged(t, lane, b.previous, b.next);
 }
 }  // namespace
 
@@ -73,11 +74,11 @@ Brackets refreshSegment(song::LaneStore& lanes, int track, int lane, int line, i
 
 void refreshShownLane(views::SongDocument& song, song::Progress& progress) {
   int t = song.currentTrack();
-  refreshWithProgress(song, song.track[static_cast<std::size_t>(t)].shownLane, progress, true);
+  refreshWithProgress(song, song.track[static_cast<std::size_t>(t)].shownLane, progress);
 }
 
 void refreshHiddenLane(views::SongDocument& song, int lane, song::Progress& progress) {
-  refreshWithProgress(song, lane, progress, false);
+  refreshWithProgress(song, lane, progress);
 }
 
 }  // namespace qz::effects

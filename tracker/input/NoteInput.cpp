@@ -1,6 +1,7 @@
 #include "input/NoteInput.h"
 
 #include "song/Numbers.h"
+#include "texts/Texts.h"
 
 namespace qz::input {
 
@@ -40,15 +41,15 @@ void NoteInput::advanceCursor() {
 
 void NoteInput::writeStopAtCursor() {
   if (!cursorOnNoteColumn()) return;
-  song_.markModified();
   song_.writeStop(song_.currentTrack(), song_.currentColumn(), song_.tracks.row());
+  song_.closeStep(texts::kStepStop);
   advanceCursor();
 }
 
 void NoteInput::emptyCellAtCursor() {
   if (!cursorOnNoteColumn()) return;
-  song_.markModified();
   song_.clearNote(song_.currentTrack(), song_.currentColumn(), song_.tracks.row());
+  song_.closeStep(texts::kStepDelete);
   advanceCursor();
 }
 

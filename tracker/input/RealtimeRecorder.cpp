@@ -85,7 +85,6 @@ RealtimeRecorder::Tick RealtimeRecorder::countInTick() {
   ++counter_;
   if (beatsLeft() > 0) return Tick::CountIn;
   endCountIn();
-  parts_.song.markModified();
   phase_ = Phase::Recording;
   return Tick::RecordingBegins;
 }

@@ -62,7 +62,10 @@ void Transport::onPlayButtonUp() {
   stepRecordingOff();
   // A realtime recording ends here as playback does: the recorder gives the
   // loop back, so no second reader of the queue is ever left running.
-  if (realtime_.running()) realtime_.stop();
+  if (realtime_.running()) {
+    realtime_.stop();
+    takeEnded();
+  }
   stopPlayback();
 }
 
@@ -164,6 +167,7 @@ void Transport::stopRecording() {
   stepRecordingOff();
   if (!realtime_.running()) return;
   realtime_.stop();
+  takeEnded();
   setPreciseTiming(false);
   // Listening takes the queue over again, with what was played meanwhile.
   listen();
@@ -197,9 +201,9 @@ void Transport::listen() {
                                 ui::MsgIcon::Critical);
       continue;
     }
-    parts_.song.markModified();
     if (played.velocity() == 0) continue;  // a release records nothing
     notes_.recordAtCursor(played);
+    parts_.song.closeStep(texts::kStepNote);
     notes_.advanceCursor();
   }
 }
@@ -216,6 +220,9 @@ void Transport::takeRealtimeNotes() {
   }
 }
 
+// Every note of a realtime take is one step, however the take ends.
+void Transport::takeEnded() { parts_.song.closeStep(texts::kStepRecording); }
+
 void Transport::realtimePass() {
   if (realtime_.recording()) takeRealtimeNotes();
   switch (realtime_.onPass(parts_.midi.now())) {
@@ -225,6 +232,7 @@ void Transport::realtimePass() {
       takeRealtimeNotes();
       break;
     case RealtimeRecorder::Tick::SongFull:
+      takeEnded();
       setPreciseTiming(false);
       stepRecordingOff();
       // Queue processing goes back to listening.

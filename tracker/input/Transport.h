@@ -96,6 +96,7 @@ class Transport {
   void listen();
   void takeRealtimeNotes();
   void realtimePass();
+  void takeEnded();
 
   Parts parts_;
   NoteInput notes_;

@@ -82,18 +82,18 @@ void Instruments::open(int track) {
 }
 
 void Instruments::chooseDrumKit(const DrumKit& kit) {
-  // A double-click chooses as "Ok" does, and marks the song changed too: the
-  // kit is part of the song either way.
-  song_.markModified();
+  // A double-click chooses as "Ok" does, and is a step too: the kit is part
+  // of the song either way.
   store(kit.name, kit.program);
+  song_.closeStep(texts::kStepDrumKit);
   close(drumDialog.form);
   sendTrackSounds(song_, port_);
 }
 
 void Instruments::chooseInstrument(const Instrument& choice) {
-  song_.markModified();
   store(choice.name, choice.program);
   song_.track[static_cast<std::size_t>(track_)].bankLsb = choice.lsb;
+  song_.closeStep(texts::kStepInstrument);
   close(instrumentDialog.form);
   sendTrackSounds(song_, port_);
 }
@@ -101,6 +101,7 @@ void Instruments::chooseInstrument(const Instrument& choice) {
 void Instruments::store(const std::string& name, int program) {
   song_.model.setStartValue(track_, song::kInstrument, name);
   song_.lanes.setValue(track_, song::kInstrument, 1, program);
+  song_.model.laneChanged(track_, song::kInstrument, 1, 1);
 }
 
 void Instruments::close(ui::Form& dialog) {

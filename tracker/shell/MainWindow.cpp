@@ -4,6 +4,7 @@
 #include <string>
 
 #include "texts/Texts.h"
+#include "toolkit/Keys.h"
 
 namespace qz::shell {
 
@@ -68,6 +69,11 @@ void MainWindow::buildMenus() {
   menus.quit = &file.add("Quit");
 
   ui::MenuItem& edit = bar.add("&Edit");
+  menus.undo = &edit.add(texts::kUndo);
+  menus.undo->setShortcut({ui::key::Back, false, true, texts::kUndoKey});
+  menus.redo = &edit.add(texts::kRedo);
+  menus.redo->setShortcut({ui::key::Back, true, true, texts::kRedoKey});
+  edit.addSeparator();
   menus.cut = &edit.add("Cut");
   menus.copy = &edit.add("Copy");
   menus.paste = &edit.add("Paste");

@@ -48,6 +48,7 @@ class MainWindow {
     ui::MenuItem* file = nullptr;
     ui::MenuItem *newSong = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr,
                  *exportSong = nullptr, *importSong = nullptr, *quit = nullptr;
+    ui::MenuItem *undo = nullptr, *redo = nullptr;
     ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
                  *velocityPercent = nullptr, *transpose = nullptr;
     ui::MenuItem* askInputDevice = nullptr;

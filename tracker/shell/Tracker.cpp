@@ -24,7 +24,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
       out_(midi),
       outputs_(out_, main_.menus.outputDeviceItems),
       xg_(out_, main_.song.model, main_.reverb, main_.chorus, main_.variation,
-          [this] { main_.song.markModified(); }),
+          [this] { main_.song.closeStep(texts::kStepXgEffect); }),
       instruments_(toolkit, main_.song, out_, main_.form),
       entry_(toolkit, main_.song, main_.progress),
       effectSettings_(
@@ -65,10 +65,14 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.help->onClick = [this] { showHelp(); };
   m.about->onClick = [this] { showAbout(); };
   m.addTrack->onClick = [this] {
-    main_.song.markModified();
+    views::StepScope step(main_.song, texts::kStepAddTrack);
     addInstrumentTrack();
   };
   m.deleteTrack->onClick = [this] { deleteLastTrack(); };
+  m.undo->onClick = [this] { undo(); };
+  m.redo->onClick = [this] { redo(); };
+  main_.song.onHistoryChanged = [this] { showUndoRedo(); };
+  showUndoRedo();
   m.cut->onClick = [this] { edit_.cutSelection(); };
   m.copy->onClick = [this] { edit_.copySelection(); };
   m.paste->onClick = [this] { edit_.pasteClipboard(); };
@@ -175,8 +179,9 @@ void Tracker::finishStartup() {
   outputs_.fillMenu();
   chooseOutputDevice(0);
   if (ended_) return;
-  // Setting the effect selectors to their first entries marks the song
-  // modified; the empty song the program starts with is not.
+  // The empty song the program starts with is where its history begins, and
+  // it is not modified.
+  song.startNewHistory();
   song.clearModified();
 
   if (inputCount_ >= 1) input_.start();
@@ -216,6 +221,7 @@ void Tracker::addInstrumentTrack() {
 }
 
 void Tracker::deleteLastTrack() {
+  views::StepScope step(main_.song, texts::kStepDeleteTrack);
   if (!main_.song.deleteLastTrack()) {
     ui_.messageBox(texts::kDrumTrackStays, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
                    ui::MsgIcon::Critical);
@@ -233,6 +239,52 @@ void Tracker::applyLength() {
 void Tracker::showBeats() {
   const auto linesPerBeat = static_cast<int>(song::roundHalfEven(main_.song.model.linesPerBeat()));
   main_.song.showBeatColours(linesPerBeat, main_.progress);
+}
+
+// ---- undo and redo
+
+void Tracker::undo() {
+  if (transport_.realtime().running()) return;
+  const std::string sounds = trackSoundsText();
+  if (main_.song.undo()) afterHistoryMove(sounds);
+}
+
+void Tracker::redo() {
+  if (transport_.realtime().running()) return;
+  const std::string sounds = trackSoundsText();
+  if (main_.song.redo()) afterHistoryMove(sounds);
+}
+
+// What keeps time or sounds follows the song as an edit would make it: the
+// player takes the tempo from the next line, and the synthesizer hears the
+// tracks' sounds again when a voice, a kit or a track came or went.
+void Tracker::afterHistoryMove(const std::string& soundsBefore) {
+  transport_.tempoChanged();
+  if (trackSoundsText() != soundsBefore) instruments::sendTrackSounds(main_.song, out_);
+  main_.song.tracks.focus();
+}
+
+std::string Tracker::trackSoundsText() const {
+  const views::SongDocument& song = main_.song;
+  std::string text = std::to_string(song.trackCount());
+  for (int t = 1; t <= song.trackCount(); ++t) {
+    const song::TrackRecord& record = song.model.trackRecord(t);
+    text += ";" + std::to_string(song.lanes.value(t, song::kInstrument, 1)) + "," +
+            std::to_string(record.bankLsb) + "," + std::to_string(record.channel);
+  }
+  return text;
+}
+
+void Tracker::showUndoRedo() {
+  const song::History& history = main_.song.history();
+  historyWaitsForTake_ = transport_.realtime().running();
+  auto show = [this](ui::MenuItem& item, const char* verb, bool can, const std::string& step) {
+    std::string caption = can && !step.empty() ? std::string(verb) + " " + step : std::string(verb);
+    if (item.caption() != caption) item.setCaption(caption);
+    item.setEnabled(can && !historyWaitsForTake_);
+  };
+  show(*main_.menus.undo, texts::kUndo, history.canUndo(), history.undoLabel());
+  show(*main_.menus.redo, texts::kRedo, history.canRedo(), history.redoLabel());
 }
 
 // ---- commands
@@ -302,6 +354,7 @@ void Tracker::onMainWindowKeyDown(int key) {
 void Tracker::onLoopPass() {
   if (!initialised_ || ended_) return;
   transport_.onLoopPass();
+  if (transport_.realtime().running() != historyWaitsForTake_) showUndoRedo();
   recovery_.onLoopPass(midi_.now());
 }
 

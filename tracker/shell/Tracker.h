@@ -90,6 +90,16 @@ class Tracker : public ui::LoopClient {
   // The beat colours of the line numbers, for the lines per beat in force.
   void showBeats();
 
+  // Undo and redo. A realtime take is a step still open until it ends: until
+  // then both wait, greyed.
+  void undo();
+  void redo();
+  void afterHistoryMove(const std::string& soundsBefore);
+  std::string trackSoundsText() const;
+  // The Edit menu's Undo and Redo name their steps, greyed when there is
+  // nothing to do.
+  void showUndoRedo();
+
   // Commands.
   void chooseOutputDevice(int entry);
   // Quit's end of the program: the MIDI devices released in order.
@@ -133,6 +143,7 @@ class Tracker : public ui::LoopClient {
   bool noInput_ = false;
   bool initialised_ = false;
   bool ended_ = false;
+  bool historyWaitsForTake_ = false;
 };
 
 }  // namespace qz::shell

@@ -23,13 +23,13 @@ midi::XgEffect effectOf(song::XgEffectSlot slot) {
 
 XgSelectors::XgSelectors(midi::OutputPort& port, song::SongModel& song, ui::ListControl& reverb,
                          ui::ListControl& chorus, ui::ListControl& variation,
-                         std::function<void()> markModified)
+                         std::function<void()> typesChanged)
     : port_(port),
       song_(song),
       reverb_(reverb),
       chorus_(chorus),
       variation_(variation),
-      markModified_(std::move(markModified)) {
+      typesChanged_(std::move(typesChanged)) {
   for (song::XgEffectSlot slot : kSlots) {
     ui::ListControl& list = listOf(slot);
     list.clear();
@@ -56,19 +56,17 @@ ui::ListControl& XgSelectors::listOf(song::XgEffectSlot slot) {
 
 void XgSelectors::selectFirstEntries() {
   // A change of the song's types, as if chosen.
-  for (song::XgEffectSlot slot : kSlots) {
-    if (markModified_) markModified_();
-    song_.setXgType(slot, 0);
-  }
+  for (song::XgEffectSlot slot : kSlots) song_.setXgType(slot, 0);
+  if (typesChanged_) typesChanged_();
 }
 
 void XgSelectors::selectedByUser(song::XgEffectSlot slot) {
   if (showing_) return;
-  if (markModified_) markModified_();
   const ui::ListControl& list = listOf(slot);
   const int index = list.selected();
   if (index < 0) return;
   song_.setXgType(slot, static_cast<int>(list.items()[static_cast<std::size_t>(index)].data));
+  if (typesChanged_) typesChanged_();
 }
 
 void XgSelectors::songChanged(const song::SongChange& change) {

@@ -17,7 +17,7 @@ namespace qz::shell {
 class XgSelectors : private song::SongListener {
  public:
   XgSelectors(midi::OutputPort& port, song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
-              ui::ListControl& variation, std::function<void()> markModified);
+              ui::ListControl& variation, std::function<void()> typesChanged);
   ~XgSelectors();
   XgSelectors(const XgSelectors&) = delete;
   XgSelectors& operator=(const XgSelectors&) = delete;
@@ -37,7 +37,8 @@ class XgSelectors : private song::SongListener {
   ui::ListControl& reverb_;
   ui::ListControl& chorus_;
   ui::ListControl& variation_;
-  std::function<void()> markModified_;
+  // Ends the song's change of types as one step.
+  std::function<void()> typesChanged_;
   bool showing_ = false;  // a selection made here, not by the user
 };
 

@@ -139,6 +139,11 @@ void SongModel::removeBookmark(std::size_t index) {
   settingChanged(SongChange::Setting::Bookmarks);
 }
 
+void SongModel::setBookmarks(std::vector<Bookmark> bookmarks) {
+  bookmarks_ = std::move(bookmarks);
+  settingChanged(SongChange::Setting::Bookmarks);
+}
+
 void SongModel::setXgType(XgEffectSlot slot, int position) {
   xgTypes_[static_cast<std::size_t>(slot)] = position;
   constexpr SongChange::Setting kNotices[] = {

@@ -140,6 +140,8 @@ class SongModel {
   const std::vector<Bookmark>& bookmarks() const { return bookmarks_; }
   void addBookmark(Bookmark bookmark);
   void removeBookmark(std::size_t index);
+  // The whole list at once, as an undo brings it back.
+  void setBookmarks(std::vector<Bookmark> bookmarks);
 
   // Position of the chosen type in the effect's type list. Every change is
   // told, also to the same type: the synthesizer is sent it again.

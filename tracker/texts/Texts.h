@@ -120,6 +120,36 @@ constexpr const char* kTransposeTitle = "Transpose";
 constexpr const char* kTransposePrompt = "Level of transpose (12=1 octave) negative values accepted";
 constexpr const char* kTransposeDefault = "0";
 
+// ---- undo and redo: the Edit menu's items, followed by the name of the step
+// ("Undo paste"); a change without a name is taken back as plain "Undo".
+constexpr const char* kUndo = "Undo";
+constexpr const char* kRedo = "Redo";
+constexpr const char* kUndoKey = "Alt+Backspace";
+constexpr const char* kRedoKey = "Shift+Alt+Backspace";
+constexpr const char* kStepNote = "note";
+constexpr const char* kStepStop = "stop";
+constexpr const char* kStepDelete = "delete";
+constexpr const char* kStepRecording = "recording";
+constexpr const char* kStepCut = "cut";
+constexpr const char* kStepPaste = "paste";
+constexpr const char* kStepVelocity = "velocity";
+constexpr const char* kStepTranspose = "transpose";
+constexpr const char* kStepEffectValue = "effect value";
+constexpr const char* kStepLaneActive = "Active";
+constexpr const char* kStepStartValue = "start value";
+constexpr const char* kStepShownLane = "Show";
+constexpr const char* kStepInstrument = "instrument";
+constexpr const char* kStepDrumKit = "drum kit";
+constexpr const char* kStepAddTrack = "add track";
+constexpr const char* kStepDeleteTrack = "delete track";
+constexpr const char* kStepLength = "length";
+constexpr const char* kStepTempo = "tempo";
+constexpr const char* kStepLinesPerBeat = "lines per beat";
+constexpr const char* kStepRecordStep = "record step";
+constexpr const char* kStepAddBookmark = "add bookmark";
+constexpr const char* kStepDeleteBookmark = "delete bookmark";
+constexpr const char* kStepXgEffect = "XG effect";
+
 // ---- export
 constexpr const char* kExportTitle = "Export";
 constexpr const char* kExportFilter = "midi file (*.mid)|*.mid";

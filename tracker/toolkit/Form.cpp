@@ -60,6 +60,13 @@ bool Form::answersKey(int key) const {
   return false;
 }
 
+bool Form::userShortcut(int key, bool shift, bool alt) {
+  MenuItem* item = menuBar_.findShortcut(key, shift, alt);
+  if (!item) return false;
+  item->userChoose();
+  return true;
+}
+
 bool Form::userDialogKey(int key) {
   if (!enabled_) return false;
   if (key == key::Return) return pressEnter();

@@ -57,6 +57,11 @@ class Form {
   // controls, before the control's own key-down event.
   std::function<void(int key)> onKeyDown;
   void userKeyDown(int key);
+  // A key pressed with these modifiers anywhere in the form: the menu entry
+  // whose shortcut it is runs, when it can be chosen. Returns whether the
+  // keys were a shortcut; a shortcut's keys go no further, even when its
+  // entry is greyed.
+  bool userShortcut(int key, bool shift, bool alt);
 
   // As in a dialog: Enter presses the default button, Esc the cancel
   // button. A form without a cancel button may let Esc do what its close

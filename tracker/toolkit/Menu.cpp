@@ -62,6 +62,19 @@ void MenuItem::setChecked(bool c) {
   changed();
 }
 
+void MenuItem::setShortcut(Shortcut s) {
+  shortcut_ = std::move(s);
+  changed();
+}
+
+MenuItem* MenuItem::findShortcut(int key, bool shift, bool alt) {
+  for (auto& child : children_) {
+    if (child->shortcut_.matches(key, shift, alt)) return child.get();
+    if (MenuItem* found = child->findShortcut(key, shift, alt)) return found;
+  }
+  return nullptr;
+}
+
 bool MenuItem::choosable() const {
   for (const MenuItem* m = this; m; m = m->parent_) {
     if (!m->enabled_ || !m->visible_) return false;

@@ -12,6 +12,18 @@ namespace qz::ui {
 
 class Form;
 
+// A key combination that chooses a menu entry from anywhere in its form, as
+// an accelerator does; the menu shows its text after the caption.
+struct Shortcut {
+  int key = 0;  // 0: none
+  bool shift = false;
+  bool alt = false;
+  std::string text;  // "Alt+Backspace"
+  bool matches(int k, bool withShift, bool withAlt) const {
+    return key != 0 && k == key && shift == withShift && alt == withAlt;
+  }
+};
+
 class MenuItem {
  public:
   MenuItem() = default;
@@ -38,6 +50,10 @@ class MenuItem {
   void setVisible(bool v);
   bool checked() const { return checked_; }
   void setChecked(bool c);
+  const Shortcut& shortcut() const { return shortcut_; }
+  void setShortcut(Shortcut s);
+  // The entry under this one whose shortcut the keys are; nullptr if none.
+  MenuItem* findShortcut(int key, bool shift, bool alt);
 
   std::function<void()> onClick;
   // The user picked this entry; an entry that is disabled or hidden (or in a
@@ -56,6 +72,7 @@ class MenuItem {
   bool enabled_ = true;
   bool visible_ = true;
   bool checked_ = false;
+  Shortcut shortcut_;
   MenuItem* parent_ = nullptr;
   Form* owner_ = nullptr;
   std::vector<std::unique_ptr<MenuItem>> children_;

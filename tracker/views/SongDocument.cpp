@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "song/Numbers.h"
 
@@ -36,6 +37,10 @@ SongDocument::SongDocument() {
   }
   model.addListener(*this);
   tracks.setSource(this);
+  history_.onChanged = [this] {
+    if (onHistoryChanged) onHistoryChanged();
+  };
+  history_.restart();
 }
 
 SongDocument::~SongDocument() { model.removeListener(*this); }
@@ -61,12 +66,15 @@ void SongDocument::songChanged(const song::SongChange& change) {
       break;
     case What::Lines:
       if (change.track == 0) {
+        followLength();
         tracks.cellsChanged(change.firstLine, change.lastLine, 1, tracks.cols() - 1);
       } else {
         repaintTrackColumns(change.track, change.firstLine, change.lastLine);
       }
       break;
     case What::Tracks:
+      followLength();
+      followTrackCount();
       tracks.cellsChanged(1, last, 1, tracks.cols() - 1);
       break;
     case What::Replaced:
@@ -95,6 +103,66 @@ void SongDocument::rebuildFromModel() {
   showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
   tracks.cellsChanged(1, length(), 1, tracks.cols() - 1);
   followCursorTrack();
+}
+
+// The commands that add or remove tracks and lines lay the grid out before
+// they tell the model's change; an undo tells the change alone.
+void SongDocument::followTrackCount() {
+  const int shown = (tracks.cols() - 1) / 9;
+  const int count = trackCount();
+  if (shown == count) return;
+  tracks.setCols(1 + 9 * count);
+  for (int t = shown + 1; t <= count; ++t) fillSongGridHeader(t);
+  applyTrackLayout();
+  followCursorTrack();
+}
+
+void SongDocument::followLength() {
+  if (tracks.rows() == length() + 1) return;
+  Unreported progress;
+  firstNewLine_ = std::min(tracks.rows(), length() + 1);
+  tracks.setRows(length() + 1);
+  numberLines(progress);
+  showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
+}
+
+void SongDocument::clearModified() {
+  differsFromFile_ = false;
+  history_.markSaved();
+}
+
+bool SongDocument::undo() { return moveInHistory(true); }
+
+bool SongDocument::redo() { return moveInHistory(false); }
+
+bool SongDocument::moveInHistory(bool back) {
+  const std::string linesPerBeat = model.linesPerBeatText();
+  std::optional<song::StepPlace> place = back ? history_.undo() : history_.redo();
+  if (!place) return false;
+  // The commands that change the lines per beat colour the beats with a
+  // progress window of their own; here a few thousand cells are quick.
+  if (model.linesPerBeatText() != linesPerBeat) {
+    Unreported progress;
+    showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
+  }
+  showPlace(*place);
+  return true;
+}
+
+// The cursor goes to the step's first changed cell, and the view scrolls to
+// it when it lies outside; a step without a cell (a tempo) leaves both.
+void SongDocument::showPlace(const song::StepPlace& place) {
+  if (place.track < 1 || place.track > trackCount()) return;
+  const int line = std::clamp(place.line, 1, length());
+  const int col =
+      place.column == 0 ? effectColumnOf(place.track) : firstColumnOf(place.track) + place.column - 1;
+  tracks.setCursor(line, col);
+  followCursorTrack();
+  if (line < tracks.topRow() || line >= tracks.topRow() + tracks.visibleRows()) tracks.setTopRow(line);
+  const int firstShown = trackScrollBar.value();
+  if (place.track < firstShown || place.track >= firstShown + layout_.visibleTracks) {
+    trackScrollBar.setValue(place.track);
+  }
 }
 
 void SongDocument::repaintTrackColumns(int t, int firstLine, int lastLine) {
@@ -194,7 +262,6 @@ void SongDocument::fillSongGridHeader(int t) {
 
 bool SongDocument::deleteLastTrack() {
   if (trackCount() <= 1) return false;
-  markModified();
   model.setTrackCount(trackCount() - 1);
   tracks.setCols(tracks.cols() - 9);
   tracks.setCol(1);
@@ -295,7 +362,6 @@ SongDocument::NoteName SongDocument::noteUnderCursor() const {
 
 void SongDocument::writeNote(int t, int column, int line, song::NoteEntry note) {
   model.setNote(t, column, line, note);
-  markModified();
 }
 
 void SongDocument::writeStop(int t, int column, int line) {

@@ -10,9 +10,11 @@
 // settings columns 3t-2 (Active), 3t-1 (Start value), 3t (Show).
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "toolkit/Grid.h"
+#include "song/History.h"
 #include "song/Model.h"
 #include "song/Progress.h"
 #include "song/Tables.h"
@@ -69,11 +71,32 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   int currentTrack() const { return currentTrack_; }
   int currentColumn() const { return currentColumn_; }  // 1-8 note column, 0 effect column
 
-  // Unsaved changes: set by every change to the song, cleared after a save,
-  // an open and a new song. The save question asks only when it is set.
-  bool modified() const { return modified_; }
-  void markModified() { modified_ = true; }
-  void clearModified() { modified_ = false; }
+  // Unsaved changes: the song differs from its file. The history knows where
+  // the last save was, so undoing back to it makes the song unmodified again.
+  bool modified() const {
+    return differsFromFile_ || history_.hasPendingChanges() || !history_.atSavedState();
+  }
+  // The song differs from any file whatever the history says (an imported
+  // or recovered song), until it is saved.
+  void markModified() { differsFromFile_ = true; }
+  // The song as it stands is the one in its file: after a save, an open and
+  // a new song.
+  void clearModified();
+
+  // ---- undo and redo
+  // Ends the step the changes since the last one make, named for the Edit
+  // menu ("paste"). Every command that changes the song ends one.
+  void closeStep(const std::string& label) { history_.closeStep(label); }
+  // The song as it stands is where the history starts (after start-up).
+  void startNewHistory() { history_.restart(); }
+  const song::History& history() const { return history_; }
+  // Takes back the last step, or brings back the last one taken back, and
+  // puts the cursor and the view where it happened. False when there was
+  // nothing to do.
+  bool undo();
+  bool redo();
+  // Told whenever what can be undone or redone changes.
+  std::function<void()> onHistoryChanged;
 
   // Set while the program starts and while a song file is put in place
   // (OpeningScope): a length change then treats every line after the first
@@ -136,11 +159,19 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   void applyTrackLayout();
   void fillSongGridHeader(int t);
   void rebuildFromModel();
+  // The grid's tracks and lines follow a model whose shape changed under it
+  // (an undone length or track).
+  void followTrackCount();
+  void followLength();
+  bool moveInHistory(bool back);
+  void showPlace(const song::StepPlace& place);
 
   friend class OpeningScope;
+  friend class StepScope;
 
   TrackLayout layout_;
-  bool modified_ = false;
+  song::History history_{model};
+  bool differsFromFile_ = false;
   bool opening_ = false;
   int currentTrack_ = 1;
   int currentColumn_ = 1;
@@ -148,6 +179,22 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   mutable std::string cellText_;  // the last effect cell's text
   EffectSettingsView effectSettingsView_{effects, model};
   TrackHeaderView trackHeaderView_{channels, model};
+};
+
+// One step for a whole command, however it ends, whatever steps its parts
+// end meanwhile.
+class StepScope {
+ public:
+  StepScope(SongDocument& song, std::string label) : song_(song), label_(std::move(label)) {
+    song_.history_.beginCommand();
+  }
+  ~StepScope() { song_.history_.endCommand(label_); }
+  StepScope(const StepScope&) = delete;
+  StepScope& operator=(const StepScope&) = delete;
+
+ private:
+  SongDocument& song_;
+  std::string label_;
 };
 
 // The song-opening flag for as long as a song file is put in place, however

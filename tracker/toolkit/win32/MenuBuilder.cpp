@@ -32,6 +32,9 @@ void appendChildren(HMENU menu, MenuItem& parent, MenuCommands& ids) {
       continue;
     }
     UINT flags = MF_STRING;
+    // The shortcut's text stands right-aligned after a tab.
+    std::string caption = item.caption();
+    if (item.shortcut().key != 0) caption += "\t" + item.shortcut().text;
     if (!item.enabled()) flags |= MF_GRAYED;
     if (item.checked()) flags |= MF_CHECKED;
     if (item.childCount() > 0) {
@@ -41,7 +44,7 @@ void appendChildren(HMENU menu, MenuItem& parent, MenuCommands& ids) {
       if (AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.get()), item.caption().c_str()))
         sub.release();
     } else {
-      AppendMenuA(menu, flags, ids.idOf(item), item.caption().c_str());
+      AppendMenuA(menu, flags, ids.idOf(item), caption.c_str());
     }
   }
 }

@@ -190,6 +190,20 @@ struct Win32Toolkit::State {
     }
     return false;
   }
+  // A key going down in one of our forms that is the shortcut of one of its
+  // menu entries runs the entry and goes no further. Keys held with Alt come
+  // as WM_SYSKEYDOWN, which the window procedure would leave to the menu bar.
+  bool runShortcut(HWND root, const MSG& msg) const {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    if (GetKeyState(VK_CONTROL) < 0) return false;
+    const bool alt = msg.message == WM_SYSKEYDOWN && (msg.lParam & (LPARAM{1} << 29)) != 0;
+    for (const auto& w : forms) {
+      if (w->hwnd() == root && w->form()) {
+        return w->form()->userShortcut(static_cast<int>(msg.wParam), GetKeyState(VK_SHIFT) < 0, alt);
+      }
+    }
+    return false;
+  }
   // The owner of dialogs and new windows: the active form, else any shown one.
   HWND activeForm() const {
     HWND active = GetActiveWindow();
@@ -417,6 +431,13 @@ int Win32Toolkit::run(LoopClient& client) {
       }
       // Tab, Shift+Tab and access keys move between the controls of a form.
       HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+      if (root && state_->runShortcut(root, msg)) {
+        // Untranslated, an Alt key's message makes no WM_SYSCHAR (no beep),
+        // yet tells the window that Alt served a shortcut, so that letting
+        // Alt go does not open the menu bar.
+        if (msg.message == WM_SYSKEYDOWN) DispatchMessageA(&msg);
+        continue;
+      }
       if (!(root && state_->isOurs(root) && IsDialogMessageA(root, &msg))) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

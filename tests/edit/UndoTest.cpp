@@ -1,0 +1,428 @@
+// Undo and redo through the program as a user drives it: every kind of edit
+// is taken back to the whole song as it was, and brought back to the whole
+// song as the edit left it; the Edit menu names the steps; the modified flag
+// follows the place of the last save in the history.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "TrackerFixture.h"
+#include "song/NoteText.h"
+#include "toolkit/Keys.h"
+#include "views/EffectSettingsView.h"
+
+namespace qz::test {
+namespace {
+
+constexpr int kPianoNote1 = 10;  // grid column of track 2's note column 1
+
+// Everything the song holds, one item a line, so that two songs compare as
+// texts and a difference names its place.
+std::string songText(const views::SongDocument& song) {
+  const song::SongModel& m = song.model;
+  std::ostringstream out;
+  out << "tracks " << m.trackCount() << "\nlength " << m.length() << " '" << m.lengthText() << "'\ntempo '"
+      << m.tempoText() << "'\nlines per beat '" << m.linesPerBeatText() << "'\nrecord step '"
+      << m.recordStepText() << "'\n";
+  for (const song::Bookmark& mark : m.bookmarks())
+    out << "bookmark '" << mark.name << "' " << mark.line << "\n";
+  for (int slot = 0; slot < song::kXgEffectSlots; ++slot) {
+    out << "xg " << slot << " " << m.xgType(static_cast<song::XgEffectSlot>(slot)) << "\n";
+  }
+  for (int t = 1; t <= m.trackCount(); ++t) {
+    const song::TrackRecord& r = m.trackRecord(t);
+    out << "track " << t << " kind " << (r.kind == song::TrackKind::Drum) << " channel " << r.channel
+        << " lsb " << r.bankLsb << " shown " << r.shownLane << " columns " << r.noteColumns << "\n";
+    for (int e = 1; e <= song::kLaneCount; ++e) {
+      const auto i = static_cast<std::size_t>(e);
+      out << "lane " << t << "." << e << " active " << r.active[i] << " start '" << r.startValue[i]
+          << "' show " << r.show[i] << "\n";
+      for (int l = 1; l <= m.length(); ++l) {
+        out << "value " << t << "." << e << "." << l << " " << m.lanes.value(t, e, l)
+            << (m.lanes.key(t, e, l) ? "k" : "") << "\n";
+      }
+    }
+    for (int c = 1; c <= song::kNoteColumns; ++c) {
+      for (int l = 1; l <= m.length(); ++l) {
+        const song::NoteEntry e = m.notes.get(t, c, l);
+        if (!e.isEmpty()) out << "note " << t << "." << c << "." << l << " " << e.text() << "\n";
+      }
+    }
+  }
+  return out.str();
+}
+
+// The first line where two song texts part, or nothing when they are equal.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  std::istringstream x(a), y(b);
+  std::string lineA, lineB;
+  while (true) {
+    const bool moreA = static_cast<bool>(std::getline(x, lineA));
+    const bool moreB = static_cast<bool>(std::getline(y, lineB));
+    if (!moreA && !moreB) return {};
+    if (!moreA) lineA = "(end)";
+    if (!moreB) lineB = "(end)";
+    if (lineA != lineB) return lineA + " <> " + lineB;
+  }
+}
+
+// A started tracker with an instrument track, a few notes (one past line 40,
+// so that a shorter song loses it), two bookmarks, saved as it stands.
+class Editing {
+ public:
+  Editing() {
+    f.start();
+    f.choose("add instrument track");
+    note(2, 1, 2, 0x3C, 0x50);
+    note(2, 1, 3, 0x3E, 0x60);
+    f.song().writeStop(2, 1, 4);
+    note(2, 2, 40, 0x40, 0x70);
+    addBookmark(5, "intro");
+    addBookmark(9, "theme");
+    f.grid().setCursor(1, kPianoNote1);
+    f.song().clearModified();
+    f.ui.clearMessages();
+  }
+  void note(int track, int column, int line, int key, int velocity) {
+    const int status = 0x90 | f.song().track[static_cast<std::size_t>(track)].channel;
+    f.song().writeNote(track, column, line, song::NoteEntry::note(status, key, velocity));
+  }
+  void addBookmark(int line, const std::string& name) {
+    f.grid().setCursor(line, 1);
+    f.ui.answerInput(name);
+    f.main().addBookmarkButton.userPress();
+  }
+  void select(int line, int column, int toLine, int toColumn) {
+    f.grid().userMouseDown(line, column);
+    f.grid().userDragTo(toLine, toColumn);
+    f.grid().userMouseUpAndClick(ui::Grid::kLeftButton, 0, 0);
+  }
+  void keyDown(int key) {
+    f.grid().userKeyDown(key);
+    f.ui.pump();
+  }
+  void keyUp(int key) {
+    f.grid().userKeyUp(key);
+    f.ui.pump();
+  }
+  void setLength(const char* lines) {
+    f.main().settings.length.box.setText(lines);
+    f.main().settings.length.check();
+  }
+  bool undoKeys() { return f.main().form.userShortcut(ui::key::Back, false, true); }
+  bool redoKeys() { return f.main().form.userShortcut(ui::key::Back, true, true); }
+  std::string text() const { return songText(song()); }
+  const views::SongDocument& song() const { return f.tracker->mainWindow().song; }
+  ui::MenuItem& undoItem() { return *f.main().menus.undo; }
+  ui::MenuItem& redoItem() { return *f.main().menus.redo; }
+
+  TrackerFixture f;
+};
+
+struct StepCase {
+  const char* name;
+  const char* step;  // as the Edit menu names it
+  std::function<void(Editing&)> edit;
+};
+
+TEST(Undo, EveryKindOfEditIsTakenBackAndBroughtBackWhole) {
+  const StepCase cases[] = {
+      {"a note typed on the PC keyboard", "note",
+       [](Editing& e) {
+         e.f.grid().setCursor(6, kPianoNote1);
+         e.f.main().recordButton.userPress();
+         e.keyDown('Q');
+         e.keyUp('Q');
+       }},
+      {"a note from the MIDI keyboard, in a new column", "note",
+       [](Editing& e) {
+         e.f.grid().setCursor(7, kPianoNote1 + 4);
+         e.f.main().recordButton.userPress();
+         ASSERT_TRUE(e.f.midi->injectFromThread(0, 0x603C90));
+         e.f.ui.pump();
+       }},
+      {"a note deleted", "delete",
+       [](Editing& e) {
+         e.f.grid().setCursor(2, kPianoNote1);
+         e.keyDown(ui::key::Delete);
+       }},
+      {"a stop written", "stop",
+       [](Editing& e) {
+         e.f.grid().setCursor(2, kPianoNote1);
+         e.keyDown(ui::key::Back);
+       }},
+      {"cut", "cut",
+       [](Editing& e) {
+         e.select(2, kPianoNote1, 4, kPianoNote1 + 1);
+         e.f.choose("Cut");
+       }},
+      {"paste", "paste",
+       [](Editing& e) {
+         e.select(2, kPianoNote1, 4, kPianoNote1 + 1);
+         e.f.choose("Copy");
+         e.f.grid().setCursor(30, kPianoNote1 + 3);
+         e.f.choose("Paste");
+       }},
+      {"velocity", "velocity",
+       [](Editing& e) {
+         e.select(2, kPianoNote1, 3, kPianoNote1);
+         e.f.ui.answerInput("64");
+         e.f.choose("Velocity: fixed value");
+       }},
+      {"transpose", "transpose",
+       [](Editing& e) {
+         e.select(1, kPianoNote1, 64, kPianoNote1 + 7);
+         e.f.ui.answerInput("12");
+         e.f.choose("Transpose");
+       }},
+      {"an effect value typed and its interpolation", "effect value",
+       [](Editing& e) {
+         e.f.grid().userClick(9, kPianoNote1);
+         e.f.grid().userClick(9, views::effectColumnOf(2));
+         const std::size_t shown = e.f.grid().text(9, views::effectColumnOf(2)).size();
+         for (std::size_t i = 0; i < shown; ++i) e.f.grid().userChar(ui::key::Back);
+         e.f.grid().userChar('5');
+         e.f.grid().userChar('0');
+         e.f.grid().userChar('\r');
+       }},
+      {"a lane's Active", "Active",
+       [](Editing& e) { e.f.song().effects.userClick(song::kChorus, views::activeColumnOf(2)); }},
+      {"a lane's start value", "start value",
+       [](Editing& e) {
+         e.f.ui.answerInput("100");
+         e.f.song().effects.userClick(song::kPan, views::activeColumnOf(2) + 1);
+       }},
+      {"the lane shown", "Show",
+       [](Editing& e) { e.f.song().effects.userClick(song::kPan, views::showColumnOf(2)); }},
+      {"an instrument chosen", "instrument",
+       [](Editing& e) {
+         e.f.song().effects.userClick(song::kInstrument, views::activeColumnOf(2) + 1);
+         instruments::InstrumentDialog& dialog = e.f.tracker->instruments().instrumentDialog;
+         dialog.instrumentTable.userClick(5, 3);
+         dialog.instrumentTable.userLeave();
+         dialog.okButton.userClick();
+       }},
+      {"a drum kit chosen", "drum kit",
+       [](Editing& e) {
+         e.f.song().effects.userClick(song::kInstrument, views::activeColumnOf(1) + 1);
+         instruments::DrumDialog& dialog = e.f.tracker->instruments().drumDialog;
+         dialog.kitList.userSelect(2);
+         dialog.okButton.userClick();
+       }},
+      {"a track added", "add track", [](Editing& e) { e.f.choose("add instrument track"); }},
+      {"a track deleted with its notes", "delete track", [](Editing& e) { e.f.choose("del last track"); }},
+      {"a shorter song", "length", [](Editing& e) { e.setLength("16"); }},
+      {"a longer song", "length", [](Editing& e) { e.setLength("100"); }},
+      {"tempo", "tempo", [](Editing& e) { e.f.main().settings.tempo.box.setText("150"); }},
+      {"lines per beat", "lines per beat",
+       [](Editing& e) { e.f.main().settings.linesPerBeat.box.setText("3"); }},
+      {"record step", "record step", [](Editing& e) { e.f.main().settings.recordStep.box.setText("2"); }},
+      {"a bookmark added", "add bookmark", [](Editing& e) { e.addBookmark(20, "bridge"); }},
+      {"a bookmark deleted before another", "delete bookmark",
+       [](Editing& e) {
+         e.f.main().bookmark.userSelect(0);
+         e.f.main().deleteBookmarkButton.userPress();
+       }},
+      {"an XG effect type", "XG effect", [](Editing& e) { e.f.main().reverb.userSelect(3); }},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editing e;
+    const std::string before = e.text();
+    c.edit(e);
+    if (e.f.tracker->transport().stepRecording()) e.f.main().recordButton.userPress();
+    const std::string after = e.text();
+    ASSERT_NE(firstDifference(before, after), "") << "the edit changed nothing";
+    EXPECT_TRUE(e.f.ui.messages().empty()) << e.f.ui.messages()[0].text;
+    EXPECT_EQ(e.undoItem().caption(), std::string("Undo ") + c.step);
+    EXPECT_TRUE(e.undoItem().enabled());
+    EXPECT_TRUE(e.song().modified());
+
+    EXPECT_TRUE(e.undoKeys());
+    EXPECT_EQ(firstDifference(before, e.text()), "");
+    EXPECT_FALSE(e.song().modified()) << "back where it was saved";
+    EXPECT_EQ(e.redoItem().caption(), std::string("Redo ") + c.step);
+    // The grids show the song as it is again.
+    EXPECT_EQ(e.f.grid().rows(), e.song().length() + 1);
+    EXPECT_EQ(e.f.grid().cols(), 1 + 9 * e.song().trackCount());
+    EXPECT_EQ(e.f.grid().text(2, kPianoNote1), "C  5");
+    EXPECT_EQ(e.f.main().settings.tempo.box.text(), e.song().model.tempoText());
+    EXPECT_EQ(e.f.main().settings.length.box.text(), e.song().model.lengthText());
+    EXPECT_EQ(e.f.main().bookmark.count(), 2);
+    EXPECT_EQ(e.f.main().bookmark.items()[0].text, "intro");
+
+    EXPECT_TRUE(e.redoKeys());
+    EXPECT_EQ(firstDifference(after, e.text()), "");
+    EXPECT_TRUE(e.song().modified());
+    EXPECT_EQ(e.f.grid().rows(), e.song().length() + 1);
+    EXPECT_EQ(e.f.grid().cols(), 1 + 9 * e.song().trackCount());
+  }
+}
+
+TEST(Undo, ARealtimeTakeIsOneStepThatWaitsForTheTakeToEnd) {
+  Editing e;
+  e.f.main().settings.realtimeRecord.userClick();
+  edit::RealtimeDialog& dialog = e.f.tracker->realtimeDialog();
+  dialog.beatsBeforeStart.box.userTypeText("0");
+  dialog.okButton.userClick();
+  const std::string before = e.text();
+  e.f.grid().setCursor(10, kPianoNote1 + 2);
+  e.f.midi->setTime(1000);
+  e.f.main().recordButton.userPress();
+  auto runFor = [&](std::uint32_t ms) {
+    for (std::uint32_t i = 0; i < ms; ++i) {
+      e.f.midi->advance(1);
+      e.f.ui.pump();
+    }
+  };
+  runFor(130);
+  ASSERT_TRUE(e.f.midi->injectFromThread(0, 0x503090));
+  runFor(260);
+  ASSERT_TRUE(e.f.midi->injectFromThread(0, 0x603290));
+  e.f.ui.pump();
+  ASSERT_TRUE(e.f.tracker->transport().realtime().recording());
+  EXPECT_FALSE(e.undoItem().enabled()) << "the take is still open";
+  EXPECT_TRUE(e.undoKeys());  // the keys are Undo's, which waits
+  EXPECT_TRUE(e.f.tracker->transport().realtime().recording());
+
+  e.f.main().recordButton.userPress();
+  e.f.ui.pump();
+  const std::string after = e.text();
+  ASSERT_NE(firstDifference(before, after), "");
+  EXPECT_EQ(e.undoItem().caption(), "Undo recording");
+  EXPECT_TRUE(e.undoItem().enabled());
+  EXPECT_TRUE(e.f.choose("Undo recording"));
+  EXPECT_EQ(firstDifference(before, e.text()), "") << "both notes go in one step";
+  EXPECT_TRUE(e.f.choose("Redo recording"));
+  EXPECT_EQ(firstDifference(after, e.text()), "");
+}
+
+TEST(Undo, TheEditMenuNamesTheStepsAndGreysWhatCannotBeDone) {
+  {
+    TrackerFixture fresh;
+    fresh.start();
+    const shell::MainWindow::Menus& m = fresh.main().menus;
+    EXPECT_EQ(m.undo->caption(), "Undo");
+    EXPECT_FALSE(m.undo->enabled()) << "the song the program starts with has no history";
+    EXPECT_EQ(m.redo->caption(), "Redo");
+    EXPECT_FALSE(m.redo->enabled());
+    EXPECT_EQ(m.undo->shortcut().text, "Alt+Backspace");
+    EXPECT_EQ(m.redo->shortcut().text, "Shift+Alt+Backspace");
+    EXPECT_FALSE(fresh.song().modified());
+  }
+  Editing e;
+
+  e.f.main().settings.tempo.box.setText("140");
+  e.f.main().settings.tempo.box.setText("150");
+  EXPECT_EQ(e.undoItem().caption(), "Undo tempo");
+  EXPECT_TRUE(e.f.choose("Undo tempo"));
+  EXPECT_EQ(e.song().model.tempoText(), "140");
+  EXPECT_EQ(e.redoItem().caption(), "Redo tempo");
+  EXPECT_TRUE(e.redoItem().enabled());
+  EXPECT_TRUE(e.f.choose("Undo tempo"));
+  EXPECT_EQ(e.song().model.tempoText(), "120");
+  EXPECT_EQ(e.undoItem().caption(), "Undo add bookmark");
+  EXPECT_TRUE(e.f.choose("Redo tempo"));
+  EXPECT_TRUE(e.f.choose("Redo tempo"));
+  EXPECT_EQ(e.song().model.tempoText(), "150");
+  EXPECT_EQ(e.redoItem().caption(), "Redo");
+  EXPECT_FALSE(e.redoItem().enabled());
+  // Shift+Backspace alone, or Alt+Backspace in a window without the menu,
+  // is no shortcut.
+  EXPECT_FALSE(e.f.main().form.userShortcut(ui::key::Back, true, false));
+}
+
+TEST(Undo, ANewEditAfterAnUndoDropsWhatCouldBeRedone) {
+  Editing e;
+  const std::string start = e.text();
+  e.f.main().settings.tempo.box.setText("140");
+  e.addBookmark(12, "verse");
+  const std::string withBoth = e.text();
+  EXPECT_TRUE(e.undoKeys());
+  e.f.main().settings.recordStep.box.setText("3");
+  EXPECT_FALSE(e.redoItem().enabled());
+  EXPECT_FALSE(e.f.choose("Redo add bookmark"));
+  EXPECT_EQ(e.undoItem().caption(), "Undo record step");
+  EXPECT_TRUE(e.undoKeys());
+  EXPECT_TRUE(e.undoKeys());
+  EXPECT_EQ(firstDifference(start, e.text()), "");
+  EXPECT_TRUE(e.redoKeys());
+  EXPECT_TRUE(e.redoKeys());
+  EXPECT_FALSE(e.redoItem().enabled());
+  EXPECT_EQ(e.song().model.bookmarks().size(), 2u) << "the bookmark's step was dropped";
+  EXPECT_EQ(e.song().model.recordStepText(), "3");
+  EXPECT_NE(firstDifference(withBoth, e.text()), "");
+}
+
+TEST(Undo, TheModifiedFlagFollowsThePlaceOfTheLastSave) {
+  Editing e;
+  e.f.main().settings.tempo.box.setText("140");
+  e.f.song().clearModified();  // saved here
+  e.f.main().settings.tempo.box.setText("150");
+  EXPECT_TRUE(e.song().modified());
+  EXPECT_TRUE(e.undoKeys());
+  EXPECT_FALSE(e.song().modified());
+  EXPECT_TRUE(e.undoKeys());
+  EXPECT_TRUE(e.song().modified()) << "before the save";
+  EXPECT_TRUE(e.redoKeys());
+  EXPECT_FALSE(e.song().modified());
+  EXPECT_TRUE(e.redoKeys());
+  EXPECT_TRUE(e.song().modified());
+
+  // A song that differs from any file stays modified whatever the history.
+  e.f.song().clearModified();
+  e.f.song().markModified();
+  EXPECT_TRUE(e.song().modified());
+  e.f.song().clearModified();
+  EXPECT_FALSE(e.song().modified());
+}
+
+TEST(Undo, ANewSongStartsANewHistory) {
+  Editing e;
+  e.f.main().settings.tempo.box.setText("140");
+  e.f.ui.answerMessages({ui::MsgResult::No});
+  EXPECT_TRUE(e.f.choose("New"));
+  EXPECT_FALSE(e.undoItem().enabled());
+  EXPECT_FALSE(e.undoKeys() && e.undoItem().enabled());
+  EXPECT_EQ(e.song().model.tempoText(), "120");
+  EXPECT_FALSE(e.song().modified());
+}
+
+TEST(Undo, TheCursorAndTheViewGoWhereTheStepHappened) {
+  Editing e;
+  e.setLength("400");
+  e.f.grid().setCursor(300, kPianoNote1 + 5);
+  e.keyDown(ui::key::Back);  // a stop on line 300
+  e.f.grid().setCursor(1, 1);
+  e.f.grid().setTopRow(1);
+  EXPECT_TRUE(e.undoKeys());
+  EXPECT_EQ(e.f.grid().row(), 300);
+  EXPECT_EQ(e.f.grid().col(), kPianoNote1 + 5);
+  EXPECT_LE(e.f.grid().topRow(), 300);
+  EXPECT_GT(e.f.grid().topRow() + e.f.grid().visibleRows(), 300);
+  e.f.grid().setCursor(1, 1);
+  EXPECT_TRUE(e.redoKeys());
+  EXPECT_EQ(e.f.grid().row(), 300);
+  EXPECT_EQ(e.f.song().notes.get(2, 6, 300).text(), "stop");
+}
+
+TEST(Undo, ALengthUndoneDuringPlaybackLetsItPlayOnToTheNewEnd) {
+  Editing e;
+  e.setLength("100");
+  e.f.grid().setCursor(90, kPianoNote1);
+  e.f.main().playButton.userPress();
+  ASSERT_TRUE(e.f.tracker->player().playing());
+  EXPECT_TRUE(e.undoKeys());
+  EXPECT_EQ(e.song().length(), 64);
+  for (int i = 0; i < 2000 && e.f.tracker->player().playing(); ++i) {
+    e.f.midi->advance(1);
+    e.f.ui.pump();
+  }
+  EXPECT_FALSE(e.f.tracker->player().playing()) << "the last line of the shorter song ends it";
+  EXPECT_TRUE(e.f.ui.messages().empty());
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -1,0 +1,502 @@
+#include "song/History.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace qz::song {
+
+namespace {
+
+// Unchanged note cells a run of changed ones carries on over.
+constexpr int kUnchangedInRun = 8;
+
+constexpr int laneRow(int lane) { return kNoteColumns + lane - 1; }
+constexpr int noteRow(int column) { return column - 1; }
+constexpr bool isNoteRow(int row) { return row < kNoteColumns; }
+
+bool sameRecord(const TrackRecord& a, const TrackRecord& b) {
+  return a.kind == b.kind && a.channel == b.channel && a.bankLsb == b.bankLsb && a.shownLane == b.shownLane &&
+         a.noteColumns == b.noteColumns && a.active == b.active && a.startValue == b.startValue &&
+         a.show == b.show;
+}
+
+std::size_t recordBytes(const TrackRecord& r) {
+  std::size_t bytes = sizeof r;
+  for (const std::string& text : r.startValue) bytes += text.capacity();
+  return bytes;
+}
+
+std::size_t settingsBytes(const SongSettings& s) {
+  std::size_t bytes = sizeof s + s.tempo.capacity() + s.linesPerBeat.capacity() + s.lengthText.capacity() +
+                      s.recordStep.capacity();
+  for (const Bookmark& mark : s.bookmarks) bytes += sizeof mark + mark.name.capacity();
+  return bytes;
+}
+
+// A lane cell as the history keeps it: the value and its key flag.
+struct LaneCell {
+  std::int16_t value = 0;
+  bool key = false;
+  bool operator==(const LaneCell& o) const { return value == o.value && key == o.key; }
+  bool operator!=(const LaneCell& o) const { return !(*this == o); }
+};
+
+// A lane's cells over neighbouring lines, as runs of one value: past its
+// last key a lane carries one value to the end of the song, and a key typed
+// there changes thousands of lines to one new value.
+class LaneCells {
+ public:
+  void push_back(LaneCell cell) {
+    if (!runs_.empty() && runs_.back().cell == cell) {
+      ++runs_.back().count;
+    } else {
+      runs_.push_back({cell, 1});
+    }
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  void shrink_to_fit() { runs_.shrink_to_fit(); }
+  std::size_t bytes() const { return runs_.capacity() * sizeof(Run); }
+  // Calls visit(i, cell) for the cells in order while it returns true.
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    std::size_t i = 0;
+    for (const Run& run : runs_) {
+      for (int k = 0; k < run.count; ++k, ++i) {
+        if (!visit(i, run.cell)) return;
+      }
+    }
+  }
+
+ private:
+  struct Run {
+    LaneCell cell;
+    int count = 0;
+  };
+  std::vector<Run> runs_;
+  std::size_t size_ = 0;
+};
+
+// Lines past a store's end read as a new line's content.
+NoteEntry noteAt(const NoteStore& notes, int t, int column, int line) {
+  return line <= notes.lines() ? notes.get(t, column, line) : NoteEntry();
+}
+
+LaneCell laneAt(const LaneStore& lanes, int t, int lane, int line) {
+  if (line > lanes.lines()) return {};
+  return {static_cast<std::int16_t>(lanes.value(t, lane, line)), lanes.key(t, lane, line)};
+}
+
+void writeLane(LaneStore& lanes, int t, int lane, int line, LaneCell cell) {
+  lanes.setValue(t, lane, line, cell.value);
+  lanes.setKey(t, lane, line, cell.key);
+}
+
+bool sameBookmarks(const std::vector<Bookmark>& a, const std::vector<Bookmark>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Bookmark& x, const Bookmark& y) {
+    return x.name == y.name && x.line == y.line;
+  });
+}
+
+}  // namespace
+
+SongSettings SongSettings::of(const SongModel& song) {
+  SongSettings s;
+  s.trackCount = song.trackCount();
+  s.tempo = song.tempoText();
+  s.linesPerBeat = song.linesPerBeatText();
+  s.lengthText = song.lengthText();
+  s.recordStep = song.recordStepText();
+  s.bookmarks = song.bookmarks();
+  for (int slot = 0; slot < kXgEffectSlots; ++slot) {
+    s.xgTypes[static_cast<std::size_t>(slot)] = song.xgType(static_cast<XgEffectSlot>(slot));
+  }
+  return s;
+}
+
+bool SongSettings::operator==(const SongSettings& o) const {
+  return trackCount == o.trackCount && tempo == o.tempo && linesPerBeat == o.linesPerBeat &&
+         lengthText == o.lengthText && recordStep == o.recordStep && sameBookmarks(bookmarks, o.bookmarks) &&
+         xgTypes == o.xgTypes;
+}
+
+// A run of neighbouring lines of one note column, or of one lane, that the
+// step changed.
+struct History::NoteRun {
+  int track = 0;
+  int column = 0;
+  int firstLine = 0;
+  std::vector<NoteEntry> before, after;
+};
+
+struct History::LaneRun {
+  int track = 0;
+  int lane = 0;
+  int firstLine = 0;
+  LaneCells before, after;
+};
+
+struct History::TrackRun {
+  int track = 0;
+  TrackRecord before, after;
+};
+
+struct History::Step {
+  std::string label;
+  std::uint64_t id = 0;
+  StepPlace place;
+  int lengthBefore = 0;
+  int lengthAfter = 0;
+  std::vector<NoteRun> notes;
+  std::vector<LaneRun> lanes;
+  std::vector<TrackRun> tracks;
+  // Before and after; on the heap, as most steps leave the settings alone.
+  std::unique_ptr<std::pair<SongSettings, SongSettings>> settings;
+  std::size_t bytes = 0;
+
+  bool empty() const {
+    return lengthBefore == lengthAfter && notes.empty() && lanes.empty() && tracks.empty() && !settings;
+  }
+  std::size_t measure() const {
+    std::size_t total = sizeof *this + label.capacity();
+    for (const NoteRun& run : notes) total += sizeof run + (run.before.capacity() + run.after.capacity()) * 4;
+    for (const LaneRun& run : lanes) {
+      total += sizeof run + run.before.bytes() + run.after.bytes();
+    }
+    for (const TrackRun& run : tracks) total += recordBytes(run.before) + recordBytes(run.after);
+    if (settings) total += settingsBytes(settings->first) + settingsBytes(settings->second);
+    return total;
+  }
+};
+
+History::History(SongModel& song, HistoryLimits limits) : song_(song), limits_(limits) {
+  song_.addListener(*this);
+  restart();
+}
+
+History::~History() { song_.removeListener(*this); }
+
+void History::restart() {
+  steps_.clear();
+  position_ = 0;
+  bytes_ = 0;
+  baseId_ = savedId_ = nextId_++;
+  shadowNotes_ = song_.notes;
+  shadowLanes_ = song_.lanes;
+  shadowTracks_ = song_.track;
+  shadowSettings_ = SongSettings::of(song_);
+  knownTrackCount_ = song_.trackCount();
+  clearMarks();
+  changed();
+}
+
+void History::songChanged(const SongChange& change) {
+  if (applying_) return;
+  using What = SongChange::What;
+  pending_ = true;
+  switch (change.what) {
+    case What::Note:
+      markLines(change.track, noteRow(change.column), change.firstLine, change.lastLine);
+      break;
+    case What::Lane:
+      markLines(change.track, laneRow(change.lane), change.firstLine, change.lastLine);
+      break;
+    case What::Lines:
+      if (change.track == 0) {
+        markTracks(1, kMaxTracks, change.firstLine, change.lastLine);
+      } else {
+        markTracks(change.track, change.track, change.firstLine, change.lastLine);
+      }
+      break;
+    case What::Tracks: {
+      // A track added was filled over every line; one removed may be
+      // filled anew before the step closes.
+      const int count = song_.trackCount();
+      markTracks(std::min(knownTrackCount_, count) + 1, std::max(knownTrackCount_, count), 1, song_.length());
+      knownTrackCount_ = count;
+      break;
+    }
+    case What::Replaced:
+      restart();
+      break;
+    case What::LaneSetting:
+    case What::Setting:
+      break;  // the small state is compared whole
+  }
+}
+
+void History::markLines(int track, int row, int firstLine, int lastLine) {
+  if (track < 1 || track > kMaxTracks || row < 0 || row >= kRows || firstLine > lastLine) return;
+  Span& span = marks_[static_cast<std::size_t>(track)][static_cast<std::size_t>(row)];
+  if (span.first > span.last) {
+    span = {firstLine, lastLine};
+  } else {
+    span.first = std::min(span.first, firstLine);
+    span.last = std::max(span.last, lastLine);
+  }
+}
+
+void History::markTracks(int firstTrack, int lastTrack, int firstLine, int lastLine) {
+  for (int t = firstTrack; t <= lastTrack; ++t) {
+    for (int row = 0; row < kRows; ++row) markLines(t, row, firstLine, lastLine);
+  }
+}
+
+void History::clearMarks() {
+  for (auto& rows : marks_) rows.fill(Span{});
+  pending_ = false;
+}
+
+void History::endCommand(const std::string& label) {
+  if (openCommands_ > 0) --openCommands_;
+  closeStep(label);
+}
+
+void History::closeStep(const std::string& label) {
+  if (!pending_ || openCommands_ > 0) return;
+  Step step = compareWithShadow();
+  updateShadow(step);
+  clearMarks();
+  if (step.empty()) return;
+  step.label = label;
+  step.id = nextId_++;
+  step.bytes = step.measure();
+  // A new step after an undo: what was taken back cannot come back.
+  while (steps_.size() > position_) {
+    bytes_ -= steps_.back().bytes;
+    steps_.pop_back();
+  }
+  bytes_ += step.bytes;
+  steps_.push_back(std::move(step));
+  position_ = steps_.size();
+  while (steps_.size() > 1 && (steps_.size() > limits_.maxSteps || bytes_ > limits_.maxBytes)) dropOldest();
+  changed();
+}
+
+History::Step History::compareWithShadow() {
+  Step step;
+  step.lengthBefore = shadowNotes_.lines();
+  step.lengthAfter = song_.length();
+  const int longer = std::max(step.lengthBefore, step.lengthAfter);
+  // Lines that came or went with a new length, in every track: a removed
+  // track's notes stay in the stores and may come back with it.
+  if (step.lengthBefore != step.lengthAfter) {
+    markTracks(1, kMaxTracks, std::min(step.lengthBefore, step.lengthAfter) + 1, longer);
+  }
+  for (int t = 1; t <= kMaxTracks; ++t) {
+    for (int row = 0; row < kRows; ++row) {
+      const Span& span = marks_[static_cast<std::size_t>(t)][static_cast<std::size_t>(row)];
+      const int first = std::max(1, span.first);
+      const int last = std::min(longer, span.last);
+      if (first > last) continue;
+      if (isNoteRow(row)) {
+        const int column = row + 1;
+        // A run goes on over a few unchanged cells (a "stop" between
+        // transposed notes): they cost less than a run of their own.
+        NoteRun* run = nullptr;
+        int unchanged = 0;
+        auto endRun = [&] {
+          if (!run) return;
+          run->before.resize(run->before.size() - static_cast<std::size_t>(unchanged));
+          run->after.resize(run->after.size() - static_cast<std::size_t>(unchanged));
+          run = nullptr;
+          unchanged = 0;
+        };
+        for (int line = first; line <= last; ++line) {
+          const NoteEntry before = noteAt(shadowNotes_, t, column, line);
+          const NoteEntry after = noteAt(song_.notes, t, column, line);
+          if (before == after && !run) continue;
+          if (!run) run = &step.notes.emplace_back(NoteRun{t, column, line, {}, {}});
+          run->before.push_back(before);
+          run->after.push_back(after);
+          unchanged = before == after ? unchanged + 1 : 0;
+          if (unchanged > kUnchangedInRun) endRun();
+        }
+        endRun();
+      } else {
+        const int lane = row - kNoteColumns + 1;
+        LaneRun* run = nullptr;
+        for (int line = first; line <= last; ++line) {
+          const LaneCell before = laneAt(shadowLanes_, t, lane, line);
+          const LaneCell after = laneAt(song_.lanes, t, lane, line);
+          if (before == after) {
+            run = nullptr;
+            continue;
+          }
+          if (!run) run = &step.lanes.emplace_back(LaneRun{t, lane, line, {}, {}});
+          run->before.push_back(before);
+          run->after.push_back(after);
+        }
+      }
+    }
+  }
+  // A step is kept long: it holds no room to grow.
+  for (NoteRun& run : step.notes) {
+    run.before.shrink_to_fit();
+    run.after.shrink_to_fit();
+  }
+  for (LaneRun& run : step.lanes) {
+    run.before.shrink_to_fit();
+    run.after.shrink_to_fit();
+  }
+  for (int t = 1; t <= kMaxTracks; ++t) {
+    const TrackRecord& now = song_.trackRecord(t);
+    const TrackRecord& then = shadowTracks_[static_cast<std::size_t>(t)];
+    if (!sameRecord(now, then)) step.tracks.push_back({t, then, now});
+  }
+  SongSettings settings = SongSettings::of(song_);
+  if (settings != shadowSettings_) {
+    step.settings =
+        std::make_unique<std::pair<SongSettings, SongSettings>>(shadowSettings_, std::move(settings));
+  }
+
+  if (!step.notes.empty()) {
+    step.place = {step.notes.front().track, step.notes.front().column, step.notes.front().firstLine};
+  } else if (!step.lanes.empty()) {
+    step.place = {step.lanes.front().track, 0, step.lanes.front().firstLine};
+  }
+  return step;
+}
+
+void History::updateShadow(const Step& step) {
+  if (shadowNotes_.lines() != step.lengthAfter) {
+    shadowNotes_.resizeLines(step.lengthAfter);
+    shadowLanes_.resizeLines(step.lengthAfter);
+  }
+  for (const NoteRun& run : step.notes) {
+    for (std::size_t i = 0; i < run.after.size(); ++i) {
+      const int line = run.firstLine + static_cast<int>(i);
+      if (line <= step.lengthAfter) shadowNotes_.set(run.track, run.column, line, run.after[i]);
+    }
+  }
+  for (const LaneRun& run : step.lanes) {
+    run.after.forEach([&](std::size_t i, LaneCell cell) {
+      const int line = run.firstLine + static_cast<int>(i);
+      if (line > step.lengthAfter) return false;
+      writeLane(shadowLanes_, run.track, run.lane, line, cell);
+      return true;
+    });
+  }
+  for (const TrackRun& run : step.tracks) shadowTracks_[static_cast<std::size_t>(run.track)] = run.after;
+  if (step.settings) shadowSettings_ = step.settings->second;
+}
+
+bool History::canRedo() const { return position_ < steps_.size(); }
+
+std::size_t History::stepCount() const { return steps_.size(); }
+
+std::string History::undoLabel() const { return canUndo() ? steps_[position_ - 1].label : std::string(); }
+
+std::string History::redoLabel() const { return canRedo() ? steps_[position_].label : std::string(); }
+
+std::optional<StepPlace> History::undo() {
+  // A change made outside any step is a step of its own, without a name,
+  // taken back first.
+  closeStep(std::string());
+  if (!canUndo()) return std::nullopt;
+  const Step& step = steps_[--position_];
+  apply(step, false);
+  changed();
+  return step.place;
+}
+
+std::optional<StepPlace> History::redo() {
+  closeStep(std::string());
+  if (!canRedo()) return std::nullopt;
+  const Step& step = steps_[position_++];
+  apply(step, true);
+  changed();
+  return step.place;
+}
+
+// Writes one side of the step into the song and into the shadow alike, then
+// raises the notices that make the views show it.
+void History::apply(const Step& step, bool forward) {
+  const int length = forward ? step.lengthAfter : step.lengthBefore;
+  const bool lengthChanged = song_.length() != length;
+  if (lengthChanged) {
+    song_.resizeStores(length);
+    shadowNotes_.resizeLines(length);
+    shadowLanes_.resizeLines(length);
+  }
+  for (const NoteRun& run : step.notes) {
+    const std::vector<NoteEntry>& cells = forward ? run.after : run.before;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const int line = run.firstLine + static_cast<int>(i);
+      if (line > length) break;
+      song_.notes.set(run.track, run.column, line, cells[i]);
+      shadowNotes_.set(run.track, run.column, line, cells[i]);
+    }
+  }
+  for (const LaneRun& run : step.lanes) {
+    const LaneCells& cells = forward ? run.after : run.before;
+    cells.forEach([&](std::size_t i, LaneCell cell) {
+      const int line = run.firstLine + static_cast<int>(i);
+      if (line > length) return false;
+      writeLane(song_.lanes, run.track, run.lane, line, cell);
+      writeLane(shadowLanes_, run.track, run.lane, line, cell);
+      return true;
+    });
+  }
+  for (const TrackRun& run : step.tracks) {
+    const TrackRecord& record = forward ? run.after : run.before;
+    song_.trackRecord(run.track) = record;
+    shadowTracks_[static_cast<std::size_t>(run.track)] = record;
+  }
+
+  applying_ = true;
+  const SongSettings* settings = nullptr;
+  if (step.settings) settings = forward ? &step.settings->second : &step.settings->first;
+  if (settings && settings->trackCount != song_.trackCount()) {
+    song_.setTrackCount(settings->trackCount);
+    song_.tracksChanged();
+  }
+  if (lengthChanged) song_.linesChanged(0, 1, length);
+  for (const NoteRun& run : step.notes) {
+    const int last = std::min(length, run.firstLine + static_cast<int>(run.before.size()) - 1);
+    if (run.firstLine <= last) song_.linesChanged(run.track, run.firstLine, last);
+  }
+  for (const LaneRun& run : step.lanes) {
+    const int last = std::min(length, run.firstLine + static_cast<int>(run.before.size()) - 1);
+    if (run.firstLine <= last) song_.laneChanged(run.track, run.lane, run.firstLine, last);
+  }
+  for (const TrackRun& run : step.tracks) song_.laneSettingsChanged(run.track);
+  if (settings) {
+    if (settings->tempo != song_.tempoText()) song_.setTempo(settings->tempo);
+    if (settings->linesPerBeat != song_.linesPerBeatText()) song_.setLinesPerBeat(settings->linesPerBeat);
+    if (settings->lengthText != song_.lengthText()) song_.setLengthText(settings->lengthText);
+    if (settings->recordStep != song_.recordStepText()) song_.setRecordStep(settings->recordStep);
+    if (!sameBookmarks(settings->bookmarks, song_.bookmarks())) song_.setBookmarks(settings->bookmarks);
+    for (int slot = 0; slot < kXgEffectSlots; ++slot) {
+      const auto which = static_cast<XgEffectSlot>(slot);
+      const int type = settings->xgTypes[static_cast<std::size_t>(slot)];
+      if (song_.xgType(which) != type) song_.setXgType(which, type);
+    }
+  }
+  applying_ = false;
+  shadowSettings_ = SongSettings::of(song_);
+  knownTrackCount_ = song_.trackCount();
+}
+
+void History::dropOldest() {
+  bytes_ -= steps_.front().bytes;
+  baseId_ = steps_.front().id;
+  steps_.pop_front();
+  --position_;
+}
+
+void History::markSaved() {
+  closeStep(std::string());
+  savedId_ = currentStateId();
+}
+
+bool History::atSavedState() const { return currentStateId() == savedId_; }
+
+std::uint64_t History::currentStateId() const { return position_ == 0 ? baseId_ : steps_[position_ - 1].id; }
+
+void History::changed() {
+  if (onChanged) onChanged();
+}
+
+}  // namespace qz::song
