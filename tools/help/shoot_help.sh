@@ -73,7 +73,7 @@ sleep 2
 save main
 save settings 860x205+0+45
 save songgrid 860x300+0+252
-save panel 149x530+875+40
+save panel 149x548+875+40
 
 keys "$win" alt+f
 save filemenu 330x160+0+25
@@ -91,6 +91,21 @@ xdotool click 3
 sleep 0.8
 save editmenu 320x200+540+255
 keys "$win" Escape
+
+# Lines of the example song selected for a loop with "Loop selection",
+# track 3 muted from its title's pop-up menu, and that menu open on track 2.
+xdotool mousemove 300 281 mousedown 1 mousemove 320 330 mousemove 330 377 mouseup 1
+sleep 0.4
+click_client "$win" 895 475
+xdotool mousemove 640 50 click 3
+sleep 0.8
+xdotool key Down Return  # "Mute track"
+sleep 0.4
+xdotool mousemove 380 50 click 3
+sleep 0.8
+save loop
+keys "$win" Escape
+click_client "$win" 895 475
 
 # The Instrument start value of track 2 opens the instrument table; the
 # drum track's opens the drum kit list. Cancel closes them.
