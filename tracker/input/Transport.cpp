@@ -16,7 +16,7 @@ constexpr int kChannels = 16;
 Transport::Transport(Parts parts)
     : parts_(parts),
       notes_(parts.song, parts.out, parts.settings),
-      player_(parts.song.model, parts.song.trackSwitches(), parts.out),
+      player_(parts.song.model, parts.out),
       realtime_(
           {parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.beatsBeforeStart, parts.metronome}) {
   parts_.playButton.onMouseDown = [this] { onPlayButtonDown(); };
@@ -26,6 +26,7 @@ Transport::Transport(Parts parts)
   realtime_.onCancel = [this] { stopRecording(); };
   player_.onLineChanged = [this](int line) { showLine(player_.walk(), line); };
   realtime_.onLineChanged = [this](int line) { showLine(realtime_.walk(), line); };
+  player_.trackPlays = [this](int track) { return parts_.song.trackSwitches().sounds(track); };
   player_.walk().loopPassage = [this] { return loopPassage(); };
   realtime_.walk().loopPassage = [this] { return loopPassage(); };
 }

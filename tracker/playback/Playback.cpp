@@ -65,7 +65,7 @@ void Player::playLine(int line) {
     // The Instrument row's Active flag switches the whole track; a silenced
     // track keeps its pending note-offs for the stop sequence. A muted
     // track's notes were released when it was muted.
-    if (song_.trackRecord(t).active[song::kInstrument] && switches_.sounds(t)) playTrack(t, line);
+    if (song_.trackRecord(t).active[song::kInstrument] && plays(t)) playTrack(t, line);
   }
 }
 
@@ -107,7 +107,7 @@ void Player::releaseSounding() {
 
 void Player::releaseSilencedTracks() {
   for (int t = 1; t <= song::kMaxTracks; ++t) {
-    if (!switches_.sounds(t)) releaseTrack(t);
+    if (!plays(t)) releaseTrack(t);
   }
 }
 

@@ -18,7 +18,6 @@
 #include "midi/ShortMessage.h"
 #include "playback/Loop.h"
 #include "song/Model.h"
-#include "views/TrackSwitches.h"
 
 namespace qz::playback {
 
@@ -42,8 +41,7 @@ int linePeriod(double beatsPerMinute, double linesPerBeat);
 
 class Player {
  public:
-  Player(const song::SongModel& song, const views::TrackSwitches& switches, midi::OutputPort& port)
-      : song_(song), switches_(switches), port_(port) {}
+  Player(const song::SongModel& song, midi::OutputPort& port) : song_(song), port_(port) {}
 
   bool playing() const { return playing_; }
   PendingNoteOffs& pending() { return pending_; }
@@ -58,6 +56,9 @@ class Player {
   // The line played next.
   int line() const { return line_; }
   void moveTo(int line) { line_ = line; }
+  // Whether a track plays, as mute and solo say; without an answer every
+  // track plays.
+  std::function<bool(int track)> trackPlays;
   // Told the line played next after each line played but the last.
   std::function<void(int line)> onLineChanged;
   // A new tempo counts from the last line's due time on.
@@ -86,9 +87,9 @@ class Player {
   // Every pending note-off, in the stop sequence's order of track slots.
   void releaseSounding();
   void releaseTrack(int slot);
+  bool plays(int track) const { return !trackPlays || trackPlays(track); }
 
   const song::SongModel& song_;
-  const views::TrackSwitches& switches_;
   midi::OutputPort& port_;
   LineWalk walk_;
   int line_ = 1;
