@@ -92,16 +92,18 @@ sleep 0.8
 save editmenu 320x200+540+255
 keys "$win" Escape
 
-# Lines of the example song selected for a loop with "Loop selection",
-# track 3 muted from its title's pop-up menu, and that menu open on track 2.
-xdotool mousemove 300 281 mousedown 1 mousemove 320 330 mousemove 330 377 mouseup 1
+# Lines of track 3 selected for a loop with "Loop selection" ("Realtime
+# record" unchecked again), track 2 muted from its title's pop-up menu, and
+# that menu open on track 3.
+click_client "$win" 895 457
+xdotool mousemove 578 281 mousedown 1 mousemove 610 330 mousemove 660 389 mouseup 1
 sleep 0.4
 click_client "$win" 895 475
-xdotool mousemove 640 50 click 3
+xdotool mousemove 450 50 click 3
 sleep 0.8
 xdotool key Down Return  # "Mute track"
 sleep 0.4
-xdotool mousemove 380 50 click 3
+xdotool mousemove 700 50 click 3
 sleep 0.8
 save loop
 keys "$win" Escape
