@@ -44,7 +44,7 @@ for mode in $modes; do
         split(line, f, " ")
         if (f[1] != "phase") continue
         ++n; origin[n] = f[4]; period[n] = f[6]; cpu += f[8]; wall += f[10]
-        loopLate += f[12]; longWait += f[14]; shortSleep += f[16]; catchUp += f[18]; passage = f[20]
+        loopLate += f[12]; longWait += f[14]; shortSleep += f[16]; catchUp += f[18]; passage = f[20] + 0
       }
     }
     function sort(v, n,    a, b, x) {

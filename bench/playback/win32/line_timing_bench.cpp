@@ -75,7 +75,12 @@ class RunUntil : public qz::ui::LoopClient {
         until_ ? static_cast<std::int32_t>(tracker_.now() - *until_) >= 0 : !tracker_.player().playing();
     if (done) toolkit_.quit(0);
   }
-  std::optional<std::uint32_t> nextDueTime() override { return until_ ? until_ : tracker_.nextDueTime(); }
+  // The tracker's next line, or `until` when that comes first.
+  std::optional<std::uint32_t> nextDueTime() override {
+    const std::optional<std::uint32_t> due = tracker_.nextDueTime();
+    if (!until_ || (due && static_cast<std::int32_t>(*due - *until_) < 0)) return due;
+    return until_;
+  }
   std::uint32_t now() override {
     const std::uint32_t now = tracker_.now();
     const double at = microseconds();
@@ -179,7 +184,11 @@ int main(int argc, char** argv) {
     if (looping) until = origin + static_cast<std::uint32_t>(period * w.song.length() + period / 2);
     RunUntil playing(tracker, toolkit, until);
     toolkit.run(playing);
-    if (looping) w.playButton.userPress();
+    if (looping) {
+      // A loop that did not wrap would have played on down the song.
+      std::printf("loop stopped before line %d of %d looped lines\n", tracker.player().line(), kLoopedLines);
+      w.playButton.userPress();
+    }
     const RunUntil::Causes& c = playing.causes();
     std::printf(
         "phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu late %d long_wait %d short_sleep %d "
