@@ -304,5 +304,26 @@ TEST_F(Realtime, FollowTheCursorKeepsTheRecordedLineOnTop) {
   EXPECT_EQ(f.grid().topRow(), 5);
 }
 
+TEST_F(Realtime, ALoopRecordsIntoThePassageOnEveryPass) {
+  f.grid().userMouseDown(3, kColumn1);
+  f.grid().userDragTo(4, kColumn1);
+  f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
+  f.main().settings.loopSelection.userClick();
+  chooseRealtime("0", false);
+  startRecording();
+  // Recording begins at 125 on line 3; lines 4, 3, 4, 3 follow every 125 ms.
+  playAt(200, 0x603C90);  // first pass, line 3
+  playAt(550, 0x603E90);  // second pass, line 4: line 3 keeps its note
+  EXPECT_EQ(stored(3), "603C90");
+  playAt(650, 0x604090);  // third pass, line 3: played on the same line, it replaces
+  EXPECT_EQ(recorder().line(), 3);
+  f.main().recordButton.userPress();
+  EXPECT_FALSE(recorder().running());
+  EXPECT_EQ(stored(3), "604090");
+  EXPECT_EQ(stored(4), "603E90");
+  EXPECT_EQ(stored(5), "");
+  EXPECT_EQ(f.grid().rowSel(), 4) << "the selection stays in view";
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -55,7 +55,8 @@ class SettingsViews : public ::testing::Test {
   ui::Grid channels{"channels"};
   song::SongModel model;
   EffectSettingsView effectSettings{effects, model};
-  TrackHeaderView trackHeaders{channels, model};
+  TrackSwitches trackSwitches;
+  TrackHeaderView trackHeaders{channels, model, trackSwitches};
   RepaintLog effectRepaints;
 };
 

@@ -73,7 +73,7 @@ sleep 2
 save main
 save settings 860x205+0+45
 save songgrid 860x300+0+252
-save panel 149x530+875+40
+save panel 149x548+875+40
 
 keys "$win" alt+f
 save filemenu 330x180+0+25
@@ -91,6 +91,23 @@ xdotool click 3
 sleep 0.8
 save editmenu 320x200+540+255
 keys "$win" Escape
+
+# Lines of track 3 selected for a loop with "Loop selection" ("Realtime
+# record" unchecked again), track 2 muted from its title's pop-up menu, and
+# that menu open on track 3.
+click_client "$win" 895 457
+xdotool mousemove 578 281 mousedown 1 mousemove 610 330 mousemove 660 389 mouseup 1
+sleep 0.4
+click_client "$win" 895 475
+xdotool mousemove 450 50 click 3
+sleep 0.8
+xdotool key Down Return  # "Mute track"
+sleep 0.4
+xdotool mousemove 700 50 click 3
+sleep 0.8
+save loop
+keys "$win" Escape
+click_client "$win" 895 475
 
 # The Instrument start value of track 2 opens the instrument table; the
 # drum track's opens the drum kit list. Cancel closes them.

@@ -54,6 +54,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Ac
   extendedArea.setCaption("Extended area");
   playFromBeginning.setCaption("Play from beginning");
   realtimeRecord.setCaption("Realtime record");
+  loopSelection.setCaption("Loop selection");
 
   recordVelocity.onClick = [this] { recordVelocityClicked(); };
   extendedArea.onClick = [this] { song_.setExtendedArea(extendedArea.checked()); };

@@ -39,6 +39,7 @@ class SettingsPanel : private song::SongListener {
   ui::CheckBox extendedArea{"extendedArea"};
   ui::CheckBox playFromBeginning{"playFromBeginning"};
   ui::CheckBox realtimeRecord{"realtimeRecord"};
+  ui::CheckBox loopSelection{"loopSelection"};
 
   ui::Label durationLabel{"durationLabel"};
 

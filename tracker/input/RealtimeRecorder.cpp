@@ -50,9 +50,11 @@ void RealtimeRecorder::click() {
   if (parts_.metronome.checked()) parts_.out.send(kMetronomeClick);
 }
 
-void RealtimeRecorder::start(int linePeriod, std::uint32_t now, int startLine) {
+void RealtimeRecorder::start(int linePeriod, std::uint32_t now, int startLine,
+                             std::optional<playback::LoopPassage> loop) {
   period_ = linePeriod;
   line_ = startLine;
+  walk_.start(loop);
   beatPhase_ = (startLine - 1) % linesPerBeat();
   reference_ = now;
   counter_ = 0;
@@ -94,8 +96,8 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
   // The click marks the line being left, a whole number of beats from the
   // start line.
   if ((line_ - 1 - beatPhase_) % linesPerBeat() == 0) click();
-  if (line_ < parts_.song.length()) {
-    ++line_;
+  if (const std::optional<playback::LineWalk::Next> next = walk_.after(line_, parts_.song.length())) {
+    line_ = next->line;
     if (onLineChanged) onLineChanged(line_);
     return Tick::NextLine;
   }

@@ -5,7 +5,8 @@
 // the song grid's cursor follows it, so a cursor moved or a grid scrolled
 // meanwhile cannot misplace a note. Ticks stay on a fixed grid (tick n is due
 // at the start time + n line periods), so a late pass is followed by shorter
-// waits.
+// waits. With a loop, the recording line goes from the passage's last line
+// back to its first, so every pass records into the same lines.
 //
 // The recorder only keeps time; the notes are taken from the queue by the
 // loop's recording mode (Transport), before each tick.
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "midi/OutputPort.h"
+#include "playback/Loop.h"
 #include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
@@ -60,7 +62,12 @@ class RealtimeRecorder {
 
   // Starts the count-in for a recording from `startLine`: shows the
   // count-in window and disables the main window until the count-in ends.
-  void start(int linePeriod, std::uint32_t now, int startLine);
+  void start(int linePeriod, std::uint32_t now, int startLine,
+             std::optional<playback::LoopPassage> loop = std::nullopt);
+  // Where the recording line goes on after the passage's or the song's last
+  // line.
+  playback::LineWalk& walk() { return walk_; }
+  const playback::LineWalk& walk() const { return walk_; }
   // The line a note played now lands on.
   int line() const;
   // Told the new recording line each time the recording moves on.
@@ -86,6 +93,7 @@ class RealtimeRecorder {
   void endCountIn();
 
   Parts parts_;
+  playback::LineWalk walk_;
   Phase phase_ = Phase::Off;
   int period_ = 125;
   std::uint32_t reference_ = 0;  // when the last tick was due

@@ -1,5 +1,6 @@
 #include "input/Transport.h"
 
+#include <algorithm>
 #include <string>
 
 #include "midi/ShortMessage.h"
@@ -23,9 +24,11 @@ Transport::Transport(Parts parts)
   parts_.recordButton.onMouseUp = [this] { onRecordButtonUp(); };
   parts_.recordButton.onClick = [this] { onRecordButtonClick(); };
   realtime_.onCancel = [this] { stopRecording(); };
-  // The cursor shows the line played or recorded next.
-  player_.onLineChanged = [this](int line) { parts_.song.tracks.setRow(line); };
-  realtime_.onLineChanged = [this](int line) { parts_.song.tracks.setRow(line); };
+  player_.onLineChanged = [this](int line) { showLine(player_.walk(), line); };
+  realtime_.onLineChanged = [this](int line) { showLine(realtime_.walk(), line); };
+  player_.trackPlays = [this](int track) { return parts_.song.trackSwitches().sounds(track); };
+  player_.walk().loopPassage = [this] { return loopPassage(); };
+  realtime_.walk().loopPassage = [this] { return loopPassage(); };
 }
 
 Transport::~Transport() { setPreciseTiming(false); }
@@ -37,6 +40,26 @@ void Transport::showSkin(ui::PictureButton& button, const char* bitmap) {
 int Transport::linePeriod() const {
   const song::SongModel& song = parts_.song.model;
   return playback::linePeriod(song.tempo(), song.linesPerBeat());
+}
+
+std::optional<playback::LoopPassage> Transport::loopPassage() const {
+  if (!parts_.loopSelection.checked()) return std::nullopt;
+  const ui::Grid& grid = parts_.song.tracks;
+  // A single cell is the cursor, not a selection.
+  if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) return playback::LoopPassage{};
+  return playback::LoopPassage{std::min(grid.row(), grid.rowSel()), std::max(grid.row(), grid.rowSel())};
+}
+
+int Transport::startLine(const std::optional<playback::LoopPassage>& loop) const {
+  const int cursor = parts_.song.tracks.row();
+  const bool fromBeginning = parts_.playFromBeginning.checked();
+  if (!loop || !loop->coversSelection()) return fromBeginning ? 1 : cursor;
+  const bool cursorInside = cursor >= loop->first && cursor <= *loop->last;
+  return cursorInside && !fromBeginning ? cursor : loop->first;
+}
+
+void Transport::showLine(const playback::LineWalk& walk, int line) {
+  if (!walk.loopingSelection()) parts_.song.tracks.setRow(line);
 }
 
 void Transport::setPreciseTiming(bool on) {
@@ -74,7 +97,9 @@ void Transport::ctrlPressed() {
 }
 
 void Transport::cursorMoved(int line) {
-  if (player_.playing()) player_.moveTo(line);
+  // While a selection loops, a click or a drag makes the next passage; the
+  // pass being played ends as it is.
+  if (player_.playing() && !player_.walk().loopingSelection()) player_.moveTo(line);
 }
 
 void Transport::tempoChanged() {
@@ -87,9 +112,12 @@ void Transport::startPlayback(bool fromButton) {
     stepRecordingOff();
   }
   showSkin(parts_.playButton, "stop1.bmp");
-  if (parts_.playFromBeginning.checked()) parts_.song.tracks.setRow(1);
+  const std::optional<playback::LoopPassage> loop = loopPassage();
+  const int line = startLine(loop);
+  // The selection stays as it is: moving the cursor would collapse it.
+  if (!loop || !loop->coversSelection()) parts_.song.tracks.setRow(line);
   setPreciseTiming(true);
-  player_.start(linePeriod(), parts_.midi.now(), parts_.song.tracks.row());
+  player_.start(linePeriod(), parts_.midi.now(), line, loop);
 }
 
 void Transport::stopPlayback() {
@@ -160,7 +188,10 @@ void Transport::refuseStart() {
 
 void Transport::startRealtime() {
   setPreciseTiming(true);
-  realtime_.start(linePeriod(), parts_.midi.now(), parts_.song.tracks.row());
+  // Recording starts at the cursor, as ever, unless a selection loops.
+  std::optional<playback::LoopPassage> loop = loopPassage();
+  const int line = loop && loop->coversSelection() ? startLine(loop) : parts_.song.tracks.row();
+  realtime_.start(linePeriod(), parts_.midi.now(), line, loop);
 }
 
 void Transport::stopRecording() {

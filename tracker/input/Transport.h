@@ -10,6 +10,12 @@
 //
 // The play button, the record button, the Ctrl key and the Space bar start
 // and stop the modes; nothing nests, however often they are pressed.
+//
+// With "Loop selection" checked, playing and realtime recording loop the
+// lines selected in the song grid (the whole song without a selection).
+// While a selection loops, the cursor stays put so the selection stays in
+// view: the user may select anew, and the new passage counts from the next
+// wrap.
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +46,7 @@ class Transport {
     ui::PictureButton& recordButton;
     RecordSettings settings;
     const ui::CheckBox& playFromBeginning;
+    const ui::CheckBox& loopSelection;
     // The realtime record dialog's settings.
     const ui::TextBox& beatsBeforeStart;
     const ui::CheckBox& metronome;
@@ -73,6 +80,8 @@ class Transport {
   void toggleStepRecording();
   // A new tempo counts for playback from the next line on.
   void tempoChanged();
+  // Tracks muted or soloed: those that fall silent are released at once.
+  void trackSwitchesChanged() { player_.releaseSilencedTracks(); }
 
   // ---- the loop
   void onLoopPass();
@@ -82,6 +91,14 @@ class Transport {
   void showSkin(ui::PictureButton& button, const char* bitmap);
   int linePeriod() const;
   void setPreciseTiming(bool on);
+  // The passage a loop plays now: the song grid's selected lines, or the
+  // whole song; nothing while "Loop selection" is off.
+  std::optional<playback::LoopPassage> loopPassage() const;
+  // Where playing or recording starts, in `loop` if there is one.
+  int startLine(const std::optional<playback::LoopPassage>& loop) const;
+  // The cursor shows the line played or recorded next, unless a selection
+  // loops.
+  void showLine(const playback::LineWalk& walk, int line);
 
   void startPlayback(bool fromButton);
   void stopPlayback();

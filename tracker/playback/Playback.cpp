@@ -28,11 +28,13 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
   return static_cast<int>(song::roundHalfEven(60 / (linesPerBeat * beatsPerMinute) * 1000));
 }
 
-void Player::start(int period, std::uint32_t now, int line) {
+void Player::start(int period, std::uint32_t now, int line, std::optional<LoopPassage> loop) {
   period_ = period;
   line_ = line;
   playing_ = true;
   reference_ = now;
+  wrapped_ = false;
+  walk_.start(loop);
 }
 
 std::optional<std::uint32_t> Player::nextDue() const {
@@ -47,9 +49,13 @@ Player::Pass Player::onPass(std::uint32_t now) {
   reference_ += static_cast<std::uint32_t>(period_);
   // A song shortened while playing ends where it now ends.
   line_ = std::clamp(line_, 1, song_.length());
+  // A new pass starts as playing from a stop would: nothing left sounding.
+  if (wrapped_) releaseSounding();
   playLine(line_);
-  if (line_ >= song_.length()) return Pass::LastLinePlayed;
-  ++line_;
+  const std::optional<LineWalk::Next> next = walk_.after(line_, song_.length());
+  if (!next) return Pass::LastLinePlayed;
+  line_ = next->line;
+  wrapped_ = next->wrapped;
   if (onLineChanged) onLineChanged(line_);
   return Pass::LinePlayed;
 }
@@ -57,8 +63,9 @@ Player::Pass Player::onPass(std::uint32_t now) {
 void Player::playLine(int line) {
   for (int t = 1; t <= song_.trackCount(); ++t) {
     // The Instrument row's Active flag switches the whole track; a silenced
-    // track keeps its pending note-offs for the stop sequence.
-    if (song_.trackRecord(t).active[song::kInstrument]) playTrack(t, line);
+    // track keeps its pending note-offs for the stop sequence. A muted
+    // track's notes were released when it was muted.
+    if (song_.trackRecord(t).active[song::kInstrument] && plays(t)) playTrack(t, line);
   }
 }
 
@@ -84,16 +91,31 @@ void Player::playTrack(int t, int line) {
 
 void Player::stopSequence() {
   playing_ = false;
+  wrapped_ = false;
   // Track slot c's note-offs go out just before channel c's reset. Slots
   // and channels differ (the drum track is slot 1, channel 9), but fifteen
   // slots cover every track.
   for (int c = 0; c < midi::kResetChannels; ++c) {
-    for (int column = 1; column <= song::kNoteColumns; ++column) {
-      std::optional<midi::ShortMessage>& off = pending_.at(c, column);
-      if (off) port_.send(*off);
-      off.reset();
-    }
+    releaseTrack(c);
     midi::channelReset(port_, c);
+  }
+}
+
+void Player::releaseSounding() {
+  for (int c = 0; c < midi::kResetChannels; ++c) releaseTrack(c);
+}
+
+void Player::releaseSilencedTracks() {
+  for (int t = 1; t <= song::kMaxTracks; ++t) {
+    if (!plays(t)) releaseTrack(t);
+  }
+}
+
+void Player::releaseTrack(int slot) {
+  for (int column = 1; column <= song::kNoteColumns; ++column) {
+    std::optional<midi::ShortMessage>& off = pending_.at(slot, column);
+    if (off) port_.send(*off);
+    off.reset();
   }
 }
 

@@ -4,7 +4,10 @@
 // columns. It keeps its own line; the song grid's cursor follows it, and a
 // cursor the user moves while playing moves it. It runs on the program's one loop: the loop asks nextDue()
 // how long it may sleep and calls onPass() when woken; due times stay on a fixed grid (due += period), so a
-// late line is followed by shorter waits.
+// late line is followed by shorter waits. A loop takes playback from a
+// passage's last line back to its first, releasing the notes still sounding
+// just before the first line's notes; muted tracks (and, while a track is
+// soloed, the others) send nothing.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +16,7 @@
 
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
+#include "playback/Loop.h"
 #include "song/Model.h"
 
 namespace qz::playback {
@@ -42,11 +46,19 @@ class Player {
   bool playing() const { return playing_; }
   PendingNoteOffs& pending() { return pending_; }
 
-  // Line `line` is due one period after `now`.
-  void start(int period, std::uint32_t now, int line);
+  // Line `line` is due one period after `now`; it lies in `loop`, the
+  // passage looped first, if there is one.
+  void start(int period, std::uint32_t now, int line, std::optional<LoopPassage> loop = std::nullopt);
+  // Where playback goes on after the last line of the passage looped, or of
+  // the song: asked there each time.
+  LineWalk& walk() { return walk_; }
+  const LineWalk& walk() const { return walk_; }
   // The line played next.
   int line() const { return line_; }
   void moveTo(int line) { line_ = line; }
+  // Whether a track plays, as mute and solo say; without an answer every
+  // track plays.
+  std::function<bool(int track)> trackPlays;
   // Told the line played next after each line played but the last.
   std::function<void(int line)> onLineChanged;
   // A new tempo counts from the last line's due time on.
@@ -62,6 +74,9 @@ class Player {
 
   // Pending note-offs and channel reset on channels 0 to 14; playing ends.
   void stopSequence();
+  // The notes of tracks that no longer sound (just muted, or left out by a
+  // solo) are released at once.
+  void releaseSilencedTracks();
   // Playing ends without the stop sequence, as when recording takes over:
   // the caller silences the channels, and the note-offs stay pending.
   void halt() { playing_ = false; }
@@ -69,14 +84,20 @@ class Player {
  private:
   void playLine(int line);
   void playTrack(int track, int line);
+  // Every pending note-off, in the stop sequence's order of track slots.
+  void releaseSounding();
+  void releaseTrack(int slot);
+  bool plays(int track) const { return !trackPlays || trackPlays(track); }
 
   const song::SongModel& song_;
   midi::OutputPort& port_;
+  LineWalk walk_;
   int line_ = 1;
   PendingNoteOffs pending_;
   bool playing_ = false;
   int period_ = 125;
   std::uint32_t reference_ = 0;  // when the last line was due
+  bool wrapped_ = false;         // the next line begins a new pass of the loop
 };
 
 }  // namespace qz::playback

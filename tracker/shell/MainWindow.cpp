@@ -81,6 +81,8 @@ void MainWindow::buildMenus() {
   menus.fixedVelocity = &edit.add("Velocity: fixed value");
   menus.velocityPercent = &edit.add("Velocity: percent");
   menus.transpose = &edit.add("Transpose");
+  edit.addSeparator();
+  menus.loopSelection = &edit.add("Loop selection");
 
   ui::MenuItem& input = bar.add("&Input device");
   menus.askInputDevice = &input.add("Ask for input device next launch");
@@ -96,6 +98,9 @@ void MainWindow::buildMenus() {
   ui::MenuItem& trackMenu = bar.add("&Track");
   menus.addTrack = &trackMenu.add("add instrument track");
   menus.deleteTrack = &trackMenu.add("del last track");
+  trackMenu.addSeparator();
+  menus.muteTrack = &trackMenu.add("Mute track");
+  menus.soloTrack = &trackMenu.add("Solo track");
 
   ui::MenuItem& help = bar.add("&Help");
   menus.help = &help.add("All you have to know");
@@ -136,7 +141,7 @@ void MainWindow::addControls() {
   form.add(settings.defaultVelocity.box, &miscFrame);
   form.add(settings.defaultVelocity.updown, &miscFrame);
   for (ui::CheckBox* c : {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea,
-                          &settings.playFromBeginning, &settings.realtimeRecord}) {
+                          &settings.playFromBeginning, &settings.realtimeRecord, &settings.loopSelection}) {
     form.add(*c, &miscFrame);
   }
   form.add(playButton, &controlsFrame);
@@ -201,19 +206,19 @@ void MainWindow::layOutSettings(int s) {
   addBookmarkButton.setBounds({s + 12, 299, kButtonWidth, kButtonHeight});
   deleteBookmarkButton.setBounds({s + 76, 299, kButtonWidth, kButtonHeight});
 
-  miscFrame.setBounds({s, 338, kColumnWidth, 130});
+  miscFrame.setBounds({s, 338, kColumnWidth, 148});
   settings.defaultVelocity.box.setBounds({s + 8, 354, 40, kFieldHeight});
   settings.defaultVelocity.updown.setBounds({s + 49, 354, 16, kFieldHeight});
   y = 376;
   for (ui::CheckBox* c : {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea,
-                          &settings.playFromBeginning, &settings.realtimeRecord}) {
+                          &settings.playFromBeginning, &settings.realtimeRecord, &settings.loopSelection}) {
     c->setBounds({s + 5, y, kColumnWidth - 7, 18});
     y += 18;
   }
 
-  controlsFrame.setBounds({s, 470, kColumnWidth, 54});
-  playButton.setBounds({s + 12, 486, kButtonWidth, kButtonHeight});
-  recordButton.setBounds({s + 76, 486, kButtonWidth, kButtonHeight});
+  controlsFrame.setBounds({s, 488, kColumnWidth, 54});
+  playButton.setBounds({s + 12, 504, kButtonWidth, kButtonHeight});
+  recordButton.setBounds({s + 76, 504, kButtonWidth, kButtonHeight});
 }
 
 void MainWindow::showSkin(ui::PictureButton& button, const char* bitmap) {

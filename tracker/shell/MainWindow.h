@@ -50,11 +50,11 @@ class MainWindow {
                  *exportSong = nullptr, *importSong = nullptr, *quit = nullptr;
     ui::MenuItem *undo = nullptr, *redo = nullptr;
     ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
-                 *velocityPercent = nullptr, *transpose = nullptr;
+                 *velocityPercent = nullptr, *transpose = nullptr, *loopSelection = nullptr;
     ui::MenuItem* askInputDevice = nullptr;
     ui::MenuItem* output = nullptr;
     std::array<ui::MenuItem*, kOutputMenuEntries> outputDeviceItems{};
-    ui::MenuItem *addTrack = nullptr, *deleteTrack = nullptr;
+    ui::MenuItem *addTrack = nullptr, *deleteTrack = nullptr, *muteTrack = nullptr, *soloTrack = nullptr;
     ui::MenuItem *help = nullptr, *about = nullptr;
   } menus;
 

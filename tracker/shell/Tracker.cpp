@@ -44,7 +44,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
       realtimeDialog_(toolkit, main_.settings.realtimeRecord),
       transport_({toolkit, midi, main_.song, out_, input_, main_.form, main_.playButton, main_.recordButton,
                   recordSettings(main_.settings), main_.settings.playFromBeginning,
-                  realtimeDialog_.beatsBeforeStart.box, realtimeDialog_.metronome}),
+                  main_.settings.loopSelection, realtimeDialog_.beatsBeforeStart.box,
+                  realtimeDialog_.metronome}),
       piano_(input_, {[this] { transport_.toggleStepRecording(); },
                       [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
@@ -52,7 +53,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
                    *main_.form.menuBar().find("Edit")}),
       recovery_(toolkit, main_.song, std::move(recoveryFolder),
                 {[this] { return transport_.playing(); }, [this] { return files_.fileName(); },
-                 [this](song::SongModel&& song) { files_.putInPlaceAsNew(std::move(song)); }}) {
+                 [this](song::SongModel&& song) { files_.putInPlaceAsNew(std::move(song)); }}),
+      trackSwitches_({toolkit, main_.song, transport_, *main_.menus.muteTrack, *main_.menus.soloTrack}) {
   MainWindow::Menus& m = main_.menus;
   m.newSong->onClick = [this] { files_.onNew(); };
   m.open->onClick = [this] { files_.onOpen(); };
@@ -79,6 +81,11 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.fixedVelocity->onClick = [this] { edit_.setSelectionVelocity(); };
   m.velocityPercent->onClick = [this] { edit_.scaleSelectionVelocity(); };
   m.transpose->onClick = [this] { edit_.transposeSelection(); };
+  // The Edit menu's "Loop selection" and the check box of the same name are
+  // one switch.
+  ui::CheckBox& loop = main_.settings.loopSelection;
+  m.loopSelection->onClick = [&loop] { loop.setChecked(!loop.checked()); };
+  loop.onClick = [this, &loop] { main_.menus.loopSelection->setChecked(loop.checked()); };
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { chooseOutputDevice(i); };
   }

@@ -26,6 +26,7 @@
 #include "shell/InputDeviceDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/OutputDevices.h"
+#include "shell/TrackSwitchCommands.h"
 #include "shell/XgSelectors.h"
 #include "storage/Folders.h"
 #include "toolkit/Toolkit.h"
@@ -62,6 +63,7 @@ class Tracker : public ui::LoopClient {
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   const edit::EditCommands& editCommands() const { return edit_; }
   input::Transport& transport() { return transport_; }
+  TrackSwitchCommands& trackSwitchCommands() { return trackSwitches_; }
   const input::KeyboardPiano& piano() const { return piano_; }
   edit::RealtimeDialog& realtimeDialog() { return realtimeDialog_; }
   instruments::Instruments& instruments() { return instruments_; }
@@ -135,6 +137,7 @@ class Tracker : public ui::LoopClient {
   input::KeyboardPiano piano_;
   shell::SongGridEvents gridEvents_;
   files::Recovery recovery_;
+  TrackSwitchCommands trackSwitches_;
 
   std::string inputLine_;
   std::string startSong_;

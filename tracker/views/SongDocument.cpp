@@ -76,8 +76,14 @@ void SongDocument::songChanged(const song::SongChange& change) {
       followLength();
       followTrackCount();
       tracks.cellsChanged(1, last, 1, tracks.cols() - 1);
+      // A deleted track's switches go with it.
+      trackSwitches_.forgetTracksFrom(trackCount() + 1);
+      trackHeaderView_.showSwitches();
       break;
     case What::Replaced:
+      // Another song: its tracks are not the ones muted or soloed.
+      trackSwitches_.forgetTracksFrom(1);
+      trackHeaderView_.showSwitches();
       rebuildFromModel();
       break;
     case What::Setting:
@@ -346,6 +352,16 @@ void SongDocument::showNewEffectLines(song::Progress& progress) {
 }
 
 // ---- cursor
+
+void SongDocument::setMuted(int track, bool on) {
+  trackSwitches_.setMuted(track, on);
+  trackHeaderView_.showSwitches();
+}
+
+void SongDocument::setSoloed(int track, bool on) {
+  trackSwitches_.setSoloed(track, on);
+  trackHeaderView_.showSwitches();
+}
 
 void SongDocument::followCursorTrack() {
   int c = tracks.col();

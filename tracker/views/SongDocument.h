@@ -20,6 +20,7 @@
 #include "song/Tables.h"
 #include "views/EffectSettingsView.h"
 #include "views/TrackHeaderView.h"
+#include "views/TrackSwitches.h"
 
 namespace qz::views {
 
@@ -135,6 +136,11 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   // The whole effect column of the current track.
   void showCurrentEffectColumn(song::Progress& progress);
 
+  // ---- mute and solo: this session's, not the song's
+  const TrackSwitches& trackSwitches() const { return trackSwitches_; }
+  void setMuted(int track, bool on);
+  void setSoloed(int track, bool on);
+
   // ---- cursor
   void followCursorTrack();
   // Note name and octave number of the note under the cursor.
@@ -178,7 +184,8 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   int firstNewLine_ = 2;
   mutable std::string cellText_;  // the last effect cell's text
   EffectSettingsView effectSettingsView_{effects, model};
-  TrackHeaderView trackHeaderView_{channels, model};
+  TrackSwitches trackSwitches_;
+  TrackHeaderView trackHeaderView_{channels, model, trackSwitches_};
 };
 
 // One step for a whole command, however it ends, whatever steps its parts

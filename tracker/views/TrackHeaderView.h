@@ -2,13 +2,15 @@
 // The track header strip (`channels`) as a view of the song: one row, one
 // column per track, each showing the track's title in its kind's colours.
 // The titles are the strip's fixed row, which the view shows from the model;
-// the grid keeps only its corner ("Track") and the column widths.
+// the grid keeps only its corner ("Track") and the column widths. A muted
+// track's title is greyed, a soloed track's title marked.
 
 #include <string>
 #include <string_view>
 
 #include "song/Model.h"
 #include "toolkit/Grid.h"
+#include "views/TrackSwitches.h"
 
 namespace qz::views {
 
@@ -16,10 +18,13 @@ class TrackHeaderView : private song::SongListener, private ui::GridSource {
  public:
   // The view shapes the grid and registers with the model for as long as it
   // lives; both outlive it.
-  TrackHeaderView(ui::Grid& grid, song::SongModel& model);
+  TrackHeaderView(ui::Grid& grid, song::SongModel& model, const TrackSwitches& switches);
   ~TrackHeaderView();
   TrackHeaderView(const TrackHeaderView&) = delete;
   TrackHeaderView& operator=(const TrackHeaderView&) = delete;
+
+  // The switches changed: every title shown anew.
+  void showSwitches();
 
  private:
   void songChanged(const song::SongChange& change) override;
@@ -35,6 +40,7 @@ class TrackHeaderView : private song::SongListener, private ui::GridSource {
 
   ui::Grid& grid_;
   song::SongModel& model_;
+  const TrackSwitches& switches_;
   mutable std::string title_;  // the last title asked for
 };
 

@@ -6,9 +6,12 @@
 // line_timing.sh reads the virtual MIDI device's microsecond stamps for the
 // times each line went out.
 //
-//   line_timing_bench.exe [ROUNDS] [shown|hidden]
+//   line_timing_bench.exe [ROUNDS] [shown|hidden|loop]
 // "hidden" plays with the main window hidden, so that nothing is painted:
 // the difference to "shown" is what painting on the loop's thread costs.
+// "loop" plays lines 1 to 8 selected with "Loop selection" checked, for as
+// many line periods as the song has lines: every eighth line is a wrap,
+// whose lateness the script sets beside the other lines'.
 #include <windows.h>
 
 #include <cstdint>
@@ -72,7 +75,12 @@ class RunUntil : public qz::ui::LoopClient {
         until_ ? static_cast<std::int32_t>(tracker_.now() - *until_) >= 0 : !tracker_.player().playing();
     if (done) toolkit_.quit(0);
   }
-  std::optional<std::uint32_t> nextDueTime() override { return until_ ? until_ : tracker_.nextDueTime(); }
+  // The tracker's next line, or `until` when that comes first.
+  std::optional<std::uint32_t> nextDueTime() override {
+    const std::optional<std::uint32_t> due = tracker_.nextDueTime();
+    if (!until_ || (due && static_cast<std::int32_t>(*due - *until_) < 0)) return due;
+    return until_;
+  }
   std::uint32_t now() override {
     const std::uint32_t now = tracker_.now();
     const double at = microseconds();
@@ -127,9 +135,13 @@ class RunUntil : public qz::ui::LoopClient {
 
 }  // namespace
 
+constexpr int kLoopedLines = 8;
+
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 1;
-  const bool hidden = argc > 2 && std::strcmp(argv[2], "hidden") == 0;
+  const char* mode = argc > 2 ? argv[2] : "shown";
+  const bool hidden = std::strcmp(mode, "hidden") == 0;
+  const bool looping = std::strcmp(mode, "loop") == 0;
   qz::ui::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
   qz::shell::Tracker tracker(toolkit, midi);
@@ -144,6 +156,12 @@ int main(int argc, char** argv) {
   w.song.effects.userClick(qz::song::kVolume, 1);  // Active: yes
   w.settings.playFromBeginning.setChecked(true);
   w.song.tracks.setCursor(1, 1);
+  if (looping) {
+    w.song.tracks.userMouseDown(1, 1);
+    w.song.tracks.userDragTo(kLoopedLines, 1);
+    w.song.tracks.userMouseUp(qz::ui::Grid::kLeftButton, 0, 0);
+    w.settings.loopSelection.setChecked(true);
+  }
   w.song.tracks.focus();
   std::printf("song tracks %d lines %d window %s\n", w.song.trackCount(), w.song.length(),
               hidden ? "hidden" : "shown");
@@ -159,15 +177,25 @@ int main(int argc, char** argv) {
     w.form.userKeyDown(qz::ui::key::Control);
     const std::uint32_t origin =
         *tracker.nextDueTime() - static_cast<std::uint32_t>(tracker.player().period());
-    RunUntil playing(tracker, toolkit, std::nullopt);
+    const int period = tracker.player().period();
+    // A loop never ends by itself: it is stopped once it has played as
+    // many lines as the song has, half a period after the last.
+    std::optional<std::uint32_t> until;
+    if (looping) until = origin + static_cast<std::uint32_t>(period * w.song.length() + period / 2);
+    RunUntil playing(tracker, toolkit, until);
     toolkit.run(playing);
+    if (looping) {
+      // A loop that did not wrap would have played on down the song.
+      std::printf("loop stopped before line %d of %d looped lines\n", tracker.player().line(), kLoopedLines);
+      w.playButton.userPress();
+    }
     const RunUntil::Causes& c = playing.causes();
     std::printf(
         "phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu late %d long_wait %d short_sleep %d "
-        "catching_up %d\n",
-        hidden ? "hidden" : "shown", static_cast<unsigned long>(origin), tracker.player().period(),
-        cpuMilliseconds() - cpu, static_cast<unsigned long>(GetTickCount() - wall), c.late, c.longWait,
-        c.shortSleep, c.catchingUp);
+        "catching_up %d passage %d\n",
+        mode, static_cast<unsigned long>(origin), period, cpuMilliseconds() - cpu,
+        static_cast<unsigned long>(GetTickCount() - wall), c.late, c.longWait, c.shortSleep, c.catchingUp,
+        looping ? kLoopedLines : 0);
     std::fflush(stdout);
   }
   return 0;

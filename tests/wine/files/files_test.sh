@@ -27,7 +27,7 @@ log=$work/midi.log
 export QZ_VMIDI_LOG=$log
 
 # The play button on the main window's client area at 1024x768.
-play_button=(914 502)
+play_button=(914 520)
 
 lines_in_log() { wc -l <"$log"; }
 

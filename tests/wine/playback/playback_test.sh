@@ -19,7 +19,7 @@ log=$work/midi.log
 # for a screen size): the Active cell of the Volume row of track 1 and the
 # play button.
 active_volume=(86 56)
-play_button=(914 502)
+play_button=(914 520)
 
 
 # The messages of the log from line FROM on, one per line: "short 0000B7B0"

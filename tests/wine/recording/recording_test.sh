@@ -26,8 +26,8 @@ export QZ_VMIDI_LOG=$log
 export QZ_VMIDI_INJECT=$inject
 
 # Places on the main window's client area at 1024x768.
-play_button=(914 502)
-record_button=(978 502)
+play_button=(914 520)
+record_button=(978 520)
 length_field=(974 64)
 begin_box=(895 439)     # "Play from beginning"
 realtime_box=(895 457)  # "Realtime record"
