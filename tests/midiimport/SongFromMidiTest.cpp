@@ -56,7 +56,9 @@ TEST(ImportTiming, LinesPerBeatAreTheFewestThatPutEveryStartOnALine) {
     }
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(mentions(s, " note starts lay between"), c.moved > 0);
-    if (c.moved > 0) EXPECT_TRUE(mentions(s, std::to_string(c.moved) + " note starts")) << s.changes[0];
+    if (c.moved > 0) {
+      EXPECT_TRUE(mentions(s, std::to_string(c.moved) + " note starts")) << s.changes[0];
+    }
   }
 }
 

@@ -136,6 +136,28 @@ TEST_F(RecoveryCopy, ContinuousEditingIsCopiedOnceAMinute) {
   EXPECT_EQ(readBytes(copies()[0]), songBytes(f));
 }
 
+TEST_F(RecoveryCopy, GoesWhenAnUndoTakesTheSongBackToItsFile) {
+  TrackerFixture& f = startRun();
+  edit(f);
+  f.song().closeStep("note");
+  passTime(f, kQuiet);
+  ASSERT_EQ(copies().size(), 1u);
+
+  ASSERT_TRUE(f.song().undo());
+  f.ui.wake();
+  f.ui.pump();
+  ASSERT_FALSE(f.song().modified());
+  EXPECT_TRUE(copies().empty()) << "a crash now would offer a song that differs from nothing";
+
+  // The redo makes the song differ again, and a copy follows it.
+  ASSERT_TRUE(f.song().redo());
+  f.ui.wake();
+  f.ui.pump();
+  passTime(f, kQuiet);
+  ASSERT_EQ(copies().size(), 1u);
+  EXPECT_EQ(readBytes(copies()[0]), songBytes(f));
+}
+
 TEST_F(RecoveryCopy, NeverWrittenWhilePlayingButRightAfter) {
   TrackerFixture& f = startRun();
   edit(f);

@@ -56,11 +56,18 @@ void Recovery::songChanged(const song::SongChange&) {
 }
 
 void Recovery::onLoopPass(std::uint32_t now) {
-  // A change that leaves the song as its file has it (the program's own
-  // start-up, an open) needs no copy.
-  if (changeSeen_ && song_.modified()) {
-    lastChange_ = now;
-    if (!firstUncopiedChange_) firstUncopiedChange_ = now;
+  if (changeSeen_) {
+    if (song_.modified()) {
+      lastChange_ = now;
+      if (!firstUncopiedChange_) firstUncopiedChange_ = now;
+    } else {
+      // A change that leaves the song as its file has it (the program's own
+      // start-up, an open, an undo back to the last save) needs no copy, and
+      // the one kept for the changes taken back goes.
+      lastChange_.reset();
+      firstUncopiedChange_.reset();
+      discardCopy();
+    }
   }
   changeSeen_ = false;
   std::optional<std::uint32_t> due = dueTime();
