@@ -143,8 +143,9 @@ sleep 0.5
 xdotool click 3
 sleep 1
 shot "$work/popup.png"
-# Cut, Copy, Paste, then the separator is passed over to "Velocity: fixed value".
-keys "$main" Down Down Down Down Return
+# Undo and Redo (greyed, but the keys still pass over them), Cut, Copy, Paste,
+# then the separators are passed over to "Velocity: fixed value".
+keys "$main" Down Down Down Down Down Down Return
 if box=$(wait_for_window '^Velocity$' 10); then
   pass "the pop-up Edit menu asks for the velocity"
   shot "$work/velocity-box.png"
