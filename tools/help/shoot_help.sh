@@ -89,7 +89,7 @@ xdotool mousemove 578 281 mousedown 1 mousemove 610 300 mousemove 660 345 mouseu
 sleep 0.4
 xdotool click 3
 sleep 0.8
-save editmenu 320x200+540+255
+save editmenu 420x300+540+255
 keys "$win" Escape
 
 # Lines of track 3 selected for a loop with "Loop selection" ("Realtime
