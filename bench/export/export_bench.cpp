@@ -23,18 +23,6 @@ namespace {
 
 constexpr int kRuns = 5;
 
-// Every lane of every track holds a value on every line and is active.
-void fillLanes(qz::bench::TenTracks& tracks) {
-  qz::views::SongDocument& song = tracks.window().song;
-  for (int t = 1; t <= song.trackCount(); ++t) {
-    for (int e = qz::song::kVolume; e <= qz::song::kLaneCount; ++e) {
-      for (int l = 1; l <= song.length(); ++l) song.lanes.setValue(t, e, l, (l / 16 * 7 + e + t) % 128);
-      if (!song.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(e)])
-        song.effects.userClick(e, 3 * t - 2);
-    }
-  }
-}
-
 // A drag from one cell to another, as the user selects a block.
 void select(qz::ui::Grid& grid, int line, int column, int toLine, int toColumn) {
   grid.userMouseDown(line, column);
@@ -52,7 +40,7 @@ int main(int argc, char** argv) {
 
   qz::bench::TenTracks source;
   source.fillEveryNoteColumn();
-  fillLanes(source);
+  source.fillEveryLaneActive();
   qz::shell::MainWindow& w = source.window();
   std::vector<double> exportTimes, format, write, writeFlushed, paste, transpose;
   for (int run = 0; run < kRuns; ++run) {

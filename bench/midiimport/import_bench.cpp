@@ -22,17 +22,6 @@ namespace {
 
 constexpr int kRuns = 5;
 
-void fillLanes(qz::bench::TenTracks& tracks) {
-  qz::views::SongDocument& song = tracks.window().song;
-  for (int t = 1; t <= song.trackCount(); ++t) {
-    for (int e = qz::song::kVolume; e <= qz::song::kLaneCount; ++e) {
-      for (int l = 1; l <= song.length(); ++l) song.lanes.setValue(t, e, l, (l / 16 * 7 + e + t) % 128);
-      if (!song.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(e)])
-        song.effects.userClick(e, 3 * t - 2);
-    }
-  }
-}
-
 std::string bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -49,7 +38,7 @@ int main(int argc, char** argv) {
 
   qz::bench::TenTracks tracks;
   tracks.fillEveryNoteColumn();
-  fillLanes(tracks);
+  tracks.fillEveryLaneActive();
   qz::shell::MainWindow& w = tracks.window();
   tracks.ui.answerFileDialog(file);
   w.menus.exportSong->userChoose();

@@ -5,19 +5,12 @@
 
 #include <string>
 
+#include "storage/win32/SystemText.h"
+
 namespace qz::storage {
 
 namespace {
 constexpr const char* kLockFile = "session.lock";
-
-std::string systemText(DWORD code) {
-  char buf[512] = {};
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buf,
-                           sizeof buf, nullptr);
-  while (n > 0 && (buf[n - 1] == '\r' || buf[n - 1] == '\n' || buf[n - 1] == ' ' || buf[n - 1] == '.'))
-    buf[--n] = 0;
-  return n > 0 ? std::string(buf) : "system error " + std::to_string(code);
-}
 
 // The program's paths are in the ANSI code page. A folder whose name that
 // page cannot spell is reached through its short name, which it always can.
