@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/RecoveryFolder.h"
 #include "midi/memory/MemoryMidiSystem.h"
 #include "shell/Tracker.h"
 #include "toolkit/headless/HeadlessToolkit.h"
@@ -64,7 +65,8 @@ struct TenTracks {
 
   ui::HeadlessToolkit ui;
   midi::MemoryMidiSystem midi{{"Synth"}, {}};
-  shell::Tracker tracker{ui, midi};
+  shell::Tracker tracker{
+      ui, midi, emptyRecoveryFolder(std::filesystem::temp_directory_path() / "quenzel-bench-recovery")};
 };
 
 }  // namespace qz::bench

@@ -89,6 +89,10 @@ install_tracker() {
   cp -r "$1"/Quenzel.exe "$1"/readme.htm "$1"/skin "$1"/drumbank.ini "$1"/instrubank.ini "$3/"
   cp "$2" "$3/winmm.dll"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}winmm=n,b"
+  # A copy left by a run that was stopped (an interrupted test, a killed
+  # benchmark) would put the recovery question before every later start.
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Quenzel/Recovery \
+    "$WINEPREFIX"/drive_c/users/*/"Local Settings/Application Data/Quenzel/Recovery"
 }
 
 # start_tracker [ARGUMENT...]: Quenzel.exe from the folder install_tracker

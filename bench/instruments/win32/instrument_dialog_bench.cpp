@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/RecoveryFolder.h"
 #include "midi/winmm/WinmmMidiSystem.h"
 #include "shell/Tracker.h"
 #include "toolkit/win32/Win32Toolkit.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   int openings = argc > 1 ? std::atoi(argv[1]) : 5;
   qz::ui::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
-  qz::shell::Tracker tracker(toolkit, midi);
+  qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();
   if (!tracker.initialised()) return 1;
   qz::shell::MainWindow& w = tracker.mainWindow();

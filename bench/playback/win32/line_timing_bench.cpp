@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/RecoveryFolder.h"
 #include "midi/winmm/WinmmMidiSystem.h"
 #include "shell/Tracker.h"
 #include "toolkit/Keys.h"
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
   const bool looping = std::strcmp(mode, "loop") == 0;
   qz::ui::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
-  qz::shell::Tracker tracker(toolkit, midi);
+  qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();
   if (!tracker.initialised()) return 1;
 

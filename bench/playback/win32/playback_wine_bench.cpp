@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/RecoveryFolder.h"
 #include "midi/winmm/WinmmMidiSystem.h"
 #include "shell/Tracker.h"
 #include "toolkit/win32/Win32Toolkit.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 1;
   qz::ui::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
-  qz::shell::Tracker tracker(toolkit, midi);
+  qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();
   if (!tracker.initialised()) return 1;
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/RecoveryFolder.h"
 #include "midi/winmm/WinmmMidiSystem.h"
 #include "shell/Tracker.h"
 #include "toolkit/win32/Win32Toolkit.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
   const std::uint32_t seconds = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 15;
   qz::ui::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
-  qz::shell::Tracker tracker(toolkit, midi);
+  qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();
   if (!tracker.initialised()) return 1;
   std::printf("ready\n");
