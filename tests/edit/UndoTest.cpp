@@ -424,5 +424,66 @@ TEST(Undo, ALengthUndoneDuringPlaybackLetsItPlayOnToTheNewEnd) {
   EXPECT_TRUE(e.f.ui.messages().empty());
 }
 
+// A value typed into an effect cell and not yet entered when Undo or Redo
+// comes is dropped: it never becomes a step of its own (which would drop
+// what could be redone), never lands on a line or track the step takes
+// away, and never hides a change behind the step applied.
+TEST(Undo, AValueTypedButNotEnteredIsDroppedByUndoAndRedo) {
+  struct Case {
+    const char* what;
+    std::function<void(Editing&)> setUp;  // then saved
+    std::function<void(Editing&)> step;
+    int track, line;  // typed into after the step
+  } cases[] = {
+      {"a longer song, typed below the old end", [](Editing&) {},
+       [](Editing& e) { e.setLength("100"); }, 2, 90},
+      {"a longer song, typed below the old end of track 10 showing Pitch",
+       [](Editing& e) {
+         while (e.f.song().trackCount() < song::kMaxTracks) e.f.choose("add instrument track");
+         e.f.song().effects.userClick(song::kPitch, views::showColumnOf(song::kMaxTracks));
+       },
+       [](Editing& e) { e.setLength("100"); }, song::kMaxTracks, 90},
+      {"the last track deleted, typed into the one before",
+       [](Editing& e) { e.f.choose("add instrument track"); },
+       [](Editing& e) { e.f.choose("del last track"); }, 2, 5},
+      {"a stop written, typed above it", [](Editing&) {},
+       [](Editing& e) {
+         e.f.grid().setCursor(20, kPianoNote1);
+         e.keyDown(ui::key::Back);
+       },
+       2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Editing e;
+    c.setUp(e);
+    e.f.song().clearModified();
+    const std::string before = e.text();
+    c.step(e);
+    const std::string after = e.text();
+    const auto typeWithoutEnter = [&] {
+      const int col = views::effectColumnOf(c.track);
+      e.f.grid().userClick(c.line, col - 8);
+      e.f.grid().userClick(c.line, col);
+      e.f.grid().userChar('7');
+    };
+
+    typeWithoutEnter();
+    ASSERT_TRUE(e.undoKeys());
+    EXPECT_EQ(firstDifference(e.text(), before), "");
+    EXPECT_FALSE(e.song().modified()) << "back at the saved song";
+    EXPECT_TRUE(e.f.tracker->effectEntry().state() != effects::EntryState::Typing);
+    ASSERT_TRUE(e.redoItem().enabled()) << "the step can still be redone";
+
+    if (c.line <= e.song().length() && c.track <= e.song().trackCount()) typeWithoutEnter();
+    ASSERT_TRUE(e.redoKeys());
+    EXPECT_EQ(firstDifference(e.text(), after), "");
+    EXPECT_TRUE(e.song().modified());
+    ASSERT_TRUE(e.undoKeys());
+    EXPECT_EQ(firstDifference(e.text(), before), "");
+    EXPECT_TRUE(e.f.ui.messages().empty());
+  }
+}
+
 }  // namespace
 }  // namespace qz::test

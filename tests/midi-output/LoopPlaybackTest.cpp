@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlaybackFixture.h"
+#include "toolkit/Keys.h"
 
 namespace qz::test {
 namespace {
@@ -156,6 +157,29 @@ TEST_F(LoopPlayback, TheCheckBoxAndTheEditMenuEntryAreOneSwitch) {
   EXPECT_TRUE(f.choose("Loop selection"));
   EXPECT_FALSE(f.main().settings.loopSelection.checked());
   EXPECT_FALSE(entry.checked());
+}
+
+// An undo moves the cursor to the step it takes back; while a selection
+// loops that would end the loop the user set, so the cursor stays.
+TEST_F(LoopPlayback, AnUndoWhileASelectionLoopsKeepsTheLoop) {
+  activate(1, song::kVolume);
+  for (int line = 1; line <= 8; ++line) setVolume(line, line);
+  f.song().writeStop(1, 2, 20);
+  f.song().closeStep("stop");
+  select(3, 6);
+  checkLoop();
+  f.main().playButton.userPress();
+  runUntil(kStart + 300);
+  ASSERT_TRUE(f.main().form.userShortcut(ui::key::Back, false, true));
+  EXPECT_TRUE(f.song().notes.get(1, 2, 20).isEmpty()) << "the stop was taken back";
+  runUntil(kStart + 1500);
+  std::vector<int> lines;
+  for (const Timed& t : shortsSince()) {
+    if ((t.message & 0xFFFF) == 0x07B9) lines.push_back(static_cast<int>(t.message >> 16));
+  }
+  EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 3, 4, 5, 6, 3, 4, 5, 6}));
+  EXPECT_EQ(f.grid().row(), 3);
+  EXPECT_EQ(f.grid().rowSel(), 6);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // leave alone (the keyboard on the current track, the song file).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "PlaybackFixture.h"
+#include "toolkit/Keys.h"
 
 namespace qz::test {
 namespace {
@@ -137,6 +139,37 @@ TEST_F(MuteSolo, TheSwitchesAreNotTheSongsADeletedOrReplacedTrackLosesThem) {
   f.ui.answerMessages({ui::MsgResult::No});  // the unsaved song is dropped
   EXPECT_TRUE(f.choose("New"));
   EXPECT_FALSE(switches().soloed(2));
+}
+
+// A track that goes while it sounds, deleted or taken back by an undo,
+// sends its note-offs at once: nothing is left sounding until the stop.
+TEST_F(MuteSolo, ATrackThatGoesWhileItsNoteSoundsIsReleasedAtOnce) {
+  f.song().closeStep("set-up");
+  f.main().playButton.userPress();
+  runUntil(kStart + 130);
+  f.midi->clearRecords();
+  ASSERT_TRUE(f.choose("del last track"));
+  EXPECT_EQ(f.midi->shortMessages(), (std::vector<std::uint32_t>{0x3C91}));
+  f.main().playButton.userPress();  // stop
+  ASSERT_TRUE(f.choose("Undo delete track"));
+  ASSERT_EQ(f.song().trackCount(), 3);
+
+  f.grid().setCursor(1, 1);
+  f.main().playButton.userPress();
+  runUntil(f.midi->now() + 130);
+  // Undo steps back through the set-up until the track's creation goes.
+  std::vector<std::uint32_t> whenItWent;
+  while (f.song().trackCount() == 3) {
+    f.midi->clearRecords();
+    ASSERT_TRUE(f.main().form.userShortcut(ui::key::Back, false, true));
+    whenItWent = f.midi->shortMessages();
+  }
+  EXPECT_TRUE(playing());
+  // First the note-off; then the synthesizer hears the remaining tracks'
+  // sounds again, as after any undo that takes a track away.
+  ASSERT_FALSE(whenItWent.empty());
+  EXPECT_EQ(whenItWent.front(), 0x3C91u);
+  EXPECT_EQ(std::count(whenItWent.begin(), whenItWent.end(), 0x3C91u), 1);
 }
 
 }  // namespace

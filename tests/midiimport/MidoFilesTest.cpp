@@ -1,6 +1,7 @@
 // Files written by mido, a MIDI library we did not write (several
 // divisions, formats 0 and 1, running status, tempo changes, overlapping
-// notes, drums): the song made of each holds what mido reads in it.
+// notes, drums, a set-up at tick 0 before the first beat's note): the
+// song made of each holds what mido reads in it.
 // mido/make_files.py writes the files and what to expect of them before
 // this test runs (ctest's fixture midiimport.mido_files).
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(ImportMidoFiles, EachSongHoldsWhatMidoReadsInItsFile) {
   for (const char* name :
-       {"format0-480", "format1-96-drums", "format1-120-triplets", "format0-1000-uneven"}) {
+       {"format0-480", "format1-96-drums", "format1-120-triplets", "format0-1000-uneven",
+        "format1-480-setup-then-beats"}) {
     SCOPED_TRACE(name);
     const std::string base = std::string(QZ_MIDO_FOLDER) + "/" + name;
     const std::string bytes = readText(base + ".mid");

@@ -204,9 +204,10 @@ TEST(ImportVoices, TheFirstProgramAndBankSelectNameTheVoice) {
     EXPECT_EQ(v.program, e.voice.program);
     EXPECT_EQ(v.lsb, e.voice.lsb);
   }
-  ASSERT_EQ(s.changes.size(), 1u);
+  ASSERT_EQ(s.changes.size(), 2u);
   EXPECT_EQ(s.changes[0], std::string(texts::kImportChannel) + "2" + texts::kImportNoInstrument + "48" +
                               texts::kImportWithLsb + "99" + texts::kImportFirstOfProgram + "Strings1.");
+  EXPECT_EQ(s.changes[1], "1" + std::string(texts::kImportProgramChangesSkipped));
 }
 
 TEST(ImportVoices, TheFirstInTimeWhenAChannelPlaysInTwoTracks) {
@@ -262,11 +263,10 @@ TEST(ImportLanes, ControllersAndPitchBendBecomeKeyValuesHeldUntilTheNext) {
 }
 
 TEST(ImportLength, TheLastEventsLineAtMostTheLongestSong) {
-  // From tick 0 the last event's line plus one; a file whose tick 0 holds
-  // nothing for the grid starts its first line one tick later, as our
-  // exports do.
+  // From tick 0 the last event's line plus one, whether or not tick 0 holds
+  // anything for the grid.
   EXPECT_EQ(imported(midiFile(0, 1, {"00 90 3C 40 14 80 3C 00"})).song.length(), 21);
-  EXPECT_EQ(imported(midiFile(0, 1, {"00 C0 05 05 90 3C 40 0F B0 07 10"})).song.length(), 20);
+  EXPECT_EQ(imported(midiFile(0, 1, {"00 C0 05 05 90 3C 40 0F B0 07 10"})).song.length(), 21);
   EXPECT_EQ(imported(midiFile(0, 1, {"00 C0 05"})).song.length(), song::kShortestLength);
 
   midiimport::ImportedSong cut = imported(midiFile(0, 1, {"00 90 3C 40 DD 5F 90 3D 40 01 80 3D 00"}));
@@ -287,6 +287,81 @@ TEST(ImportSettings, XgEffectTypesAreTakenBack) {
   EXPECT_EQ(s.xgTypeSet, (std::array<bool, 3>{true, false, true}));
   EXPECT_EQ(s.song.xgType(song::XgEffectSlot::Reverb), 3);
   EXPECT_EQ(s.song.xgType(song::XgEffectSlot::Variation), 7);
+}
+
+// Line 1 is tick 0: a file that sets up its voices at tick 0 and plays its
+// first note on a later beat has that note on the beat's line. Only our own
+// export (one tick a line, the set-up at tick 0, the first line at tick 1)
+// starts its first line a tick later.
+TEST(ImportTiming, NotesLandOnTheLinesOfTheirBeatsAfterASetUpAtTickZero) {
+  struct Case {
+    const char* what;
+    int division;
+    std::string events;
+    std::vector<int> lines;
+  } cases[] = {
+      {"set-up at tick 0, notes on the second, fourth, sixth and eighth beats", 96,
+       "00 FF 51 03 07 A1 20 00 C0 05 60 90 3C 40 60 80 3C 00 60 90 3C 40 60 80 3C 00 "
+       "60 90 3C 40 60 80 3C 00 60 90 3C 40 60 80 3C 00",
+       {2, 4, 6, 8}},
+      {"one tick a line but the first note a beat late", 4, "00 C0 05 08 90 3C 40 01 80 3C 00", {3}},
+      {"our export's shape", 4,
+       "00 B0 00 00 00 B0 20 00 00 C0 05 01 B0 07 7F 00 90 3C 40 01 B0 07 7F 01 B0 07 7F 00 90 3C 00",
+       {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    midiimport::ImportedSong s = imported(midiFile(0, c.division, {c.events}));
+    std::vector<int> lines;
+    for (const std::string& cell : noteCells(s.song, 2)) {
+      if (cell.find("stop") == std::string::npos) lines.push_back(std::stoi(cell));
+    }
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+// A meta event between two messages of one channel keeps the running
+// status; a system exclusive message ends it, and a data byte with no
+// status at all is still refused.
+TEST(ImportReading, RunningStatusCarriesAcrossMetaEventsButNotSystemExclusive) {
+  midiimport::ImportedSong s = imported(midiFile(0, 96, {"00 90 3C 40 00 FF 01 00 60 3C 00 00 3E 50 60 3E 00"}));
+  EXPECT_EQ(noteCells(s.song, 2), (std::vector<std::string>{"1:1:" + noteText(0, 0x3C, 0x40),
+                                                            "2:1:" + noteText(0, 0x3E, 0x50)}));
+  for (const char* events : {"00 90 3C 40 00 F0 01 F7 60 3C 00", "00 3C 40"}) {
+    SCOPED_TRACE(events);
+    midiimport::MidiReadResult read = midiimport::readMidiFile(midiFile(0, 96, {events}));
+    EXPECT_FALSE(read.file);
+    EXPECT_NE(read.problem.find("a data byte with no status before it"), std::string::npos) << read.problem;
+  }
+}
+
+// A note that lasts in the file but whose end rounds onto its own line
+// still gets a line: the song does not end on the line the note starts.
+TEST(ImportLength, AShortLastNoteStillSoundsForALine) {
+  // Lines per beat 1; the last note starts on beat 3 and lasts 10 ticks.
+  midiimport::ImportedSong s = imported(midiFile(0, 96, {"00 90 3C 40 60 80 3C 00 60 90 3E 40 0A 80 3E 00"}));
+  EXPECT_EQ(s.song.linesPerBeatText(), "1");
+  EXPECT_EQ(s.song.length(), 4);
+  EXPECT_EQ(noteCells(s.song, 2), (std::vector<std::string>{"1:1:" + noteText(0, 0x3C, 0x40), "2:1:stop",
+                                                            "3:1:" + noteText(0, 0x3E, 0x40)}));
+  // A note-off at the note-on's own tick (how our export ends the last
+  // line's notes) adds no line.
+  EXPECT_EQ(imported(midiFile(0, 96, {"00 90 3C 40 60 80 3C 00 60 90 3E 40 00 80 3E 00"})).song.length(), 3);
+}
+
+// What the song holds once is told when the file had more of it: tempo
+// changes, further program changes on a channel, key and channel pressure.
+TEST(ImportMessage, LaterTempoAndProgramChangesAndPressureAreCounted) {
+  const std::string tempos = "00 FF 51 03 07 A1 20 60 FF 51 03 07 A1 20 60 FF 51 03 06 1A 80 60 FF 51 03 07 A1 20";
+  const std::string notes =
+      "00 C0 05 00 90 3C 40 00 C0 05 10 C0 06 00 D0 20 00 A0 3C 30 00 D0 22 10 C0 05 00 80 3C 00 "
+      "00 C1 07 00 91 40 40 60 81 40 00";
+  midiimport::ImportedSong s = imported(midiFile(1, 96, {tempos, notes}));
+  EXPECT_TRUE(mentions(s, "2" + std::string(texts::kImportTempoChangesSkipped)));
+  EXPECT_TRUE(mentions(s, "2" + std::string(texts::kImportProgramChangesSkipped)));
+  EXPECT_TRUE(mentions(s, "3" + std::string(texts::kImportPressureSkipped)));
+  midiimport::ImportedSong plain = imported(midiFile(0, 96, {"00 FF 51 03 07 A1 20 00 C0 05 00 90 3C 40 60 80 3C 00"}));
+  EXPECT_TRUE(plain.changes.empty()) << plain.changes[0];
 }
 
 }  // namespace

@@ -137,5 +137,44 @@ TEST(History, AChangeOutsideAnyStepIsUndoneOnItsOwnAndAReplacedSongForgetsAll) {
   EXPECT_FALSE(history.canRedo());
 }
 
+// A listener that changes the song while an undo tells its own notices
+// (as a grid entering a half-typed value once did) is reported, and its
+// change is not lost: it joins the next step rather than hiding behind the
+// one applied.
+TEST(History, AChangeMadeWhileAStepIsAppliedIsReportedAndKept) {
+  SongModel song = twoTracks();
+  History history(song);
+  song.setNote(2, 1, 3, piano(60));
+  history.closeStep("note");
+  history.markSaved();
+  song.setNote(2, 1, 4, piano(62));
+  history.closeStep("note");
+
+  struct WritesOnUndo : SongListener {
+    SongModel& song;
+    bool armed = true;
+    explicit WritesOnUndo(SongModel& s) : song(s) {}
+    void songChanged(const SongChange& change) override {
+      if (!armed || change.what != SongChange::What::Lines) return;
+      armed = false;
+      song.setTempo("99");
+      song.setNote(2, 2, 7, piano(70));
+    }
+  } listener(song);
+  song.addListener(listener);
+  ASSERT_TRUE(history.undo());
+  song.removeListener(listener);
+
+  EXPECT_EQ(history.changesDuringApply(), 2);
+  EXPECT_TRUE(history.hasPendingChanges()) << "the song differs from the saved one";
+  history.closeStep("late");
+  ASSERT_TRUE(history.canUndo());
+  EXPECT_EQ(history.undoLabel(), "late");
+  ASSERT_TRUE(history.undo());
+  EXPECT_TRUE(song.notes.get(2, 2, 7).isEmpty());
+  EXPECT_EQ(song.tempoText(), "120");
+  EXPECT_TRUE(history.atSavedState());
+}
+
 }  // namespace
 }  // namespace qz::song

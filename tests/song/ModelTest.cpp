@@ -192,5 +192,34 @@ TEST(SongModel, AModelMadeByMovingTakesTheSongButNotTheListeners) {
   EXPECT_EQ(listener.changes.size(), 1U);
 }
 
+// A new track takes the lowest channel no track uses, never the drums':
+// in a song made here that is the track's number less two, and a song
+// imported with the file's channels keeps each track's sound to itself.
+TEST(SongModel, ANewTrackTakesTheLowestChannelNoTrackUses) {
+  struct Case {
+    const char* what;
+    std::vector<int> channels;  // of the instrument tracks before the new one
+    int expected;
+  } cases[] = {
+      {"a new song", {}, 0},
+      {"a song made here", {0, 1, 2}, 3},
+      {"imported on channels 2 and 3", {1, 2}, 0},
+      {"imported with a gap", {0, 2}, 1},
+      {"a full song's last track", {0, 1, 2, 3, 4, 5, 6, 8}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SongModel song;
+    song.resizeStores(kShortestLength);
+    song.addTrack(TrackKind::Drum);
+    for (int channel : c.channels) {
+      song.addTrack(TrackKind::Instrument);
+      song.trackRecord(song.trackCount()).channel = channel;
+    }
+    song.addTrack(TrackKind::Instrument);
+    EXPECT_EQ(song.trackRecord(song.trackCount()).channel, c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace qz::song

@@ -16,21 +16,22 @@ void EffectEntry::cellEntered() {
   const ui::Grid& grid = song_.tracks;
   if (state_ != EntryState::Idle || grid.row() == 0 || grid.col() == 0 || grid.col() % 9 != 0) return;
   state_ = EntryState::OnEffectCell;
+  typedLine_ = grid.row();
+  typedColumn_ = grid.col();
 }
 
 void EffectEntry::characterTyped(int ch) {
   if (state_ == EntryState::Idle) return;
   state_ = EntryState::Typing;
   ui::Grid& grid = song_.tracks;
-  int row = grid.row(), col = grid.col();
-  std::string text = grid.text(row, col);
+  std::string text = grid.text(typedLine_, typedColumn_);
   if (ch == kBackspace) {
     if (!text.empty()) text.pop_back();
-    grid.setText(row, col, text);
+    grid.setText(typedLine_, typedColumn_, text);
   } else if (ch == kEnter) {
     commit();
   } else {
-    grid.setText(row, col, text + static_cast<char>(ch));
+    grid.setText(typedLine_, typedColumn_, text + static_cast<char>(ch));
   }
 }
 
@@ -40,13 +41,19 @@ void EffectEntry::cellLeft() {
 
 void EffectEntry::commit() {
   if (state_ == EntryState::Typing) {
-    int t = song_.currentTrack();
-    int lane = song_.track[static_cast<std::size_t>(t)].shownLane;
-    int line = song_.tracks.row();
-    if (song_.tracks.text(line, song_.tracks.col()).empty()) {
-      deleteKeyValue(t, lane, line);
+    // The song may have lost the cell before the grid did (an undone
+    // length or track): nothing is written outside the song.
+    if (!typedCellInSong()) {
+      forgetTypedText();
+      state_ = EntryState::Idle;
+      return;
+    }
+    const int t = views::trackOfColumn(typedColumn_);
+    const int lane = song_.track[static_cast<std::size_t>(t)].shownLane;
+    if (song_.tracks.text(typedLine_, typedColumn_).empty()) {
+      deleteKeyValue(t, lane, typedLine_);
     } else {
-      storeTypedValue(t, lane, line);
+      storeTypedValue(t, lane, typedLine_);
     }
     state_ = EntryState::Committing;
     refreshShownLane(song_, progress_);
@@ -56,6 +63,27 @@ void EffectEntry::commit() {
     song_.closeStep(texts::kStepEffectValue);
   }
   state_ = EntryState::Idle;
+}
+
+void EffectEntry::drop() {
+  if (state_ == EntryState::Idle) return;
+  if (state_ == EntryState::Typing) forgetTypedText();
+  state_ = EntryState::Idle;
+  // Still on an effect cell, the next key typed opens a new entry there.
+  cellEntered();
+}
+
+void EffectEntry::forgetTypedText() {
+  if (typedLine_ < song_.tracks.rows() && typedColumn_ < song_.tracks.cols()) {
+    song_.tracks.cellsChanged(typedLine_, typedLine_, typedColumn_, typedColumn_);
+  }
+}
+
+bool EffectEntry::typedCellInSong() const {
+  const int t = views::trackOfColumn(typedColumn_);
+  return t >= 1 && t <= song_.trackCount() && typedColumn_ == views::effectColumnOf(t) && typedLine_ >= 1 &&
+         typedLine_ <= song_.length() && typedLine_ < song_.tracks.rows() &&
+         typedColumn_ < song_.tracks.cols();
 }
 
 void EffectEntry::deleteKeyValue(int t, int lane, int line) {
@@ -69,8 +97,7 @@ void EffectEntry::deleteKeyValue(int t, int lane, int line) {
 }
 
 void EffectEntry::storeTypedValue(int t, int lane, int line) {
-  ui::Grid& grid = song_.tracks;
-  double typed = song::numericValue(grid.text(line, grid.col()));
+  double typed = song::numericValue(song_.tracks.text(line, typedColumn_));
   // Checked before rounding, so that no value far beyond the range is ever
   // converted to an integer; the rounded value is checked again at the ends.
   long value = typed > -1 && typed < kHighestValue + 1 ? song::roundHalfEven(typed) : -1;
@@ -88,8 +115,7 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
 void EffectEntry::refuse(const char* message) {
   toolkit_.messageBox(message, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   // The typed text goes; the cell shows the lane's value again.
-  const int row = song_.tracks.row(), col = song_.tracks.col();
-  song_.tracks.cellsChanged(row, row, col, col);
+  song_.tracks.cellsChanged(typedLine_, typedLine_, typedColumn_, typedColumn_);
 }
 
 }  // namespace qz::effects

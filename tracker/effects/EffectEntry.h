@@ -29,16 +29,28 @@ class EffectEntry {
   void cellLeft();
   // Also run when the grid validates before the focus leaves it.
   void commit();
+  // Forgets an open entry: the typed text goes and the cell shows the
+  // song's value again. Undo and redo do this first, so that a half-typed
+  // value never becomes a step of its own, nor lands on a cell the step
+  // moves or removes.
+  void drop();
 
  private:
   void storeTypedValue(int track, int lane, int line);
   void deleteKeyValue(int track, int lane, int line);
   void refuse(const char* message);
+  bool typedCellInSong() const;
+  void forgetTypedText();
 
   ui::Toolkit& toolkit_;
   views::SongDocument& song_;
   song::Progress& progress_;
   EntryState state_ = EntryState::Idle;
+  // The cell typed into: a commit writes there, whatever moved the cursor
+  // since (a grid losing the cell's line or track moves it before the
+  // commit runs).
+  int typedLine_ = 0;
+  int typedColumn_ = 0;
 };
 
 }  // namespace qz::effects

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace qz::midiimport {
 
@@ -65,12 +66,25 @@ class Reader {
     }
     if (channelInTwoTracks_) mergeTracks(file.events);
     if (firstTempoTick_ != kNoTick) file.firstTempo = firstTempo_;
+    file.tempoChangesAfterFirst = tempoChangesAfterFirst();
     result.file = std::move(file);
     return result;
   }
 
  private:
   static constexpr std::uint32_t kNoTick = std::numeric_limits<std::uint32_t>::max();
+
+  // The tempo events after the first in time that set another tempo than
+  // the one before them: the song keeps one tempo, so these are lost.
+  long tempoChangesAfterFirst() {
+    std::stable_sort(tempos_.begin(), tempos_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    long changes = 0;
+    for (std::size_t i = 1; i < tempos_.size(); ++i) {
+      if (tempos_[i].second != tempos_[i - 1].second) ++changes;
+    }
+    return changes;
+  }
 
   // Each track's events are in time order already: merging the tracks two
   // by two puts them all in time order, those of one tick in file order.
@@ -189,11 +203,15 @@ class Reader {
         if (!channelMessage(file, track, c, tick, status)) return false;
         continue;
       }
-      // System exclusive and meta events cancel the running status.
-      runningStatus = 0;
       if (status == kSystemExclusive || status == kSystemExclusiveEscape) {
+        // A system exclusive message cancels the running status, as on the
+        // cable.
+        runningStatus = 0;
         if (!systemExclusive(file, track, c, status, tick)) return false;
       } else if (status == kMeta) {
+        // A meta event never goes out on the cable, so it leaves the running
+        // status as it was: files rely on that (a text event between two
+        // notes of one channel), and common readers keep it.
         bool endOfTrack = false;
         if (!meta(track, c, tick, endOfTrack)) return false;
         // Whatever follows the End of Track in its chunk is not part of it.
@@ -267,6 +285,7 @@ class Reader {
         firstTempoTick_ = tick;
         firstTempo_ = microseconds;
       }
+      if (microseconds > 0) tempos_.push_back({tick, microseconds});
     }
     endOfTrack = type == kMetaEndOfTrack;
     c.skip(length);
@@ -280,6 +299,8 @@ class Reader {
   bool channelInTwoTracks_ = false;
   int trackCount_ = 0;
   std::string problem_;
+  // Every tempo event, in file order: (tick, microseconds per quarter).
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> tempos_;
   std::uint32_t firstTempoTick_ = kNoTick;
   std::uint32_t firstTempo_ = 0;
   std::array<std::uint32_t, 3> xgTypeTicks_{kNoTick, kNoTick, kNoTick};

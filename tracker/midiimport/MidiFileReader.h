@@ -1,7 +1,8 @@
 #pragma once
 // Reads a Standard MIDI File of format 0 or 1 with a division in ticks per
 // quarter note. What the song can hold is kept: the channel messages of every
-// track in time order, the first tempo and the first XG effect types. Other
+// track in time order, the first tempo (and how often it changes later) and
+// the first XG effect types. Other
 // meta and system exclusive events are skipped. A file that breaks the
 // format anywhere is refused as a whole, with a reason the user can read.
 
@@ -42,6 +43,8 @@ struct MidiFile {
   int format = 1;
   int ticksPerQuarter = 96;
   std::optional<std::uint32_t> firstTempo;  // microseconds per quarter note
+  // Tempo events after the first that change the tempo: the song keeps one.
+  long tempoChangesAfterFirst = 0;
   // The first reverb, chorus and variation type set by an XG parameter change.
   std::array<std::optional<XgTypeBytes>, 3> xgTypes;
   // Every track's channel messages. Each channel's come earliest first, and

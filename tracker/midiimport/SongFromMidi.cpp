@@ -18,8 +18,10 @@ constexpr int kChannels = 16;
 constexpr int kInstrumentTracks = song::kMaxTracks - 1;
 constexpr int kNoteOn = 0x90;
 constexpr int kNoteOff = 0x80;
+constexpr int kKeyPressure = 0xA0;
 constexpr int kControlChange = 0xB0;
 constexpr int kProgramChange = 0xC0;
+constexpr int kChannelPressure = 0xD0;
 constexpr int kPitchBend = 0xE0;
 constexpr double kMicrosecondsPerMinute = 60000000.0;
 constexpr int kFullVolume = 127;
@@ -85,25 +87,20 @@ class LineGrid {
     if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
     return static_cast<std::int64_t>(q);
   }
-  // lineTick(tick) == 0, without its division.
-  bool onFirstLineTick(std::uint32_t tick) const {
-    return 2 * static_cast<std::uint64_t>(tick) * static_cast<std::uint64_t>(linesPerBeat_) <=
-           static_cast<std::uint64_t>(ticksPerQuarter_);
-  }
   bool onALine(std::uint32_t tick) const {
     return static_cast<std::uint64_t>(tick) * static_cast<std::uint64_t>(linesPerBeat_) %
                static_cast<std::uint64_t>(ticksPerQuarter_) ==
            0;
   }
-  // Our exports put the setup at tick 0 and line r at tick r; a file that
-  // has something for the grid at tick 0 starts its first line there.
+  // Line 1 is at tick 0, except in our own exports, which put the set-up
+  // at tick 0 and line r at tick r.
   void setFirstLineTick(int tick) { firstLineTick_ = tick; }
   std::int64_t line(std::uint32_t tick) const { return lineTick(tick) - firstLineTick_ + 1; }
 
  private:
   int ticksPerQuarter_;
   int linesPerBeat_;
-  int firstLineTick_ = 1;
+  int firstLineTick_ = 0;
 };
 
 // The note columns of one track while its channel's notes are laid out: a
@@ -262,9 +259,12 @@ class Conversion {
 
   ImportedSong run() {
     chooseChannels();
-    const int linesPerBeat = chooseLinesPerBeat();
+    // Our own export has one tick a line: its division is the song's lines
+    // per beat, and its first line is one tick after the set-up.
+    const bool ourExport = looksLikeOurExport();
+    const int linesPerBeat = ourExport ? file_.ticksPerQuarter : chooseLinesPerBeat();
     LineGrid grid(file_.ticksPerQuarter, linesPerBeat);
-    grid.setFirstLineTick(somethingAtTickZero(grid) ? 0 : 1);
+    grid.setFirstLineTick(ourExport ? 1 : 0);
     const int length = chooseLength(grid);
 
     song::SongModel& song = result_.song;
@@ -281,6 +281,11 @@ class Conversion {
     setVoices();
     layOutNotesAndLanes(length);
     if (controllersSkipped_ > 0) note(std::to_string(controllersSkipped_) + texts::kImportControllersSkipped);
+    if (file_.tempoChangesAfterFirst > 0)
+      note(std::to_string(file_.tempoChangesAfterFirst) + texts::kImportTempoChangesSkipped);
+    if (programChangesSkipped_ > 0)
+      note(std::to_string(programChangesSkipped_) + texts::kImportProgramChangesSkipped);
+    if (pressureSkipped_ > 0) note(std::to_string(pressureSkipped_) + texts::kImportPressureSkipped);
     return std::move(result_);
   }
 
@@ -340,10 +345,24 @@ class Conversion {
     return trackOf(e) != 0 && (isNoteStart(e) || isNoteEnd(e) || laneOf(e) != 0);
   }
 
-  bool somethingAtTickZero(const LineGrid& grid) const {
-    return std::any_of(file_.events.begin(), file_.events.end(), [&](const ChannelEvent& e) {
-      return grid.onFirstLineTick(e.tick) && forTheGrid(e) && !isNoteEnd(e);
-    });
+  // What our export writes: a division no larger than the most lines per
+  // beat; at tick 0 only the set-up (bank select and program change) of
+  // each track; the first line's events at tick 1. A file from elsewhere
+  // with its first note a line after a set-up (lines per beat 1, a note on
+  // the second beat) has a division of 96 or more.
+  bool looksLikeOurExport() const {
+    if (file_.ticksPerQuarter > song::kMostLinesPerBeat) return false;
+    bool setUp = false, firstLine = false;
+    for (const ChannelEvent& e : file_.events) {
+      if (trackOf(e) == 0) continue;
+      if (e.tick == 0) {
+        if (e.kind() != kProgramChange && !isBankSelect(e)) return false;
+        setUp = true;
+      } else if (e.tick == 1) {
+        firstLine = firstLine || forTheGrid(e);
+      }
+    }
+    return setUp && firstLine;
   }
 
   // The line of the last event the grid shows, cut at the longest song.
@@ -351,12 +370,24 @@ class Conversion {
   int chooseLength(const LineGrid& grid) {
     std::int64_t last = song::kShortestLength;
     eventLines_.resize(file_.events.size());
+    // Per channel and key, the notes sounding, earliest first: a note that
+    // lasts in the file but ends on its own line still needs a line of its
+    // own after its start, or the song would end as it begins.
+    std::array<std::vector<std::pair<std::uint32_t, std::int64_t>>, kChannels * 128> sounding;
     for (std::size_t i = 0; i < file_.events.size(); ++i) {
       const ChannelEvent& e = file_.events[i];
       if (!forTheGrid(e)) continue;
       const std::int64_t line = grid.line(e.tick);
       last = std::max(last, line);
       eventLines_[i] = static_cast<int>(std::clamp<std::int64_t>(line, 1, song::kMaxLength + 1));
+      auto& open = sounding[static_cast<std::size_t>(e.channel() * 128 + e.data1)];
+      if (isNoteStart(e)) {
+        open.emplace_back(e.tick, line);
+      } else if (isNoteEnd(e) && !open.empty()) {
+        const auto [startTick, startLine] = open.front();
+        open.erase(open.begin());
+        if (e.tick > startTick) last = std::max(last, startLine + 1);
+      }
     }
     if (last > song::kMaxLength) {
       note(texts::kImportLengthCut + std::to_string(last) + texts::kImportLengthCutEnd);
@@ -396,10 +427,15 @@ class Conversion {
   // Each track's voice from the first program change and bank select LSB
   // of its channel, named by the bank files.
   void setVoices() {
-    std::array<std::optional<int>, kChannels> program, lsb;
+    std::array<std::optional<int>, kChannels> program, lsb, lastProgram;
     for (const ChannelEvent& e : file_.events) {
       const auto c = static_cast<std::size_t>(e.channel());
-      if (e.kind() == kProgramChange && !program[c]) program[c] = e.data1;
+      if (e.kind() == kProgramChange) {
+        if (!program[c]) program[c] = e.data1;
+        // A track keeps one voice: a later change to another is lost.
+        if (lastProgram[c] && *lastProgram[c] != e.data1 && trackOf(e) != 0) ++programChangesSkipped_;
+        lastProgram[c] = e.data1;
+      }
       if (e.kind() == kControlChange && e.data1 == midi::controller::kBankSelectLsb && !lsb[c])
         lsb[c] = e.data2;
     }
@@ -473,6 +509,7 @@ class Conversion {
       if (t == 0) continue;
       const int lane = laneOf(e);
       if (e.kind() == kControlChange && lane == 0 && !isBankSelect(e)) ++controllersSkipped_;
+      if (e.kind() == kKeyPressure || e.kind() == kChannelPressure) ++pressureSkipped_;
       const int l = eventLines_[i];
       if (l == 0 || l > length) continue;
       ColumnAllocator& track = columns[static_cast<std::size_t>(t - 1)];
@@ -511,6 +548,8 @@ class Conversion {
   std::vector<int> instrumentChannels_;
   std::vector<int> eventLines_;  // per event the grid shows, its line (at most one past the longest song)
   long controllersSkipped_ = 0;
+  long programChangesSkipped_ = 0;
+  long pressureSkipped_ = 0;
 };
 
 }  // namespace

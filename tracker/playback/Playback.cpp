@@ -28,6 +28,18 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
   return static_cast<int>(song::roundHalfEven(60 / (linesPerBeat * beatsPerMinute) * 1000));
 }
 
+Player::Player(song::SongModel& song, midi::OutputPort& port) : song_(song), port_(port) {
+  song_.addListener(*this);
+}
+
+Player::~Player() { song_.removeListener(*this); }
+
+void Player::songChanged(const song::SongChange& change) {
+  using What = song::SongChange::What;
+  if (change.what != What::Tracks && change.what != What::Replaced) return;
+  for (int slot = song_.trackCount() + 1; slot < PendingNoteOffs::kTrackSlots; ++slot) releaseTrack(slot);
+}
+
 void Player::start(int period, std::uint32_t now, int line, std::optional<LoopPassage> loop) {
   period_ = period;
   line_ = line;

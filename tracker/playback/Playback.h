@@ -39,9 +39,13 @@ class PendingNoteOffs {
 // gives 125, 96 BPM at 2 gives 312.
 int linePeriod(double beatsPerMinute, double linesPerBeat);
 
-class Player {
+class Player : private song::SongListener {
  public:
-  Player(const song::SongModel& song, midi::OutputPort& port) : song_(song), port_(port) {}
+  // Listens to `song` for tracks that go while their notes sound.
+  Player(song::SongModel& song, midi::OutputPort& port);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
 
   bool playing() const { return playing_; }
   PendingNoteOffs& pending() { return pending_; }
@@ -82,6 +86,9 @@ class Player {
   void halt() { playing_ = false; }
 
  private:
+  // A track removed (deleted, or its creation undone) sends nothing more:
+  // its sounding notes are released at once rather than at the stop.
+  void songChanged(const song::SongChange& change) override;
   void playLine(int line);
   void playTrack(int track, int line);
   // Every pending note-off, in the stop sequence's order of track slots.
@@ -89,7 +96,7 @@ class Player {
   void releaseTrack(int slot);
   bool plays(int track) const { return !trackPlays || trackPlays(track); }
 
-  const song::SongModel& song_;
+  song::SongModel& song_;
   midi::OutputPort& port_;
   LineWalk walk_;
   int line_ = 1;

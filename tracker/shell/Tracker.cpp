@@ -250,16 +250,21 @@ void Tracker::showBeats() {
 
 // ---- undo and redo
 
-void Tracker::undo() {
-  if (transport_.realtime().running()) return;
-  const std::string sounds = trackSoundsText();
-  if (main_.song.undo()) afterHistoryMove(sounds);
-}
+void Tracker::undo() { moveInHistory(true); }
 
-void Tracker::redo() {
+void Tracker::redo() { moveInHistory(false); }
+
+void Tracker::moveInHistory(bool back) {
   if (transport_.realtime().running()) return;
+  // A value typed and not yet entered is dropped, not made a step: the
+  // step taken back may move or remove the cell it was typed into.
+  entry_.drop();
+  // A selection that loops stays selected: the cursor stays where it is.
+  const bool selectionLoops = transport_.player().playing() && transport_.player().walk().loopingSelection();
+  const auto cursor = selectionLoops ? views::SongDocument::CursorAfterStep::Stays
+                                     : views::SongDocument::CursorAfterStep::GoesToStep;
   const std::string sounds = trackSoundsText();
-  if (main_.song.redo()) afterHistoryMove(sounds);
+  if (back ? main_.song.undo(cursor) : main_.song.redo(cursor)) afterHistoryMove(sounds);
 }
 
 // What keeps time or sounds follows the song as an edit would make it: the

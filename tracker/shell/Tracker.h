@@ -96,6 +96,7 @@ class Tracker : public ui::LoopClient {
   // then both wait, greyed.
   void undo();
   void redo();
+  void moveInHistory(bool back);
   void afterHistoryMove(const std::string& soundsBefore);
   std::string trackSoundsText() const;
   // The Edit menu's Undo and Redo name their steps, greyed when there is

@@ -192,7 +192,12 @@ void History::restart() {
 }
 
 void History::songChanged(const SongChange& change) {
-  if (applying_) return;
+  // The step's own notices come straight from apply(); one told while a
+  // listener handles them is a change of that listener's.
+  if (applying_) {
+    if (song_.noticeDepth() <= 1) return;
+    ++changesDuringApply_;
+  }
   using What = SongChange::What;
   pending_ = true;
   switch (change.what) {
@@ -475,8 +480,10 @@ void History::apply(const Step& step, bool forward) {
     }
   }
   applying_ = false;
-  shadowSettings_ = SongSettings::of(song_);
-  knownTrackCount_ = song_.trackCount();
+  // The shadow takes the step's settings, not the song's: a listener's
+  // change meanwhile must still differ from it at the next step.
+  if (settings) shadowSettings_ = *settings;
+  knownTrackCount_ = shadowSettings_.trackCount;
 }
 
 void History::dropOldest() {

@@ -86,6 +86,12 @@ class History : private SongListener {
   // Changes were told that no step holds yet.
   bool hasPendingChanges() const { return pending_; }
 
+  // Changes made by listeners while an undo or a redo told its own: none
+  // should be (they would land in the song behind the step's back); each
+  // still joins the next step, so nothing is lost, and tests check that
+  // this stays 0.
+  int changesDuringApply() const { return changesDuringApply_; }
+
   // Forgets every step; the song as it stands is where the history starts.
   void restart();
 
@@ -122,6 +128,7 @@ class History : private SongListener {
   std::uint64_t baseId_ = 0;  // the state below the oldest kept step
   std::uint64_t savedId_ = 0;
   bool applying_ = false;
+  int changesDuringApply_ = 0;
   int openCommands_ = 0;
 
   // Changes since the last step: per track and row (note columns, then

@@ -12,12 +12,24 @@ namespace {
 constexpr int kLaneDefaults[kLaneCount + 1] = {0, 0, 127, 64, 1, 64, 40, 1, 1, 64, 64, 64};
 }  // namespace
 
+// In a song made here that is channel t-2; an imported song keeps the
+// file's channels, and a new track must not take over one of their sounds.
+int SongModel::lowestFreeChannel(int newTrack) const {
+  std::array<bool, 16> used{};
+  used[static_cast<std::size_t>(kDrumChannel)] = true;
+  for (int t = 1; t < newTrack; ++t) used[static_cast<std::size_t>(trackRecord(t).channel & 0x0F)] = true;
+  for (int c = 0; c < 16; ++c) {
+    if (!used[static_cast<std::size_t>(c)]) return c;
+  }
+  return newTrack - 2;  // never reached: ten tracks leave channels free
+}
+
 void SongModel::addTrack(TrackKind kind) {
   const int t = ++trackCount_;
   TrackRecord& record = trackRecord(t);
   record = TrackRecord{};
   record.kind = kind;
-  record.channel = kind == TrackKind::Drum ? kDrumChannel : t - 2;
+  record.channel = kind == TrackKind::Drum ? kDrumChannel : lowestFreeChannel(t);
   // Only the voice is played at first, and the effect column shows the volume.
   for (int e = 1; e <= kLaneCount; ++e) {
     const auto lane = static_cast<std::size_t>(e);
@@ -192,6 +204,11 @@ void SongModel::notify(const SongChange& change) const {
   // A listener may remove itself or another while it is told: the list is
   // walked on a copy, and one removed meanwhile is no longer told.
   const std::vector<SongListener*> listeners = listeners_;
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(noticeDepth_);
   for (SongListener* listener : listeners) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) {
       listener->songChanged(change);

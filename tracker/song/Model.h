@@ -157,8 +157,14 @@ class SongModel {
   void addListener(SongListener& listener);
   void removeListener(SongListener& listener);
   void notify(const SongChange& change) const;
+  // How many notices are being told right now: 2 or more while a listener,
+  // told of one change, makes another.
+  int noticeDepth() const { return noticeDepth_; }
 
  private:
+  // The lowest channel no track before `newTrack` uses, never the drums'.
+  int lowestFreeChannel(int newTrack) const;
+
   void takeSong(SongModel&& other);
   void settingChanged(SongChange::Setting which) const;
 
@@ -170,6 +176,7 @@ class SongModel {
   std::vector<Bookmark> bookmarks_;
   std::array<int, kXgEffectSlots> xgTypes_{};
   std::vector<SongListener*> listeners_;
+  mutable int noticeDepth_ = 0;
 };
 
 }  // namespace qz::song

@@ -185,6 +185,11 @@ constexpr const char* kImportNoDrumKit = ": no drum kit has program ";
 constexpr const char* kImportFirstOfProgram = "; the track plays the program's first instrument, ";
 constexpr const char* kImportVoiceKept = "; the track keeps the voice of a new track, ";
 constexpr const char* kImportControllersSkipped = " controller events have no lane and were skipped.";
+constexpr const char* kImportTempoChangesSkipped =
+    " tempo changes after the first were skipped: the song plays at one tempo.";
+constexpr const char* kImportProgramChangesSkipped =
+    " program changes after a channel's first were skipped: a track keeps one voice.";
+constexpr const char* kImportPressureSkipped = " key and channel pressure events were skipped.";
 constexpr const char* kImportLengthCut = "The file is ";
 constexpr const char* kImportLengthCutEnd = " lines long; the song keeps its first 10000 lines.";
 

@@ -137,11 +137,11 @@ void SongDocument::clearModified() {
   history_.markSaved();
 }
 
-bool SongDocument::undo() { return moveInHistory(true); }
+bool SongDocument::undo(CursorAfterStep cursor) { return moveInHistory(true, cursor); }
 
-bool SongDocument::redo() { return moveInHistory(false); }
+bool SongDocument::redo(CursorAfterStep cursor) { return moveInHistory(false, cursor); }
 
-bool SongDocument::moveInHistory(bool back) {
+bool SongDocument::moveInHistory(bool back, CursorAfterStep cursor) {
   const std::string linesPerBeat = model.linesPerBeatText();
   std::optional<song::StepPlace> place = back ? history_.undo() : history_.redo();
   if (!place) return false;
@@ -151,7 +151,7 @@ bool SongDocument::moveInHistory(bool back) {
     Unreported progress;
     showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
   }
-  showPlace(*place);
+  if (cursor == CursorAfterStep::GoesToStep) showPlace(*place);
   return true;
 }
 

@@ -92,10 +92,12 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   void startNewHistory() { history_.restart(); }
   const song::History& history() const { return history_; }
   // Takes back the last step, or brings back the last one taken back, and
-  // puts the cursor and the view where it happened. False when there was
+  // puts the cursor and the view where it happened, unless the cursor must
+  // stay (a selection that loops would collapse). False when there was
   // nothing to do.
-  bool undo();
-  bool redo();
+  enum class CursorAfterStep { GoesToStep, Stays };
+  bool undo(CursorAfterStep cursor = CursorAfterStep::GoesToStep);
+  bool redo(CursorAfterStep cursor = CursorAfterStep::GoesToStep);
   // Told whenever what can be undone or redone changes.
   std::function<void()> onHistoryChanged;
 
@@ -169,7 +171,7 @@ class SongDocument : private song::SongListener, private ui::GridSource {
   // (an undone length or track).
   void followTrackCount();
   void followLength();
-  bool moveInHistory(bool back);
+  bool moveInHistory(bool back, CursorAfterStep cursor);
   void showPlace(const song::StepPlace& place);
 
   friend class OpeningScope;

@@ -81,11 +81,23 @@ def format0_1000_uneven():
     return 0, 1000, 8, [finish(events)]
 
 
+def format1_480_setup_then_beats():
+    """Tempo and program at tick 0, the first note on the second beat, and a
+    short last note whose end rounds onto its own line."""
+    tempo = [(0, mido.MetaMessage("set_tempo", tempo=500000))]
+    piano = [(0, mido.Message("program_change", channel=0, program=0))]
+    for beat in (1, 3, 5, 7):
+        note(piano, 0, 60 + beat, 90, 480 * beat, 480 * beat + 240)
+    note(piano, 0, 72, 90, 480 * 9, 480 * 9 + 30)
+    return 1, 480, 1, [finish(tempo), finish(piano)]
+
+
 FILES = {
     "format0-480": format0_480,
     "format1-96-drums": format1_96_drums,
     "format1-120-triplets": format1_120_triplets,
     "format0-1000-uneven": format0_1000_uneven,
+    "format1-480-setup-then-beats": format1_480_setup_then_beats,
 }
 
 
@@ -115,6 +127,9 @@ def expectation(path, lines_per_beat):
                 first = line(start, lines_per_beat, tpb)
                 end = max(line(now, lines_per_beat, tpb), first + 1)
                 notes.append([message.channel, first, message.note, velocity, end])
+                # A note that lasts in the file sounds for at least a line.
+                if now > start:
+                    last = max(last, first + 1)
             if message.type in ("note_on", "note_off", "control_change"):
                 last = max(last, line(now, lines_per_beat, tpb))
     out = [f"lines-per-beat {lines_per_beat}", f"tempo {round(60000000 / tempo) if tempo else 120}", f"length {last}"]
