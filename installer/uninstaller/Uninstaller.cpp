@@ -6,6 +6,7 @@
 #include "setup/engine/Registration.h"
 #include "setup/package/Messages.h"
 #include "setup/package/NameRules.h"
+#include "lib/SystemText.h"
 
 #include <new>
 
@@ -169,7 +170,8 @@ bool isRegisteredFor(InstallSystem& system, const UninstallLog& log, const Strin
   std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, uninstallKeyOf(log));
   String command;
   if (!key || !key->readText("UninstallString", command, kLongestCommand)) return false;
-  return comparable(argumentsOf(command)) == comparable(logPath);
+  String registered = setup::canonicalFolder(system, argumentsOf(command));
+  return !registered.isEmpty() && setup::isSameName(registered, logPath);
 }
 
 // Setup writes shortcuts into these folders only. A shortcut of the
@@ -239,7 +241,7 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
   // The folder's files go first, all but the log: when one cannot be
   // deleted (the program still running), nothing else has changed yet,
   // and the log and the key are there for another try.
-  if (!setup::emptyFolderExcept(system, destination, fileNameOf(logPath))) {
+  if (!setup::emptyFolderExcept(system, destination, setup::folderName(logPath))) {
     ui.tell(kCannotDeleteFolder, kCaption, Icon::Error);
     return false;
   }
@@ -259,19 +261,49 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
   return true;
 }
 
+// The folder before the last backslash of a path as typed; for messages
+// about a path that is not a full path of plain names.
+String folderAsTyped(const String& path) {
+  int slash = -1;
+  for (int at = 0; at < path.length(); at += OrvLib::isLeadByte(path[at]) ? 2 : 1) {
+    if (path[at] == '\\') slash = at;
+  }
+  return slash >= 0 ? String(path.c_str(), slash) : String();
+}
+
+// Says why the folder may not be deleted; false when it may.
+bool refuseFolder(UninstallerUi& ui, const setup::FolderJudgement& judgement, const String& shown) {
+  switch (judgement.verdict) {
+    case setup::FolderVerdict::Allowed:
+      return false;
+    case setup::FolderVerdict::ThroughLink:
+      ui.tell(String::format(kFolderThroughLink, shown.c_str(), judgement.link.c_str()), kCaption,
+              Icon::Error);
+      return true;
+    case setup::FolderVerdict::NotPlain:
+    case setup::FolderVerdict::Protected:
+      break;
+  }
+  ui.tell(String::format(kProtectedFolder, shown.c_str()), kCaption, Icon::Error);
+  return true;
+}
+
 int run(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
-  const String logPath = unquoted(arguments);
-  if (logPath.isEmpty()) {
+  const String argument = unquoted(arguments);
+  if (argument.isEmpty()) {
     ui.tell(kNoArgument, kCaption, Icon::Error);
     return 1;
   }
-  // Everything is read and checked before anything changes.
+  // Everything is read and checked before anything changes. The folder
+  // is the one the system reads the whole log path to be in, whatever
+  // separators or names the argument spells it with; it is that folder
+  // that is judged, read and removed, never the argument's text.
+  const String logPath = setup::canonicalFolder(system, argument);
+  setup::FolderJudgement judgement;
+  if (!logPath.isEmpty()) judgement = setup::judgeProductFolder(system, setup::parentFolder(logPath));
+  const String& destination = judgement.canonical;
+  if (refuseFolder(ui, judgement, destination.isEmpty() ? folderAsTyped(argument) : destination)) return 1;
   UninstallLog log;
-  String destination = folderOfLog(logPath);
-  if (isProtectedFolder(system, destination)) {
-    ui.tell(String::format(kProtectedFolder, destination.c_str()), kCaption, Icon::Error);
-    return 1;
-  }
   if (!readLog(system, logPath, log) || !pathsAreSetups(system, log, destination)) {
     ui.tell(String::format(kDamagedLog, logPath.c_str()), kCaption, Icon::Error);
     return 1;
@@ -289,12 +321,6 @@ int run(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
 }
 
 }  // namespace
-
-String folderOfLog(const String& logPath) {
-  int slash = logPath.length() - 1;
-  while (slash >= 0 && logPath[slash] != '\\') --slash;
-  return slash >= 0 ? String(logPath.c_str(), slash) : String();
-}
 
 bool isProtectedFolder(InstallSystem& system, const String& folder) {
   return setup::judgeProductFolder(system, folder).verdict != setup::FolderVerdict::Allowed;

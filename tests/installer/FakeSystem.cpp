@@ -136,6 +136,12 @@ String FakeSystem::expandEnvironment(const String& value) {
   return expanded;
 }
 
+std::vector<String> FakeSystem::knownFolders() {
+  std::vector<String> paths;
+  for (const std::string& path : knownFolderPaths) paths.push_back(path.c_str());
+  return paths;
+}
+
 std::unique_ptr<setup::RegistryKey> FakeSystem::openKey(Hive hive, const String& path) {
   std::string name = keyName(hive, text(path));
   if (!registry.count(name)) return nullptr;
@@ -166,6 +172,7 @@ std::unique_ptr<setup::RegistryKey> FakeSystem::createKey(Hive hive, const Strin
 
 std::string FakeSystem::resolved(const std::string& path) const {
   std::string result = path;
+  for (char& character : result) character = character == '/' ? '\\' : character;
   for (int hop = 0; hop < 16; ++hop) {
     bool followed = false;
     for (const auto& [link, target] : links) {
@@ -181,8 +188,8 @@ std::string FakeSystem::resolved(const std::string& path) const {
 }
 
 std::string FakeSystem::located(const std::string& path) const {
-  std::size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? path : resolved(path.substr(0, slash)) + path.substr(slash);
+  std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : resolved(path.substr(0, slash)) + "\\" + path.substr(slash + 1);
 }
 
 bool FakeSystem::exists(const String& path) {
@@ -349,6 +356,20 @@ std::vector<setup::FolderEntry> FakeSystem::entriesOf(const std::string& name) c
       entries.push_back({entryName(path), folders.count(resolved(target)) != 0, true});
   }
   return entries;
+}
+
+// Folder names are stored as written and compared in either case, as on
+// Windows; the index is handed out the first time a file is asked about.
+bool FakeSystem::identityOf(const String& path, setup::FileIdentity& identity) {
+  std::string name = resolved(text(path));
+  if (name.size() == 3 && name[2] == '\\') name.pop_back();  // "C:\" is the folder "C:"
+  if (!folders.count(name) && !files.count(name)) return false;
+  std::string key = upper(name);
+  auto found = fileIndexes_.find(key);
+  if (found == fileIndexes_.end()) found = fileIndexes_.emplace(key, fileIndexes_.size() + 1).first;
+  identity.volume = static_cast<std::uint32_t>(key[0]);
+  identity.index = found->second;
+  return true;
 }
 
 bool FakeSystem::isLink(const String& path) { return links.count(located(text(path))) != 0; }

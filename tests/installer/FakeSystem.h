@@ -44,7 +44,8 @@ class FakeSystem : public setup::InstallSystem {
   std::set<std::string> lockedKeys;                              // keys that cannot be created or written
   std::set<std::string> fixedValues;                             // "key|name" values that cannot be deleted
   std::map<int, std::string> specialFolders;
-  std::string windowsPath = "C:\\WINDOWS";  // "" when the system cannot name it
+  std::vector<std::string> knownFolderPaths;  // the known folders without a shell folder number
+  std::string windowsPath = "C:\\WINDOWS";    // "" when the system cannot name it
   std::string systemPath = "C:\\WINDOWS\\system32";
   std::string userTempPath = "C:\\TEMP\\";
   std::set<std::string> failingPrograms;
@@ -86,7 +87,8 @@ class FakeSystem : public setup::InstallSystem {
   static std::string keyName(setup::Hive hive, const std::string& path);
   const Value* value(setup::Hive hive, const std::string& path, const std::string& name) const;
   bool wrote(const std::string& path) const;
-  // The path with every link on it followed.
+  // The path with every link on it followed, "/" read as "\\" as Windows'
+  // file calls read it.
   std::string resolved(const std::string& path) const;
   // Where a link named by path would be: its folder followed, not its name.
   std::string located(const std::string& path) const;
@@ -99,6 +101,7 @@ class FakeSystem : public setup::InstallSystem {
   setup::String specialFolder(int folder) override;
   setup::String tempPath() override { return userTempPath.c_str(); }
   setup::String expandEnvironment(const setup::String& text) override;
+  std::vector<setup::String> knownFolders() override;
   setup::SystemVersion version() override { return systemVersion; }
   std::unique_ptr<setup::RegistryKey> openKey(setup::Hive hive, const setup::String& path) override;
   std::unique_ptr<setup::RegistryKey> createKey(setup::Hive hive, const setup::String& path) override;
@@ -115,6 +118,7 @@ class FakeSystem : public setup::InstallSystem {
   bool replaceAtRestart(const setup::String& waiting, const setup::String& target) override;
   bool readTextFile(const setup::String& path, setup::String& text) override;
   std::vector<setup::FolderEntry> folderEntries(const setup::String& folder) override;
+  bool identityOf(const setup::String& path, setup::FileIdentity& identity) override;
   bool isLink(const setup::String& path) override;
   bool removeLink(const setup::String& path) override;
   bool deleteFile(const setup::String& path) override;
@@ -129,6 +133,7 @@ class FakeSystem : public setup::InstallSystem {
 
  private:
   std::vector<setup::FolderEntry> entriesOf(const std::string& resolvedFolder) const;
+  std::map<std::string, std::uint64_t> fileIndexes_;  // by the upper-case resolved path
 };
 
 // The windows, scripted: what the user does in the wizard, when Cancel is

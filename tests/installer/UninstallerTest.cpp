@@ -265,6 +265,56 @@ TEST_F(Uninstalling, ADamagedLogOrPathsSetupNeverWritesRemoveNothing) {
   }
 }
 
+// The folder is the one the system reads the whole log path to be in: a
+// "/" before the log's name is a separator like "\\", never part of a name.
+TEST_F(Uninstalling, TheFolderIsTakenFromTheWholeLogPath) {
+  const std::string folder = "C:\\Games\\Quenzel";
+  for (const std::string& argument : {folder + "/Uninst.log", std::string("C:/Games/Quenzel//Uninst.log"),
+                                      std::string("c:\\GAMES\\quenzel\\UNINST.LOG")}) {
+    system.addFile("C:\\Games\\save.sav", "the user's");
+    system.addFile(folder + "\\Quenzel.exe", "MZ");
+    system.addFile(folder + "\\Uninst.log", logOf({}, {}));
+    registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + folder + "\\Uninst.log");
+    ui.told.clear();
+    EXPECT_EQ(0, run(argument)) << argument;
+    EXPECT_EQ(
+        (std::vector<std::string>{"Portaline|Quenzel has been successfully removed from your computer."}),
+        ui.told)
+        << argument;
+    EXPECT_FALSE(system.folders.count(folder)) << argument;
+    EXPECT_TRUE(system.files.count("C:\\Games\\save.sav")) << argument;
+    EXPECT_FALSE(system.registry.count(kUninstallKey)) << argument;
+  }
+}
+
+// A folder reached through a link is never removed: here the old profile
+// path's junction leads to the user's desktop.
+TEST_F(Uninstalling, AFolderReachedThroughALinkIsNotRemoved) {
+  system.links["C:\\Documents and Settings"] = "C:\\Users";
+  system.addFile("C:\\Users\\me\\Desktop\\letter.txt", "Dear");
+  system.addFile("C:\\Users\\me\\Desktop\\Uninst.log", logOf({}, {}));
+  const std::string log = "C:\\Documents and Settings\\me\\Desktop\\Uninst.log";
+  registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + log);
+  EXPECT_EQ(1, run(log));
+  EXPECT_EQ((std::vector<std::string>{
+                "Portaline|The uninstall log is in \"C:\\Documents and Settings\\me\\Desktop\", "
+                "which is reached through the link \"C:\\Documents and Settings\" (a junction "
+                "or a symbolic link), so it may lead anywhere. Nothing was removed."}),
+            ui.told);
+  EXPECT_TRUE(system.files.count("C:\\Users\\me\\Desktop\\letter.txt"));
+  EXPECT_TRUE(changedNothing());
+  // The user's own link to the desktop: the folder it leads to is judged.
+  system.folders.insert("D:");
+  system.links["D:\\Desk"] = "C:\\Users\\me\\Desktop";
+  registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe D:\\Desk\\Uninst.log");
+  ui.told.clear();
+  EXPECT_EQ(1, run("D:\\Desk\\Uninst.log"));
+  ASSERT_EQ(1u, ui.told.size());
+  EXPECT_NE(std::string::npos, ui.told[0].find("is never deleted, so nothing was removed.")) << ui.told[0];
+  EXPECT_TRUE(system.files.count("C:\\Users\\me\\Desktop\\letter.txt"));
+  EXPECT_TRUE(changedNothing());
+}
+
 TEST_F(Uninstalling, SharedComponentsInTheDestinationOrCommonFilesAreAccepted) {
   system.addFile(kFolder + "\\engine.dll", "MZ");
   system.addFile("C:\\Program Files\\Common Files\\Quenzel\\synth.dll", "MZ");

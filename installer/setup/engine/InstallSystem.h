@@ -44,6 +44,15 @@ struct FolderEntry {
   bool link = false;
 };
 
+// What a file or folder is, whatever path names it: two paths name the
+// same folder exactly when their identities are equal (the volume's serial
+// number and the file index on it).
+struct FileIdentity {
+  std::uint32_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
+};
+
 // How long a started program is waited for: asked between short waits,
 // with the milliseconds waited so far. false stops waiting; the program
 // runs on by itself.
@@ -74,6 +83,10 @@ class InstallSystem {
   // The user's temp path, ending with a backslash.
   virtual String tempPath() = 0;
   virtual String expandEnvironment(const String& text) = 0;
+  // The paths of the system's known folders (Downloads, Saved Games...,
+  // and those the shell folder numbers name too); none on systems before
+  // known folders, or for a folder without a path.
+  virtual std::vector<String> knownFolders() = 0;
   virtual SystemVersion version() = 0;
 
   // The key opened for reading only; nullptr when it cannot be.
@@ -108,6 +121,9 @@ class InstallSystem {
   virtual bool readTextFile(const String& path, String& text) = 0;
   // The entries of a folder as "%s\*.*" lists them, "." and ".." included.
   virtual std::vector<FolderEntry> folderEntries(const String& folder) = 0;
+  // The identity of what the path names, links followed; false when it
+  // does not exist or the system cannot tell.
+  virtual bool identityOf(const String& path, FileIdentity& identity) = 0;
   // Whether the path itself is a link; the link is not followed.
   virtual bool isLink(const String& path) = 0;
   // Removes a link itself, never what it points to.

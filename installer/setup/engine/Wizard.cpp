@@ -108,9 +108,14 @@ DestinationChoice Wizard::leaveDestination(const String& typed) {
       return stay(text, String::format(message::kDestinationNotPlain, defaultDestination_.c_str()));
     case FolderVerdict::Protected:
       return stay(text, String::format(message::kDestinationProtected, folder.c_str()));
+    case FolderVerdict::ThroughLink:
     case FolderVerdict::Allowed:
       break;
   }
+  // Setup writes as administrator where any user may have made a link.
+  if (judgement.isLink())
+    return stay(text,
+                String::format(message::kDestinationThroughLink, judgement.link.c_str(), folder.c_str()));
   if (folder.length() > kLongestDestination) return stay(text, message::kDestinationTooLong);
   if (system_.exists(folder)) {
     DestinationChoice existing = checkExisting(folder);

@@ -50,6 +50,9 @@ constexpr const char* kDestinationNewFolder =
     "directory and continue.";
 constexpr const char* kDestinationNotFolder =
     "\"%s\" is a file, or a directory Setup cannot read. Please choose another directory.";
+constexpr const char* kDestinationThroughLink =
+    "\"%s\" is a link to another folder (a junction or a symbolic link), so \"%s\" may lead anywhere. Setup "
+    "does not install through links. Please choose another directory.";
 constexpr const char* kDestinationTooLong =
     "The path of this directory is too long. Please choose a shorter one.";
 

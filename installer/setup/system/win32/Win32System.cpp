@@ -229,6 +229,20 @@ std::vector<FolderEntry> Win32System::folderEntries(const String& folder) {
   return entries;
 }
 
+// Opened without asking for any access, so a folder in use answers too;
+// links on the way are followed, as any other path through them would be.
+bool Win32System::identityOf(const String& path, FileIdentity& identity) {
+  HANDLE opened = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  OrvLib::KernelHandle file(opened);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file.get(), &information)) return false;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return true;
+}
+
 // The attributes of the path itself: a link's own, not its target's.
 bool Win32System::isLink(const String& path) {
   DWORD attributes = GetFileAttributesA(path.c_str());

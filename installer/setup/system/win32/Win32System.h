@@ -15,6 +15,7 @@ class Win32System : public InstallSystem {
   String specialFolder(int folder) override;
   String tempPath() override;
   String expandEnvironment(const String& text) override;
+  std::vector<String> knownFolders() override;
   SystemVersion version() override;
 
   std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) override;
@@ -33,6 +34,7 @@ class Win32System : public InstallSystem {
   bool replaceAtRestart(const String& waiting, const String& target) override;
   bool readTextFile(const String& path, String& text) override;
   std::vector<FolderEntry> folderEntries(const String& folder) override;
+  bool identityOf(const String& path, FileIdentity& identity) override;
   bool isLink(const String& path) override;
   bool removeLink(const String& path) override;
   bool deleteFile(const String& path) override;
