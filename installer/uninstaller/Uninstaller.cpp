@@ -4,6 +4,7 @@
 #include "setup/engine/Folders.h"
 #include "setup/engine/ProtectedFolders.h"
 #include "setup/engine/Registration.h"
+#include "setup/engine/Texts.h"
 #include "setup/package/Messages.h"
 #include "setup/package/NameRules.h"
 #include "lib/SystemText.h"
@@ -26,6 +27,8 @@ constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVers
 constexpr int kLongestFilePath = 259;
 // The Windows folder, a program's name and a log path, each a Windows path.
 constexpr int kLongestCommand = 1024;
+// The kept files a message lists; more are counted.
+constexpr std::size_t kLongestKeptList = 12;
 
 char lowered(char character) {
   return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
@@ -134,10 +137,23 @@ std::vector<String> installFolders(InstallSystem& system, const String& destinat
   return folders;
 }
 
+// A file larger than any log setup writes is not read into memory.
 bool readLog(InstallSystem& system, const String& path, UninstallLog& log) {
   String text;
-  if (!system.readTextFile(path, text)) throw Exception(kCannotOpenLog);
+  if (!system.readTextFile(path, text, setup::kLongestUninstallLog)) throw Exception(kCannotOpenLog);
   return parseUninstallLog(text, log);
+}
+
+// Each component once, however often the log names it: the installation
+// used it once.
+std::vector<String> distinctPaths(const std::vector<String>& paths) {
+  std::vector<String> distinct;
+  for (const String& path : paths) {
+    bool seen = false;
+    for (const String& earlier : distinct) seen = seen || comparable(earlier) == comparable(path);
+    if (!seen) distinct.push_back(path);
+  }
+  return distinct;
 }
 
 void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vector<String>& shared) {
@@ -146,10 +162,11 @@ void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vect
     ui.tell(kCannotDeleteSharedCount, kCaption, Icon::Error);
     return;
   }
-  for (const String& component : shared) {
+  for (const String& component : distinctPaths(shared)) {
     std::uint32_t count = 0;
     if (!key->readNumber(component, count)) continue;
-    --count;
+    // A count of 0 is read as the last use, never lowered past it.
+    count = count > 0 ? count - 1 : 0;
     if (count > 0) {
       if (!key->writeNumber(component, count, 4))
         ui.tell(setup::message::kCannotSaveKey, kCaption, Icon::Error);
@@ -159,7 +176,7 @@ void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vect
     String question = String::format(kSharedFileUnneeded, component.c_str());
     // A component inside the installation's folder went with it: there
     // is nothing left to ask about.
-    if (system.exists(component) && ui.ask(question, kCaption)) system.deleteFile(component);
+    if (system.exists(component) && ui.ask(question, kCaption)) system.deleteFile(system.widePath(component));
   }
 }
 
@@ -188,7 +205,7 @@ bool isInShortcutFolder(InstallSystem& system, const String& shortcut) {
 
 void deleteShortcuts(InstallSystem& system, const std::vector<String>& shortcuts) {
   for (const String& shortcut : shortcuts) {
-    if (isInShortcutFolder(system, shortcut)) system.deleteFile(shortcut);
+    if (isInShortcutFolder(system, shortcut)) system.deleteFile(system.widePath(shortcut));
   }
 }
 
@@ -234,14 +251,60 @@ void removeFileTypes(InstallSystem& system, const std::vector<LoggedFileType>& f
   if (!installed.empty()) system.notifyAssociationsChanged();
 }
 
+// The folder is judged again before each walk through it: while the
+// uninstaller waited for the user, a folder above it may have become a
+// link, or another program made it something else.
+bool isStillRemovable(InstallSystem& system, UninstallerUi& ui, const String& destination) {
+  setup::FolderJudgement judgement = setup::judgeProductFolder(system, destination);
+  if (judgement.verdict == setup::FolderVerdict::Allowed &&
+      setup::isSameName(judgement.canonical, destination))
+    return true;
+  ui.tell(String::format(kFolderChanged, destination.c_str()), kCaption, Icon::Error);
+  return false;
+}
+
+// The files setup wrote go, all but the log; a log of an older setup
+// records none, and its whole folder goes.
+bool deleteInstalledFiles(InstallSystem& system, const UninstallLog& log, const String& logPath,
+                          const String& destination) {
+  if (!log.recordsFiles) return setup::emptyFolderExcept(system, destination, setup::folderName(logPath));
+  std::vector<String> files;
+  for (const String& file : log.installedFiles) {
+    if (!setup::isSameName(file, setup::folderName(logPath))) files.push_back(file);
+  }
+  return setup::deleteRecordedFiles(system, destination, files);
+}
+
+// The log last of all, with the folder: only what setup wrote, and
+// folders left empty, unless the log is of an older setup.
+bool deleteFolder(InstallSystem& system, UninstallerUi& ui, const UninstallLog& log, const String& logPath,
+                  const String& destination) {
+  if (!log.recordsFiles) return setup::deleteFolderTree(system, destination);
+  std::vector<String> files = log.installedFiles;
+  files.push_back(setup::folderName(logPath));
+  if (!setup::deleteRecordedFiles(system, destination, files)) return false;
+  setup::removeEmptiedFolders(system, destination, files);
+  std::vector<String> kept = setup::remainingEntries(system, destination);
+  if (kept.empty()) return true;
+  String listed;
+  for (std::size_t index = 0; index < kept.size() && index < kLongestKeptList; ++index)
+    listed += "\n" + kept[index];
+  if (kept.size() > kLongestKeptList)
+    listed += String::format("\n... and %d more", static_cast<int>(kept.size() - kLongestKeptList));
+  ui.tell(String::format(kKeptFiles, destination.c_str(), log.productName.c_str(), listed.c_str()), kCaption,
+          Icon::Information);
+  return true;
+}
+
 // Returns whether everything the log names was removed as far as it goes:
 // false after a folder that could not be deleted, which has been said.
 bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog& log, const String& logPath,
                    const String& destination) {
+  if (!isStillRemovable(system, ui, destination)) return false;
   // The folder's files go first, all but the log: when one cannot be
   // deleted (the program still running), nothing else has changed yet,
   // and the log and the key are there for another try.
-  if (!setup::emptyFolderExcept(system, destination, setup::folderName(logPath))) {
+  if (!deleteInstalledFiles(system, log, logPath, destination)) {
     ui.tell(kCannotDeleteFolder, kCaption, Icon::Error);
     return false;
   }
@@ -253,7 +316,8 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
   // Another try from here on would lower the counts once more: the key
   // goes, and the log last of all, with its folder.
   system.deleteKey(Hive::LocalMachine, uninstallKeyOf(log));
-  if (!setup::deleteFolderTree(system, destination)) {
+  if (!isStillRemovable(system, ui, destination)) return false;
+  if (!deleteFolder(system, ui, log, logPath, destination)) {
     ui.tell(kCannotDeleteFolder, kCaption, Icon::Error);
     return false;
   }
@@ -314,9 +378,10 @@ int run(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
     return 1;
   }
 
-  if (log.closeRunningProgram) system.closeWindowOfClass(log.windowClass);
   String question = String::format(kConfirmRemoval, log.productName.c_str());
   if (!ui.ask(question, kConfirmCaption)) return 0;
+  // Only a removal the user wants closes the running program.
+  if (log.closeRunningProgram) system.closeWindowOfClass(log.windowClass);
   return removeProduct(system, ui, log, logPath, destination) ? 0 : 1;
 }
 
@@ -334,6 +399,10 @@ bool pathsAreSetups(InstallSystem& system, const UninstallLog& log, const String
   }
   for (const LoggedFileType& fileType : log.fileTypes) {
     if (fileType.extensionKey[0] != '.') return false;
+  }
+  // Files inside the folder, named as setup names them.
+  for (const String& file : log.installedFiles) {
+    if (file.length() > kLongestFilePath || !setup::isSafeRelativePath(file)) return false;
   }
   std::vector<String> folders = installFolders(system, destination);
   for (const String& component : log.shared) {

@@ -38,6 +38,8 @@ constexpr const char* kFolderThroughLink =
 constexpr const char* kFolderChanged =
     "\"%s\" changed while the program was being removed: it is no longer a folder that may be deleted, or "
     "a folder above it became a link. The rest of it was left as it is.";
+constexpr const char* kKeptFiles =
+    "These files and folders in \"%s\" were not installed by %s, so they were kept:\n%s";
 constexpr const char* kConfirmRemoval = "Are you sure you want to completely remove %s?";
 constexpr const char* kRemoved = "%s has been successfully removed from your computer.";
 constexpr const char* kCannotOpenLog = "Unable to open file.";

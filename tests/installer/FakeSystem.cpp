@@ -324,27 +324,64 @@ bool FakeSystem::replaceAtRestart(const String& waiting, const String& target) {
   return true;
 }
 
-bool FakeSystem::readTextFile(const String& path, String& content) {
+bool FakeSystem::readTextFile(const String& path, String& content, std::size_t maxBytes) {
   auto found = files.find(resolved(text(path)));
-  if (found == files.end()) return false;
+  if (found == files.end() || found->second.bytes.size() > maxBytes) return false;
   content = String(found->second.bytes.c_str(), static_cast<int>(found->second.bytes.size()));
   return true;
 }
 
-std::vector<setup::FolderEntry> FakeSystem::folderEntries(const String& folder) {
-  std::vector<setup::FolderEntry> entries = entriesOf(resolved(text(folder)));
-  if (afterListing) afterListing(text(folder));
+std::string FakeSystem::stored(const setup::WidePath& path) {
+  std::string bytes;
+  for (char16_t character : path) {
+    if (character < 0x80) {
+      bytes += static_cast<char>(character);
+    } else if (character < 0x800) {
+      bytes += static_cast<char>(0xC0 | (character >> 6));
+      bytes += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xE0 | (character >> 12));
+      bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (character & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+setup::WidePath FakeSystem::wideOf(const std::string& storedPath) {
+  setup::WidePath path;
+  for (std::size_t at = 0; at < storedPath.size();) {
+    unsigned char lead = static_cast<unsigned char>(storedPath[at]);
+    int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    char16_t character = length == 1 ? lead : length == 2 ? (lead & 0x1F) : (lead & 0x0F);
+    for (int next = 1; next < length && at + next < storedPath.size(); ++next)
+      character = static_cast<char16_t>((character << 6) | (storedPath[at + next] & 0x3F));
+    path += character;
+    at += length;
+  }
+  return path;
+}
+
+setup::WidePath FakeSystem::widePath(const String& path) { return wideOf(text(path)); }
+
+String FakeSystem::ansiText(const setup::WidePath& path) {
+  std::string spelled;
+  for (char16_t character : path) spelled += character < 0x80 ? static_cast<char>(character) : '?';
+  return spelled.c_str();
+}
+
+std::vector<setup::FolderEntry> FakeSystem::folderEntries(const setup::WidePath& folder) {
+  std::vector<setup::FolderEntry> entries = entriesOf(resolved(stored(folder)));
+  if (afterListing) afterListing(stored(folder));
   return entries;
 }
 
 std::vector<setup::FolderEntry> FakeSystem::entriesOf(const std::string& name) const {
   std::vector<setup::FolderEntry> entries;
   if (!folders.count(name)) return entries;
-  entries.push_back({".", true, false});
-  entries.push_back({"..", true, false});
-  auto entryName = [](const std::string& path) {
-    return String(path.substr(path.find_last_of('\\') + 1).c_str());
-  };
+  entries.push_back({u".", true, false});
+  entries.push_back({u"..", true, false});
+  auto entryName = [](const std::string& path) { return wideOf(path.substr(path.find_last_of('\\') + 1)); };
   for (const auto& [path, file] : files) {
     if (parentOf(path) == name) entries.push_back({entryName(path), false, false});
   }
@@ -372,26 +409,26 @@ bool FakeSystem::identityOf(const String& path, setup::FileIdentity& identity) {
   return true;
 }
 
-bool FakeSystem::isLink(const String& path) { return links.count(located(text(path))) != 0; }
+bool FakeSystem::isLink(const setup::WidePath& path) { return links.count(located(stored(path))) != 0; }
 
-bool FakeSystem::removeLink(const String& path) {
-  std::string name = located(text(path));
+bool FakeSystem::removeLink(const setup::WidePath& path) {
+  std::string name = located(stored(path));
   if (!links.count(name) || fixedLinks.count(name)) return false;
   links.erase(name);
   journal.push_back("remove link " + name);
   return true;
 }
 
-bool FakeSystem::deleteFile(const String& path) {
-  std::string name = resolved(text(path));
+bool FakeSystem::deleteFile(const setup::WidePath& path) {
+  std::string name = resolved(stored(path));
   if (!files.count(name) || files[name].inUse) return false;
   files.erase(name);
   journal.push_back("delete " + name);
   return true;
 }
 
-bool FakeSystem::removeFolder(const String& path) {
-  std::string name = resolved(text(path));
+bool FakeSystem::removeFolder(const setup::WidePath& path) {
+  std::string name = resolved(stored(path));
   if (!folders.count(name) || entriesOf(name).size() > 2) return false;
   folders.erase(name);
   journal.push_back("remove folder " + name);

@@ -57,6 +57,11 @@ class FakeSystem : public setup::InstallSystem {
   static constexpr unsigned kWaitStep = 100;
   static constexpr unsigned kForever = 24u * 3600u * 1000u;
   std::set<std::string> uncreatableFolders;
+  // Paths are kept as the ANSI calls give them; the wide calls' paths are
+  // kept in UTF-8, so a name the ANSI code page (here: single bytes) cannot
+  // spell, such as "\xE6\x9B\xB2.qzn", is reached only through them.
+  static std::string stored(const setup::WidePath& path);
+  static setup::WidePath wideOf(const std::string& storedPath);
   // Win32's path rules, for longFullPath: the current folder relative
   // paths lead into, and the 8.3 names of long names (full paths).
   std::string currentFolder = "C:\\Downloads";
@@ -116,13 +121,15 @@ class FakeSystem : public setup::InstallSystem {
   setup::String shortPath(const setup::String& path) override;
   setup::String longFullPath(const setup::String& path) override;
   bool replaceAtRestart(const setup::String& waiting, const setup::String& target) override;
-  bool readTextFile(const setup::String& path, setup::String& text) override;
-  std::vector<setup::FolderEntry> folderEntries(const setup::String& folder) override;
+  bool readTextFile(const setup::String& path, setup::String& text, std::size_t maxBytes) override;
+  setup::WidePath widePath(const setup::String& path) override;
+  setup::String ansiText(const setup::WidePath& path) override;
+  std::vector<setup::FolderEntry> folderEntries(const setup::WidePath& folder) override;
   bool identityOf(const setup::String& path, setup::FileIdentity& identity) override;
-  bool isLink(const setup::String& path) override;
-  bool removeLink(const setup::String& path) override;
-  bool deleteFile(const setup::String& path) override;
-  bool removeFolder(const setup::String& path) override;
+  bool isLink(const setup::WidePath& path) override;
+  bool removeLink(const setup::WidePath& path) override;
+  bool deleteFile(const setup::WidePath& path) override;
+  bool removeFolder(const setup::WidePath& path) override;
   bool openWithShell(const setup::String& file, const setup::String& parameters, const setup::String& folder,
                      setup::ProgramWait* wait) override;
   void closeWindowOfClass(const setup::String& windowClass) override;

@@ -119,7 +119,7 @@ TEST_F(Installation, WithoutFilesThereIsNoUncompressingStage) {
   EXPECT_EQ(0, run());
   EXPECT_EQ((std::vector<std::string>{"Reading data..."}), ui.texts);
   EXPECT_EQ(-1, ui.barRange);
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n0\n0\n", log());
 }
 
 struct VersionCase {
@@ -202,7 +202,7 @@ TEST_F(Installation, SharedCountsStartAtOneOrTwoAndGrow) {
   }
   // the component skipped by the version check is not in the log
   EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n4\n" + kSystem + "\\fresh.dll\n" + kSystem +
-                "\\nocount.dll\n" + kSystem + "\\zero.dll\n" + kSystem + "\\three.dll\n",
+                "\\nocount.dll\n" + kSystem + "\\zero.dll\n" + kSystem + "\\three.dll\n0\n0\n",
             log());
 }
 
@@ -390,7 +390,8 @@ TEST_F(Installation, FileTypesAreQuotedOnceAndAnnouncedOnlyWhenChanged) {
             system.value(Hive::ClassesRoot, "Quenzel.Old\\DefaultIcon", "")->text);
   EXPECT_EQ(1, system.associationNotices);
   // The log names them for the uninstaller, behind the lists the older logs end with.
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n2\n.qzn\nQuenzel.Song\n.qzb\nQuenzel.Old\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n2\n.qzn\nQuenzel.Song\n.qzb\nQuenzel.Old\n0\n",
+            log());
 
   // Installing again over matching values changes nothing and tells nobody.
   EXPECT_EQ(0, run());
@@ -573,7 +574,7 @@ TEST_F(Installation, ShortcutsLogAndUninstallKey) {
       "C:\\Users\\me\\Desktop\\Quenzel.lnk\n"
       "C:\\Users\\me\\Start Menu\\Programs\\Startup\\Quenzel.lnk\n"
       "1\n" +
-          kSystem + "\\shared.dll\n",
+          kSystem + "\\shared.dll\n0\n0\n",
       log());
   const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quenzel";
   EXPECT_EQ("Quenzel", system.value(Hive::LocalMachine, key, "DisplayName")->text);
@@ -584,7 +585,7 @@ TEST_F(Installation, ShortcutsLogAndUninstallKey) {
 TEST_F(Installation, OnlyTheDesktopShortcut) {
   content.header.desktopShortcut = true;
   EXPECT_EQ(0, run());
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Users\\me\\Desktop\\Quenzel.lnk\n0\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Users\\me\\Desktop\\Quenzel.lnk\n0\n0\n0\n", log());
   EXPECT_EQ("", system.closedWindowClass);
 }
 
@@ -592,7 +593,7 @@ TEST_F(Installation, MissingShellLinkObjectWritesNoShortcutAndNoError) {
   content.header.desktopShortcut = true;
   system.shellLinkMissing = true;
   EXPECT_EQ(0, run());
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n0\n0\n", log());
 }
 
 TEST_F(Installation, RunWhenDoneStartsTheProgramInsteadOfTheFinishDialog) {
@@ -631,7 +632,8 @@ TEST_F(Installation, WizardChoicesDecideWhereAndWhichShortcuts) {
   EXPECT_TRUE(system.wrote("C:\\Music\\Quenzel\\app.exe"));
   auto written = system.files.find("C:\\Music\\Quenzel\\Uninst.log");
   ASSERT_NE(system.files.end(), written);
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Start\\Programs\\Quenzel.lnk\n0\n",
+  // The files written into the destination close the log, relative to it.
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Start\\Programs\\Quenzel.lnk\n0\n0\n1\napp.exe\n",
             written->second.bytes);
 }
 

@@ -183,14 +183,20 @@ TEST_F(Uninstalling, NoToTheSharedQuestionKeepsTheFileButNotItsCount) {
   EXPECT_TRUE(system.files.count(kOnceShared));
 }
 
-TEST_F(Uninstalling, NoRemovesNothingAfterTheRunningProgramWasAskedToClose) {
+// The running program is asked to close only once the user wants the
+// removal: No leaves it running.
+TEST_F(Uninstalling, NoRemovesNothingAndLeavesTheProgramRunning) {
   writeLog(logOf({kProgramsLink}, {kOnceShared}, "CheckProgramNotRunning\nQuenzelMain\n"));
   ui.confirm = false;
   EXPECT_EQ(0, run());
-  EXPECT_EQ("QuenzelMain", system.closedWindowClass);
+  EXPECT_EQ("", system.closedWindowClass);
   EXPECT_TRUE(changedNothing());
   EXPECT_TRUE(system.files.count(kProgramsLink));
   EXPECT_TRUE(ui.told.empty());
+
+  ui.confirm = true;
+  EXPECT_EQ(0, run());
+  EXPECT_EQ("close QuenzelMain", system.journal.front());  // before anything is deleted
 }
 
 TEST_F(Uninstalling, WithoutArgumentItSaysItCannotRunOnItsOwn) {

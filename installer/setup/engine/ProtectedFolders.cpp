@@ -301,7 +301,7 @@ String firstLinkOnTheWay(InstallSystem& system, const String& canonical) {
   std::vector<String> way;
   for (String folder = canonical; !isDriveRoot(folder); folder = parentFolder(folder)) way.push_back(folder);
   for (auto folder = way.rbegin(); folder != way.rend(); ++folder) {
-    if (system.isLink(*folder)) return *folder;
+    if (system.isLink(system.widePath(*folder))) return *folder;
   }
   return String();
 }
