@@ -797,3 +797,79 @@ TEST_F(Installation, ProgramFilesFolderFallsBackStepByStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Installing again, where any user may have put links into the earlier
+// installation's folder: setup writes through none of them, and says which.
+TEST_F(Installation, LinksInTheProductFolderAreNeverWrittenThrough) {
+  const std::string pictures = "C:\\Users\\me\\Pictures";
+  const struct {
+    std::string link;
+    std::string target;
+  } cases[] = {
+      {kDestination + "\\skin", pictures},
+      {kDestination + "\\skin\\play.bmp", pictures + "\\play.bmp"},
+      {kDestination, pictures},
+  };
+  addFile(samples::entry("Quenzel.exe", "MZ", 0), "MZ");
+  addFile(samples::entry("play.bmp", "BM ours", 0, "skin\\"), "BM ours");
+  for (const auto& c : cases) {
+    system = FakeSystem();
+    ui = FakeUi();
+    system.addFile(pictures + "\\play.bmp", "the user's picture");
+    system.folders.insert(kDestination);
+    system.folders.insert(kDestination + "\\skin");
+    system.links[c.link] = c.target;
+    EXPECT_EQ(1, run()) << c.link;
+    EXPECT_EQ((std::vector<std::string>{
+                  OrvLib::String::format(setup::message::kWritesThroughLink, c.link.c_str()).c_str()}),
+              ui.errors)
+        << c.link;
+    EXPECT_EQ("the user's picture", system.files[pictures + "\\play.bmp"].bytes) << c.link;
+    EXPECT_FALSE(system.files.count(pictures + "\\Quenzel.exe")) << c.link;
+  }
+}
+
+// A package naming one shared component twice counts one use of it.
+TEST_F(Installation, ASharedComponentIsCountedOncePerInstallation) {
+  for (int twice = 0; twice < 2; ++twice) {
+    setup::FileEntry entry = samples::entry("engine.dll", "MZ", 2);
+    entry.shared = true;
+    addFile(entry, "MZ");
+  }
+  EXPECT_EQ(0, run());
+  const FakeSystem::Value* count =
+      system.value(Hive::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                   kSystem + "\\engine.dll");
+  ASSERT_NE(nullptr, count);
+  EXPECT_EQ(1u, count->number);
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n1\n" + kSystem + "\\engine.dll\n0\n0\n", log());
+}
+
+// The longest path below the destination decides how long it may be:
+// refused before anything is written, with the limit in the message.
+TEST_F(Installation, ADestinationTooLongForThePackagesPathsIsRefusedBeforeWriting) {
+  addFile(samples::entry("Quenzel.exe", "MZ", 0), "MZ");
+  addFile(samples::entry("keys.png", "PNG", 0, "help\\pictures\\"), "PNG");  // 23 characters below
+  content.header.destinationPage = true;
+  std::string destination = "C:\\Music";
+  while (destination.size() < 240) destination += "\\abcdefgh";
+  destination.resize(240);
+  ui.wizardUser = [&](setup::Wizard& wizard) { return wizard.leaveDestination(destination.c_str()).leave; };
+  EXPECT_EQ(1, run());
+  EXPECT_EQ((std::vector<std::string>{OrvLib::String::format(setup::message::kDestinationTooLongForFiles,
+                                                             destination.c_str(), 23, 259, 236)
+                                          .c_str()}),
+            ui.errors);
+  EXPECT_TRUE(journalFrom("write").empty());
+  EXPECT_TRUE(journalFrom("folder").empty());
+
+  destination.resize(236);
+  ui = FakeUi();
+  ui.wizardUser = [&](setup::Wizard& wizard) { return wizard.leaveDestination(destination.c_str()).leave; };
+  EXPECT_EQ(0, run());
+  EXPECT_TRUE(system.files.count(destination + "\\help\\pictures\\keys.png"));
+}
+
+}  // namespace
