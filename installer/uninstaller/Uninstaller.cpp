@@ -9,6 +9,8 @@
 #include "setup/package/NameRules.h"
 #include "lib/SystemText.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace uninstaller {
@@ -286,6 +288,9 @@ bool deleteFolder(InstallSystem& system, UninstallerUi& ui, const UninstallLog& 
   setup::removeEmptiedFolders(system, destination, files);
   std::vector<String> kept = setup::remainingEntries(system, destination);
   if (kept.empty()) return true;
+  std::sort(kept.begin(), kept.end(), [](const String& left, const String& right) {
+    return std::strcmp(left.c_str(), right.c_str()) < 0;
+  });
   String listed;
   for (std::size_t index = 0; index < kept.size() && index < kLongestKeptList; ++index)
     listed += "\n" + kept[index];

@@ -654,13 +654,14 @@ TEST_F(Uninstalling, OnlyWhatSetupWroteIsRemovedAndTheRestIsNamed) {
   system.addFile(kFolder + "\\Other\\Uninst.log", "Other\nDon'tCheckProgramNotRunning\n0\n0\n");
   writeLog(recordingLog({}, {"Quenzel.exe", "help\\keys.png", "skin\\play.bmp", "skin\\gone.bmp"}));
   EXPECT_EQ(0, run());
-  EXPECT_EQ((std::vector<std::string>{
-                "Portaline|These files and folders in \"" + kFolder +
-                    "\" were not installed by Quenzel, so they were kept:\n\nmy song.qzn\nOther\\Uninst.log\n"
-                    "Other\\other.exe",
-                "Portaline|Quenzel has been successfully removed from your computer.",
-            }),
-            ui.told);
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "Portaline|These files and folders in \"" + kFolder +
+              "\" were not installed by Quenzel, so they were kept:\n\nOther\\Uninst.log\nOther\\other.exe\n"
+              "my song.qzn",
+          "Portaline|Quenzel has been successfully removed from your computer.",
+      }),
+      ui.told);
   for (const char* gone : {"\\Quenzel.exe", "\\help\\keys.png", "\\skin\\play.bmp", "\\Uninst.log"})
     EXPECT_FALSE(system.files.count(kFolder + gone)) << gone;
   EXPECT_FALSE(system.folders.count(kFolder + "\\help"));

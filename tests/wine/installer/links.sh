@@ -4,8 +4,10 @@
 # a junction is to Windows): the destination page refuses a link to the
 # desktop, a folder below a link to the profiles folder and the Downloads
 # known folder. Setup refuses to write through a link planted in the
-# product's folder before installing again, and the uninstaller stops when
-# a folder above the product's became a link while it asked its question.
+# product's folder before installing again. Removal deletes what setup
+# wrote and names what it kept (a song of the user's, one whose name the
+# code page cannot spell); a log of an older setup takes its whole folder,
+# that name included; a log of 2 GB is refused with a message.
 source "$(dirname "$0")/lib.sh"
 : "${QZ_UNINSTALLER:?PLUnInst.exe}"
 begin_test links
@@ -55,5 +57,70 @@ end_setup
 check "exit code" 0 "$setup_status"
 dest='C:\Games\Quenzel Links'
 check "the button installed" "our button" "$(cat "$(unix_path "$dest\\skin\\play.bmp")" 2>/dev/null)"
+
+# Any user replaces the installation's skin folder by a link to the
+# pictures; installing again must not write through it.
+pictures=$(unix_path "$profile\\Pictures")
+printf "the user's picture" >"$pictures/play.bmp"
+skin=$(unix_path "$dest\\skin")
+rm -rf "$skin"
+ln -s "$pictures" "$skin"
+start_setup links
+drive "installing again through a planted link: refused" wait "$title" "$page" type 1003 "$dest" \
+  click "Finish" wait "Error" "\"$dest\\skin\" is a link (a junction or a symbolic link) that may lead anywhere, and Setup does not write through links. Remove it, or choose another directory, and run Setup again." 60000
+screenshot links-planted
+drive "its message closed" wait "Error" "" click "OK" gone
+end_setup
+check "exit code after the refusal" 1 "$setup_status"
+check "the user's picture stays" "the user's picture" "$(cat "$pictures/play.bmp")"
+rm "$skin"
+mkdir -p "$skin"
+printf 'our button' >"$skin/play.bmp"
+
+# Removal: what setup wrote goes; the user's songs stay and are named, one
+# of them with a name the ANSI code page cannot spell.
+folder=$(unix_path "$dest")
+printf 'my notes' >"$folder/my song.qzn"
+printf 'a song' >"$folder/曲.qzn"
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenzel Links'
+read -r -a words <<<"$(reg_value "$key" UninstallString)"
+(exec wine "${words[@]}") &
+pid=$!
+kept="These files and folders in \"$dest\" were not installed by Quenzel Links, so they were kept:"$'\n\n'"?.qzn"$'\n'"my song.qzn"
+drive "Yes: what setup wrote is removed, the rest named" wait "Confirm File Deletion" "" click "&Yes" gone \
+  wait "Portaline" "$kept" 30000
+screenshot links-kept
+drive "then it is removed" wait "Portaline" "" click "OK" gone \
+  wait "Portaline" "Quenzel Links has been successfully removed from your computer." click "OK" gone
+status=0
+wait "$pid" || status=$?
+check "exit code of the removal" 0 "$status"
+check "left in the folder" "my song.qzn 曲.qzn" "$(cd "$folder" && ls | sort | tr '\n' ' ' | sed 's/ $//')"
+check "the uninstall key is gone" "(missing)" "$(reg_value "$key" DisplayName)"
+
+# A log of an older setup records no files: its whole folder goes, the
+# name the code page cannot spell too.
+printf 'Quenzel Links\nDon'"'"'tCheckProgramNotRunning\n0\n0\n' >"$folder/Uninst.log"
+wine reg add "$key" /v UninstallString /d "C:\\windows\\PLUnInst.exe $dest\\Uninst.log" /f >/dev/null 2>&1
+(exec wine 'C:\windows\PLUnInst.exe' "$dest\\Uninst.log") &
+pid=$!
+drive "an older log: the whole folder" wait "Confirm File Deletion" "" click "&Yes" gone \
+  wait "Portaline" "Quenzel Links has been successfully removed from your computer." 30000 click "OK" gone
+status=0
+wait "$pid" || status=$?
+check "exit code of the older log's removal" 0 "$status"
+check_true "the folder is gone, its unspellable name too" test ! -e "$folder"
+
+# A log of 2 GB is not read into memory.
+big=$(unix_path 'C:\Games\Big')
+mkdir -p "$big"
+truncate -s 2G "$big/Uninst.log"
+(exec wine 'C:\windows\PLUnInst.exe' 'C:\Games\Big\Uninst.log') &
+pid=$!
+drive "a log of 2 GB: refused" wait "Error" "Unable to open file." 30000 click "OK" gone
+status=0
+wait "$pid" || status=$?
+check "exit code for a log of 2 GB" 1 "$status"
+rm -rf "$big"
 
 end_test
