@@ -36,10 +36,30 @@ char lowered(char character) {
   return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
+// The paths are in the ANSI code page, where the second byte of a
+// double-byte character may be 0x5C ("\\") or a letter: they are read a
+// character at a time, never a byte at a time.
+int characterWidth(const String& text, int at) {
+  return OrvLib::isLeadByte(text[at]) && at + 1 < text.length() ? 2 : 1;
+}
+
+bool isSeparator(const String& text, int at) { return text[at] == '\\' || text[at] == '/'; }
+
 String withoutTrailingSeparators(const String& path) {
-  int length = path.length();
-  while (length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/')) --length;
+  int length = 0;
+  for (int at = 0; at < path.length(); at += characterWidth(path, at)) {
+    if (!isSeparator(path, at)) length = at + characterWidth(path, at);
+  }
   return String(path.c_str(), length);
+}
+
+// Where the last backslash of a path is; -1 without one.
+int lastBackslash(const String& path) {
+  int last = -1;
+  for (int at = 0; at < path.length(); at += characterWidth(path, at)) {
+    if (path[at] == '\\') last = at;
+  }
+  return last;
 }
 
 // Paths compared as Windows compares them: letters in either case, "/" as
@@ -50,7 +70,9 @@ String comparable(const String& path) {
   String trimmed = withoutTrailingSeparators(path);
   if (trimmed.isEmpty()) return trimmed;
   std::vector<char> folded(trimmed.c_str(), trimmed.c_str() + trimmed.length());
-  for (char& character : folded) character = character == '/' ? '\\' : lowered(character);
+  for (int at = 0; at < trimmed.length(); at += characterWidth(trimmed, at)) {
+    if (characterWidth(trimmed, at) == 1) folded[at] = folded[at] == '/' ? '\\' : lowered(folded[at]);
+  }
   return String(folded.data(), static_cast<int>(folded.size()));
 }
 
@@ -88,15 +110,13 @@ bool isPlainAbsolutePath(const String& path) {
 }
 
 String fileNameOf(const String& path) {
-  int slash = path.length() - 1;
-  while (slash >= 0 && path[slash] != '\\') --slash;
+  int slash = lastBackslash(path);
   return String(path.c_str() + slash + 1, path.length() - slash - 1);
 }
 
 String parentOf(const String& path) {
   String trimmed = withoutTrailingSeparators(path);
-  int slash = trimmed.length() - 1;
-  while (slash >= 0 && trimmed[slash] != '\\') --slash;
+  int slash = lastBackslash(trimmed);
   return slash > 0 ? String(trimmed.c_str(), slash) : String();
 }
 
@@ -333,10 +353,7 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
 // The folder before the last backslash of a path as typed; for messages
 // about a path that is not a full path of plain names.
 String folderAsTyped(const String& path) {
-  int slash = -1;
-  for (int at = 0; at < path.length(); at += OrvLib::isLeadByte(path[at]) ? 2 : 1) {
-    if (path[at] == '\\') slash = at;
-  }
+  int slash = lastBackslash(path);
   return slash >= 0 ? String(path.c_str(), slash) : String();
 }
 
