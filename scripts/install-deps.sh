@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quenzel needs on a Debian machine:
-# the i686 and x86_64 mingw-w64 cross compilers (the Windows programs build
-# the part of zlib they use from installer/zlib), host zlib, Wine with its
+# the i686 and x86_64 mingw-w64 cross compilers with their static zlib
+# (Debian's libz-mingw-w64-dev), host zlib, Wine with its
 # 32-bit and 64-bit parts, Xvfb and the X tools the Wine tests drive the
 # programs with, Chromium, which opens the help in its test, and the
 # independent MIDI file readers the export's tests check our files with (a
@@ -17,6 +17,7 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok
 
 have_cmd i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
 have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+have_pkg libz-mingw-w64-dev || need+=(libz-mingw-w64-dev)
 have_pkg zlib1g-dev || need+=(zlib1g-dev)
 have_cmd python3 || need+=(python3)
 have_cmd cmake || need+=(cmake)

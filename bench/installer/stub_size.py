@@ -28,7 +28,7 @@ def part_of(source):
         return "imports"
     if source.endswith(".res") or ".rc." in source:
         return "resources"
-    if name in ("libz.a", "libqz_zlib.a"):
+    if name == "libz.a":
         return "zlib"
     if name in ("libstdc++.a", "libsupc++.a", "libgcc.a", "libgcc_eh.a", "libgcc_s.a"):
         return "C++ runtime and unwinder"

@@ -78,8 +78,12 @@ bool parseUninstallLog(const String& text, UninstallLog& log) {
   } else if (check != "Don'tCheckProgramNotRunning") {
     return false;
   }
-  return readPaths(lines, log.shortcuts) && readPaths(lines, log.shared) &&
-         readFileTypes(lines, log.fileTypes) && lines.atEnd();
+  if (!readPaths(lines, log.shortcuts) || !readPaths(lines, log.shared) ||
+      !readFileTypes(lines, log.fileTypes))
+    return false;
+  if (lines.atEnd()) return true;
+  log.recordsFiles = true;
+  return readPaths(lines, log.installedFiles) && lines.atEnd();
 }
 
 }  // namespace uninstaller

@@ -4,9 +4,13 @@
 #include "setup/engine/Folders.h"
 #include "setup/engine/ProtectedFolders.h"
 #include "setup/engine/Registration.h"
+#include "setup/engine/Texts.h"
 #include "setup/package/Messages.h"
 #include "setup/package/NameRules.h"
+#include "lib/SystemText.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace uninstaller {
@@ -25,15 +29,37 @@ constexpr const char* kUninstallKey = "Software\\Microsoft\\Windows\\CurrentVers
 constexpr int kLongestFilePath = 259;
 // The Windows folder, a program's name and a log path, each a Windows path.
 constexpr int kLongestCommand = 1024;
+// The kept files a message lists; more are counted.
+constexpr std::size_t kLongestKeptList = 12;
 
 char lowered(char character) {
   return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
 }
 
+// The paths are in the ANSI code page, where the second byte of a
+// double-byte character may be 0x5C ("\\") or a letter: they are read a
+// character at a time, never a byte at a time.
+int characterWidth(const String& text, int at) {
+  return OrvLib::isLeadByte(text[at]) && at + 1 < text.length() ? 2 : 1;
+}
+
+bool isSeparator(const String& text, int at) { return text[at] == '\\' || text[at] == '/'; }
+
 String withoutTrailingSeparators(const String& path) {
-  int length = path.length();
-  while (length > 0 && (path[length - 1] == '\\' || path[length - 1] == '/')) --length;
+  int length = 0;
+  for (int at = 0; at < path.length(); at += characterWidth(path, at)) {
+    if (!isSeparator(path, at)) length = at + characterWidth(path, at);
+  }
   return String(path.c_str(), length);
+}
+
+// Where the last backslash of a path is; -1 without one.
+int lastBackslash(const String& path) {
+  int last = -1;
+  for (int at = 0; at < path.length(); at += characterWidth(path, at)) {
+    if (path[at] == '\\') last = at;
+  }
+  return last;
 }
 
 // Paths compared as Windows compares them: letters in either case, "/" as
@@ -44,7 +70,9 @@ String comparable(const String& path) {
   String trimmed = withoutTrailingSeparators(path);
   if (trimmed.isEmpty()) return trimmed;
   std::vector<char> folded(trimmed.c_str(), trimmed.c_str() + trimmed.length());
-  for (char& character : folded) character = character == '/' ? '\\' : lowered(character);
+  for (int at = 0; at < trimmed.length(); at += characterWidth(trimmed, at)) {
+    if (characterWidth(trimmed, at) == 1) folded[at] = folded[at] == '/' ? '\\' : lowered(folded[at]);
+  }
   return String(folded.data(), static_cast<int>(folded.size()));
 }
 
@@ -82,15 +110,13 @@ bool isPlainAbsolutePath(const String& path) {
 }
 
 String fileNameOf(const String& path) {
-  int slash = path.length() - 1;
-  while (slash >= 0 && path[slash] != '\\') --slash;
+  int slash = lastBackslash(path);
   return String(path.c_str() + slash + 1, path.length() - slash - 1);
 }
 
 String parentOf(const String& path) {
   String trimmed = withoutTrailingSeparators(path);
-  int slash = trimmed.length() - 1;
-  while (slash >= 0 && trimmed[slash] != '\\') --slash;
+  int slash = lastBackslash(trimmed);
   return slash > 0 ? String(trimmed.c_str(), slash) : String();
 }
 
@@ -133,10 +159,23 @@ std::vector<String> installFolders(InstallSystem& system, const String& destinat
   return folders;
 }
 
+// A file larger than any log setup writes is not read into memory.
 bool readLog(InstallSystem& system, const String& path, UninstallLog& log) {
   String text;
-  if (!system.readTextFile(path, text)) throw Exception(kCannotOpenLog);
+  if (!system.readTextFile(path, text, setup::kLongestUninstallLog)) throw Exception(kCannotOpenLog);
   return parseUninstallLog(text, log);
+}
+
+// Each component once, however often the log names it: the installation
+// used it once.
+std::vector<String> distinctPaths(const std::vector<String>& paths) {
+  std::vector<String> distinct;
+  for (const String& path : paths) {
+    bool seen = false;
+    for (const String& earlier : distinct) seen = seen || comparable(earlier) == comparable(path);
+    if (!seen) distinct.push_back(path);
+  }
+  return distinct;
 }
 
 void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vector<String>& shared) {
@@ -145,10 +184,11 @@ void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vect
     ui.tell(kCannotDeleteSharedCount, kCaption, Icon::Error);
     return;
   }
-  for (const String& component : shared) {
+  for (const String& component : distinctPaths(shared)) {
     std::uint32_t count = 0;
     if (!key->readNumber(component, count)) continue;
-    --count;
+    // A count of 0 is read as the last use, never lowered past it.
+    count = count > 0 ? count - 1 : 0;
     if (count > 0) {
       if (!key->writeNumber(component, count, 4))
         ui.tell(setup::message::kCannotSaveKey, kCaption, Icon::Error);
@@ -158,7 +198,7 @@ void lowerSharedCounts(InstallSystem& system, UninstallerUi& ui, const std::vect
     String question = String::format(kSharedFileUnneeded, component.c_str());
     // A component inside the installation's folder went with it: there
     // is nothing left to ask about.
-    if (system.exists(component) && ui.ask(question, kCaption)) system.deleteFile(component);
+    if (system.exists(component) && ui.ask(question, kCaption)) system.deleteFile(system.widePath(component));
   }
 }
 
@@ -169,7 +209,8 @@ bool isRegisteredFor(InstallSystem& system, const UninstallLog& log, const Strin
   std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, uninstallKeyOf(log));
   String command;
   if (!key || !key->readText("UninstallString", command, kLongestCommand)) return false;
-  return comparable(argumentsOf(command)) == comparable(logPath);
+  String registered = setup::canonicalFolder(system, argumentsOf(command));
+  return !registered.isEmpty() && setup::isSameName(registered, logPath);
 }
 
 // Setup writes shortcuts into these folders only. A shortcut of the
@@ -186,7 +227,7 @@ bool isInShortcutFolder(InstallSystem& system, const String& shortcut) {
 
 void deleteShortcuts(InstallSystem& system, const std::vector<String>& shortcuts) {
   for (const String& shortcut : shortcuts) {
-    if (isInShortcutFolder(system, shortcut)) system.deleteFile(shortcut);
+    if (isInShortcutFolder(system, shortcut)) system.deleteFile(system.widePath(shortcut));
   }
 }
 
@@ -232,14 +273,63 @@ void removeFileTypes(InstallSystem& system, const std::vector<LoggedFileType>& f
   if (!installed.empty()) system.notifyAssociationsChanged();
 }
 
+// The folder is judged again before each walk through it: while the
+// uninstaller waited for the user, a folder above it may have become a
+// link, or another program made it something else.
+bool isStillRemovable(InstallSystem& system, UninstallerUi& ui, const String& destination) {
+  setup::FolderJudgement judgement = setup::judgeProductFolder(system, destination);
+  if (judgement.verdict == setup::FolderVerdict::Allowed &&
+      setup::isSameName(judgement.canonical, destination))
+    return true;
+  ui.tell(String::format(kFolderChanged, destination.c_str()), kCaption, Icon::Error);
+  return false;
+}
+
+// The files setup wrote go, all but the log; a log of an older setup
+// records none, and its whole folder goes.
+bool deleteInstalledFiles(InstallSystem& system, const UninstallLog& log, const String& logPath,
+                          const String& destination) {
+  if (!log.recordsFiles) return setup::emptyFolderExcept(system, destination, setup::folderName(logPath));
+  std::vector<String> files;
+  for (const String& file : log.installedFiles) {
+    if (!setup::isSameName(file, setup::folderName(logPath))) files.push_back(file);
+  }
+  return setup::deleteRecordedFiles(system, destination, files);
+}
+
+// The log last of all, with the folder: only what setup wrote, and
+// folders left empty, unless the log is of an older setup.
+bool deleteFolder(InstallSystem& system, UninstallerUi& ui, const UninstallLog& log, const String& logPath,
+                  const String& destination) {
+  if (!log.recordsFiles) return setup::deleteFolderTree(system, destination);
+  std::vector<String> files = log.installedFiles;
+  files.push_back(setup::folderName(logPath));
+  if (!setup::deleteRecordedFiles(system, destination, files)) return false;
+  setup::removeEmptiedFolders(system, destination, files);
+  std::vector<String> kept = setup::remainingEntries(system, destination);
+  if (kept.empty()) return true;
+  std::sort(kept.begin(), kept.end(), [](const String& left, const String& right) {
+    return std::strcmp(left.c_str(), right.c_str()) < 0;
+  });
+  String listed;
+  for (std::size_t index = 0; index < kept.size() && index < kLongestKeptList; ++index)
+    listed += "\n" + kept[index];
+  if (kept.size() > kLongestKeptList)
+    listed += String::format("\n... and %d more", static_cast<int>(kept.size() - kLongestKeptList));
+  ui.tell(String::format(kKeptFiles, destination.c_str(), log.productName.c_str(), listed.c_str()), kCaption,
+          Icon::Information);
+  return true;
+}
+
 // Returns whether everything the log names was removed as far as it goes:
 // false after a folder that could not be deleted, which has been said.
 bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog& log, const String& logPath,
                    const String& destination) {
+  if (!isStillRemovable(system, ui, destination)) return false;
   // The folder's files go first, all but the log: when one cannot be
   // deleted (the program still running), nothing else has changed yet,
   // and the log and the key are there for another try.
-  if (!setup::emptyFolderExcept(system, destination, fileNameOf(logPath))) {
+  if (!deleteInstalledFiles(system, log, logPath, destination)) {
     ui.tell(kCannotDeleteFolder, kCaption, Icon::Error);
     return false;
   }
@@ -251,7 +341,8 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
   // Another try from here on would lower the counts once more: the key
   // goes, and the log last of all, with its folder.
   system.deleteKey(Hive::LocalMachine, uninstallKeyOf(log));
-  if (!setup::deleteFolderTree(system, destination)) {
+  if (!isStillRemovable(system, ui, destination)) return false;
+  if (!deleteFolder(system, ui, log, logPath, destination)) {
     ui.tell(kCannotDeleteFolder, kCaption, Icon::Error);
     return false;
   }
@@ -259,19 +350,46 @@ bool removeProduct(InstallSystem& system, UninstallerUi& ui, const UninstallLog&
   return true;
 }
 
+// The folder before the last backslash of a path as typed; for messages
+// about a path that is not a full path of plain names.
+String folderAsTyped(const String& path) {
+  int slash = lastBackslash(path);
+  return slash >= 0 ? String(path.c_str(), slash) : String();
+}
+
+// Says why the folder may not be deleted; false when it may.
+bool refuseFolder(UninstallerUi& ui, const setup::FolderJudgement& judgement, const String& shown) {
+  switch (judgement.verdict) {
+    case setup::FolderVerdict::Allowed:
+      return false;
+    case setup::FolderVerdict::ThroughLink:
+      ui.tell(String::format(kFolderThroughLink, shown.c_str(), judgement.link.c_str()), kCaption,
+              Icon::Error);
+      return true;
+    case setup::FolderVerdict::NotPlain:
+    case setup::FolderVerdict::Protected:
+      break;
+  }
+  ui.tell(String::format(kProtectedFolder, shown.c_str()), kCaption, Icon::Error);
+  return true;
+}
+
 int run(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
-  const String logPath = unquoted(arguments);
-  if (logPath.isEmpty()) {
+  const String argument = unquoted(arguments);
+  if (argument.isEmpty()) {
     ui.tell(kNoArgument, kCaption, Icon::Error);
     return 1;
   }
-  // Everything is read and checked before anything changes.
+  // Everything is read and checked before anything changes. The folder
+  // is the one the system reads the whole log path to be in, whatever
+  // separators or names the argument spells it with; it is that folder
+  // that is judged, read and removed, never the argument's text.
+  const String logPath = setup::canonicalFolder(system, argument);
+  setup::FolderJudgement judgement;
+  if (!logPath.isEmpty()) judgement = setup::judgeProductFolder(system, setup::parentFolder(logPath));
+  const String& destination = judgement.canonical;
+  if (refuseFolder(ui, judgement, destination.isEmpty() ? folderAsTyped(argument) : destination)) return 1;
   UninstallLog log;
-  String destination = folderOfLog(logPath);
-  if (isProtectedFolder(system, destination)) {
-    ui.tell(String::format(kProtectedFolder, destination.c_str()), kCaption, Icon::Error);
-    return 1;
-  }
   if (!readLog(system, logPath, log) || !pathsAreSetups(system, log, destination)) {
     ui.tell(String::format(kDamagedLog, logPath.c_str()), kCaption, Icon::Error);
     return 1;
@@ -282,19 +400,14 @@ int run(InstallSystem& system, UninstallerUi& ui, const String& arguments) {
     return 1;
   }
 
-  if (log.closeRunningProgram) system.closeWindowOfClass(log.windowClass);
   String question = String::format(kConfirmRemoval, log.productName.c_str());
   if (!ui.ask(question, kConfirmCaption)) return 0;
+  // Only a removal the user wants closes the running program.
+  if (log.closeRunningProgram) system.closeWindowOfClass(log.windowClass);
   return removeProduct(system, ui, log, logPath, destination) ? 0 : 1;
 }
 
 }  // namespace
-
-String folderOfLog(const String& logPath) {
-  int slash = logPath.length() - 1;
-  while (slash >= 0 && logPath[slash] != '\\') --slash;
-  return slash >= 0 ? String(logPath.c_str(), slash) : String();
-}
 
 bool isProtectedFolder(InstallSystem& system, const String& folder) {
   return setup::judgeProductFolder(system, folder).verdict != setup::FolderVerdict::Allowed;
@@ -308,6 +421,10 @@ bool pathsAreSetups(InstallSystem& system, const UninstallLog& log, const String
   }
   for (const LoggedFileType& fileType : log.fileTypes) {
     if (fileType.extensionKey[0] != '.') return false;
+  }
+  // Files inside the folder, named as setup names them.
+  for (const String& file : log.installedFiles) {
+    if (file.length() > kLongestFilePath || !setup::isSafeRelativePath(file)) return false;
   }
   std::vector<String> folders = installFolders(system, destination);
   for (const String& component : log.shared) {

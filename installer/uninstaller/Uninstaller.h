@@ -32,6 +32,14 @@ constexpr const char* kProtectedFolder =
     "The uninstall log is in \"%s\", which is not the full path of a directory on a drive, or is a drive, a "
     "folder of Windows or of the programs, or a user's folder, or holds one of them. Such a folder is never "
     "deleted, so nothing was removed.";
+constexpr const char* kFolderThroughLink =
+    "The uninstall log is in \"%s\", which is reached through the link \"%s\" (a junction or a symbolic "
+    "link), so it may lead anywhere. Nothing was removed.";
+constexpr const char* kFolderChanged =
+    "\"%s\" changed while the program was being removed: it is no longer a folder that may be deleted, or "
+    "a folder above it became a link. The rest of it was left as it is.";
+constexpr const char* kKeptFiles =
+    "These files and folders in \"%s\" were not installed by %s, so they were kept:\n%s";
 constexpr const char* kConfirmRemoval = "Are you sure you want to completely remove %s?";
 constexpr const char* kRemoved = "%s has been successfully removed from your computer.";
 constexpr const char* kCannotOpenLog = "Unable to open file.";
@@ -46,13 +54,12 @@ constexpr const char* kSharedFileUnneeded =
 // confirmation, 1 otherwise.
 int runUninstaller(setup::InstallSystem& system, UninstallerUi& ui, const String& arguments);
 
-// The folder a log path names: everything before its last backslash.
-String folderOfLog(const String& logPath);
-
 // Whether the folder may not be deleted as a product's folder: a drive, a
 // folder of Windows, of the programs or of a user, one holding such a
-// folder, or a path that is not a full path of plain names on a drive
-// (folders compared by what they are; see setup's ProtectedFolders.h).
+// folder, one reached through a link, or a path that is not a full path of
+// plain names on a drive (folders compared by what they are; see setup's
+// ProtectedFolders.h). A folder that is itself a link is judged by what it
+// leads to, and only the link is removed.
 bool isProtectedFolder(setup::InstallSystem& system, const String& folder);
 
 // Whether every path of the log is one setup.exe could have written for

@@ -136,6 +136,12 @@ String FakeSystem::expandEnvironment(const String& value) {
   return expanded;
 }
 
+std::vector<String> FakeSystem::knownFolders() {
+  std::vector<String> paths;
+  for (const std::string& path : knownFolderPaths) paths.push_back(path.c_str());
+  return paths;
+}
+
 std::unique_ptr<setup::RegistryKey> FakeSystem::openKey(Hive hive, const String& path) {
   std::string name = keyName(hive, text(path));
   if (!registry.count(name)) return nullptr;
@@ -166,6 +172,7 @@ std::unique_ptr<setup::RegistryKey> FakeSystem::createKey(Hive hive, const Strin
 
 std::string FakeSystem::resolved(const std::string& path) const {
   std::string result = path;
+  for (char& character : result) character = character == '/' ? '\\' : character;
   for (int hop = 0; hop < 16; ++hop) {
     bool followed = false;
     for (const auto& [link, target] : links) {
@@ -181,8 +188,8 @@ std::string FakeSystem::resolved(const std::string& path) const {
 }
 
 std::string FakeSystem::located(const std::string& path) const {
-  std::size_t slash = path.find_last_of('\\');
-  return slash == std::string::npos ? path : resolved(path.substr(0, slash)) + path.substr(slash);
+  std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : resolved(path.substr(0, slash)) + "\\" + path.substr(slash + 1);
 }
 
 bool FakeSystem::exists(const String& path) {
@@ -317,27 +324,64 @@ bool FakeSystem::replaceAtRestart(const String& waiting, const String& target) {
   return true;
 }
 
-bool FakeSystem::readTextFile(const String& path, String& content) {
+bool FakeSystem::readTextFile(const String& path, String& content, std::size_t maxBytes) {
   auto found = files.find(resolved(text(path)));
-  if (found == files.end()) return false;
+  if (found == files.end() || found->second.bytes.size() > maxBytes) return false;
   content = String(found->second.bytes.c_str(), static_cast<int>(found->second.bytes.size()));
   return true;
 }
 
-std::vector<setup::FolderEntry> FakeSystem::folderEntries(const String& folder) {
-  std::vector<setup::FolderEntry> entries = entriesOf(resolved(text(folder)));
-  if (afterListing) afterListing(text(folder));
+std::string FakeSystem::stored(const setup::WidePath& path) {
+  std::string bytes;
+  for (char16_t character : path) {
+    if (character < 0x80) {
+      bytes += static_cast<char>(character);
+    } else if (character < 0x800) {
+      bytes += static_cast<char>(0xC0 | (character >> 6));
+      bytes += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+      bytes += static_cast<char>(0xE0 | (character >> 12));
+      bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+      bytes += static_cast<char>(0x80 | (character & 0x3F));
+    }
+  }
+  return bytes;
+}
+
+setup::WidePath FakeSystem::wideOf(const std::string& storedPath) {
+  setup::WidePath path;
+  for (std::size_t at = 0; at < storedPath.size();) {
+    unsigned char lead = static_cast<unsigned char>(storedPath[at]);
+    int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    char16_t character = length == 1 ? lead : length == 2 ? (lead & 0x1F) : (lead & 0x0F);
+    for (int next = 1; next < length && at + next < storedPath.size(); ++next)
+      character = static_cast<char16_t>((character << 6) | (storedPath[at + next] & 0x3F));
+    path += character;
+    at += length;
+  }
+  return path;
+}
+
+setup::WidePath FakeSystem::widePath(const String& path) { return wideOf(text(path)); }
+
+String FakeSystem::ansiText(const setup::WidePath& path) {
+  std::string spelled;
+  for (char16_t character : path) spelled += character < 0x80 ? static_cast<char>(character) : '?';
+  return spelled.c_str();
+}
+
+std::vector<setup::FolderEntry> FakeSystem::folderEntries(const setup::WidePath& folder) {
+  std::vector<setup::FolderEntry> entries = entriesOf(resolved(stored(folder)));
+  if (afterListing) afterListing(stored(folder));
   return entries;
 }
 
 std::vector<setup::FolderEntry> FakeSystem::entriesOf(const std::string& name) const {
   std::vector<setup::FolderEntry> entries;
   if (!folders.count(name)) return entries;
-  entries.push_back({".", true, false});
-  entries.push_back({"..", true, false});
-  auto entryName = [](const std::string& path) {
-    return String(path.substr(path.find_last_of('\\') + 1).c_str());
-  };
+  entries.push_back({u".", true, false});
+  entries.push_back({u"..", true, false});
+  auto entryName = [](const std::string& path) { return wideOf(path.substr(path.find_last_of('\\') + 1)); };
   for (const auto& [path, file] : files) {
     if (parentOf(path) == name) entries.push_back({entryName(path), false, false});
   }
@@ -351,26 +395,40 @@ std::vector<setup::FolderEntry> FakeSystem::entriesOf(const std::string& name) c
   return entries;
 }
 
-bool FakeSystem::isLink(const String& path) { return links.count(located(text(path))) != 0; }
+// Folder names are stored as written and compared in either case, as on
+// Windows; the index is handed out the first time a file is asked about.
+bool FakeSystem::identityOf(const String& path, setup::FileIdentity& identity) {
+  std::string name = resolved(text(path));
+  if (name.size() == 3 && name[2] == '\\') name.pop_back();  // "C:\" is the folder "C:"
+  if (!folders.count(name) && !files.count(name)) return false;
+  std::string key = upper(name);
+  auto found = fileIndexes_.find(key);
+  if (found == fileIndexes_.end()) found = fileIndexes_.emplace(key, fileIndexes_.size() + 1).first;
+  identity.volume = static_cast<std::uint32_t>(key[0]);
+  identity.index = found->second;
+  return true;
+}
 
-bool FakeSystem::removeLink(const String& path) {
-  std::string name = located(text(path));
+bool FakeSystem::isLink(const setup::WidePath& path) { return links.count(located(stored(path))) != 0; }
+
+bool FakeSystem::removeLink(const setup::WidePath& path) {
+  std::string name = located(stored(path));
   if (!links.count(name) || fixedLinks.count(name)) return false;
   links.erase(name);
   journal.push_back("remove link " + name);
   return true;
 }
 
-bool FakeSystem::deleteFile(const String& path) {
-  std::string name = resolved(text(path));
+bool FakeSystem::deleteFile(const setup::WidePath& path) {
+  std::string name = resolved(stored(path));
   if (!files.count(name) || files[name].inUse) return false;
   files.erase(name);
   journal.push_back("delete " + name);
   return true;
 }
 
-bool FakeSystem::removeFolder(const String& path) {
-  std::string name = resolved(text(path));
+bool FakeSystem::removeFolder(const setup::WidePath& path) {
+  std::string name = resolved(stored(path));
   if (!folders.count(name) || entriesOf(name).size() > 2) return false;
   folders.erase(name);
   journal.push_back("remove folder " + name);

@@ -44,7 +44,8 @@ class FakeSystem : public setup::InstallSystem {
   std::set<std::string> lockedKeys;                              // keys that cannot be created or written
   std::set<std::string> fixedValues;                             // "key|name" values that cannot be deleted
   std::map<int, std::string> specialFolders;
-  std::string windowsPath = "C:\\WINDOWS";  // "" when the system cannot name it
+  std::vector<std::string> knownFolderPaths;  // the known folders without a shell folder number
+  std::string windowsPath = "C:\\WINDOWS";    // "" when the system cannot name it
   std::string systemPath = "C:\\WINDOWS\\system32";
   std::string userTempPath = "C:\\TEMP\\";
   std::set<std::string> failingPrograms;
@@ -56,6 +57,11 @@ class FakeSystem : public setup::InstallSystem {
   static constexpr unsigned kWaitStep = 100;
   static constexpr unsigned kForever = 24u * 3600u * 1000u;
   std::set<std::string> uncreatableFolders;
+  // Paths are kept as the ANSI calls give them; the wide calls' paths are
+  // kept in UTF-8, so a name the ANSI code page (here: single bytes) cannot
+  // spell, such as "\xE6\x9B\xB2.qzn", is reached only through them.
+  static std::string stored(const setup::WidePath& path);
+  static setup::WidePath wideOf(const std::string& storedPath);
   // Win32's path rules, for longFullPath: the current folder relative
   // paths lead into, and the 8.3 names of long names (full paths).
   std::string currentFolder = "C:\\Downloads";
@@ -86,7 +92,8 @@ class FakeSystem : public setup::InstallSystem {
   static std::string keyName(setup::Hive hive, const std::string& path);
   const Value* value(setup::Hive hive, const std::string& path, const std::string& name) const;
   bool wrote(const std::string& path) const;
-  // The path with every link on it followed.
+  // The path with every link on it followed, "/" read as "\\" as Windows'
+  // file calls read it.
   std::string resolved(const std::string& path) const;
   // Where a link named by path would be: its folder followed, not its name.
   std::string located(const std::string& path) const;
@@ -99,6 +106,7 @@ class FakeSystem : public setup::InstallSystem {
   setup::String specialFolder(int folder) override;
   setup::String tempPath() override { return userTempPath.c_str(); }
   setup::String expandEnvironment(const setup::String& text) override;
+  std::vector<setup::String> knownFolders() override;
   setup::SystemVersion version() override { return systemVersion; }
   std::unique_ptr<setup::RegistryKey> openKey(setup::Hive hive, const setup::String& path) override;
   std::unique_ptr<setup::RegistryKey> createKey(setup::Hive hive, const setup::String& path) override;
@@ -113,12 +121,15 @@ class FakeSystem : public setup::InstallSystem {
   setup::String shortPath(const setup::String& path) override;
   setup::String longFullPath(const setup::String& path) override;
   bool replaceAtRestart(const setup::String& waiting, const setup::String& target) override;
-  bool readTextFile(const setup::String& path, setup::String& text) override;
-  std::vector<setup::FolderEntry> folderEntries(const setup::String& folder) override;
-  bool isLink(const setup::String& path) override;
-  bool removeLink(const setup::String& path) override;
-  bool deleteFile(const setup::String& path) override;
-  bool removeFolder(const setup::String& path) override;
+  bool readTextFile(const setup::String& path, setup::String& text, std::size_t maxBytes) override;
+  setup::WidePath widePath(const setup::String& path) override;
+  setup::String ansiText(const setup::WidePath& path) override;
+  std::vector<setup::FolderEntry> folderEntries(const setup::WidePath& folder) override;
+  bool identityOf(const setup::String& path, setup::FileIdentity& identity) override;
+  bool isLink(const setup::WidePath& path) override;
+  bool removeLink(const setup::WidePath& path) override;
+  bool deleteFile(const setup::WidePath& path) override;
+  bool removeFolder(const setup::WidePath& path) override;
   bool openWithShell(const setup::String& file, const setup::String& parameters, const setup::String& folder,
                      setup::ProgramWait* wait) override;
   void closeWindowOfClass(const setup::String& windowClass) override;
@@ -129,6 +140,7 @@ class FakeSystem : public setup::InstallSystem {
 
  private:
   std::vector<setup::FolderEntry> entriesOf(const std::string& resolvedFolder) const;
+  std::map<std::string, std::uint64_t> fileIndexes_;  // by the upper-case resolved path
 };
 
 // The windows, scripted: what the user does in the wizard, when Cancel is

@@ -119,7 +119,7 @@ TEST_F(Installation, WithoutFilesThereIsNoUncompressingStage) {
   EXPECT_EQ(0, run());
   EXPECT_EQ((std::vector<std::string>{"Reading data..."}), ui.texts);
   EXPECT_EQ(-1, ui.barRange);
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n0\n0\n", log());
 }
 
 struct VersionCase {
@@ -202,7 +202,7 @@ TEST_F(Installation, SharedCountsStartAtOneOrTwoAndGrow) {
   }
   // the component skipped by the version check is not in the log
   EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n4\n" + kSystem + "\\fresh.dll\n" + kSystem +
-                "\\nocount.dll\n" + kSystem + "\\zero.dll\n" + kSystem + "\\three.dll\n",
+                "\\nocount.dll\n" + kSystem + "\\zero.dll\n" + kSystem + "\\three.dll\n0\n0\n",
             log());
 }
 
@@ -390,7 +390,8 @@ TEST_F(Installation, FileTypesAreQuotedOnceAndAnnouncedOnlyWhenChanged) {
             system.value(Hive::ClassesRoot, "Quenzel.Old\\DefaultIcon", "")->text);
   EXPECT_EQ(1, system.associationNotices);
   // The log names them for the uninstaller, behind the lists the older logs end with.
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n2\n.qzn\nQuenzel.Song\n.qzb\nQuenzel.Old\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n2\n.qzn\nQuenzel.Song\n.qzb\nQuenzel.Old\n0\n",
+            log());
 
   // Installing again over matching values changes nothing and tells nobody.
   EXPECT_EQ(0, run());
@@ -573,7 +574,7 @@ TEST_F(Installation, ShortcutsLogAndUninstallKey) {
       "C:\\Users\\me\\Desktop\\Quenzel.lnk\n"
       "C:\\Users\\me\\Start Menu\\Programs\\Startup\\Quenzel.lnk\n"
       "1\n" +
-          kSystem + "\\shared.dll\n",
+          kSystem + "\\shared.dll\n0\n0\n",
       log());
   const std::string key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quenzel";
   EXPECT_EQ("Quenzel", system.value(Hive::LocalMachine, key, "DisplayName")->text);
@@ -584,7 +585,7 @@ TEST_F(Installation, ShortcutsLogAndUninstallKey) {
 TEST_F(Installation, OnlyTheDesktopShortcut) {
   content.header.desktopShortcut = true;
   EXPECT_EQ(0, run());
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Users\\me\\Desktop\\Quenzel.lnk\n0\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Users\\me\\Desktop\\Quenzel.lnk\n0\n0\n0\n", log());
   EXPECT_EQ("", system.closedWindowClass);
 }
 
@@ -592,7 +593,7 @@ TEST_F(Installation, MissingShellLinkObjectWritesNoShortcutAndNoError) {
   content.header.desktopShortcut = true;
   system.shellLinkMissing = true;
   EXPECT_EQ(0, run());
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n", log());
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n0\n0\n", log());
 }
 
 TEST_F(Installation, RunWhenDoneStartsTheProgramInsteadOfTheFinishDialog) {
@@ -631,7 +632,8 @@ TEST_F(Installation, WizardChoicesDecideWhereAndWhichShortcuts) {
   EXPECT_TRUE(system.wrote("C:\\Music\\Quenzel\\app.exe"));
   auto written = system.files.find("C:\\Music\\Quenzel\\Uninst.log");
   ASSERT_NE(system.files.end(), written);
-  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Start\\Programs\\Quenzel.lnk\n0\n",
+  // The files written into the destination close the log, relative to it.
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n1\nC:\\Start\\Programs\\Quenzel.lnk\n0\n0\n1\napp.exe\n",
             written->second.bytes);
 }
 
@@ -792,6 +794,82 @@ TEST_F(Installation, ProgramFilesFolderFallsBackStepByStep) {
   system.registry.erase(versionKey);
   EXPECT_EQ(0, run());
   EXPECT_TRUE(system.files.count("C:\\Program Files\\Quenzel\\Uninst.log"));
+}
+
+}  // namespace
+
+namespace {
+
+// Installing again, where any user may have put links into the earlier
+// installation's folder: setup writes through none of them, and says which.
+TEST_F(Installation, LinksInTheProductFolderAreNeverWrittenThrough) {
+  const std::string pictures = "C:\\Users\\me\\Pictures";
+  const struct {
+    std::string link;
+    std::string target;
+  } cases[] = {
+      {kDestination + "\\skin", pictures},
+      {kDestination + "\\skin\\play.bmp", pictures + "\\play.bmp"},
+      {kDestination, pictures},
+  };
+  addFile(samples::entry("Quenzel.exe", "MZ", 0), "MZ");
+  addFile(samples::entry("play.bmp", "BM ours", 0, "skin\\"), "BM ours");
+  for (const auto& c : cases) {
+    system = FakeSystem();
+    ui = FakeUi();
+    system.addFile(pictures + "\\play.bmp", "the user's picture");
+    system.folders.insert(kDestination);
+    system.folders.insert(kDestination + "\\skin");
+    system.links[c.link] = c.target;
+    EXPECT_EQ(1, run()) << c.link;
+    EXPECT_EQ((std::vector<std::string>{
+                  OrvLib::String::format(setup::message::kWritesThroughLink, c.link.c_str()).c_str()}),
+              ui.errors)
+        << c.link;
+    EXPECT_EQ("the user's picture", system.files[pictures + "\\play.bmp"].bytes) << c.link;
+    EXPECT_FALSE(system.files.count(pictures + "\\Quenzel.exe")) << c.link;
+  }
+}
+
+// A package naming one shared component twice counts one use of it.
+TEST_F(Installation, ASharedComponentIsCountedOncePerInstallation) {
+  for (int twice = 0; twice < 2; ++twice) {
+    setup::FileEntry entry = samples::entry("engine.dll", "MZ", 2);
+    entry.shared = true;
+    addFile(entry, "MZ");
+  }
+  EXPECT_EQ(0, run());
+  const FakeSystem::Value* count =
+      system.value(Hive::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                   kSystem + "\\engine.dll");
+  ASSERT_NE(nullptr, count);
+  EXPECT_EQ(1u, count->number);
+  EXPECT_EQ("Quenzel\nDon'tCheckProgramNotRunning\n0\n1\n" + kSystem + "\\engine.dll\n0\n0\n", log());
+}
+
+// The longest path below the destination decides how long it may be:
+// refused before anything is written, with the limit in the message.
+TEST_F(Installation, ADestinationTooLongForThePackagesPathsIsRefusedBeforeWriting) {
+  addFile(samples::entry("Quenzel.exe", "MZ", 0), "MZ");
+  addFile(samples::entry("keys.png", "PNG", 0, "help\\pictures\\"), "PNG");  // 23 characters below
+  content.header.destinationPage = true;
+  std::string destination = "C:\\Music";
+  while (destination.size() < 240) destination += "\\abcdefgh";
+  destination.resize(240);
+  ui.wizardUser = [&](setup::Wizard& wizard) { return wizard.leaveDestination(destination.c_str()).leave; };
+  EXPECT_EQ(1, run());
+  EXPECT_EQ((std::vector<std::string>{OrvLib::String::format(setup::message::kDestinationTooLongForFiles,
+                                                             destination.c_str(), 23, 259, 236)
+                                          .c_str()}),
+            ui.errors);
+  EXPECT_TRUE(journalFrom("write").empty());
+  EXPECT_TRUE(journalFrom("folder").empty());
+
+  destination.resize(236);
+  ui = FakeUi();
+  ui.wizardUser = [&](setup::Wizard& wizard) { return wizard.leaveDestination(destination.c_str()).leave; };
+  EXPECT_EQ(0, run());
+  EXPECT_TRUE(system.files.count(destination + "\\help\\pictures\\keys.png"));
 }
 
 }  // namespace

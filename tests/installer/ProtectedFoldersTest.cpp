@@ -26,6 +26,8 @@ const char* verdictName(FolderVerdict verdict) {
       return "not plain";
     case FolderVerdict::Protected:
       return "protected";
+    case FolderVerdict::ThroughLink:
+      return "through a link";
   }
   return "?";
 }
@@ -47,7 +49,8 @@ class Folders : public testing::Test {
 
   std::string judged(const std::string& folder) {
     setup::FolderJudgement judgement = setup::judgeProductFolder(system, folder.c_str());
-    return std::string(verdictName(judgement.verdict)) + " " + judgement.canonical.c_str();
+    std::string link = judgement.isLink() ? std::string(" (link ") + judgement.link.c_str() + ")" : "";
+    return std::string(verdictName(judgement.verdict)) + " " + judgement.canonical.c_str() + link;
   }
 
   FakeSystem system;
@@ -119,6 +122,58 @@ TEST_F(Folders, ProtectedFoldersAndTheFoldersHoldingThemAreRefusedUnderEveryName
       {"d:\\Quenzel", "allowed D:\\Quenzel"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.judgement, judged(c.folder)) << c.folder;
+}
+
+// Links and second names of a folder lead to it as well as its own path:
+// the old profile folder's junction, the documents' junction in the
+// profile, a user's own link, a drive letter given to a folder.
+TEST_F(Folders, AProtectedFolderReachedThroughALinkOrASecondNameIsProtected) {
+  system.folders.insert("D:");
+  system.folders.insert("C:\\Users\\me\\Documents");
+  system.folders.insert("C:\\Users\\me\\Games");
+  system.links["C:\\Documents and Settings"] = "C:\\Users";
+  system.links["C:\\Users\\me\\My Documents"] = "C:\\Users\\me\\Documents";
+  system.links["D:\\Desk"] = "C:\\Users\\me\\Desktop";
+  system.links["D:\\Play"] = "C:\\Users\\me\\Games";
+  system.links["S:"] = "C:\\Users\\me";  // a drive letter given to the profile
+  const struct {
+    const char* folder;
+    const char* judgement;
+  } cases[] = {
+      {"C:\\Documents and Settings\\me\\Desktop",
+       "through a link C:\\Documents and Settings\\me\\Desktop (link C:\\Documents and Settings)"},
+      {"C:\\Documents and Settings\\me",
+       "through a link C:\\Documents and Settings\\me (link C:\\Documents and Settings)"},
+      {"C:\\Documents and Settings\\me\\Games\\Quenzel",
+       "through a link C:\\Documents and Settings\\me\\Games\\Quenzel (link C:\\Documents and Settings)"},
+      // The link itself: judged by what it leads to; setup refuses it all the same.
+      {"C:\\Users\\me\\My Documents",
+       "protected C:\\Users\\me\\My Documents (link C:\\Users\\me\\My Documents)"},
+      {"D:\\Desk", "protected D:\\Desk (link D:\\Desk)"},
+      {"D:\\Play", "allowed D:\\Play (link D:\\Play)"},
+      {"D:\\Play\\Quenzel", "through a link D:\\Play\\Quenzel (link D:\\Play)"},
+      // No link on the way: only the identity tells.
+      {"S:\\Desktop", "protected S:\\Desktop"},
+      {"S:\\Documents", "protected S:\\Documents"},
+      {"S:\\Games", "allowed S:\\Games"},
+      {"S:\\Games\\Quenzel", "allowed S:\\Games\\Quenzel"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.judgement, judged(c.folder)) << c.folder;
+}
+
+// Folders the system knows without a shell folder number.
+TEST_F(Folders, KnownFoldersAreProtected) {
+  system.knownFolderPaths = {"C:\\Users\\me\\Downloads", "C:\\Users\\me\\Saved Games",
+                             "C:\\Users\\me\\Links",     "C:\\Users\\me\\Contacts",
+                             "C:\\Users\\me\\Searches",  "D:\\Shared\\Downloads"};
+  for (const std::string& folder : system.knownFolderPaths) system.folders.insert(folder);
+  EXPECT_EQ("protected C:\\Users\\me\\Downloads", judged("C:\\Users\\me\\Downloads\\"));
+  EXPECT_EQ("protected C:\\Users\\me\\Saved Games", judged("C:\\Users\\me\\Saved Games"));
+  EXPECT_EQ("protected C:\\Users\\me\\Searches", judged("C:\\Users\\me\\Searches"));
+  EXPECT_EQ("protected D:\\Shared", judged("D:\\Shared"));
+  EXPECT_EQ("allowed C:\\Users\\me\\Downloads\\Quenzel", judged("C:\\Users\\me\\Downloads\\Quenzel"));
+  system.knownFolderPaths.clear();
+  EXPECT_EQ("allowed C:\\Users\\me\\Downloads", judged("C:\\Users\\me\\Downloads"));
 }
 
 TEST_F(Folders, TheSystemsOwnFolderNamesAreResolvedToo) {

@@ -183,14 +183,20 @@ TEST_F(Uninstalling, NoToTheSharedQuestionKeepsTheFileButNotItsCount) {
   EXPECT_TRUE(system.files.count(kOnceShared));
 }
 
-TEST_F(Uninstalling, NoRemovesNothingAfterTheRunningProgramWasAskedToClose) {
+// The running program is asked to close only once the user wants the
+// removal: No leaves it running.
+TEST_F(Uninstalling, NoRemovesNothingAndLeavesTheProgramRunning) {
   writeLog(logOf({kProgramsLink}, {kOnceShared}, "CheckProgramNotRunning\nQuenzelMain\n"));
   ui.confirm = false;
   EXPECT_EQ(0, run());
-  EXPECT_EQ("QuenzelMain", system.closedWindowClass);
+  EXPECT_EQ("", system.closedWindowClass);
   EXPECT_TRUE(changedNothing());
   EXPECT_TRUE(system.files.count(kProgramsLink));
   EXPECT_TRUE(ui.told.empty());
+
+  ui.confirm = true;
+  EXPECT_EQ(0, run());
+  EXPECT_EQ("close QuenzelMain", system.journal.front());  // before anything is deleted
 }
 
 TEST_F(Uninstalling, WithoutArgumentItSaysItCannotRunOnItsOwn) {
@@ -263,6 +269,56 @@ TEST_F(Uninstalling, ADamagedLogOrPathsSetupNeverWritesRemoveNothing) {
     EXPECT_TRUE(changedNothing()) << log;
     EXPECT_TRUE(system.files.count(kProgramsLink));
   }
+}
+
+// The folder is the one the system reads the whole log path to be in: a
+// "/" before the log's name is a separator like "\\", never part of a name.
+TEST_F(Uninstalling, TheFolderIsTakenFromTheWholeLogPath) {
+  const std::string folder = "C:\\Games\\Quenzel";
+  for (const std::string& argument : {folder + "/Uninst.log", std::string("C:/Games/Quenzel//Uninst.log"),
+                                      std::string("c:\\GAMES\\quenzel\\UNINST.LOG")}) {
+    system.addFile("C:\\Games\\save.sav", "the user's");
+    system.addFile(folder + "\\Quenzel.exe", "MZ");
+    system.addFile(folder + "\\Uninst.log", logOf({}, {}));
+    registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + folder + "\\Uninst.log");
+    ui.told.clear();
+    EXPECT_EQ(0, run(argument)) << argument;
+    EXPECT_EQ(
+        (std::vector<std::string>{"Portaline|Quenzel has been successfully removed from your computer."}),
+        ui.told)
+        << argument;
+    EXPECT_FALSE(system.folders.count(folder)) << argument;
+    EXPECT_TRUE(system.files.count("C:\\Games\\save.sav")) << argument;
+    EXPECT_FALSE(system.registry.count(kUninstallKey)) << argument;
+  }
+}
+
+// A folder reached through a link is never removed: here the old profile
+// path's junction leads to the user's desktop.
+TEST_F(Uninstalling, AFolderReachedThroughALinkIsNotRemoved) {
+  system.links["C:\\Documents and Settings"] = "C:\\Users";
+  system.addFile("C:\\Users\\me\\Desktop\\letter.txt", "Dear");
+  system.addFile("C:\\Users\\me\\Desktop\\Uninst.log", logOf({}, {}));
+  const std::string log = "C:\\Documents and Settings\\me\\Desktop\\Uninst.log";
+  registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + log);
+  EXPECT_EQ(1, run(log));
+  EXPECT_EQ((std::vector<std::string>{
+                "Portaline|The uninstall log is in \"C:\\Documents and Settings\\me\\Desktop\", "
+                "which is reached through the link \"C:\\Documents and Settings\" (a junction "
+                "or a symbolic link), so it may lead anywhere. Nothing was removed."}),
+            ui.told);
+  EXPECT_TRUE(system.files.count("C:\\Users\\me\\Desktop\\letter.txt"));
+  EXPECT_TRUE(changedNothing());
+  // The user's own link to the desktop: the folder it leads to is judged.
+  system.folders.insert("D:");
+  system.links["D:\\Desk"] = "C:\\Users\\me\\Desktop";
+  registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe D:\\Desk\\Uninst.log");
+  ui.told.clear();
+  EXPECT_EQ(1, run("D:\\Desk\\Uninst.log"));
+  ASSERT_EQ(1u, ui.told.size());
+  EXPECT_NE(std::string::npos, ui.told[0].find("is never deleted, so nothing was removed.")) << ui.told[0];
+  EXPECT_TRUE(system.files.count("C:\\Users\\me\\Desktop\\letter.txt"));
+  EXPECT_TRUE(changedNothing());
 }
 
 TEST_F(Uninstalling, SharedComponentsInTheDestinationOrCommonFilesAreAccepted) {
@@ -576,6 +632,148 @@ TEST_F(UninstallingFileTypes, ADeclinedOrFailedRemovalKeepsThem) {
   EXPECT_TRUE(has("Quenzel.Song\\shell\\open\\command"));
   EXPECT_TRUE(has("Quenzel.Old\\shell\\open\\command"));
   EXPECT_EQ("Quenzel.Song", system.value(Hive::ClassesRoot, ".qzn", "")->text);
+}
+
+}  // namespace
+
+namespace {
+
+// The log of a setup that records the files it wrote into the folder.
+std::string recordingLog(const std::vector<std::string>& shared, const std::vector<std::string>& files) {
+  std::string log = logOf({}, shared) + "0\n" + std::to_string(files.size()) + "\n";
+  for (const std::string& file : files) log += file + "\n";
+  return log;
+}
+
+// What setup wrote goes, with the folders it leaves empty; a song the user
+// saved there and a second product installed inside stay, and are named.
+TEST_F(Uninstalling, OnlyWhatSetupWroteIsRemovedAndTheRestIsNamed) {
+  system.addFile(kFolder + "\\skin\\play.bmp", "BM");
+  system.addFile(kFolder + "\\my song.qzn", "the user's");
+  system.addFile(kFolder + "\\Other\\other.exe", "MZ other");
+  system.addFile(kFolder + "\\Other\\Uninst.log", "Other\nDon'tCheckProgramNotRunning\n0\n0\n");
+  writeLog(recordingLog({}, {"Quenzel.exe", "help\\keys.png", "skin\\play.bmp", "skin\\gone.bmp"}));
+  EXPECT_EQ(0, run());
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "Portaline|These files and folders in \"" + kFolder +
+              "\" were not installed by Quenzel, so they were kept:\n\nOther\\Uninst.log\nOther\\other.exe\n"
+              "my song.qzn",
+          "Portaline|Quenzel has been successfully removed from your computer.",
+      }),
+      ui.told);
+  for (const char* gone : {"\\Quenzel.exe", "\\help\\keys.png", "\\skin\\play.bmp", "\\Uninst.log"})
+    EXPECT_FALSE(system.files.count(kFolder + gone)) << gone;
+  EXPECT_FALSE(system.folders.count(kFolder + "\\help"));
+  EXPECT_FALSE(system.folders.count(kFolder + "\\skin"));
+  EXPECT_TRUE(system.files.count(kFolder + "\\my song.qzn"));
+  EXPECT_TRUE(system.files.count(kFolder + "\\Other\\Uninst.log"));
+  EXPECT_FALSE(system.registry.count(kUninstallKey));
+  // Once the kept files are gone too, the folder goes with the next removal.
+  system.files.erase(kFolder + "\\my song.qzn");
+  system.files.erase(kFolder + "\\Other\\other.exe");
+  system.files.erase(kFolder + "\\Other\\Uninst.log");
+  system.folders.erase(kFolder + "\\Other");
+  writeLog(recordingLog({}, {}));
+  registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + kLogPath);
+  ui.told.clear();
+  EXPECT_EQ(0, run());
+  EXPECT_FALSE(system.folders.count(kFolder));
+  EXPECT_EQ(1u, ui.told.size());
+}
+
+// A recorded file that cannot be deleted stops the removal before anything
+// else changes, as with a log of an older setup.
+TEST_F(Uninstalling, ARecordedFileInUseStopsTheRemoval) {
+  writeLog(recordingLog({kOnceShared}, {"Quenzel.exe"}));
+  system.files[kFolder + "\\Quenzel.exe"].inUse = true;
+  EXPECT_EQ(1, run());
+  EXPECT_EQ((std::vector<std::string>{"Portaline|Unable to delete directory."}), ui.told);
+  EXPECT_TRUE(changedNothing());
+}
+
+// A parent of the product's folder swapped for a link while the shared
+// question waits: what the link leads to is never walked.
+TEST_F(Uninstalling, AParentSwappedForALinkDuringTheQuestionIsNotFollowed) {
+  const std::string documents = "C:\\Users\\me\\Documents";
+  for (bool recorded : {false, true}) {
+    system = FakeSystem();
+    const std::string folder = "C:\\Games\\Quenzel";
+    system.addFile(folder + "\\Quenzel.exe", "MZ");
+    system.addFile(folder + "\\Uninst.log",
+                   recorded ? recordingLog({kOnceShared}, {"Quenzel.exe"}) : logOf({}, {kOnceShared}));
+    system.addFile(kOnceShared, "MZ once");
+    setCount(kOnceShared, 1);
+    registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + folder + "\\Uninst.log");
+    system.addFile(documents + "\\Quenzel\\song.qzn", "the user's");
+    system.addFile(documents + "\\Quenzel\\Uninst.log", "the user's too");
+    struct : FakeUninstallerUi {
+      bool ask(const OrvLib::String& question, const OrvLib::String& caption) override {
+        if (std::string(caption.c_str()) != uninstaller::kConfirmCaption) {
+          // Another user's program moves the games away and links the documents in.
+          for (auto file = system->files.begin(); file != system->files.end();)
+            file =
+                file->first.compare(0, 9, "C:\\Games\\") == 0 ? system->files.erase(file) : std::next(file);
+          system->folders.erase("C:\\Games\\Quenzel");
+          system->folders.erase("C:\\Games");
+          system->links["C:\\Games"] = "C:\\Users\\me\\Documents";
+        }
+        return FakeUninstallerUi::ask(question, caption);
+      }
+      FakeSystem* system = nullptr;
+    } swappingUi;
+    swappingUi.system = &system;
+    system.journal.clear();
+    EXPECT_EQ(1, uninstaller::runUninstaller(system, swappingUi, (folder + "\\Uninst.log").c_str()));
+    EXPECT_EQ(std::string("Portaline|\"") + folder +
+                  "\" changed while the program was being removed: it is no longer a folder that may be "
+                  "deleted, or a folder above it became a link. The rest of it was left as it is.",
+              swappingUi.told.back())
+        << recorded;
+    EXPECT_TRUE(system.files.count(documents + "\\Quenzel\\song.qzn")) << recorded;
+    EXPECT_TRUE(system.files.count(documents + "\\Quenzel\\Uninst.log")) << recorded;
+  }
+}
+
+// Names the ANSI code page cannot spell are walked and deleted by their
+// own (wide) names: the folder of an older log goes whole.
+TEST_F(Uninstalling, NamesTheCodePageCannotSpellAreDeletedToo) {
+  system.addFile(kFolder + "\\\xE6\x9B\xB2.qzn", "a song");
+  system.addFile(kFolder + "\\\xE6\x9B\xB2\\notes.txt", "notes");
+  EXPECT_EQ(0, run());
+  EXPECT_FALSE(system.folders.count(kFolder));
+  EXPECT_FALSE(system.files.count(kFolder + "\\\xE6\x9B\xB2.qzn"));
+  // Kept by a recording log, it is named as the code page spells it.
+  system.addFile(kFolder + "\\\xE6\x9B\xB2.qzn", "a song");
+  writeLog(recordingLog({}, {}));
+  registerUninstall(kUninstallKey, "C:\\WINDOWS\\PLUnInst.exe " + kLogPath);
+  ui.told.clear();
+  EXPECT_EQ(0, run());
+  EXPECT_EQ("Portaline|These files and folders in \"" + kFolder +
+                "\" were not installed by Quenzel, so they were kept:\n\n?.qzn",
+            ui.told.front());
+}
+
+// Each distinct component is one use, however often the log names it, and
+// a count of 0 is its last use.
+TEST_F(Uninstalling, EachSharedComponentIsLoweredOnceAndZeroIsTheLastUse) {
+  const std::string zero = "C:\\WINDOWS\\system32\\zero.dll";
+  system.addFile(zero, "MZ zero");
+  setCount(zero, 0);
+  writeLog(logOf({}, {kTwiceShared, "c:\\windows\\SYSTEM32\\twice.dll", kTwiceShared, zero}));
+  ui.deleteAnswers = {true};
+  EXPECT_EQ(0, run());
+  ASSERT_NE(nullptr, count(kTwiceShared));
+  EXPECT_EQ(1u, count(kTwiceShared)->number);
+  EXPECT_TRUE(system.files.count(kTwiceShared));
+  EXPECT_EQ(nullptr, count(zero));
+  EXPECT_FALSE(system.files.count(zero));
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "Confirm File Deletion|Are you sure you want to completely remove Quenzel?",
+          "Portaline|It appears that the file '" + zero + "' is no longer needed, do you want to delete it?",
+      }),
+      ui.asked);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "InstallEngine.h"
 
 #include "FileTypes.h"
+#include "ProtectedFolders.h"
 #include "Texts.h"
 #include "lib/Exception.h"
 #include "setup/package/Messages.h"
@@ -16,6 +17,9 @@ constexpr std::int32_t kTextValue = 1;
 // A registration takes a moment; one still running after this long is left
 // to finish by itself, as the installation goes on.
 constexpr unsigned kRegistrationWaitLimit = 60000;
+// wininit.ini holds a few lines for the next start; anything near this size
+// is not one setup should read into memory.
+constexpr std::size_t kLongestWininit = 4u << 20;
 
 // Shows "Uncompressing data..." before the file data block is inflated.
 class ProgressStages : public ReadStages {
@@ -121,6 +125,17 @@ class ProgramRunner : public ListItems {
   bool windows2000OrLater_ = false;
 };
 
+// MAX_PATH less its NUL: Windows' file calls take no longer path.
+constexpr int kLongestFilePath = 259;
+constexpr const char* kLogName = "\\Uninst.log";
+
+bool contains(const std::vector<String>& paths, const String& path) {
+  for (const String& each : paths) {
+    if (isSameName(each, path)) return true;
+  }
+  return false;
+}
+
 bool olderThan(const FileVersion& existing, const FileVersion& entry) {
   const std::uint32_t have[] = {existing.major, existing.minor, existing.build, existing.revision};
   const std::uint32_t want[] = {entry.major, entry.minor, entry.build, entry.revision};
@@ -149,6 +164,7 @@ InstallOutcome InstallEngine::install(PackageReader& reader) {
     folders_.base(entry.destinationType);
     if (entry.selfRegister) folders_.system();
   }
+  checkPathLengths(body);
 
   clearTemporaryFolder();
   writeUninstaller(body.uninstaller);
@@ -165,14 +181,31 @@ InstallOutcome InstallEngine::install(PackageReader& reader) {
   return outcome_;
 }
 
+// A destination too long for the package's longest path would end the
+// installation halfway, with files written that no log names: it is
+// refused before anything is written, with the longest it may be.
+void InstallEngine::checkPathLengths(const PackageBody& body) {
+  int longestBelow = static_cast<int>(String(kLogName).length());
+  for (const FileEntry& entry : body.files) {
+    if (entry.destinationType != static_cast<std::int32_t>(DestinationType::Destination)) continue;
+    int below = 1 + entry.subFolder.length() + entry.name.length() + (entry.replaceAtRestart ? 4 : 0);
+    if (below > longestBelow) longestBelow = below;
+  }
+  const String& destination = folders_.destination();
+  if (destination.length() + longestBelow <= kLongestFilePath) return;
+  throw Exception(String::format(message::kDestinationTooLongForFiles, destination.c_str(), longestBelow,
+                                 kLongestFilePath, kLongestFilePath - longestBelow));
+}
+
 // The temporary folder is this run's own: one left by an earlier run is
 // removed before files are put into it or programs started from it. A link
 // in its place, which would lead the files and programs anywhere, that
 // cannot be removed ends the installation.
 void InstallEngine::clearTemporaryFolder() {
   const String& temporary = folders_.temporary();
-  if (system_.exists(temporary) || system_.isLink(temporary)) deleteFolderTree(system_, temporary);
-  if (system_.isLink(temporary)) throw Exception(message::kCannotCreateFolder);
+  WidePath wideTemporary = system_.widePath(temporary);
+  if (system_.exists(temporary) || system_.isLink(wideTemporary)) deleteFolderTree(system_, temporary);
+  if (system_.isLink(wideTemporary)) throw Exception(message::kCannotCreateFolder);
 }
 
 void InstallEngine::writeUninstaller(const Bytes& program) {
@@ -205,10 +238,15 @@ void InstallEngine::installFile(const FileEntry& entry, const unsigned char* dat
     lastFolder_ = folder;
   }
   String target = folder + entry.name;
+  refuseLink(system_, target);
   bool existed = system_.exists(target);
   if (existed && entry.versionCheck && isCurrent(entry, target)) return;
 
   String written = writeOrSetAside(entry, target, data);
+  if (entry.destinationType == static_cast<std::int32_t>(DestinationType::Destination)) {
+    recordInstalled(entry.subFolder + entry.name);
+    if (written != target) recordInstalled(entry.subFolder + entry.name + ".new");
+  }
   if (written != target) scheduleReplacement(target, written);
   if (entry.selfRegister) registerComponent(target);
   if (entry.shared) countSharedUse(target, existed);
@@ -246,7 +284,7 @@ void InstallEngine::scheduleReplacement(const String& target, const String& wait
   }
   String wininitPath = folders_.windows() + "\\wininit.ini";
   String wininit;
-  system_.readTextFile(wininitPath, wininit);
+  system_.readTextFile(wininitPath, wininit, kLongestWininit);
   String shortTarget = system_.shortPath(target);
   wininit = withRenameLines(wininit, {{"NUL", shortTarget}, {shortTarget, system_.shortPath(waiting)}});
   system_.writeFile(wininitPath, reinterpret_cast<const unsigned char*>(wininit.c_str()),
@@ -265,7 +303,15 @@ void InstallEngine::registerComponent(const String& target) {
   if (!started) throw Exception(message::kCannotRegisterFile);
 }
 
+void InstallEngine::recordInstalled(const String& relativePath) {
+  if (!contains(outcome_.installedFiles, relativePath)) outcome_.installedFiles.push_back(relativePath);
+}
+
+// A package naming one component twice is one use of it: the log names it
+// once, and the uninstaller lowers its count once.
 void InstallEngine::countSharedUse(const String& target, bool existed) {
+  if (contains(counted_, target)) return;
+  counted_.push_back(target);
   std::unique_ptr<RegistryKey> key = system_.createKey(Hive::LocalMachine, kSharedDllsKey);
   if (!key) throw Exception(message::kCannotOpenKey);
   std::uint32_t count = 1;

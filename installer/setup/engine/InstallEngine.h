@@ -16,6 +16,8 @@ struct InstallOutcome {
   bool restartNeeded = false;  // a file waits beside its target for the restart
   std::vector<String> sharedList;
   std::vector<RegisteredFileType> fileTypes;  // the package's, in its order
+  // Written into the destination folder, relative to it, each once.
+  std::vector<String> installedFiles;
 };
 
 // Reads the package from the uninstaller block on and carries it out:
@@ -40,6 +42,8 @@ class InstallEngine {
   void scheduleReplacement(const String& target, const String& waiting);
   void registerComponent(const String& target);
   void countSharedUse(const String& target, bool existed);
+  void checkPathLengths(const PackageBody& body);
+  void recordInstalled(const String& relativePath);
   void installLists(PackageReader& reader);
 
   InstallSystem& system_;
@@ -50,6 +54,7 @@ class InstallEngine {
   String lastFolder_;         // the folder path made sure of for the previous file
   bool cancelNoted_ = false;  // Cancel pressed while a registration was waited for
   InstallOutcome outcome_;
+  std::vector<String> counted_;  // the shared components counted by this run
 };
 
 }  // namespace setup

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // What the installation asks of the operating system. The Win32 layer
@@ -36,12 +37,26 @@ struct SystemVersion {
 
 enum class ShortcutResult { Created, Failed, NoShellLink };
 
+// A path as the file system spells it, in UTF-16. A folder may hold names
+// the ANSI code page cannot spell ("\u66f2.qzn" on a Western system); what
+// walks folders and deletes in them goes by these, so it can name them.
+using WidePath = std::u16string;
+
 // One entry of a folder listing. A link (a junction or symbolic link) is
 // listed with the kind of what it points to.
 struct FolderEntry {
-  String name;
+  WidePath name;
   bool folder = false;
   bool link = false;
+};
+
+// What a file or folder is, whatever path names it: two paths name the
+// same folder exactly when their identities are equal (the volume's serial
+// number and the file index on it).
+struct FileIdentity {
+  std::uint32_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity& other) const { return volume == other.volume && index == other.index; }
 };
 
 // How long a started program is waited for: asked between short waits,
@@ -74,6 +89,10 @@ class InstallSystem {
   // The user's temp path, ending with a backslash.
   virtual String tempPath() = 0;
   virtual String expandEnvironment(const String& text) = 0;
+  // The paths of the system's known folders (Downloads, Saved Games...,
+  // and those the shell folder numbers name too); none on systems before
+  // known folders, or for a folder without a path.
+  virtual std::vector<String> knownFolders() = 0;
   virtual SystemVersion version() = 0;
 
   // The key opened for reading only; nullptr when it cannot be.
@@ -104,18 +123,26 @@ class InstallSystem {
   // Schedules, for the next restart, the move of waiting onto target,
   // replacing it. One request: when it fails, nothing is scheduled.
   virtual bool replaceAtRestart(const String& waiting, const String& target) = 0;
-  // false when the file cannot be read (for instance, it does not exist).
-  virtual bool readTextFile(const String& path, String& text) = 0;
-  // The entries of a folder as "%s\*.*" lists them, "." and ".." included.
-  virtual std::vector<FolderEntry> folderEntries(const String& folder) = 0;
+  // false when the file cannot be read (for instance, it does not exist)
+  // or holds more than maxBytes, which no text file of ours does.
+  virtual bool readTextFile(const String& path, String& text, std::size_t maxBytes) = 0;
+  // An ANSI path as the system reads it, and a wide one as the ANSI code
+  // page spells it ("?" for what it cannot), for messages.
+  virtual WidePath widePath(const String& path) = 0;
+  virtual String ansiText(const WidePath& path) = 0;
+  // The entries of a folder as "%s\*" lists them, "." and ".." included.
+  virtual std::vector<FolderEntry> folderEntries(const WidePath& folder) = 0;
+  // The identity of what the path names, links followed; false when it
+  // does not exist or the system cannot tell.
+  virtual bool identityOf(const String& path, FileIdentity& identity) = 0;
   // Whether the path itself is a link; the link is not followed.
-  virtual bool isLink(const String& path) = 0;
+  virtual bool isLink(const WidePath& path) = 0;
   // Removes a link itself, never what it points to.
-  virtual bool removeLink(const String& path) = 0;
+  virtual bool removeLink(const WidePath& path) = 0;
   // Makes the file a normal one (not read-only) and deletes it.
-  virtual bool deleteFile(const String& path) = 0;
+  virtual bool deleteFile(const WidePath& path) = 0;
   // Removes an empty folder.
-  virtual bool removeFolder(const String& path) = 0;
+  virtual bool removeFolder(const WidePath& path) = 0;
 
   // Starts a file with the shell's "open" verb in a normally shown window;
   // false when the shell reports failure. With a wait, returns when the

@@ -189,6 +189,9 @@ std::vector<ProtectedFolder> protectedFolders(InstallSystem& system, const std::
   list.add(system.systemFolder(), Reach::AndBelow);
   for (int folder : kSystemShellFolders) list.add(system.specialFolder(folder), Reach::AndBelow);
   for (int folder : kShellFolders) list.add(system.specialFolder(folder));
+  // Downloads, Saved Games, Links, Contacts, Searches and the others that
+  // have no shell folder number.
+  for (const String& folder : system.knownFolders()) list.add(folder);
   list.add(programFilesFolder(system));
   for (const char* value : kProgramFolderValues) list.add(machineText(system, value));
   for (const char* variable : kSharedFolderVariables) list.add(system.expandEnvironment(variable));
@@ -203,20 +206,71 @@ std::vector<ProtectedFolder> protectedFolders(InstallSystem& system, const std::
   return list.folders();
 }
 
-bool isProtected(InstallSystem& system, const String& canonical) {
-  if (isDriveRoot(canonical)) return true;
-  std::vector<String> profiles = profileFolders(system);
-  for (const ProtectedFolder& kept : protectedFolders(system, profiles)) {
-    if (isSameOrBelow(kept.canonical, canonical)) return true;
-    if (kept.reach == Reach::AndBelow && isSameOrBelow(canonical, kept.canonical)) return true;
+// The identities of a canonical folder and of every folder above it, the
+// folder first; folders that do not exist (yet) are left out.
+std::vector<FileIdentity> identitiesUpFrom(InstallSystem& system, const String& canonical) {
+  std::vector<FileIdentity> identities;
+  for (String folder = canonical;; folder = parentFolder(folder)) {
+    FileIdentity identity;
+    if (system.identityOf(folder, identity)) identities.push_back(identity);
+    if (isDriveRoot(folder)) return identities;
   }
-  // Every user's profile: a folder in a profiles folder.
-  String parent = parentFolder(canonical);
-  for (const String& folder : profiles) {
-    if (isSameName(parent, folder)) return true;
+}
+
+bool contains(const std::vector<FileIdentity>& identities, const FileIdentity& identity) {
+  for (const FileIdentity& each : identities) {
+    if (each == identity) return true;
   }
   return false;
 }
+
+// The text of the paths decides where the system cannot tell what a folder
+// is (a folder not made yet, a system without file indexes); where it can,
+// two paths to one folder are one folder, whatever leads there.
+class ProtectionCheck {
+ public:
+  ProtectionCheck(InstallSystem& system, const String& canonical)
+      : system_(system), canonical_(canonical), chain_(identitiesUpFrom(system, canonical)) {
+    FileIdentity identity;
+    exists_ = system.identityOf(canonical, identity);
+  }
+
+  bool isProtected() {
+    if (isDriveRoot(canonical_)) return true;
+    std::vector<String> profiles = profileFolders(system_);
+    for (const ProtectedFolder& kept : protectedFolders(system_, profiles)) {
+      if (isSameOrBelow(kept.canonical, canonical_)) return true;
+      if (kept.reach == Reach::AndBelow && isSameOrBelow(canonical_, kept.canonical)) return true;
+      if (isIdentityProtected(kept)) return true;
+    }
+    // Every user's profile: a folder in a profiles folder.
+    String parent = parentFolder(canonical_);
+    std::vector<FileIdentity> parentIdentity;
+    FileIdentity identity;
+    if (system_.identityOf(parent, identity)) parentIdentity.push_back(identity);
+    for (const String& folder : profiles) {
+      if (isSameName(parent, folder)) return true;
+      if (system_.identityOf(folder, identity) && contains(parentIdentity, identity)) return true;
+    }
+    return false;
+  }
+
+ private:
+  bool isIdentityProtected(const ProtectedFolder& kept) {
+    FileIdentity keptIdentity;
+    if (!system_.identityOf(kept.canonical, keptIdentity)) return false;
+    // Below a folder of Windows: the folder or one above it is that folder.
+    if (kept.reach == Reach::AndBelow && contains(chain_, keptIdentity)) return true;
+    // The folder is the protected one or holds it: it is one of the
+    // protected folder's own chain. Only an existing folder holds anything.
+    return exists_ && contains(identitiesUpFrom(system_, kept.canonical), chain_.front());
+  }
+
+  InstallSystem& system_;
+  const String& canonical_;
+  std::vector<FileIdentity> chain_;
+  bool exists_ = false;
+};
 
 }  // namespace
 
@@ -243,12 +297,26 @@ String canonicalFolder(InstallSystem& system, const String& path) {
   return plain.isEmpty() ? String() : plainFolderPath(system.longFullPath(plain));
 }
 
+String firstLinkOnTheWay(InstallSystem& system, const String& canonical) {
+  std::vector<String> way;
+  for (String folder = canonical; !isDriveRoot(folder); folder = parentFolder(folder)) way.push_back(folder);
+  for (auto folder = way.rbegin(); folder != way.rend(); ++folder) {
+    if (system.isLink(system.widePath(*folder))) return *folder;
+  }
+  return String();
+}
+
 FolderJudgement judgeProductFolder(InstallSystem& system, const String& folder) {
   FolderJudgement judgement;
   judgement.canonical = canonicalFolder(system, folder);
-  if (!judgement.canonical.isEmpty())
-    judgement.verdict =
-        isProtected(system, judgement.canonical) ? FolderVerdict::Protected : FolderVerdict::Allowed;
+  if (judgement.canonical.isEmpty()) return judgement;
+  judgement.link = firstLinkOnTheWay(system, judgement.canonical);
+  if (judgement.isLink() && !isSameName(judgement.link, judgement.canonical)) {
+    judgement.verdict = FolderVerdict::ThroughLink;
+    return judgement;
+  }
+  judgement.verdict = ProtectionCheck(system, judgement.canonical).isProtected() ? FolderVerdict::Protected
+                                                                                 : FolderVerdict::Allowed;
   return judgement;
 }
 

@@ -38,10 +38,11 @@ std::vector<String> createShortcuts(InstallSystem& system, const Header& header,
 
 void writeUninstallRegistration(InstallSystem& system, const Header& header, const String& destination,
                                 const std::vector<String>& shortcuts, const std::vector<String>& shared,
-                                const std::vector<RegisteredFileType>& fileTypes) {
+                                const std::vector<RegisteredFileType>& fileTypes,
+                                const std::vector<String>& installedFiles) {
   createFolderPath(system, destination);
   String logPath = String::format("%s\\Uninst.log", destination.c_str());
-  String log = uninstallLogText(header, shortcuts, shared, fileTypes);
+  String log = uninstallLogText(header, shortcuts, shared, fileTypes, installedFiles);
   system.writeFile(logPath, reinterpret_cast<const unsigned char*>(log.c_str()),
                    static_cast<std::size_t>(log.length()));
 

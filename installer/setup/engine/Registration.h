@@ -29,10 +29,11 @@ std::vector<String> createShortcuts(InstallSystem& system, const Header& header,
 
 // Writes "%s\Uninst.log" in the destination folder and registers the
 // product under the machine's uninstall key. The log names the shortcuts,
-// the shared components and the file types registered, so the uninstaller
-// can undo them.
+// the shared components, the file types registered and the files written
+// into the destination folder, so the uninstaller can undo them.
 void writeUninstallRegistration(InstallSystem& system, const Header& header, const String& destination,
                                 const std::vector<String>& shortcuts, const std::vector<String>& shared,
-                                const std::vector<RegisteredFileType>& fileTypes);
+                                const std::vector<RegisteredFileType>& fileTypes,
+                                const std::vector<String>& installedFiles);
 
 }  // namespace setup

@@ -60,7 +60,8 @@ int run(InstallSystem& system, InstallerUi& ui, const String& packagePath) {
   InstallOutcome outcome = InstallEngine(system, ui, header, destination).install(reader);
   if (outcome.cancelled) return 0;
   std::vector<String> shortcuts = createShortcuts(system, header, choices, destination);
-  writeUninstallRegistration(system, header, destination, shortcuts, outcome.sharedList, outcome.fileTypes);
+  writeUninstallRegistration(system, header, destination, shortcuts, outcome.sharedList, outcome.fileTypes,
+                             outcome.installedFiles);
   closeInstallation(system, ui, header, destination, outcome.restartNeeded);
   return 0;
 }

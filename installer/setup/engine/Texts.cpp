@@ -93,7 +93,8 @@ String withRenameLines(const String& wininit, const std::vector<RenameLine>& lin
 }
 
 String uninstallLogText(const Header& header, const std::vector<String>& shortcuts,
-                        const std::vector<String>& shared, const std::vector<RegisteredFileType>& fileTypes) {
+                        const std::vector<String>& shared, const std::vector<RegisteredFileType>& fileTypes,
+                        const std::vector<String>& installedFiles) {
   String log = header.productName + "\n";
   if (header.closeRunningProgram)
     log += String("CheckProgramNotRunning\n") + header.windowClass + "\n";
@@ -103,10 +104,11 @@ String uninstallLogText(const Header& header, const std::vector<String>& shortcu
   for (const String& shortcut : shortcuts) log += shortcut + "\n";
   log += String::format("%d\n", static_cast<int>(shared.size()));
   for (const String& component : shared) log += component + "\n";
-  if (fileTypes.empty()) return log;
   log += String::format("%d\n", static_cast<int>(fileTypes.size()));
   for (const RegisteredFileType& fileType : fileTypes)
     log += fileType.extensionKey + "\n" + fileType.typeName + "\n";
+  log += String::format("%d\n", static_cast<int>(installedFiles.size()));
+  for (const String& file : installedFiles) log += file + "\n";
   return log;
 }
 

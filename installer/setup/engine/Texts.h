@@ -2,6 +2,7 @@
 
 #include "setup/package/PackageFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,10 +54,17 @@ struct RegisteredFileType {
   String typeName;
 };
 
-// The uninstall log: lines ended by LF alone, no NUL. The file types come
-// last, and only when there are any, so that a log without them reads as
-// logs did before they were recorded.
+// The uninstall log: lines ended by LF alone, no NUL.
+// The files setup wrote into the destination folder, relative to it, close
+// the log: the uninstaller deletes those and the folders they leave empty,
+// and nothing else there. Logs of older setups end before them (and before
+// the file types when there were none).
 String uninstallLogText(const Header& header, const std::vector<String>& shortcuts,
-                        const std::vector<String>& shared, const std::vector<RegisteredFileType>& fileTypes);
+                        const std::vector<String>& shared, const std::vector<RegisteredFileType>& fileTypes,
+                        const std::vector<String>& installedFiles);
+
+// No uninstall log setup writes comes near this size; a larger file is not
+// one, and is not read into memory.
+constexpr std::size_t kLongestUninstallLog = 16u << 20;
 
 }  // namespace setup

@@ -20,7 +20,7 @@ DestinationChoice stay(const String& shown, const String& message) { return {fal
 // "." and ".." aside, a folder lists what it holds.
 bool holdsEntries(const std::vector<FolderEntry>& entries) {
   for (const FolderEntry& entry : entries) {
-    if (entry.name != "." && entry.name != "..") return true;
+    if (entry.name != u"." && entry.name != u"..") return true;
   }
   return false;
 }
@@ -108,9 +108,14 @@ DestinationChoice Wizard::leaveDestination(const String& typed) {
       return stay(text, String::format(message::kDestinationNotPlain, defaultDestination_.c_str()));
     case FolderVerdict::Protected:
       return stay(text, String::format(message::kDestinationProtected, folder.c_str()));
+    case FolderVerdict::ThroughLink:
     case FolderVerdict::Allowed:
       break;
   }
+  // Setup writes as administrator where any user may have made a link.
+  if (judgement.isLink())
+    return stay(text,
+                String::format(message::kDestinationThroughLink, judgement.link.c_str(), folder.c_str()));
   if (folder.length() > kLongestDestination) return stay(text, message::kDestinationTooLong);
   if (system_.exists(folder)) {
     DestinationChoice existing = checkExisting(folder);
@@ -123,7 +128,7 @@ DestinationChoice Wizard::leaveDestination(const String& typed) {
 // Removing the product deletes its folder with everything in it, so a
 // folder that already holds files of its own is not taken as it is.
 DestinationChoice Wizard::checkExisting(const String& folder) const {
-  std::vector<FolderEntry> entries = system_.folderEntries(folder);
+  std::vector<FolderEntry> entries = system_.folderEntries(system_.widePath(folder));
   if (entries.empty())  // not even "." and "..": a file, or a folder that cannot be read
     return stay(folder, String::format(message::kDestinationNotFolder, folder.c_str()));
   if (!holdsEntries(entries) || isEarlierInstallation(folder)) return {true, folder, String()};
@@ -137,7 +142,7 @@ DestinationChoice Wizard::checkExisting(const String& folder) const {
 // Installing again over the product: its uninstall log names it.
 bool Wizard::isEarlierInstallation(const String& folder) const {
   String log;
-  if (!system_.readTextFile(folder + "\\Uninst.log", log)) return false;
+  if (!system_.readTextFile(folder + "\\Uninst.log", log, kLongestUninstallLog)) return false;
   String firstLine = header_.productName + "\n";
   return log.length() >= firstLine.length() && log.mid(0, firstLine.length()) == firstLine;
 }

@@ -50,6 +50,17 @@ constexpr const char* kDestinationNewFolder =
     "directory and continue.";
 constexpr const char* kDestinationNotFolder =
     "\"%s\" is a file, or a directory Setup cannot read. Please choose another directory.";
+constexpr const char* kDestinationThroughLink =
+    "\"%s\" is a link to another folder (a junction or a symbolic link), so \"%s\" may lead anywhere. Setup "
+    "does not install through links. Please choose another directory.";
+constexpr const char* kWritesThroughLink =
+    "\"%s\" is a link (a junction or a symbolic link) that may lead anywhere, and Setup does not write "
+    "through "
+    "links. Remove it, or choose another directory, and run Setup again.";
+constexpr const char* kDestinationTooLongForFiles =
+    "\"%s\" is too long for this program: its files need paths of up to %d characters below it, and Windows "
+    "takes at most %d characters in a path, so the directory may have at most %d. Please run Setup again and "
+    "choose a shorter directory.";
 constexpr const char* kDestinationTooLong =
     "The path of this directory is too long. Please choose a shorter one.";
 

@@ -132,8 +132,10 @@ for link in "${links[@]}"; do
   check "shortcut folder: $link" "$dest" "$(sed -n 's/^\tWorking directory\t*: //p' <<<"$info")"
 done
 
-# The file type comes last, for the uninstaller to remove it again.
-expected_log=$(printf 'Quenzel Test\nDon'"'"'tCheckProgramNotRunning\n3\n%s\n%s\n%s\n0\n1\n.qzt\nQuenzelTest.Song\n' "${links[@]}" |
+# The file type, for the uninstaller to remove it again, then the files
+# written into the destination folder, relative to it.
+expected_log=$(printf 'Quenzel Test\nDon'"'"'tCheckProgramNotRunning\n3\n%s\n%s\n%s\n0\n1\n.qzt\nQuenzelTest.Song\n3\n%s\n%s\n%s\n' \
+  "${links[@]}" Quenzel.exe instrubank.ini 'help\pictures\index.htm' |
   od -An -c)
 check "uninstall log bytes" "$expected_log" "$(od -An -c "$(unix_path "$dest\Uninst.log")")"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenzel Test'

@@ -82,7 +82,8 @@ check "run when done: the program started in the destination folder" \
 drive "run when done: no finish dialog" absent "Quenzel Run Setup" "Setup is complete!" 1000
 wait "$running"
 check "the running copy was asked to close" "asked to close" "$(cat "$drive_c/closable.log" 2>/dev/null)"
-check "the log asks the uninstaller to check for it" "$(printf 'Quenzel Run\nCheckProgramNotRunning\nQuenzelTestWindow\n0\n0')" \
+check "the log asks the uninstaller to check for it" \
+  "$(printf 'Quenzel Run\nCheckProgramNotRunning\nQuenzelTestWindow\n0\n0\n0\n1\nrunmarker.exe')" \
   "$(cat "$(unix_path 'C:\Program Files\Quenzel Run\Uninst.log')")"
 
 end_test

@@ -89,6 +89,10 @@ check_true "the example song is opened (its flute is set up)" grep -Eq 'short ha
 screenshot release-song-opened
 wineserver -k >/dev/null 2>&1; wineserver -p >/dev/null 2>&1
 
+# The virtual MIDI device is the test's, not the product's: removal would
+# keep it and name it.
+rm -f "$app/winmm.dll"
+
 # Removal through the uninstall key's command line, as the system's list of
 # programs runs it: the log's path after one space, unquoted.
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quenzel'

@@ -135,7 +135,7 @@ printf 'keep' >"$marker"
 (exec wine 'C:\windows\PLUnInst.exe' 'C:\Uninst.log') &
 pid=$!
 drive "a log in the drive's root is refused" wait "Portaline" \
-  "The uninstall log is in \"C:\", which is not the full path of a directory on a drive, or is a drive, a folder of Windows or of the programs, or a user's folder, or holds one of them. Such a folder is never deleted, so nothing was removed."
+  "The uninstall log is in \"C:\\\", which is not the full path of a directory on a drive, or is a drive, a folder of Windows or of the programs, or a user's folder, or holds one of them. Such a folder is never deleted, so nothing was removed."
 screenshot uninstall-drive-root
 drive "its message closed" wait "Portaline" "" click "OK" gone
 status=0

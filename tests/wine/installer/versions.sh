@@ -65,7 +65,7 @@ log=$(unix_path 'C:\Program Files\Quenzel Versions\Uninst.log')
 check "log lists the counted components in order" \
   "$(printf 'Quenzel Versions\nDon'"'"'tCheckProgramNotRunning\n0\n3\n%s\n%s\n%s\n' \
     'C:\windows\system32\qz-shared-new.dll' 'C:\windows\system32\qz-shared-nocount.dll' \
-    'C:\windows\system32\qz-shared-three.dll')" \
+    'C:\windows\system32\qz-shared-three.dll')"$'\n0\n0' \
   "$(cat "$log")"
 check "log ends with a line end" "0a" "$(tail -c 1 "$log" | od -An -tx1 | tr -d ' ')"
 

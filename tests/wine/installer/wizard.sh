@@ -59,7 +59,7 @@ dest='C:\Apps\Quenzel Wizard'
 check_true "installed without the trailing backslash" test -f "$(unix_path "$dest\Quenzel.exe")"
 programs="C:\users\\$wine_user\AppData\Roaming\Microsoft\Windows\Start Menu\Programs"
 check "log: the programs and start-up shortcuts" \
-  "$(printf 'Quenzel Wizard\nDon'"'"'tCheckProgramNotRunning\n2\n%s\n%s\n0\n' \
+  "$(printf 'Quenzel Wizard\nDon'"'"'tCheckProgramNotRunning\n2\n%s\n%s\n0\n0\n1\nQuenzel.exe\n' \
       "$programs\Quenzel Wizard.lnk" "$programs\StartUp\Quenzel Wizard.lnk" | od -An -c)" \
   "$(od -An -c "$(unix_path "$dest\Uninst.log")")"
 check_true "no desktop shortcut" test ! -e "$(unix_path "C:\users\\$wine_user\Desktop\Quenzel Wizard.lnk")"

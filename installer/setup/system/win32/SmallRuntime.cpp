@@ -9,7 +9,10 @@
 // 2. Length errors. std::vector reports an impossible size by building a
 //    std::length_error, which pulls in std::string. setup's sizes come from
 //    checked package fields, so such a request is an allocation failure.
-// 3. The thread primitives the runtime uses for its exception bookkeeping.
+// 3. Range and logic errors of the wide paths' strings (a position past
+//    the end, a null pointer), which the paths never make: a fault, so the
+//    program ends, as for the terminate handler.
+// 4. The thread primitives the runtime uses for its exception bookkeeping.
 //    The posix thread library (threads, condition variables, read-write
 //    locks) is linked for eight functions; they are implemented here on
 //    Win32 critical sections and thread-local storage.
@@ -30,7 +33,11 @@ void __throw_length_error(const char*) { throw std::bad_alloc(); }
 
 void __throw_bad_array_new_length() { throw std::bad_alloc(); }
 
-// Defined beside the two above in the runtime, so a program that needs it
+void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
+
+void __throw_logic_error(const char*) { std::abort(); }
+
+// Defined beside the ones above in the runtime, so a program that needs it
 // would bring the runtime's copies of all three back.
 void __throw_bad_alloc() { throw std::bad_alloc(); }
 

@@ -3,7 +3,6 @@
 #include "Win32Registry.h"
 #include "lib/Exception.h"
 #include "lib/File.h"
-#include "lib/FileFinder.h"
 #include "lib/win32/Handles.h"
 
 #include <windows.h>
@@ -207,11 +206,13 @@ bool Win32System::replaceAtRestart(const String& waiting, const String& target) 
                      MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-bool Win32System::readTextFile(const String& path, String& text) {
+bool Win32System::readTextFile(const String& path, String& text, std::size_t maxBytes) {
   try {
     OrvLib::File file;
     file.open(path, OrvLib::FileMode::Read);
-    std::vector<char> bytes(static_cast<std::size_t>(file.size()));
+    std::int64_t size = file.size();
+    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) return false;
+    std::vector<char> bytes(static_cast<std::size_t>(size));
     file.read(bytes.data(), bytes.size());
     text = String(bytes.data(), static_cast<int>(bytes.size()));
     return true;
@@ -220,36 +221,81 @@ bool Win32System::readTextFile(const String& path, String& text) {
   }
 }
 
-std::vector<FolderEntry> Win32System::folderEntries(const String& folder) {
+namespace {
+
+const wchar_t* wide(const WidePath& path) { return reinterpret_cast<const wchar_t*>(path.c_str()); }
+
+}  // namespace
+
+WidePath Win32System::widePath(const String& path) {
+  int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), path.length(), nullptr, 0);
+  if (length <= 0) return WidePath();
+  WidePath converted(static_cast<std::size_t>(length), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), path.length(), reinterpret_cast<wchar_t*>(&converted[0]),
+                      length);
+  return converted;
+}
+
+String Win32System::ansiText(const WidePath& path) {
+  int length = static_cast<int>(path.size());
+  int size = WideCharToMultiByte(CP_ACP, 0, wide(path), length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return String();
+  std::vector<char> text(static_cast<std::size_t>(size));
+  WideCharToMultiByte(CP_ACP, 0, wide(path), length, text.data(), size, nullptr, nullptr);
+  return String(text.data(), size);
+}
+
+std::vector<FolderEntry> Win32System::folderEntries(const WidePath& folder) {
   std::vector<FolderEntry> entries;
-  OrvLib::FileFinder finder;
-  for (int status = finder.start(String::format("%s\\*.*", folder.c_str())); status == 0;
-       status = finder.next())
-    entries.push_back({finder.name(), finder.isFolder(), finder.isLink()});
+  WidePath pattern = folder + u"\\*";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(wide(pattern), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    // A reparse point is how Windows marks junctions and symbolic links.
+    entries.push_back({WidePath(reinterpret_cast<const char16_t*>(found.cFileName)),
+                       (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                       (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
   return entries;
 }
 
+// Opened without asking for any access, so a folder in use answers too;
+// links on the way are followed, as any other path through them would be.
+bool Win32System::identityOf(const String& path, FileIdentity& identity) {
+  HANDLE opened = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  OrvLib::KernelHandle file(opened);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(file.get(), &information)) return false;
+  identity.volume = information.dwVolumeSerialNumber;
+  identity.index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return true;
+}
+
 // The attributes of the path itself: a link's own, not its target's.
-bool Win32System::isLink(const String& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+bool Win32System::isLink(const WidePath& path) {
+  DWORD attributes = GetFileAttributesW(wide(path));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 // Removing a folder link, or deleting a file link, takes the link away and
 // leaves what it points to alone.
-bool Win32System::removeLink(const String& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+bool Win32System::removeLink(const WidePath& path) {
+  DWORD attributes = GetFileAttributesW(wide(path));
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryA(path.c_str()) != 0;
-  return DeleteFileA(path.c_str()) != 0;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryW(wide(path)) != 0;
+  return DeleteFileW(wide(path)) != 0;
 }
 
-bool Win32System::deleteFile(const String& path) {
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  return DeleteFileA(path.c_str()) != 0;
+bool Win32System::deleteFile(const WidePath& path) {
+  SetFileAttributesW(wide(path), FILE_ATTRIBUTE_NORMAL);
+  return DeleteFileW(wide(path)) != 0;
 }
 
-bool Win32System::removeFolder(const String& path) { return RemoveDirectoryA(path.c_str()) != 0; }
+bool Win32System::removeFolder(const WidePath& path) { return RemoveDirectoryW(wide(path)) != 0; }
 
 bool Win32System::openWithShell(const String& file, const String& parameters, const String& folder,
                                 ProgramWait* wait) {

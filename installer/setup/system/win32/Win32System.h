@@ -15,6 +15,7 @@ class Win32System : public InstallSystem {
   String specialFolder(int folder) override;
   String tempPath() override;
   String expandEnvironment(const String& text) override;
+  std::vector<String> knownFolders() override;
   SystemVersion version() override;
 
   std::unique_ptr<RegistryKey> openKey(Hive hive, const String& path) override;
@@ -31,12 +32,15 @@ class Win32System : public InstallSystem {
   String shortPath(const String& path) override;
   String longFullPath(const String& path) override;
   bool replaceAtRestart(const String& waiting, const String& target) override;
-  bool readTextFile(const String& path, String& text) override;
-  std::vector<FolderEntry> folderEntries(const String& folder) override;
-  bool isLink(const String& path) override;
-  bool removeLink(const String& path) override;
-  bool deleteFile(const String& path) override;
-  bool removeFolder(const String& path) override;
+  bool readTextFile(const String& path, String& text, std::size_t maxBytes) override;
+  WidePath widePath(const String& path) override;
+  String ansiText(const WidePath& path) override;
+  std::vector<FolderEntry> folderEntries(const WidePath& folder) override;
+  bool identityOf(const String& path, FileIdentity& identity) override;
+  bool isLink(const WidePath& path) override;
+  bool removeLink(const WidePath& path) override;
+  bool deleteFile(const WidePath& path) override;
+  bool removeFolder(const WidePath& path) override;
 
   bool openWithShell(const String& file, const String& parameters, const String& folder,
                      ProgramWait* wait) override;
