@@ -55,7 +55,7 @@ struct TenTracks {
     views::SongDocument& song = window().song;
     for (int t = 1; t <= song.trackCount(); ++t) {
       for (int e = song::kVolume; e <= song::kLaneCount; ++e) {
-        for (int l = 1; l <= song.length(); ++l) song.lanes.setValue(t, e, l, (l / 16 * 7 + e + t) % 128);
+        for (int l = 1; l <= song.length(); ++l) song.model.setLaneValue(t, e, l, (l / 16 * 7 + e + t) % 128);
         if (!song.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(e)]) {
           song.effects.userClick(e, 3 * t - 2);
         }

@@ -32,8 +32,8 @@ void fillLanes(qz::bench::TenTracks& tracks) {
   for (int t = 1; t <= song.trackCount(); ++t) {
     for (int e = 1; e <= qz::song::kLaneCount; ++e) {
       for (int l = 1; l <= song.length(); ++l) {
-        song.lanes.setValue(t, e, l, (l / 16 * 7 + e + t) % 128);
-        song.lanes.setKey(t, e, l, (l - 1) % 16 == 0);
+        song.model.setLaneValue(t, e, l, (l / 16 * 7 + e + t) % 128);
+        song.model.setLaneKey(t, e, l, (l - 1) % 16 == 0);
       }
     }
   }

@@ -30,9 +30,9 @@ int main() {
 
     // A new start value on line 1 with no other key: lines 1 to 10000.
     song.tracks.setCursor(1, qz::views::effectColumnOf(1));
-    song.lanes.setValue(1, qz::song::kVolume, 1, 3);
+    song.model.setLaneValue(1, qz::song::kVolume, 1, 3);
     refresh.push_back(millisecondsOf([&] { qz::effects::refreshShownLane(song, w.progress); }));
-    song.lanes.setValue(1, qz::song::kPan, 1, 3);
+    song.model.setLaneValue(1, qz::song::kPan, 1, 3);
     refreshHidden.push_back(
         millisecondsOf([&] { qz::effects::refreshHiddenLane(song, qz::song::kPan, w.progress); }));
 

@@ -4,7 +4,9 @@
 // follows the place of the last save in the history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -40,13 +42,13 @@ std::string songText(const views::SongDocument& song) {
       out << "lane " << t << "." << e << " active " << r.active[i] << " start '" << r.startValue[i]
           << "' show " << r.show[i] << "\n";
       for (int l = 1; l <= m.length(); ++l) {
-        out << "value " << t << "." << e << "." << l << " " << m.lanes.value(t, e, l)
-            << (m.lanes.key(t, e, l) ? "k" : "") << "\n";
+        out << "value " << t << "." << e << "." << l << " " << m.lanes().value(t, e, l)
+            << (m.lanes().key(t, e, l) ? "k" : "") << "\n";
       }
     }
     for (int c = 1; c <= song::kNoteColumns; ++c) {
       for (int l = 1; l <= m.length(); ++l) {
-        const song::NoteEntry e = m.notes.get(t, c, l);
+        const song::NoteEntry e = m.notes().get(t, c, l);
         if (!e.isEmpty()) out << "note " << t << "." << c << "." << l << " " << e.text() << "\n";
       }
     }
@@ -435,8 +437,8 @@ TEST(Undo, AValueTypedButNotEnteredIsDroppedByUndoAndRedo) {
     std::function<void(Editing&)> step;
     int track, line;  // typed into after the step
   } cases[] = {
-      {"a longer song, typed below the old end", [](Editing&) {},
-       [](Editing& e) { e.setLength("100"); }, 2, 90},
+      {"a longer song, typed below the old end", [](Editing&) {}, [](Editing& e) { e.setLength("100"); }, 2,
+       90},
       {"a longer song, typed below the old end of track 10 showing Pitch",
        [](Editing& e) {
          while (e.f.song().trackCount() < song::kMaxTracks) e.f.choose("add instrument track");
@@ -482,6 +484,102 @@ TEST(Undo, AValueTypedButNotEnteredIsDroppedByUndoAndRedo) {
     ASSERT_TRUE(e.undoKeys());
     EXPECT_EQ(firstDifference(e.text(), before), "");
     EXPECT_TRUE(e.f.ui.messages().empty());
+  }
+}
+
+// Random command sequences, each command through the program as a user
+// gives it: undone to the start, every song on the way is the one before
+// its command, and redone to the end, the one after. A command that makes
+// no step must have left the song as it was, or its change would escape
+// undo.
+TEST(Undo, RandomCommandsUndoneToTheStartAndRedoneToTheEnd) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Editing e;
+    std::mt19937 rng(seed);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto anyLine = [&] { return 1 + below(e.song().length()); };
+    auto anyTrack = [&] { return 1 + below(e.song().trackCount()); };
+    auto anyNoteColumn = [&](int track) { return views::firstColumnOf(track) + below(song::kNoteColumns); };
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"note",
+         [&] {
+           const int t = anyTrack();
+           e.f.grid().setCursor(anyLine(), anyNoteColumn(t));
+           e.f.main().recordButton.userPress();
+           const int key = "QWERTYU"[below(7)];
+           e.keyDown(key);
+           e.keyUp(key);
+           e.f.main().recordButton.userPress();
+         }},
+        {"stop",
+         [&] {
+           e.f.grid().setCursor(anyLine(), anyNoteColumn(anyTrack()));
+           e.keyDown(ui::key::Back);
+         }},
+        {"delete",
+         [&] {
+           e.f.grid().setCursor(anyLine(), anyNoteColumn(anyTrack()));
+           e.keyDown(ui::key::Delete);
+         }},
+        {"effect value",
+         [&] {
+           const int t = anyTrack(), line = anyLine(), col = views::effectColumnOf(t);
+           e.f.grid().userClick(line, col - 8);
+           e.f.grid().userClick(line, col);
+           const std::size_t shown = e.f.grid().text(line, col).size();
+           for (std::size_t i = 0; i < shown; ++i) e.f.grid().userChar(ui::key::Back);
+           for (char c : std::to_string(below(128))) e.f.grid().userChar(c);
+           e.f.grid().userChar('\r');
+         }},
+        {"shown lane",
+         [&] {
+           e.f.song().effects.userClick(song::kVolume + below(song::kLaneCount - 1),
+                                        views::showColumnOf(anyTrack()));
+         }},
+        {"paste",
+         [&] {
+           const int t = anyTrack(), line = anyLine(), col = anyNoteColumn(t);
+           e.select(line, col, std::min(e.song().length(), line + below(6)), col);
+           e.f.choose("Copy");
+           e.f.grid().setCursor(anyLine(), anyNoteColumn(t));
+           e.f.choose("Paste");
+           e.f.ui.clearMessages();  // no room to paste, now and then
+         }},
+        {"transpose",
+         [&] {
+           const int t = anyTrack(), col = views::firstColumnOf(t);
+           e.select(1, col, e.song().length(), col + song::kNoteColumns - 1);
+           e.f.ui.answerInput(std::to_string(below(25) - 12));
+           e.f.choose("Transpose");
+         }},
+        {"add track", [&] { e.f.choose("add instrument track"); }},
+        {"delete track", [&] { e.f.choose("del last track"); }},
+        {"length", [&] { e.setLength(std::to_string(2 + below(150)).c_str()); }},
+        {"tempo", [&] { e.f.main().settings.tempo.box.setText(std::to_string(30 + below(200))); }},
+    };
+    std::vector<std::string> states{e.text()};
+    const std::size_t stepsBefore = e.song().history().stepCount();
+    for (int i = 0; i < 40; ++i) {
+      const auto& [name, command] =
+          commands[static_cast<std::size_t>(below(static_cast<int>(commands.size())))];
+      SCOPED_TRACE(std::string("command ") + std::to_string(i) + ": " + name);
+      command();
+      e.f.ui.clearMessages();
+      if (e.song().history().stepCount() - stepsBefore > states.size() - 1) {
+        states.push_back(e.text());
+      } else {
+        ASSERT_EQ(firstDifference(e.text(), states.back()), "") << "a change that no step holds";
+      }
+    }
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+      ASSERT_TRUE(e.undoKeys());
+      ASSERT_EQ(firstDifference(e.text(), states[i - 1]), "") << "undone to step " << i - 1;
+    }
+    for (std::size_t i = 1; i < states.size(); ++i) {
+      ASSERT_TRUE(e.redoKeys());
+      ASSERT_EQ(firstDifference(e.text(), states[i]), "") << "redone to step " << i;
+    }
   }
 }
 

@@ -97,8 +97,8 @@ TEST_F(EffectSettings, AClickOnNoDataCellActsOnNothing) {
 
 TEST_F(EffectSettings, StartValueOfAHiddenLaneChangesOnlyTheLane) {
   track2.set(10, "0");  // a Volume key on the shown lane
-  f.song().lanes.setKey(2, song::kPan, 6, true);
-  f.song().lanes.setValue(2, song::kPan, 6, 0);
+  f.song().model.setLaneKey(2, song::kPan, 6, true);
+  f.song().model.setLaneValue(2, song::kPan, 6, 0);
   std::string shownBefore = track2.text(3);
   f.ui.answerInput("127");
   fxGrid().userClick(song::kPan, startCol(2));
@@ -177,7 +177,7 @@ TEST_F(EffectSettings, StartValuesOutsideOneTo127AreRefusedBeforeRounding) {
 }
 
 TEST_F(EffectSettings, ShowMovesTheMarkAndFillsTheEffectColumn) {
-  f.song().lanes.setValue(2, song::kPan, 7, 11);
+  f.song().model.setLaneValue(2, song::kPan, 7, 11);
   fxGrid().userClick(song::kPan, showCol(2));
   EXPECT_EQ(f.song().track[2].shownLane, song::kPan);
   EXPECT_EQ(track2.text(7), "11");

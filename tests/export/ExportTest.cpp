@@ -55,7 +55,9 @@ class Export : public ::testing::Test {
  protected:
   void SetUp() override {
     f.start();
-    f.song().lanes.setValue(1, song::kInstrument, 1, 0x19);  // the kit the instrument dialogs would choose
+    f.song().model.setLaneValue(1, song::kInstrument, 1,
+                                0x19);  // the kit the instrument dialogs would choose
+    f.song().clearModified();           // as the program starts
   }
   void setLength(int lines) {
     f.main().settings.length.box.setText(std::to_string(lines));
@@ -104,7 +106,7 @@ TEST_F(Export, TheHeaderAndTheDrumTracksFirstEvents) {
 TEST_F(Export, EachTrackCarriesItsOwnSoundTempoAndXgTypes) {
   f.choose("add instrument track");
   f.song().track[2].bankLsb = 0x12;
-  f.song().lanes.setValue(2, song::kInstrument, 1, 0x30);
+  f.song().model.setLaneValue(2, song::kInstrument, 1, 0x30);
   f.main().settings.tempo.box.setText("96");
   f.main().settings.linesPerBeat.box.setText("3");
   f.main().reverb.userSelect(1);      // Hall 2
@@ -163,8 +165,8 @@ TEST_F(Export, ActiveLanesOnEveryLineOrVolume127WhenNoneIs) {
   activate(1, song::kPan);
   activate(1, song::kPitch);
   for (int line = 1; line <= 3; ++line) {
-    f.song().lanes.setValue(1, song::kPan, line, 10 * line);
-    f.song().lanes.setValue(1, song::kPitch, line, 60 + line);
+    f.song().model.setLaneValue(1, song::kPan, line, 10 * line);
+    f.song().model.setLaneValue(1, song::kPitch, line, 60 + line);
   }
   std::string file = exported("lanes.mid");
   std::string lineEvents = bytesOf(

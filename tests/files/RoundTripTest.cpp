@@ -104,8 +104,8 @@ class RandomSong {
     const int last = s.length();
     for (int lane = 1; lane <= song::kLaneCount; ++lane) {
       for (int line = 1; line <= last; ++line) {
-        s.lanes.setValue(t, lane, line, below(128));
-        s.lanes.setKey(t, lane, line, line == 1 || line == last || oneIn(4));
+        s.model.setLaneValue(t, lane, line, below(128));
+        s.model.setLaneKey(t, lane, line, line == 1 || line == last || oneIn(4));
       }
     }
     s.track[static_cast<std::size_t>(t)].bankLsb = below(128);

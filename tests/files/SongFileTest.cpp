@@ -83,8 +83,8 @@ void buildFullSong(TrackerFixture& f) {
     s.track[static_cast<std::size_t>(t)].bankLsb = 3 * t;
     for (int e = 1; e <= song::kLaneCount; ++e) {
       for (int l = 1; l <= 100; ++l) {
-        s.lanes.setValue(t, e, l, (t * 13 + e * 7 + l) % 128);
-        s.lanes.setKey(t, e, l, l == 1 || (l + e) % 9 == 0);
+        s.model.setLaneValue(t, e, l, (t * 13 + e * 7 + l) % 128);
+        s.model.setLaneKey(t, e, l, l == 1 || (l + e) % 9 == 0);
       }
     }
     // Switch a lane on (Active) and show another (Show).

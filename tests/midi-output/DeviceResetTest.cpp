@@ -49,7 +49,7 @@ TEST(DeviceReset, InstrumentTracksAreSentOnTheirChannelsWithTheirBankAndProgram)
   f.start();
   f.choose("add instrument track");
   f.song().track[2].bankLsb = 18;
-  f.song().lanes.setValue(2, song::kInstrument, 1, 100);
+  f.song().model.setLaneValue(2, song::kInstrument, 1, 100);
   f.midi->clearRecords();
   f.main().menus.outputDeviceItems[1]->userChoose();
   std::vector<Sent> sent = sentInOrder(*f.midi);

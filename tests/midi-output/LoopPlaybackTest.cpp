@@ -19,7 +19,7 @@ class LoopPlayback : public Playback {
     f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
   }
   void checkLoop() { f.main().settings.loopSelection.userClick(); }
-  void setVolume(int line, int value) { f.song().lanes.setValue(1, song::kVolume, line, value); }
+  void setVolume(int line, int value) { f.song().model.setLaneValue(1, song::kVolume, line, value); }
   std::vector<std::uint32_t> lineTimes() const {
     std::vector<std::uint32_t> times;
     for (const Timed& t : shortsSince())
@@ -164,6 +164,7 @@ TEST_F(LoopPlayback, TheCheckBoxAndTheEditMenuEntryAreOneSwitch) {
 TEST_F(LoopPlayback, AnUndoWhileASelectionLoopsKeepsTheLoop) {
   activate(1, song::kVolume);
   for (int line = 1; line <= 8; ++line) setVolume(line, line);
+  f.song().closeStep("volumes");
   f.song().writeStop(1, 2, 20);
   f.song().closeStep("stop");
   select(3, 6);

@@ -189,7 +189,7 @@ TEST_F(Playback, FollowTheCursorKeepsThePlayedLineOnTop) {
 }
 
 TEST_F(Playback, EveryActiveLaneGoesOutOnEveryLineInLaneOrder) {
-  f.song().lanes.setValue(1, song::kPitch, 1, 0);
+  f.song().model.setLaneValue(1, song::kPitch, 1, 0);
   for (int lane : {song::kPitch, song::kVolume, song::kRelease}) activate(1, lane);
   f.main().playButton.userPress();
   runUntil(kStart + 125);

@@ -65,7 +65,7 @@ inline std::vector<std::string> noteCells(const song::SongModel& song, int track
   std::vector<std::string> cells;
   for (int l = 1; l <= song.length(); ++l) {
     for (int c = 1; c <= song::kNoteColumns; ++c) {
-      const song::NoteEntry e = song.notes.get(track, c, l);
+      const song::NoteEntry e = song.notes().get(track, c, l);
       if (!e.isEmpty()) cells.push_back(std::to_string(l) + ":" + std::to_string(c) + ":" + e.text());
     }
   }

@@ -30,10 +30,10 @@ std::vector<std::string> asExpected(const song::SongModel& m) {
   for (int t = 1; t <= m.trackCount(); ++t) {
     for (int c = 1; c <= song::kNoteColumns; ++c) {
       for (int l = 1; l <= m.length(); ++l) {
-        const song::NoteEntry e = m.notes.get(t, c, l);
+        const song::NoteEntry e = m.notes().get(t, c, l);
         if (!e.isNote()) continue;
         int end = l + 1;
-        while (end <= m.length() && m.notes.get(t, c, end).isEmpty()) ++end;
+        while (end <= m.length() && m.notes().get(t, c, end).isEmpty()) ++end;
         notes.push_back("note " + std::to_string(m.trackRecord(t).channel) + " " + std::to_string(l) + " " +
                         std::to_string(e.noteNumber()) + " " + std::to_string(e.velocity()) + " " +
                         (end > m.length() ? "end" : std::to_string(end)));
@@ -63,9 +63,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(ImportMidoFiles, EachSongHoldsWhatMidoReadsInItsFile) {
-  for (const char* name :
-       {"format0-480", "format1-96-drums", "format1-120-triplets", "format0-1000-uneven",
-        "format1-480-setup-then-beats"}) {
+  for (const char* name : {"format0-480", "format1-96-drums", "format1-120-triplets", "format0-1000-uneven",
+                           "format1-480-setup-then-beats"}) {
     SCOPED_TRACE(name);
     const std::string base = std::string(QZ_MIDO_FOLDER) + "/" + name;
     const std::string bytes = readText(base + ".mid");

@@ -17,12 +17,12 @@ std::vector<std::string> notesOf(const song::SongModel& m, int t) {
   std::vector<std::string> notes;
   for (int c = 1; c <= song::kNoteColumns; ++c) {
     for (int l = 1; l <= m.length(); ++l) {
-      const song::NoteEntry e = m.notes.get(t, c, l);
+      const song::NoteEntry e = m.notes().get(t, c, l);
       if (!e.isNote()) continue;
       int end = l + 1;
-      while (end <= m.length() && m.notes.get(t, c, end).isEmpty()) ++end;
+      while (end <= m.length() && m.notes().get(t, c, end).isEmpty()) ++end;
       // A stop on the last line ends the note with the song, as the song's end would.
-      const bool withTheSong = end > m.length() || (end == m.length() && m.notes.get(t, c, end).isStop());
+      const bool withTheSong = end > m.length() || (end == m.length() && m.notes().get(t, c, end).isStop());
       notes.push_back(std::to_string(l) + " " + e.text() + " " + (withTheSong ? "end" : std::to_string(end)));
     }
   }
@@ -44,13 +44,13 @@ std::vector<std::string> exportedContent(const song::SongModel& m) {
     const std::string at = "track " + std::to_string(t) + " ";
     out.push_back(at + "channel " + std::to_string(track.channel) + " voice " +
                   track.startValue[song::kInstrument] + " program " +
-                  std::to_string(m.lanes.value(t, song::kInstrument, 1)) + " LSB " +
+                  std::to_string(m.lanes().value(t, song::kInstrument, 1)) + " LSB " +
                   std::to_string(track.bankLsb));
     for (const std::string& n : notesOf(m, t)) out.push_back(at + "note " + n);
     for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
       if (!track.active[static_cast<std::size_t>(lane)]) continue;
       std::string values = at + "lane " + std::to_string(lane) + ":";
-      for (int l = 1; l <= m.length(); ++l) values += " " + std::to_string(m.lanes.value(t, lane, l));
+      for (int l = 1; l <= m.length(); ++l) values += " " + std::to_string(m.lanes().value(t, lane, l));
       out.push_back(values);
     }
   }
@@ -123,12 +123,12 @@ class ImportRoundTrip : public ::testing::Test {
     views::SongDocument& song = f.song();
     song.model.setLaneActive(t, lane, true);
     for (int l = 1; l <= song.length(); ++l)
-      song.lanes.setValue(t, lane, l, from + (to - from) * (l - 1) / (song.length() - 1));
+      song.model.setLaneValue(t, lane, l, from + (to - from) * (l - 1) / (song.length() - 1));
     song.model.setStartValue(t, lane, std::to_string(from));
   }
   void voice(int t, const std::string& name, int program, int lsb) {
     f.song().model.setStartValue(t, song::kInstrument, name);
-    f.song().lanes.setValue(t, song::kInstrument, 1, program);
+    f.song().model.setLaneValue(t, song::kInstrument, 1, program);
     f.song().track[static_cast<std::size_t>(t)].bankLsb = lsb;
   }
   void note(int t, int column, int line, int key, int velocity) {

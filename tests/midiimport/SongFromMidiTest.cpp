@@ -174,7 +174,7 @@ struct Voice {
 };
 
 Voice voiceOf(const song::SongModel& song, int t) {
-  return {song.trackRecord(t).startValue[song::kInstrument], song.lanes.value(t, song::kInstrument, 1),
+  return {song.trackRecord(t).startValue[song::kInstrument], song.lanes().value(t, song::kInstrument, 1),
           song.trackRecord(t).bankLsb};
 }
 
@@ -235,13 +235,13 @@ TEST(ImportLanes, ControllersAndPitchBendBecomeKeyValuesHeldUntilTheNext) {
   ASSERT_EQ(m.length(), 8);
   auto values = [&](int lane) {
     std::vector<int> v;
-    for (int l = 1; l <= m.length(); ++l) v.push_back(m.lanes.value(2, lane, l));
+    for (int l = 1; l <= m.length(); ++l) v.push_back(m.lanes().value(2, lane, l));
     return v;
   };
   auto keys = [&](int lane) {
     std::vector<int> k;
     for (int l = 1; l <= m.length(); ++l)
-      if (m.lanes.key(2, lane, l)) k.push_back(l);
+      if (m.lanes().key(2, lane, l)) k.push_back(l);
     return k;
   };
   const song::TrackRecord& track = m.trackRecord(2);
@@ -300,12 +300,14 @@ TEST(ImportTiming, NotesLandOnTheLinesOfTheirBeatsAfterASetUpAtTickZero) {
     std::string events;
     std::vector<int> lines;
   } cases[] = {
-      {"set-up at tick 0, notes on the second, fourth, sixth and eighth beats", 96,
+      {"set-up at tick 0, notes on the second, fourth, sixth and eighth beats",
+       96,
        "00 FF 51 03 07 A1 20 00 C0 05 60 90 3C 40 60 80 3C 00 60 90 3C 40 60 80 3C 00 "
        "60 90 3C 40 60 80 3C 00 60 90 3C 40 60 80 3C 00",
        {2, 4, 6, 8}},
       {"one tick a line but the first note a beat late", 4, "00 C0 05 08 90 3C 40 01 80 3C 00", {3}},
-      {"our export's shape", 4,
+      {"our export's shape",
+       4,
        "00 B0 00 00 00 B0 20 00 00 C0 05 01 B0 07 7F 00 90 3C 40 01 B0 07 7F 01 B0 07 7F 00 90 3C 00",
        {1}},
   };
@@ -324,9 +326,10 @@ TEST(ImportTiming, NotesLandOnTheLinesOfTheirBeatsAfterASetUpAtTickZero) {
 // status; a system exclusive message ends it, and a data byte with no
 // status at all is still refused.
 TEST(ImportReading, RunningStatusCarriesAcrossMetaEventsButNotSystemExclusive) {
-  midiimport::ImportedSong s = imported(midiFile(0, 96, {"00 90 3C 40 00 FF 01 00 60 3C 00 00 3E 50 60 3E 00"}));
-  EXPECT_EQ(noteCells(s.song, 2), (std::vector<std::string>{"1:1:" + noteText(0, 0x3C, 0x40),
-                                                            "2:1:" + noteText(0, 0x3E, 0x50)}));
+  midiimport::ImportedSong s =
+      imported(midiFile(0, 96, {"00 90 3C 40 00 FF 01 00 60 3C 00 00 3E 50 60 3E 00"}));
+  EXPECT_EQ(noteCells(s.song, 2),
+            (std::vector<std::string>{"1:1:" + noteText(0, 0x3C, 0x40), "2:1:" + noteText(0, 0x3E, 0x50)}));
   for (const char* events : {"00 90 3C 40 00 F0 01 F7 60 3C 00", "00 3C 40"}) {
     SCOPED_TRACE(events);
     midiimport::MidiReadResult read = midiimport::readMidiFile(midiFile(0, 96, {events}));
@@ -352,7 +355,8 @@ TEST(ImportLength, AShortLastNoteStillSoundsForALine) {
 // What the song holds once is told when the file had more of it: tempo
 // changes, further program changes on a channel, key and channel pressure.
 TEST(ImportMessage, LaterTempoAndProgramChangesAndPressureAreCounted) {
-  const std::string tempos = "00 FF 51 03 07 A1 20 60 FF 51 03 07 A1 20 60 FF 51 03 06 1A 80 60 FF 51 03 07 A1 20";
+  const std::string tempos =
+      "00 FF 51 03 07 A1 20 60 FF 51 03 07 A1 20 60 FF 51 03 06 1A 80 60 FF 51 03 07 A1 20";
   const std::string notes =
       "00 C0 05 00 90 3C 40 00 C0 05 10 C0 06 00 D0 20 00 A0 3C 30 00 D0 22 10 C0 05 00 80 3C 00 "
       "00 C1 07 00 91 40 40 60 81 40 00";
@@ -360,7 +364,8 @@ TEST(ImportMessage, LaterTempoAndProgramChangesAndPressureAreCounted) {
   EXPECT_TRUE(mentions(s, "2" + std::string(texts::kImportTempoChangesSkipped)));
   EXPECT_TRUE(mentions(s, "2" + std::string(texts::kImportProgramChangesSkipped)));
   EXPECT_TRUE(mentions(s, "3" + std::string(texts::kImportPressureSkipped)));
-  midiimport::ImportedSong plain = imported(midiFile(0, 96, {"00 FF 51 03 07 A1 20 00 C0 05 00 90 3C 40 60 80 3C 00"}));
+  midiimport::ImportedSong plain =
+      imported(midiFile(0, 96, {"00 FF 51 03 07 A1 20 00 C0 05 00 90 3C 40 60 80 3C 00"}));
   EXPECT_TRUE(plain.changes.empty()) << plain.changes[0];
 }
 

@@ -32,8 +32,8 @@ TEST(History, KeepsItsNewestStepsUpToTheBound) {
   while (history.undo()) ++undone;
   EXPECT_EQ(undone, 3);
   // The two oldest notes are beyond the history's reach; the rest are undone.
-  EXPECT_EQ(song.notes.get(2, 1, 2), piano(60));
-  EXPECT_TRUE(song.notes.get(2, 1, 3).isEmpty());
+  EXPECT_EQ(song.notes().get(2, 1, 2), piano(60));
+  EXPECT_TRUE(song.notes().get(2, 1, 3).isEmpty());
   EXPECT_FALSE(history.atSavedState()) << "the saved song went with the oldest steps";
 }
 
@@ -46,8 +46,8 @@ TEST(History, DropsTheOldestStepsPastItsMemoryButKeepsTheNewest) {
   }
   EXPECT_EQ(history.stepCount(), 1u);
   ASSERT_TRUE(history.undo());
-  EXPECT_TRUE(song.notes.get(2, kNoteColumns, 1).isEmpty());
-  EXPECT_FALSE(song.notes.get(2, kNoteColumns - 1, 1).isEmpty());
+  EXPECT_TRUE(song.notes().get(2, kNoteColumns, 1).isEmpty());
+  EXPECT_FALSE(song.notes().get(2, kNoteColumns - 1, 1).isEmpty());
   EXPECT_FALSE(history.canUndo());
 }
 
@@ -61,22 +61,22 @@ TEST(History, AStepCostsWhatItChangedNotACopyOfTheSong) {
   song.setNote(2, 1, 5001, piano(60));
   history.closeStep("note");
   EXPECT_LT(history.bytes() - firstNote, 300u);
-  for (int line = 1; line <= kMaxLength; ++line) song.notes.set(2, 1, line, piano(61));
+  for (int line = 1; line <= kMaxLength; ++line) song.setNote(2, 1, line, piano(61));
   song.linesChanged(2, 1, kMaxLength);
   history.closeStep("transpose");
   // Before and after of one column's 10000 cells, not the song's 11 tracks.
   EXPECT_LT(history.bytes(), 2u * 4u * kMaxLength + 4000u);
   // A key value that carries one new value to the song's end: a few runs.
   const std::size_t beforeKey = history.bytes();
-  const int lastLinePan = song.lanes.value(2, kPan, kMaxLength);
-  for (int line = 100; line <= kMaxLength; ++line) song.lanes.setValue(2, kPan, line, 30);
-  song.lanes.setKey(2, kPan, 100, true);
+  const int lastLinePan = song.lanes().value(2, kPan, kMaxLength);
+  for (int line = 100; line <= kMaxLength; ++line) song.setLaneValue(2, kPan, line, 30);
+  song.setLaneKey(2, kPan, 100, true);
   song.laneChanged(2, kPan, 1, kMaxLength);
   history.closeStep("effect value");
   EXPECT_LT(history.bytes() - beforeKey, 400u);
   ASSERT_TRUE(history.undo());
-  EXPECT_EQ(song.lanes.value(2, kPan, kMaxLength), lastLinePan);
-  EXPECT_FALSE(song.lanes.key(2, kPan, 100));
+  EXPECT_EQ(song.lanes().value(2, kPan, kMaxLength), lastLinePan);
+  EXPECT_FALSE(song.lanes().key(2, kPan, 100));
   ASSERT_TRUE(history.redo());
   // Nothing changed: no step.
   song.linesChanged(0, 1, kMaxLength);
@@ -88,7 +88,7 @@ TEST(History, LinesCutByAShorterSongComeBackWithTheUndo) {
   SongModel song = twoTracks();
   History history(song);
   song.setNote(2, 3, 60, piano(50));
-  song.lanes.setValue(2, kPan, 60, 10);
+  song.setLaneValue(2, kPan, 60, 10);
   song.laneChanged(2, kPan, 60, 60);
   history.closeStep("note");
   song.resizeStores(16);
@@ -96,8 +96,8 @@ TEST(History, LinesCutByAShorterSongComeBackWithTheUndo) {
   history.closeStep("length");
   ASSERT_TRUE(history.undo());
   EXPECT_EQ(song.length(), kLines);
-  EXPECT_EQ(song.notes.get(2, 3, 60), piano(50));
-  EXPECT_EQ(song.lanes.value(2, kPan, 60), 10);
+  EXPECT_EQ(song.notes().get(2, 3, 60), piano(50));
+  EXPECT_EQ(song.lanes().value(2, kPan, 60), 10);
   ASSERT_TRUE(history.redo());
   EXPECT_EQ(song.length(), 16);
 }
@@ -113,11 +113,11 @@ TEST(History, ATrackAddedOverADeletedOneGivesItsNotesBackWhenUndone) {
   song.addTrack(TrackKind::Instrument);  // clears track 2's notes
   song.tracksChanged();
   history.closeStep("add track");
-  EXPECT_TRUE(song.notes.get(2, 1, 7).isEmpty());
+  EXPECT_TRUE(song.notes().get(2, 1, 7).isEmpty());
   ASSERT_TRUE(history.undo());
   ASSERT_TRUE(history.undo());
   EXPECT_EQ(song.trackCount(), 2);
-  EXPECT_EQ(song.notes.get(2, 1, 7), piano(55));
+  EXPECT_EQ(song.notes().get(2, 1, 7), piano(55));
 }
 
 TEST(History, AChangeOutsideAnyStepIsUndoneOnItsOwnAndAReplacedSongForgetsAll) {
@@ -128,7 +128,7 @@ TEST(History, AChangeOutsideAnyStepIsUndoneOnItsOwnAndAReplacedSongForgetsAll) {
   song.setNote(2, 1, 1, piano(60));  // no step closed
   EXPECT_TRUE(history.hasPendingChanges());
   ASSERT_TRUE(history.undo());
-  EXPECT_TRUE(song.notes.get(2, 1, 1).isEmpty());
+  EXPECT_TRUE(song.notes().get(2, 1, 1).isEmpty());
   EXPECT_EQ(song.tempoText(), "140");
   EXPECT_EQ(history.undoLabel(), "tempo");
 
@@ -171,7 +171,7 @@ TEST(History, AChangeMadeWhileAStepIsAppliedIsReportedAndKept) {
   ASSERT_TRUE(history.canUndo());
   EXPECT_EQ(history.undoLabel(), "late");
   ASSERT_TRUE(history.undo());
-  EXPECT_TRUE(song.notes.get(2, 2, 7).isEmpty());
+  EXPECT_TRUE(song.notes().get(2, 2, 7).isEmpty());
   EXPECT_EQ(song.tempoText(), "120");
   EXPECT_TRUE(history.atSavedState());
 }

@@ -31,7 +31,7 @@ TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
   TrackerFixture f;
   f.start();
   views::SongDocument& s = f.song();
-  s.lanes.setValue(1, song::kPan, 64, 90);
+  s.model.setLaneValue(1, song::kPan, 64, 90);
   s.writeNote(1, 1, 64, song::NoteEntry::note(0x99, 36, 100));
   typeLength(f, "80");
   ASSERT_EQ(s.tracks.rows(), 81);
@@ -55,7 +55,7 @@ TEST(Length, LinesDroppedByShrinkingComeBackEmpty) {
   views::SongDocument& s = f.song();
   typeLength(f, "80");
   s.writeNote(1, 3, 70, song::NoteEntry::note(0x99, 40, 90));
-  s.lanes.setValue(1, song::kVolume, 75, 12);
+  s.model.setLaneValue(1, song::kVolume, 75, 12);
   typeLength(f, "64");
   EXPECT_EQ(s.tracks.rows(), 65);
   typeLength(f, "80");
@@ -72,7 +72,7 @@ TEST(Length, ShrinkingTenTracksKeepsTheLinesThatRemain) {
   f.start();
   for (int t = 2; t <= 10; ++t) f.choose("add instrument track");
   views::SongDocument& s = f.song();
-  s.lanes.setValue(10, song::kPitch, 32, 5);
+  s.model.setLaneValue(10, song::kPitch, 32, 5);
   typeLength(f, "32");
   ASSERT_EQ(s.length(), 32);
   EXPECT_EQ(s.lanes.value(10, song::kPitch, 32), 5);

@@ -24,8 +24,7 @@ struct Recorder : SongListener {
 SongModel modelOfLines(int lines) {
   SongModel song;
   song.setTrackCount(2);
-  song.notes.resizeLines(lines);
-  song.lanes.resizeLines(lines);
+  song.resizeStores(lines);
   return song;
 }
 
@@ -38,7 +37,7 @@ TEST(SongModel, ANoteWrittenTellsEveryListenerWhereAndWidensTheTrack) {
 
   song.setNote(2, 5, 9, NoteEntry::note(0x91, 60, 100));
 
-  EXPECT_EQ(song.notes.get(2, 5, 9).noteNumber(), 60);
+  EXPECT_EQ(song.notes().get(2, 5, 9).noteNumber(), 60);
   EXPECT_EQ(song.trackRecord(2).noteColumns, 5);
   for (const Recorder* r : {&first, &second}) {
     ASSERT_EQ(r->changes.size(), 1U);
@@ -56,7 +55,7 @@ TEST(SongModel, AStopOrAClearedCellLeavesTheUsedColumnsAlone) {
   song.setNote(1, 3, 1, NoteEntry::stop());
   song.setNote(1, 4, 1, NoteEntry());
   EXPECT_EQ(song.trackRecord(1).noteColumns, 0);
-  EXPECT_TRUE(song.notes.get(1, 3, 1).isStop());
+  EXPECT_TRUE(song.notes().get(1, 3, 1).isStop());
 }
 
 TEST(SongModel, AListenerRemovedWhileOthersAreToldIsNotToldAnyMore) {
@@ -142,7 +141,7 @@ TEST(SongModel, ReplaceWithTakesTheOtherSongAndTellsOnceKeepingTheListeners) {
   other.setTrackCount(3);
   other.trackRecord(3).channel = 5;
   other.setNote(3, 2, 300, NoteEntry::note(0x95, 64, 90));
-  other.lanes.setValue(3, kPan, 299, 17);
+  other.setLaneValue(3, kPan, 299, 17);
   other.setTempo("90");
   other.setLinesPerBeat("3");
   other.setLengthText("300");
@@ -160,10 +159,10 @@ TEST(SongModel, ReplaceWithTakesTheOtherSongAndTellsOnceKeepingTheListeners) {
   EXPECT_TRUE(otherListener.changes.empty());
   EXPECT_EQ(song.trackCount(), 3);
   EXPECT_EQ(song.length(), 300);
-  EXPECT_EQ(song.lanes.lines(), 300);
+  EXPECT_EQ(song.lanes().lines(), 300);
   EXPECT_EQ(song.trackRecord(3).channel, 5);
-  EXPECT_EQ(song.notes.get(3, 2, 300).noteNumber(), 64);
-  EXPECT_EQ(song.lanes.value(3, kPan, 299), 17);
+  EXPECT_EQ(song.notes().get(3, 2, 300).noteNumber(), 64);
+  EXPECT_EQ(song.lanes().value(3, kPan, 299), 17);
   EXPECT_EQ(song.tempoText(), "90");
   EXPECT_EQ(song.linesPerBeatText(), "3");
   EXPECT_EQ(song.lengthText(), "300");

@@ -120,7 +120,7 @@ TEST(Tracks, ATrackAddedAfterADeletionStartsFromTheDefaults) {
   f.choose("add instrument track");
   views::SongDocument& s = f.song();
   s.writeNote(3, 2, 5, song::NoteEntry::note(0x91, 60, 100));
-  s.lanes.setValue(3, song::kAttack, 7, 10);
+  s.model.setLaneValue(3, song::kAttack, 7, 10);
   s.track[3].shownLane = song::kPan;
   f.choose("del last track");
   EXPECT_EQ(s.trackCount(), 2);

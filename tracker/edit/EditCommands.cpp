@@ -101,16 +101,19 @@ void EditCommands::pasteClipboard() {
   song::TrackRecord& record = song_.track[static_cast<std::size_t>(track)];
   {
     FrozenWindow frozen(grid, mainWindow_);
-    for (int c = column; c <= lastColumn; ++c) {
-      for (int r = line; r <= lastLine; ++r) {
-        const Clipboard::Cell& cell = clipboard_.at(c - column, r - line);
-        // A note plays on the channel of the track it is pasted into.
-        song::NoteEntry stored = cell.stored.isNote() ? onChannel(cell.stored, record.channel) : cell.stored;
-        song_.notes.set(track, columnInTrack(c), r, stored);
+    {
+      song::SongModel::TrackNotesEdit notes = song_.model.editNotes(track);
+      for (int c = column; c <= lastColumn; ++c) {
+        for (int r = line; r <= lastLine; ++r) {
+          const Clipboard::Cell& cell = clipboard_.at(c - column, r - line);
+          // A note plays on the channel of the track it is pasted into.
+          song::NoteEntry stored =
+              cell.stored.isNote() ? onChannel(cell.stored, record.channel) : cell.stored;
+          notes.set(columnInTrack(c), r, stored);
+        }
+        record.noteColumns = std::max(record.noteColumns, columnInTrack(c));
       }
-      record.noteColumns = std::max(record.noteColumns, columnInTrack(c));
     }
-    song_.model.linesChanged(track, line, lastLine);
     grid.setCursor(lastLine, lastColumn);
   }
   song_.closeStep(texts::kStepPaste);
@@ -124,15 +127,16 @@ void EditCommands::rewriteNotes(const Block& block, const char* stepName, Rewrit
   const int track = views::trackOfColumn(block.firstColumn);
   {
     FrozenWindow frozen(grid, mainWindow_);
-    for (int c = block.firstColumn; c <= block.lastColumn; ++c) {
-      for (int r = block.firstLine; r <= block.lastLine; ++r) {
-        song::NoteEntry entry = song_.notes.get(track, columnInTrack(c), r);
-        if (!entry.isNote()) continue;
-        song::NoteEntry rewritten = rewrite(entry);
-        song_.notes.set(track, columnInTrack(c), r, rewritten);
+    {
+      song::SongModel::TrackNotesEdit notes = song_.model.editNotes(track);
+      for (int c = block.firstColumn; c <= block.lastColumn; ++c) {
+        for (int r = block.firstLine; r <= block.lastLine; ++r) {
+          song::NoteEntry entry = notes.get(columnInTrack(c), r);
+          if (!entry.isNote()) continue;
+          notes.set(columnInTrack(c), r, rewrite(entry));
+        }
       }
     }
-    song_.model.linesChanged(track, block.firstLine, block.lastLine);
     grid.setCursor(block.lastLine, block.lastColumn);
   }
   song_.closeStep(stepName);

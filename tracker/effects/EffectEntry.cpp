@@ -92,8 +92,7 @@ void EffectEntry::deleteKeyValue(int t, int lane, int line) {
     refuse(texts::kFirstLineKeepsKey);
     return;
   }
-  song_.lanes.setKey(t, lane, line, false);
-  song_.model.laneChanged(t, lane, line, line);
+  song_.model.setLaneCell(t, lane, line, song_.lanes.value(t, lane, line), false);
 }
 
 void EffectEntry::storeTypedValue(int t, int lane, int line) {
@@ -105,9 +104,7 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
     refuse(texts::kEffectValueRange);
     return;
   }
-  song_.lanes.setValue(t, lane, line, static_cast<int>(value));
-  song_.lanes.setKey(t, lane, line, true);
-  song_.model.laneChanged(t, lane, line, line);
+  song_.model.setLaneCell(t, lane, line, static_cast<int>(value), true);
   // The settings grid's start value is line 1 of the lane.
   if (line == 1) song_.model.setStartValue(t, lane, std::to_string(value));
 }

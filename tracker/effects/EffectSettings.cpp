@@ -74,7 +74,7 @@ void EffectSettings::askStartValue(int t, int lane) {
   const int lineOne = static_cast<int>(song::roundHalfEven(song::numericValue(text)));
   song_.model.setStartValue(t, lane, std::move(text));
   song_.tracks.setRow(1);
-  song_.lanes.setValue(t, lane, 1, lineOne);
+  song_.model.setLaneCell(t, lane, 1, lineOne, song_.lanes.key(t, lane, 1));
   if (lane == song_.track[static_cast<std::size_t>(t)].shownLane) {
     refreshShownLane(song_, progress_);
   } else {

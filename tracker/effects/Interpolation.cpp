@@ -15,9 +15,10 @@ void refreshWithProgress(views::SongDocument& song, int lane, song::Progress& pr
   int length = song.length();
   Brackets b = bracketsAround(song.lanes, t, lane, line, length);
   song::ProgressScope scope(progress, kCaption, b.next - b.previous);
-  refreshSegment(song.lanes, t, lane, line, length, [&](int l) { scope.advance(l - b.previous); });
   // Told for a hidden lane too: the grid ignores it, the history does not.
-  song.model.laneChanged(t, lane, b.previous, b.next);
+  song::SongModel::LaneEdit edit = song.model.editLane(t, lane);
+  edit.touch(b.previous, b.next);
+  refreshSegment(edit, line, length, [&](int l) { scope.advance(l - b.previous); });
 }
 }  // namespace
 
@@ -27,43 +28,54 @@ int interpolate(int a, int b, int from, int to, int l) {
   return static_cast<int>(song::roundHalfEven(v));
 }
 
-Brackets bracketsAround(const song::LaneStore& lanes, int track, int lane, int line, int length) {
+namespace {
+template <typename KeyAt>
+Brackets bracketsOf(KeyAt keyAt, int line, int length) {
   Brackets b;
   b.edited = line;
   // Line 1 is always a bracket, even if its key flag were clear.
   int l = line - 1;
-  while (l >= 2 && !lanes.key(track, lane, l)) --l;
+  while (l >= 2 && !keyAt(l)) --l;
   b.previous = l < 1 ? 1 : l;
   if (line >= length) {
     b.next = line;
   } else {
     l = line + 1;
-    while (l < length && !lanes.key(track, lane, l)) ++l;
+    while (l < length && !keyAt(l)) ++l;
     b.next = l;
   }
   return b;
 }
+}  // namespace
 
-Brackets refreshSegment(song::LaneStore& lanes, int track, int lane, int line, int length,
+Brackets bracketsAround(const song::LaneStore& lanes, int track, int lane, int line, int length) {
+  return bracketsOf([&](int l) { return lanes.key(track, lane, l); }, line, length);
+}
+
+Brackets bracketsAround(const song::SongModel::LaneEdit& lane, int line, int length) {
+  return bracketsOf([&](int l) { return lane.key(l); }, line, length);
+}
+
+Brackets refreshSegment(song::SongModel::LaneEdit& lane, int line, int length,
                         const std::function<void(int line)>& computed) {
-  Brackets b = bracketsAround(lanes, track, lane, line, length);
+  Brackets b = bracketsAround(lane, line, length);
   int p1 = b.previous, p2 = b.edited, p3 = b.next;
-  int a = lanes.value(track, lane, p1);
-  int bv = lanes.value(track, lane, p2);
-  int c = lanes.value(track, lane, p3);
-  if (!lanes.key(track, lane, p2)) {
+  int a = lane.value(p1);
+  int bv = lane.value(p2);
+  int c = lane.value(p3);
+  if (!lane.key(p2)) {
     // Nothing is keyed at the edited line: one straight line from the
     // previous key value to the next, or the previous value held to the end.
     p2 = p3;
     bv = c;
-    if (!lanes.key(track, lane, p3)) bv = c = a;
-  } else if (!lanes.key(track, lane, p3)) {
+    if (!lane.key(p3)) bv = c = a;
+  } else if (!lane.key(p3)) {
     c = bv;  // the edited value holds to the end of the song
   }
   auto segment = [&](int from, int to, int va, int vb) {
     if (from == to) return;
     for (int l = from; l <= to; ++l) {
-      lanes.setValue(track, lane, l, interpolate(va, vb, from, to, l));
+      lane.setValue(l, interpolate(va, vb, from, to, l));
       if (computed) computed(l);
     }
   };

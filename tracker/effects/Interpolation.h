@@ -20,10 +20,11 @@ struct Brackets {
 
 // Finds the brackets of `line` in lane `lane` of `track`.
 Brackets bracketsAround(const song::LaneStore& lanes, int track, int lane, int line, int length);
+Brackets bracketsAround(const song::SongModel::LaneEdit& lane, int line, int length);
 
-// Recomputes lane `lane` of `track` around `line` and calls `computed` with
+// Recomputes the lane being edited around `line` and calls `computed` with
 // every line it wrote, in order. Returns the brackets it worked between.
-Brackets refreshSegment(song::LaneStore& lanes, int track, int lane, int line, int length,
+Brackets refreshSegment(song::SongModel::LaneEdit& lane, int line, int length,
                         const std::function<void(int line)>& computed);
 
 // R(): the value on the straight line from (from, a) to (to, b) at line l,

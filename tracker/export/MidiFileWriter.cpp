@@ -109,7 +109,7 @@ std::string trackEvents(const song::SongModel& song, int t, const ExportSettings
            static_cast<std::uint8_t>(tempo)});
   e.bytes({0, static_cast<std::uint8_t>(0xB0 | channel), 0x00, t == 1 ? kDrumBankMsb : std::uint8_t{0}});
   e.bytes({0, static_cast<std::uint8_t>(0xB0 | channel), 0x20, low7(track.bankLsb)});
-  e.bytes({0, static_cast<std::uint8_t>(0xC0 | channel), low7(song.lanes.value(t, song::kInstrument, 1))});
+  e.bytes({0, static_cast<std::uint8_t>(0xC0 | channel), low7(song.lanes().value(t, song::kInstrument, 1))});
   for (const auto& sysex : xgSetupEvents()) e.sysex(sysex);
   const midi::XgEffect effects[] = {midi::XgEffect::Reverb, midi::XgEffect::Chorus,
                                     midi::XgEffect::Variation};
@@ -147,12 +147,12 @@ std::string trackEvents(const song::SongModel& song, int t, const ExportSettings
       for (std::size_t i = 0; i < lanes.size(); ++i) {
         for (int k = 0; k < count; ++k)
           laneValues[i * kStretch + static_cast<std::size_t>(k)] =
-              low7(song.lanes.value(t, laneNumbers[i], first + k));
+              low7(song.lanes().value(t, laneNumbers[i], first + k));
       }
       for (int column = 1; column <= song::kNoteColumns; ++column) {
         for (int k = 0; k < count; ++k)
           cells[static_cast<std::size_t>(column)][static_cast<std::size_t>(k)] =
-              song.notes.get(t, column, first + k);
+              song.notes().get(t, column, first + k);
       }
       for (int k = 0; k < count; ++k) {
         e.reserve(mostPerLine);

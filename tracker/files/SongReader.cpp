@@ -535,14 +535,16 @@ class Parser {
 
   bool notes(song::SongModel& song) {
     const int lines = lines_;
-    song.notes.resizeLines(lines);
+    // The lanes' lines too: they follow the notes() in the file.
+    song.resizeStores(lines);
     std::string_view t;
     for (int k = 1; k <= song.trackCount(); ++k) {
+      song::SongModel::TrackNotesEdit notes = song.editNotes(k);
       for (int c = 1; c <= song.trackRecord(k).noteColumns; ++c) {
         for (int l = 1; l <= lines; ++l) {
           song::NoteEntry entry;
           if (in_.nextPlainNote(entry)) {
-            song.notes.set(k, c, l, entry);
+            notes.set(c, l, entry);
             continue;
           }
           if (!item(t)) return false;
@@ -550,7 +552,7 @@ class Parser {
             return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") +
                         "\" is not a note.");
           }
-          song.notes.set(k, c, l, entry);
+          notes.set(c, l, entry);
         }
       }
     }
@@ -568,24 +570,23 @@ class Parser {
   // the number is not 0).
   bool lanes(song::SongModel& song, bool old) {
     const int lines = lines_;
-    song.lanes.resizeLines(lines);
     const int lanesInFile = old ? kOldLanesInFile : song::kLaneCount;
     for (int k = 1; k <= song.trackCount(); ++k) {
       for (int e = 1; e <= lanesInFile; ++e) {
-        if (!laneLines(song.lanes, k, e, lines)) return false;
+        song::SongModel::LaneEdit lane = song.editLane(k, e);
+        if (!laneLines(lane, e, lines)) return false;
       }
     }
     if (old) fillOldLanes(song);
     return true;
   }
 
-  bool laneLines(song::LaneStore& lanes, int track, int lane, int lines) {
+  bool laneLines(song::SongModel::LaneEdit& cells, int lane, int lines) {
     for (int l = 1; l <= lines; ++l) {
       int plainValue;
       bool plainKey;
       if (in_.nextLanePair(plainValue, plainKey)) {
-        lanes.setValue(track, lane, l, plainValue);
-        if (plainKey) lanes.setKey(track, lane, l, true);
+        cells.set(l, plainValue, plainKey);
         continue;
       }
       double value, key;
@@ -595,8 +596,7 @@ class Parser {
         return outOfRange(std::string(kLaneNames[lane]) + " value", value, 0, kHighestLaneValue);
       }
       if (!number(key)) return false;
-      lanes.setValue(track, lane, l, static_cast<int>(v));
-      if (key != 0) lanes.setKey(track, lane, l, true);
+      cells.set(l, static_cast<int>(v), key != 0);
     }
     return true;
   }
@@ -625,13 +625,17 @@ class Parser {
   void fillOldLanes(song::SongModel& song) {
     const int lines = lines_;
     for (int k = 1; k <= song.trackCount(); ++k) {
-      for (int l = 1; l <= lines; ++l) song.lanes.setValue(k, song::kPitch, l, kPitchFill);
-      song.lanes.setKey(k, song::kPitch, 1, true);
+      {
+        song::SongModel::LaneEdit pitch = song.editLane(k, song::kPitch);
+        for (int l = 1; l <= lines; ++l) pitch.set(l, kPitchFill, l == 1);
+      }
       for (const auto& fill : kOldLaneFills) {
-        for (int l = 1; l <= lines; ++l) song.lanes.setValue(k, fill[0], l, fill[1]);
+        song::SongModel::LaneEdit lane = song.editLane(k, fill[0]);
+        for (int l = 1; l <= lines; ++l) lane.setValue(l, fill[1]);
       }
       for (int e = 1; e <= song::kLaneCount; ++e) {
-        for (int l = 2; l <= lines; ++l) song.lanes.setKey(k, e, l, false);
+        song::SongModel::LaneEdit lane = song.editLane(k, e);
+        for (int l = 2; l <= lines; ++l) lane.setKey(l, false);
       }
     }
   }

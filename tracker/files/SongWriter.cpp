@@ -142,7 +142,7 @@ bool writeSong(const storage::ByteSink& sink, const song::SongModel& song,
 
   for (int t = 1; t <= tracks; ++t) {
     for (int k = 1; k <= song.track[static_cast<std::size_t>(t)].noteColumns; ++k) {
-      for (int l = 1; l <= lines; ++l) out.note(song.notes.get(t, k, l));
+      for (int l = 1; l <= lines; ++l) out.note(song.notes().get(t, k, l));
     }
   }
   if (!done(4)) return false;
@@ -153,8 +153,8 @@ bool writeSong(const storage::ByteSink& sink, const song::SongModel& song,
   for (int t = 1; t <= tracks; ++t) {
     for (int e = 1; e <= song::kLaneCount; ++e) {
       for (int l = 1; l <= lines; ++l) {
-        out.number(song.lanes.value(t, e, l));
-        out.number(song.lanes.key(t, e, l) ? -1 : 0);
+        out.number(song.lanes().value(t, e, l));
+        out.number(song.lanes().key(t, e, l) ? -1 : 0);
       }
     }
     if (!out.ok()) return false;

@@ -100,8 +100,8 @@ void Instruments::chooseInstrument(const Instrument& choice) {
 
 void Instruments::store(const std::string& name, int program) {
   song_.model.setStartValue(track_, song::kInstrument, name);
-  song_.lanes.setValue(track_, song::kInstrument, 1, program);
-  song_.model.laneChanged(track_, song::kInstrument, 1, 1);
+  song_.model.setLaneCell(track_, song::kInstrument, 1, program,
+                          song_.lanes.key(track_, song::kInstrument, 1));
 }
 
 void Instruments::close(ui::Form& dialog) {

@@ -118,7 +118,7 @@ class ColumnAllocator {
       column.sounding = true;
       column.startLine = line;
       // A note ends where the next note of its column starts.
-      song_.notes.set(track_, c, line, song::NoteEntry::note(status, note, velocity));
+      song_.setNote(track_, c, line, song::NoteEntry::note(status, note, velocity));
       song::TrackRecord& record = song_.trackRecord(track_);
       record.noteColumns = std::max(record.noteColumns, c);
       sounding_[static_cast<std::size_t>(note)].push(c);
@@ -143,8 +143,8 @@ class ColumnAllocator {
     column.busyUntil = stopLine;
     // The song's end releases what still sounds, as playback's stop does:
     // a note-off on the last line or after it needs no "stop".
-    if (stopLine < length_ && song_.notes.get(track_, c, stopLine).isEmpty())
-      song_.notes.set(track_, c, stopLine, song::NoteEntry::stop());
+    if (stopLine < length_ && song_.notes().get(track_, c, stopLine).isEmpty())
+      song_.setNote(track_, c, stopLine, song::NoteEntry::stop());
   }
 
  private:
@@ -204,7 +204,9 @@ class LaneWriter {
   void finish(int length) {
     if (pending_) commit(pendingLine_, pendingValue_);
     pending_ = false;
-    for (int l = filledTo_ + 1; started_ && l <= length; ++l) song_->lanes.setValue(track_, lane_, l, held_);
+    if (!started_) return;
+    song::SongModel::LaneEdit lane = song_->editLane(track_, lane_);
+    for (int l = filledTo_ + 1; l <= length; ++l) lane.setValue(l, held_);
   }
 
   bool started() const { return started_ || pending_; }
@@ -213,28 +215,28 @@ class LaneWriter {
 
  private:
   void commit(int line, int value) {
-    song::LaneStore& lanes = song_->lanes;
+    song::SongModel::LaneEdit lane = song_->editLane(track_, lane_);
     if (!started_) {
       started_ = true;
       held_ = onlyValue_ = value;
       song::TrackRecord& record = song_->trackRecord(track_);
       record.active[static_cast<std::size_t>(lane_)] = true;
       record.startValue[static_cast<std::size_t>(lane_)] = std::to_string(value);
-      lanes.setKey(track_, lane_, 1, true);
-      for (int l = 1; l <= line; ++l) lanes.setValue(track_, lane_, l, value);
+      lane.setKey(1, true);
+      for (int l = 1; l <= line; ++l) lane.setValue(l, value);
       filledTo_ = line;
       lines_ = 1;
       return;
     }
-    for (int l = filledTo_ + 1; l < line; ++l) lanes.setValue(track_, lane_, l, held_);
+    for (int l = filledTo_ + 1; l < line; ++l) lane.setValue(l, held_);
     if (value != held_) {
-      if (lastKey_ < line - 1) lanes.setKey(track_, lane_, line - 1, true);
-      lanes.setKey(track_, lane_, line, true);
+      if (lastKey_ < line - 1) lane.setKey(line - 1, true);
+      lane.setKey(line, true);
       held_ = value;
       lastKey_ = line;
       onlyValue_ = -1;
     }
-    lanes.setValue(track_, lane_, line, held_);
+    lane.setValue(line, held_);
     filledTo_ = line;
     ++lines_;
   }
@@ -456,7 +458,7 @@ class Conversion {
     song::SongModel& song = result_.song;
     song.trackRecord(t).startValue[song::kInstrument] = name;
     song.trackRecord(t).bankLsb = bankLsb;
-    song.lanes.setValue(t, song::kInstrument, 1, program);
+    song.setLaneCell(t, song::kInstrument, 1, program, song.lanes().key(t, song::kInstrument, 1));
   }
 
   void setDrumKit(int channel, int program, int bankLsb) {

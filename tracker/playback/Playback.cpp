@@ -85,10 +85,10 @@ void Player::playTrack(int t, int line) {
   const song::TrackRecord& track = song_.trackRecord(t);
   for (int lane = song::kVolume; lane <= song::kLaneCount; ++lane) {
     if (track.active[static_cast<std::size_t>(lane)])
-      port_.send(midi::laneMessage(lane, song_.lanes.value(t, lane, line), track.channel));
+      port_.send(midi::laneMessage(lane, song_.lanes().value(t, lane, line), track.channel));
   }
   for (int column = 1; column <= song::kNoteColumns; ++column) {
-    song::NoteEntry entry = song_.notes.get(t, column, line);
+    song::NoteEntry entry = song_.notes().get(t, column, line);
     if (entry.isEmpty()) continue;
     std::optional<midi::ShortMessage>& off = pending_.at(t, column);
     if (off) port_.send(*off);

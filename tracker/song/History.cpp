@@ -34,14 +34,6 @@ std::size_t settingsBytes(const SongSettings& s) {
   return bytes;
 }
 
-// A lane cell as the history keeps it: the value and its key flag.
-struct LaneCell {
-  std::int16_t value = 0;
-  bool key = false;
-  bool operator==(const LaneCell& o) const { return value == o.value && key == o.key; }
-  bool operator!=(const LaneCell& o) const { return !(*this == o); }
-};
-
 // A lane's cells over neighbouring lines, as runs of one value: past its
 // last key a lane carries one value to the end of the song, and a key typed
 // there changes thousands of lines to one new value.
@@ -88,10 +80,36 @@ LaneCell laneAt(const LaneStore& lanes, int t, int lane, int line) {
   return {static_cast<std::int16_t>(lanes.value(t, lane, line)), lanes.key(t, lane, line)};
 }
 
-void writeLane(LaneStore& lanes, int t, int lane, int line, LaneCell cell) {
-  lanes.setValue(t, lane, line, cell.value);
-  lanes.setKey(t, lane, line, cell.key);
+std::size_t keptIndex(int track, int row, int line) {
+  constexpr std::size_t kRowsPerTrack = kNoteColumns + kLaneCount;
+  return (static_cast<std::size_t>(track) * kRowsPerTrack + static_cast<std::size_t>(row)) *
+             static_cast<std::size_t>(kMaxLength + 1) +
+         static_cast<std::size_t>(line);
 }
+
+// The value a cell had before the step: kept when it changed, the song's
+// own when it did not; a line the song did not have yet was empty.
+template <typename Cell, typename Current>
+class BeforeReader {
+ public:
+  BeforeReader(std::vector<std::pair<int, Cell>>& kept, int lengthBefore, Current current)
+      : kept_(kept), lengthBefore_(lengthBefore), current_(current) {
+    // Kept in the order first changed: a command writes most cells in line
+    // order, so this sort is mostly a walk.
+    std::sort(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  Cell at(int line) {
+    while (next_ < kept_.size() && kept_[next_].first < line) ++next_;
+    if (next_ < kept_.size() && kept_[next_].first == line) return kept_[next_].second;
+    return line > lengthBefore_ ? Cell() : current_(line);
+  }
+
+ private:
+  std::vector<std::pair<int, Cell>>& kept_;
+  int lengthBefore_;
+  Current current_;
+  std::size_t next_ = 0;
+};
 
 bool sameBookmarks(const std::vector<Bookmark>& a, const std::vector<Bookmark>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Bookmark& x, const Bookmark& y) {
@@ -170,20 +188,25 @@ struct History::Step {
   }
 };
 
-History::History(SongModel& song, HistoryLimits limits) : song_(song), limits_(limits) {
+History::History(SongModel& song, HistoryLimits limits)
+    : song_(song), limits_(limits), kept_(keptIndex(kMaxTracks + 1, 0, 0)) {
   song_.addListener(*this);
+  song_.setCellRecorder(this);
   restart();
 }
 
-History::~History() { song_.removeListener(*this); }
+History::~History() {
+  song_.setCellRecorder(nullptr);
+  song_.removeListener(*this);
+}
 
 void History::restart() {
   steps_.clear();
   position_ = 0;
   bytes_ = 0;
   baseId_ = savedId_ = nextId_++;
-  shadowNotes_ = song_.notes;
-  shadowLanes_ = song_.lanes;
+  forgetBefore();
+  lengthBefore_ = song_.length();
   shadowTracks_ = song_.track;
   shadowSettings_ = SongSettings::of(song_);
   knownTrackCount_ = song_.trackCount();
@@ -231,6 +254,50 @@ void History::songChanged(const SongChange& change) {
   }
 }
 
+bool History::keepsBefore(int track, int row, int line) {
+  // The step's own write-back comes straight from apply(); a change made by
+  // a listener while it tells its notices is kept like any other.
+  if (applying_ && song_.noticeDepth() == 0) return false;
+  if (track < 1 || track > kMaxTracks || line < 1 || line > kMaxLength) return false;
+  std::vector<bool>::reference kept = kept_[keptIndex(track, row, line)];
+  if (kept) return false;
+  kept = true;
+  markLines(track, row, line, line);
+  pending_ = true;
+  return true;
+}
+
+void History::noteWillChange(int track, int column, int line, NoteEntry before) {
+  if (keepsBefore(track, noteRow(column), line))
+    noteBefore_[static_cast<std::size_t>(track)][static_cast<std::size_t>(column - 1)].emplace_back(line,
+                                                                                                    before);
+}
+
+void History::laneWillChange(int track, int lane, int line, int value, bool key) {
+  if (keepsBefore(track, laneRow(lane), line)) {
+    laneBefore_[static_cast<std::size_t>(track)][static_cast<std::size_t>(lane - 1)].emplace_back(
+        line, LaneCell{static_cast<std::int16_t>(value), key});
+  }
+}
+
+void History::forgetBefore() {
+  auto forget = [this](auto& kept, int track, int row) {
+    for (const auto& cell : kept) kept_[keptIndex(track, row, cell.first)] = false;
+    // A whole track's cells are not held for the next step.
+    if (kept.capacity() > 4096) {
+      std::remove_reference_t<decltype(kept)>().swap(kept);
+    } else {
+      kept.clear();
+    }
+  };
+  for (int t = 1; t <= kMaxTracks; ++t) {
+    for (int c = 1; c <= kNoteColumns; ++c)
+      forget(noteBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(c - 1)], t, noteRow(c));
+    for (int lane = 1; lane <= kLaneCount; ++lane)
+      forget(laneBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane - 1)], t, laneRow(lane));
+  }
+}
+
 void History::markLines(int track, int row, int firstLine, int lastLine) {
   if (track < 1 || track > kMaxTracks || row < 0 || row >= kRows || firstLine > lastLine) return;
   Span& span = marks_[static_cast<std::size_t>(track)][static_cast<std::size_t>(row)];
@@ -260,8 +327,9 @@ void History::endCommand(const std::string& label) {
 
 void History::closeStep(const std::string& label) {
   if (!pending_ || openCommands_ > 0) return;
-  Step step = compareWithShadow();
-  updateShadow(step);
+  Step step = compareWithBefore();
+  updateSmallState(step);
+  forgetBefore();
   clearMarks();
   if (step.empty()) return;
   step.label = label;
@@ -279,9 +347,9 @@ void History::closeStep(const std::string& label) {
   changed();
 }
 
-History::Step History::compareWithShadow() {
+History::Step History::compareWithBefore() {
   Step step;
-  step.lengthBefore = shadowNotes_.lines();
+  step.lengthBefore = lengthBefore_;
   step.lengthAfter = song_.length();
   const int longer = std::max(step.lengthBefore, step.lengthAfter);
   // Lines that came or went with a new length, in every track: a removed
@@ -308,9 +376,14 @@ History::Step History::compareWithShadow() {
           run = nullptr;
           unchanged = 0;
         };
+        const NoteStore& notes = song_.notes();
+        auto current = [&](int line) { return noteAt(notes, t, column, line); };
+        BeforeReader<NoteEntry, decltype(current)> beforeOf(
+            noteBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(column - 1)], lengthBefore_,
+            current);
         for (int line = first; line <= last; ++line) {
-          const NoteEntry before = noteAt(shadowNotes_, t, column, line);
-          const NoteEntry after = noteAt(song_.notes, t, column, line);
+          const NoteEntry before = beforeOf.at(line);
+          const NoteEntry after = current(line);
           if (before == after && !run) continue;
           if (!run) run = &step.notes.emplace_back(NoteRun{t, column, line, {}, {}});
           run->before.push_back(before);
@@ -322,9 +395,14 @@ History::Step History::compareWithShadow() {
       } else {
         const int lane = row - kNoteColumns + 1;
         LaneRun* run = nullptr;
+        const LaneStore& lanes = song_.lanes();
+        auto current = [&](int line) { return laneAt(lanes, t, lane, line); };
+        BeforeReader<LaneCell, decltype(current)> beforeOf(
+            laneBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane - 1)], lengthBefore_,
+            current);
         for (int line = first; line <= last; ++line) {
-          const LaneCell before = laneAt(shadowLanes_, t, lane, line);
-          const LaneCell after = laneAt(song_.lanes, t, lane, line);
+          const LaneCell before = beforeOf.at(line);
+          const LaneCell after = current(line);
           if (before == after) {
             run = nullptr;
             continue;
@@ -364,25 +442,8 @@ History::Step History::compareWithShadow() {
   return step;
 }
 
-void History::updateShadow(const Step& step) {
-  if (shadowNotes_.lines() != step.lengthAfter) {
-    shadowNotes_.resizeLines(step.lengthAfter);
-    shadowLanes_.resizeLines(step.lengthAfter);
-  }
-  for (const NoteRun& run : step.notes) {
-    for (std::size_t i = 0; i < run.after.size(); ++i) {
-      const int line = run.firstLine + static_cast<int>(i);
-      if (line <= step.lengthAfter) shadowNotes_.set(run.track, run.column, line, run.after[i]);
-    }
-  }
-  for (const LaneRun& run : step.lanes) {
-    run.after.forEach([&](std::size_t i, LaneCell cell) {
-      const int line = run.firstLine + static_cast<int>(i);
-      if (line > step.lengthAfter) return false;
-      writeLane(shadowLanes_, run.track, run.lane, line, cell);
-      return true;
-    });
-  }
+void History::updateSmallState(const Step& step) {
+  lengthBefore_ = step.lengthAfter;
   for (const TrackRun& run : step.tracks) shadowTracks_[static_cast<std::size_t>(run.track)] = run.after;
   if (step.settings) shadowSettings_ = step.settings->second;
 }
@@ -415,23 +476,21 @@ std::optional<StepPlace> History::redo() {
   return step.place;
 }
 
-// Writes one side of the step into the song and into the shadow alike, then
-// raises the notices that make the views show it.
+// Writes one side of the step into the song, then raises the notices that
+// make the views show it. What it writes is the step's own and not kept
+// (see keepsBefore).
 void History::apply(const Step& step, bool forward) {
+  applying_ = true;
   const int length = forward ? step.lengthAfter : step.lengthBefore;
   const bool lengthChanged = song_.length() != length;
-  if (lengthChanged) {
-    song_.resizeStores(length);
-    shadowNotes_.resizeLines(length);
-    shadowLanes_.resizeLines(length);
-  }
+  if (lengthChanged) song_.resizeStores(length);
+  lengthBefore_ = length;
   for (const NoteRun& run : step.notes) {
     const std::vector<NoteEntry>& cells = forward ? run.after : run.before;
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const int line = run.firstLine + static_cast<int>(i);
       if (line > length) break;
-      song_.notes.set(run.track, run.column, line, cells[i]);
-      shadowNotes_.set(run.track, run.column, line, cells[i]);
+      song_.writeNote(run.track, run.column, line, cells[i]);
     }
   }
   for (const LaneRun& run : step.lanes) {
@@ -439,8 +498,7 @@ void History::apply(const Step& step, bool forward) {
     cells.forEach([&](std::size_t i, LaneCell cell) {
       const int line = run.firstLine + static_cast<int>(i);
       if (line > length) return false;
-      writeLane(song_.lanes, run.track, run.lane, line, cell);
-      writeLane(shadowLanes_, run.track, run.lane, line, cell);
+      song_.writeLane(run.track, run.lane, line, cell.value, cell.key);
       return true;
     });
   }
@@ -450,7 +508,6 @@ void History::apply(const Step& step, bool forward) {
     shadowTracks_[static_cast<std::size_t>(run.track)] = record;
   }
 
-  applying_ = true;
   const SongSettings* settings = nullptr;
   if (step.settings) settings = forward ? &step.settings->second : &step.settings->first;
   if (settings && settings->trackCount != song_.trackCount()) {

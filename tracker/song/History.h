@@ -1,15 +1,16 @@
 #pragma once
-// The song's undo and redo history. It listens to the model: while a command
-// runs, it gathers the cells the change notices name; when the command
-// closes its step, it compares those cells with a copy of the song as of the
-// last step (the shadow) and keeps only the cells that differ, before and
-// after, by track, column or lane and line. The small state (track count,
-// track records, the settings' texts, bookmarks, XG types) is compared whole
-// at each step and kept only where it differs.
+// The song's undo and redo history. It records the model: while a command
+// runs, the model tells it the value each cell had before its first change
+// and the notices name the cells changed; when the command closes its step,
+// it compares those cells as they were with the song as it stands and keeps
+// only the cells that differ, before and after, by track, column or lane and
+// line. The small state (track count, track records, the settings' texts,
+// bookmarks, XG types) is compared whole at each step against a copy of
+// itself and kept only where it differs.
 //
-// So a step costs what it changed, and the history as a whole one copy of
-// the song besides its steps. A change made outside any step is not lost: it
-// joins the next step that closes.
+// So a step costs what it changed, and the song is held once: the history
+// keeps no copy of the notes and lanes. A change made outside any step is
+// not lost: it joins the next step that closes.
 
 #include <array>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "song/Model.h"
@@ -51,7 +53,15 @@ struct SongSettings {
   bool operator!=(const SongSettings& o) const { return !(*this == o); }
 };
 
-class History : private SongListener {
+// A lane cell as the history keeps it: the value and its key flag.
+struct LaneCell {
+  std::int16_t value = 0;
+  bool key = false;
+  bool operator==(const LaneCell& o) const { return value == o.value && key == o.key; }
+  bool operator!=(const LaneCell& o) const { return !(*this == o); }
+};
+
+class History : private SongListener, private CellRecorder {
  public:
   explicit History(SongModel& song, HistoryLimits limits = {});
   ~History();
@@ -109,11 +119,17 @@ class History : private SongListener {
   struct Step;
 
   void songChanged(const SongChange& change) override;
+  void noteWillChange(int track, int column, int line, NoteEntry before) override;
+  void laneWillChange(int track, int lane, int line, int value, bool key) override;
+  // Whether a cell about to change is the step's own write-back (not kept)
+  // or a change to keep; true when it is to be kept and was not yet.
+  bool keepsBefore(int track, int row, int line);
   void markLines(int track, int row, int firstLine, int lastLine);
   void markTracks(int firstTrack, int lastTrack, int firstLine, int lastLine);
-  Step compareWithShadow();
-  void updateShadow(const Step& step);
+  Step compareWithBefore();
+  void updateSmallState(const Step& step);
   void clearMarks();
+  void forgetBefore();
   void apply(const Step& step, bool forward);
   void dropOldest();
   void changed();
@@ -142,9 +158,15 @@ class History : private SongListener {
   bool pending_ = false;
   int knownTrackCount_ = 0;
 
-  // The song as of the last step.
-  NoteStore shadowNotes_;
-  LaneStore shadowLanes_;
+  // The cells changed since the last step as they were before, per track
+  // and row in the order first changed, and a flag per track, row and line
+  // for those kept (kMaxLength + 1 lines a row: about 260 KB).
+  std::array<std::array<std::vector<std::pair<int, NoteEntry>>, kNoteColumns>, kMaxTracks + 1> noteBefore_;
+  std::array<std::array<std::vector<std::pair<int, LaneCell>>, kLaneCount>, kMaxTracks + 1> laneBefore_;
+  std::vector<bool> kept_;
+  int lengthBefore_ = 0;  // the song's length as of the last step
+
+  // The small state as of the last step.
   std::array<TrackRecord, kMaxTracks + 1> shadowTracks_{};
   SongSettings shadowSettings_;
 };

@@ -41,16 +41,100 @@ void SongModel::addTrack(TrackKind kind) {
     }
     record.show[lane] = e == kVolume;
   }
-  notes.clearTrack(t);
-  lanes.clearTrack(t);
+  // The slot may hold a removed track's cells, which an undo can still
+  // bring back: each cell that changes is recorded.
+  for (int column = 1; column <= kNoteColumns; ++column) {
+    for (int l = 1; l <= length(); ++l) writeNote(t, column, l, NoteEntry());
+  }
   for (int e = 1; e <= kLaneCount; ++e) {
-    for (int l = 1; l <= length(); ++l) lanes.setValue(t, e, l, kLaneDefaults[e]);
-    lanes.setKey(t, e, 1, true);
+    for (int l = 1; l <= length(); ++l) writeLane(t, e, l, kLaneDefaults[e], l == 1);
   }
 }
 
+void SongModel::resizeStores(int lines) {
+  // The lines cut off are recorded, in every track slot: a removed track's
+  // cells may come back with an undo.
+  if (recorder_) {
+    for (int t = 1; t <= kMaxTracks; ++t) {
+      for (int column = 1; column <= kNoteColumns; ++column) {
+        for (int l = lines + 1; l <= length(); ++l) {
+          const NoteEntry before = notes_.get(t, column, l);
+          if (!before.isEmpty()) recorder_->noteWillChange(t, column, l, before);
+        }
+      }
+      for (int lane = 1; lane <= kLaneCount; ++lane) {
+        for (int l = lines + 1; l <= length(); ++l) {
+          const int value = lanes_.value(t, lane, l);
+          const bool key = lanes_.key(t, lane, l);
+          if (value != 0 || key) recorder_->laneWillChange(t, lane, l, value, key);
+        }
+      }
+    }
+  }
+  notes_.resizeLines(lines);
+  lanes_.resizeLines(lines);
+}
+
+void SongModel::resizeLines(int lines, int firstNewLine, Progress& progress) {
+  resizeStores(lines);
+  // Lane 1 (the program) only matters on line 1. A shorter song has no new
+  // line, and its old last line is gone already: nothing is read then.
+  {
+    ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
+    for (int t = 1; t <= trackCount(); ++t) {
+      if (firstNewLine <= lines) {
+        for (int e = kVolume; e <= kLaneCount; ++e) {
+          const int carried = lanes_.value(t, e, firstNewLine - 1);
+          for (int l = firstNewLine; l <= lines; ++l) writeLane(t, e, l, carried, lanes_.key(t, e, l));
+        }
+      }
+      scope.advance(t);
+    }
+  }
+  // The length in force changed.
+  linesChanged(0, std::min(firstNewLine, lines), lines);
+}
+
+void SongModel::setLaneCell(int t, int lane, int line, int value, bool key) {
+  writeLane(t, lane, line, value, key);
+  laneChanged(t, lane, line, line);
+}
+
+void SongModel::TrackNotesEdit::set(int column, int line, NoteEntry entry) {
+  song_.writeNote(track_, column, line, entry);
+  if (firstLine_ > lastLine_) {
+    firstLine_ = lastLine_ = line;
+  } else {
+    firstLine_ = std::min(firstLine_, line);
+    lastLine_ = std::max(lastLine_, line);
+  }
+}
+
+SongModel::TrackNotesEdit::~TrackNotesEdit() {
+  if (firstLine_ <= lastLine_) song_.linesChanged(track_, firstLine_, lastLine_);
+}
+
+void SongModel::LaneEdit::set(int line, int value, bool key) {
+  song_.writeLane(track_, lane_, line, value, key);
+  touch(line, line);
+}
+
+void SongModel::LaneEdit::touch(int firstLine, int lastLine) {
+  if (firstLine_ > lastLine_) {
+    firstLine_ = firstLine;
+    lastLine_ = lastLine;
+  } else {
+    firstLine_ = std::min(firstLine_, firstLine);
+    lastLine_ = std::max(lastLine_, lastLine);
+  }
+}
+
+SongModel::LaneEdit::~LaneEdit() {
+  if (firstLine_ <= lastLine_) song_.laneChanged(track_, lane_, firstLine_, lastLine_);
+}
+
 void SongModel::setNote(int t, int column, int line, NoteEntry entry) {
-  notes.set(t, column, line, entry);
+  writeNote(t, column, line, entry);
   if (entry.isNote()) trackRecord(t).noteColumns = std::max(trackRecord(t).noteColumns, column);
   SongChange change;
   change.what = SongChange::What::Note;
@@ -171,8 +255,8 @@ void SongModel::replaceWith(SongModel&& other) {
 // The old song's tables go as the new ones take their place, so that the
 // program never holds two songs for longer than the swap.
 void SongModel::takeSong(SongModel&& other) {
-  notes = std::move(other.notes);
-  lanes = std::move(other.lanes);
+  notes_ = std::move(other.notes_);
+  lanes_ = std::move(other.lanes_);
   track = std::move(other.track);
   trackCount_ = other.trackCount_;
   tempoText_ = std::move(other.tempoText_);

@@ -2,19 +2,23 @@
 // The song without any user interface: its tracks with their lane settings,
 // the notes per track, note column and line, the effect lanes and the song
 // settings (tempo, lines per beat, length, record step, bookmarks and the XG
-// effect types). Views and
-// commands read it; whoever changes it tells the listeners what changed, so
-// that each view repaints only that.
+// effect types). Views and commands read it; every change goes through the
+// model, which tells the listeners what changed, so that each view repaints
+// only that and the history misses nothing.
 //
-// The stores are open to the commands that rewrite many cells at once: such
-// a command changes them and then raises one notice for the whole change
-// (a transposed track is one Lines notice, not eighty thousand Note ones).
+// The note and lane stores can be read by anyone and written only here:
+// one cell at a time (one notice each), or many cells of one track through
+// a scoped edit the model hands out, which raises one notice for all it
+// wrote when it ends (a transposed track is one Lines notice, not eighty
+// thousand Note ones). Before any cell changes, the cell recorder (the
+// history) is told the value it had.
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "song/Progress.h"
 #include "song/Tables.h"
 
 namespace qz::song {
@@ -67,6 +71,17 @@ class SongListener {
   ~SongListener() = default;
 };
 
+// Told of a cell's value just before a write changes it: the history keeps
+// what a step changed this way, rather than a copy of the whole song.
+class CellRecorder {
+ public:
+  virtual void noteWillChange(int track, int column, int line, NoteEntry before) = 0;
+  virtual void laneWillChange(int track, int lane, int line, int value, bool key) = 0;
+
+ protected:
+  ~CellRecorder() = default;
+};
+
 class SongModel {
  public:
   SongModel() = default;
@@ -78,8 +93,8 @@ class SongModel {
   SongModel& operator=(const SongModel&) = delete;
   SongModel& operator=(SongModel&&) = delete;
 
-  NoteStore notes;
-  LaneStore lanes;
+  const NoteStore& notes() const { return notes_; }
+  const LaneStore& lanes() const { return lanes_; }
   std::array<TrackRecord, kMaxTracks + 1> track{};
 
   int trackCount() const { return trackCount_; }
@@ -88,12 +103,14 @@ class SongModel {
   // settings and values of a new track over every line, no notes. Tells no
   // one: whoever adds it lays out its columns, then raises tracksChanged().
   void addTrack(TrackKind kind);
-  // Lines of the notes and lanes, without lane values carried onto new lines.
-  void resizeStores(int lines) {
-    notes.resizeLines(lines);
-    lanes.resizeLines(lines);
-  }
-  int length() const { return notes.lines(); }
+  // Lines of the notes and lanes, without lane values carried onto new
+  // lines, for a song being built and for the history; tells no one.
+  void resizeStores(int lines);
+  // The song's new length: new lines of lanes 2-11 continue line
+  // firstNewLine-1 of every track (a song being opened treats every line
+  // after the first as new); one Lines notice over the new lines.
+  void resizeLines(int lines, int firstNewLine, Progress& progress);
+  int length() const { return notes_.lines(); }
 
   TrackRecord& trackRecord(int t) { return track[static_cast<std::size_t>(t)]; }
   const TrackRecord& trackRecord(int t) const { return track[static_cast<std::size_t>(t)]; }
@@ -101,6 +118,59 @@ class SongModel {
   // Writes one note cell and tells the listeners; a note widens the track's
   // used note columns.
   void setNote(int t, int column, int line, NoteEntry entry);
+  // Writes one lane cell, its value and key flag, and tells the listeners.
+  void setLaneCell(int t, int lane, int line, int value, bool key);
+  void setLaneValue(int t, int lane, int line, int value) {
+    setLaneCell(t, lane, line, value, lanes_.key(t, lane, line));
+  }
+  void setLaneKey(int t, int lane, int line, bool key) {
+    setLaneCell(t, lane, line, lanes_.value(t, lane, line), key);
+  }
+
+  // Many note cells of one track: one Lines notice over the lines written,
+  // when the edit ends. Used notes columns are the writer's to widen.
+  class TrackNotesEdit {
+   public:
+    TrackNotesEdit(SongModel& song, int track) : song_(song), track_(track) {}
+    ~TrackNotesEdit();
+    TrackNotesEdit(const TrackNotesEdit&) = delete;
+    TrackNotesEdit& operator=(const TrackNotesEdit&) = delete;
+    NoteEntry get(int column, int line) const { return song_.notes_.get(track_, column, line); }
+    void set(int column, int line, NoteEntry entry);
+
+   private:
+    SongModel& song_;
+    int track_;
+    int firstLine_ = 0, lastLine_ = -1;
+  };
+  TrackNotesEdit editNotes(int t) { return TrackNotesEdit(*this, t); }
+
+  // Many cells of one lane of one track: one Lane notice over the lines
+  // written, when the edit ends.
+  class LaneEdit {
+   public:
+    LaneEdit(SongModel& song, int track, int lane) : song_(song), track_(track), lane_(lane) {}
+    ~LaneEdit();
+    LaneEdit(const LaneEdit&) = delete;
+    LaneEdit& operator=(const LaneEdit&) = delete;
+    int value(int line) const { return song_.lanes_.value(track_, lane_, line); }
+    bool key(int line) const { return song_.lanes_.key(track_, lane_, line); }
+    void setValue(int line, int value) { set(line, value, key(line)); }
+    void setKey(int line, bool key) { set(line, value(line), key); }
+    void set(int line, int value, bool key);
+    // The notice covers these lines too, written or not (an interpolation
+    // names the whole segment it recomputed).
+    void touch(int firstLine, int lastLine);
+
+   private:
+    SongModel& song_;
+    int track_, lane_;
+    int firstLine_ = 0, lastLine_ = -1;
+  };
+  LaneEdit editLane(int t, int lane) { return LaneEdit(*this, t, lane); }
+
+  // The history learns each cell's old value before it changes.
+  void setCellRecorder(CellRecorder* recorder) { recorder_ = recorder; }
 
   // The lane settings of one track; each tells the listeners.
   void setLaneActive(int t, int lane, bool active);
@@ -162,6 +232,27 @@ class SongModel {
   int noticeDepth() const { return noticeDepth_; }
 
  private:
+  friend class History;  // writes a step back without raising notices cell by cell
+
+  void writeNote(int t, int column, int line, NoteEntry entry) {
+    if (recorder_) {
+      const NoteEntry before = notes_.get(t, column, line);
+      if (before == entry) return;
+      recorder_->noteWillChange(t, column, line, before);
+    }
+    notes_.set(t, column, line, entry);
+  }
+  void writeLane(int t, int lane, int line, int value, bool key) {
+    if (recorder_) {
+      const int beforeValue = lanes_.value(t, lane, line);
+      const bool beforeKey = lanes_.key(t, lane, line);
+      if (beforeValue == value && beforeKey == key) return;
+      recorder_->laneWillChange(t, lane, line, beforeValue, beforeKey);
+    }
+    lanes_.setValue(t, lane, line, value);
+    lanes_.setKey(t, lane, line, key);
+  }
+
   // The lowest channel no track before `newTrack` uses, never the drums'.
   int lowestFreeChannel(int newTrack) const;
 
@@ -175,8 +266,11 @@ class SongModel {
   std::string recordStepText_ = "1";
   std::vector<Bookmark> bookmarks_;
   std::array<int, kXgEffectSlots> xgTypes_{};
+  NoteStore notes_;
+  LaneStore lanes_;
   std::vector<SongListener*> listeners_;
   mutable int noticeDepth_ = 0;
+  CellRecorder* recorder_ = nullptr;
 };
 
 }  // namespace qz::song

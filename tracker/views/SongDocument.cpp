@@ -29,11 +29,10 @@ SongDocument::SongDocument() {
   tracks.setShape(song::kDefaultLength + 1, 1);
   trackScrollBar.setRange(1, 1);
   trackScrollBar.setValue(1);
-  notes.resizeLines(song::kDefaultLength);
-  lanes.resizeLines(song::kDefaultLength);
+  model.resizeStores(song::kDefaultLength);
   // Line 1 of every lane is a key value from the start.
   for (int t = 1; t <= song::kMaxTracks; ++t) {
-    for (int e = 1; e <= song::kLaneCount; ++e) lanes.setKey(t, e, 1, true);
+    for (int e = 1; e <= song::kLaneCount; ++e) model.setLaneCell(t, e, 1, 0, true);
   }
   model.addListener(*this);
   tracks.setSource(this);
@@ -288,25 +287,7 @@ void SongDocument::removeAllTracks() {
 void SongDocument::resizeLines(int lines, song::Progress& progress) {
   firstNewLine_ = (initialising || opening_) ? 2 : tracks.rows();
   tracks.setRows(lines + 1);
-  notes.resizeLines(lines);
-  lanes.resizeLines(lines);
-  // New lines of lanes 2-11 continue the last old line; lane 1 (the program)
-  // only matters on line 1. A shorter song has no new line, and its old last
-  // line is gone from the tables already: nothing is read then.
-  {
-    song::ProgressScope scope(progress, "enlarging effects...", std::max(1, trackCount()));
-    for (int t = 1; t <= trackCount(); ++t) {
-      if (firstNewLine_ <= lines) {
-        for (int e = song::kVolume; e <= song::kLaneCount; ++e) {
-          int carried = lanes.value(t, e, firstNewLine_ - 1);
-          for (int l = firstNewLine_; l <= lines; ++l) lanes.setValue(t, e, l, carried);
-        }
-      }
-      scope.advance(t);
-    }
-  }
-  // The length in force changed.
-  model.linesChanged(0, std::min(firstNewLine_, lines), lines);
+  model.resizeLines(lines, firstNewLine_, progress);
 }
 
 void SongDocument::numberLines(song::Progress& progress) {

@@ -63,8 +63,8 @@ class SongDocument : private song::SongListener, private ui::GridSource {
 
   // The song itself; the grids above show it.
   song::SongModel model;
-  song::NoteStore& notes = model.notes;
-  song::LaneStore& lanes = model.lanes;
+  const song::NoteStore& notes = model.notes();
+  const song::LaneStore& lanes = model.lanes();
   std::array<song::TrackRecord, song::kMaxTracks + 1>& track = model.track;
 
   int trackCount() const { return model.trackCount(); }

@@ -38,7 +38,7 @@ void activate(TrackerFixture& f, int track, int lane) {
 // One drum track: kick, snare and hi-hat for 32 lines at 120 BPM.
 void drums(TrackerFixture& f) {
   setLength(f, 32);
-  f.song().lanes.setValue(1, song::kInstrument, 1, 0);
+  f.song().model.setLaneValue(1, song::kInstrument, 1, 0);
   for (int line = 1; line <= 32; ++line) {
     if (line % 8 == 1) note(f, 1, 1, line, 36, 110);
     if (line % 8 == 5) note(f, 1, 2, line, 38, 100);
@@ -53,10 +53,10 @@ void band(TrackerFixture& f) {
   f.main().settings.linesPerBeat.box.setText("3");
   setLength(f, 48);
   for (int t = 2; t <= 4; ++t) f.choose("add instrument track");
-  f.song().lanes.setValue(2, song::kInstrument, 1, 4);   // electric piano
-  f.song().lanes.setValue(3, song::kInstrument, 1, 48);  // strings
+  f.song().model.setLaneValue(2, song::kInstrument, 1, 4);   // electric piano
+  f.song().model.setLaneValue(3, song::kInstrument, 1, 48);  // strings
   f.song().track[3].bankLsb = 1;
-  f.song().lanes.setValue(4, song::kInstrument, 1, 73);  // flute, switched off below
+  f.song().model.setLaneValue(4, song::kInstrument, 1, 73);  // flute, switched off below
   for (int line = 1; line <= 48; line += 6) {
     note(f, 1, 1, line, 36, 100);
     note(f, 1, 2, line + 3, 40, 90);
@@ -76,8 +76,8 @@ void band(TrackerFixture& f) {
   activate(f, 2, song::kPan);
   activate(f, 3, song::kPitch);
   for (int line = 1; line <= 48; ++line) {
-    f.song().lanes.setValue(2, song::kPan, line, line * 2);
-    f.song().lanes.setValue(3, song::kPitch, line, 64);
+    f.song().model.setLaneValue(2, song::kPan, line, line * 2);
+    f.song().model.setLaneValue(3, song::kPitch, line, 64);
   }
   f.song().effects.userClick(song::kInstrument, 3 * 4 - 2);  // track 4 silenced
   f.main().reverb.userSelect(3);

@@ -17,7 +17,7 @@ std::string checkSong(const SongFile& file) {
   if (s.trackCount() < 1 || s.trackCount() > song::kMaxTracks) return "track count";
   if (s.length() < 2 || s.length() > song::kMaxLength) return "row count";
   const int lines = s.length();
-  if (s.lanes.lines() != lines) return "tables not sized to the song";
+  if (s.lanes().lines() != lines) return "tables not sized to the song";
   auto oneLine = [](const std::string& t) {
     return t.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
   };
@@ -48,14 +48,14 @@ std::string checkSong(const SongFile& file) {
       return "shown lane or columns";
     for (int k = 1; k <= song::kNoteColumns; ++k) {
       for (int l = 1; l <= lines; ++l) {
-        song::NoteEntry e = s.notes.get(t, k, l);
+        song::NoteEntry e = s.notes().get(t, k, l);
         if (k > r.noteColumns && !e.isEmpty()) return "note beyond the note column count";
         if (e.isNote() && (e.status() < 0x90 || e.status() > 0x9F)) return "note that is no note-on";
       }
     }
     for (int e = 1; e <= song::kLaneCount; ++e) {
       for (int l = 1; l <= lines; ++l) {
-        if (s.lanes.value(t, e, l) < 0 || s.lanes.value(t, e, l) > 127) return "lane value";
+        if (s.lanes().value(t, e, l) < 0 || s.lanes().value(t, e, l) > 127) return "lane value";
       }
     }
   }

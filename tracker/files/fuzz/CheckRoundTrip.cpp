@@ -81,13 +81,14 @@ void fillTrack(Bytes& in, views::SongDocument& doc, int t) {
   }
   doc.model.laneSettingsChanged(t);
   const int lines = doc.length();
+  song::SongModel::TrackNotesEdit notes = doc.model.editNotes(t);
   for (int k = 1; k <= r.noteColumns; ++k) {
     for (int line = 1; line <= lines; ++line) {
       switch (in.below(4)) {
         case 0:
           break;
         case 1:
-          doc.notes.set(t, k, line, song::NoteEntry::stop());
+          notes.set(k, line, song::NoteEntry::stop());
           break;
         default: {
           // Velocity 0 and the lowest notes, whose texts are the shortest,
@@ -95,15 +96,16 @@ void fillTrack(Bytes& in, views::SongDocument& doc, int t) {
           const int status = 0x90 + in.below(16);
           const int note = in.next() < 48 ? in.below(16) : in.below(128);
           const int velocity = in.next() < 48 ? 0 : in.below(128);
-          doc.notes.set(t, k, line, song::NoteEntry::note(status, note, velocity));
+          notes.set(k, line, song::NoteEntry::note(status, note, velocity));
         }
       }
     }
   }
   for (int lane = 1; lane <= song::kLaneCount; ++lane) {
+    song::SongModel::LaneEdit cells = doc.model.editLane(t, lane);
     for (int line = 1; line <= lines; ++line) {
-      doc.lanes.setValue(t, lane, line, in.below(128));
-      doc.lanes.setKey(t, lane, line, in.next() & 1);
+      const int value = in.below(128);
+      cells.set(line, value, in.next() & 1);
     }
   }
 }

@@ -58,7 +58,7 @@ std::string trackDifference(const song::SongModel& e, const song::SongModel& a, 
   // Every note column, also those above the count, which must stay empty.
   for (int k = 1; k <= song::kNoteColumns; ++k) {
     for (int line = 1; line <= e.length(); ++line) {
-      song::NoteEntry ne = e.notes.get(t, k, line), na = a.notes.get(t, k, line);
+      song::NoteEntry ne = e.notes().get(t, k, line), na = a.notes().get(t, k, line);
       if (ne != na) {
         return differs(which + "column " + std::to_string(k) + " line " + std::to_string(line) + " note",
                        ne.text(), na.text());
@@ -68,11 +68,11 @@ std::string trackDifference(const song::SongModel& e, const song::SongModel& a, 
   for (int lane = 1; lane <= song::kLaneCount; ++lane) {
     for (int line = 1; line <= e.length(); ++line) {
       const std::string where = which + "lane " + std::to_string(lane) + " line " + std::to_string(line);
-      if (e.lanes.value(t, lane, line) != a.lanes.value(t, lane, line)) {
-        return differs(where + " value", e.lanes.value(t, lane, line), a.lanes.value(t, lane, line));
+      if (e.lanes().value(t, lane, line) != a.lanes().value(t, lane, line)) {
+        return differs(where + " value", e.lanes().value(t, lane, line), a.lanes().value(t, lane, line));
       }
-      if (e.lanes.key(t, lane, line) != a.lanes.key(t, lane, line)) {
-        return differs(where + " key", e.lanes.key(t, lane, line), a.lanes.key(t, lane, line));
+      if (e.lanes().key(t, lane, line) != a.lanes().key(t, lane, line)) {
+        return differs(where + " key", e.lanes().key(t, lane, line), a.lanes().key(t, lane, line));
       }
     }
   }
@@ -84,7 +84,7 @@ std::string trackDifference(const song::SongModel& e, const song::SongModel& a, 
 std::string firstDifference(const song::SongModel& e, const song::SongModel& a) {
   if (e.trackCount() != a.trackCount()) return differs("track count", e.trackCount(), a.trackCount());
   if (e.length() != a.length()) return differs("length in force", e.length(), a.length());
-  if (e.notes.lines() != e.lanes.lines() || a.notes.lines() != a.lanes.lines()) {
+  if (e.notes().lines() != e.lanes().lines() || a.notes().lines() != a.lanes().lines()) {
     return "tables not sized to the song's lines";
   }
   if (std::string d = settingsDifference(e, a); !d.empty()) return d;

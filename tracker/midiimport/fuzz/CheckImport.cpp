@@ -26,7 +26,7 @@ std::string brokenSong(const SongModel& song) {
     if (track.bankLsb < 0 || track.bankLsb > 127) return "bank LSB";
     for (int c = 1; c <= s::kNoteColumns; ++c) {
       for (int l = 1; l <= song.length(); ++l) {
-        const s::NoteEntry note = song.notes.get(t, c, l);
+        const s::NoteEntry note = song.notes().get(t, c, l);
         if (note.isNote() && (note.status() != (0x90 | track.channel) || note.velocity() < 1 ||
                               note.velocity() > 127 || note.noteNumber() > 127))
           return "note";
@@ -34,9 +34,9 @@ std::string brokenSong(const SongModel& song) {
       }
     }
     for (int lane = 1; lane <= s::kLaneCount; ++lane) {
-      if (!song.lanes.key(t, lane, 1)) return "first line not a key";
+      if (!song.lanes().key(t, lane, 1)) return "first line not a key";
       for (int l = 1; l <= song.length(); ++l) {
-        const int v = song.lanes.value(t, lane, l);
+        const int v = song.lanes().value(t, lane, l);
         if (v < 0 || v > 127) return "lane value";
       }
     }
