@@ -78,8 +78,18 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   EXPECT_EQ(f.main().reverb.selected(), 3);
   EXPECT_EQ(f.main().chorus.selected(), 0);
   EXPECT_EQ(f.main().variation.selected(), 16);
-  // The synthesizer takes the new song's three types.
-  EXPECT_EQ(sentInOrder(*f.midi), (std::vector<Sent>{longMsg(kRoom2), longMsg(kChorus1), longMsg(kPhaser2)}));
+  // The synthesizer takes the new song's three types, then every track's
+  // sound: bank select, program change and the release of key 48.
+  std::vector<Sent> expected{longMsg(kRoom2), longMsg(kChorus1), longMsg(kPhaser2)};
+  for (int t = 1; t <= f.song().trackCount(); ++t) {
+    const song::TrackRecord& r = f.song().model.trackRecord(t);
+    const auto ch = static_cast<std::uint32_t>(r.channel);
+    const auto program = static_cast<std::uint32_t>(f.song().lanes.value(t, song::kInstrument, 1));
+    append(expected,
+           {0xB0 | ch | (t == 1 ? 0x7F0000u : 0u), 0x20B0 | ch | static_cast<std::uint32_t>(r.bankLsb) << 16,
+            0xC0 | ch | program << 8, 0x3090 | ch});
+  }
+  EXPECT_EQ(sentInOrder(*f.midi), expected);
 }
 
 TEST(ReplacedSong, ASettingChangedInTheModelShowsInItsView) {

@@ -102,7 +102,6 @@ bool FileCommands::openSong(const std::string& path) {
     switch (read.outcome) {
       case ReadResult::Outcome::Read:
         putInPlace(std::move(read.song->song));
-        if (hooks_.sendTrackSounds) hooks_.sendTrackSounds();
         fileName_ = path;
         return true;
       case ReadResult::Outcome::TooNew:
@@ -142,7 +141,6 @@ void FileCommands::putInPlace(song::SongModel&& song) {
 
 void FileCommands::putInPlaceAsNew(song::SongModel&& song) {
   putInPlace(std::move(song));
-  if (hooks_.sendTrackSounds) hooks_.sendTrackSounds();
   fileName_.clear();
   song_.markModified();
 }

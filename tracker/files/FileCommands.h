@@ -19,8 +19,7 @@ class FileCommands {
  public:
   // What the program does for the commands beyond the song.
   struct Hooks {
-    std::function<void()> sendTrackSounds;  // sends every track's bank and program
-    std::function<void()> quit;             // releases the MIDI devices and ends the program
+    std::function<void()> quit;  // releases the MIDI devices and ends the program
     // The song was saved, or another took its place: its recovery copy goes.
     std::function<void()> dropRecoveryCopy;
   };

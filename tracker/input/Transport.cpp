@@ -102,10 +102,6 @@ void Transport::cursorMoved(int line) {
   if (player_.playing() && !player_.walk().loopingSelection()) player_.moveTo(line);
 }
 
-void Transport::tempoChanged() {
-  if (player_.playing()) player_.setPeriod(linePeriod());
-}
-
 void Transport::startPlayback(bool fromButton) {
   if (fromButton) {
     parts_.song.tracks.focus();

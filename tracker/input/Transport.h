@@ -78,8 +78,6 @@ class Transport {
   void ctrlPressed();
   // Space: step recording on or off, wherever the grid's key handling sees it.
   void toggleStepRecording();
-  // A new tempo counts for playback from the next line on.
-  void tempoChanged();
   // Tracks muted or soloed: those that fall silent are released at once.
   void trackSwitchesChanged() { player_.releaseSilencedTracks(); }
 

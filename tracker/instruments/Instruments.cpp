@@ -1,6 +1,5 @@
 #include "instruments/Instruments.h"
 
-#include "instruments/TrackSounds.h"
 #include "texts/Texts.h"
 
 namespace qz::instruments {
@@ -36,7 +35,7 @@ bool holdsNoInstrument(const InstrumentBank& bank) {
 
 Instruments::Instruments(ui::Toolkit& toolkit, views::SongDocument& song, midi::OutputPort& port,
                          ui::Form& mainForm)
-    : instrumentDialog(toolkit, port), toolkit_(toolkit), song_(song), port_(port), mainForm_(mainForm) {
+    : instrumentDialog(toolkit, port), toolkit_(toolkit), song_(song), mainForm_(mainForm) {
   drumDialog.onChoose = [this](const DrumKit& kit) { chooseDrumKit(kit); };
   drumDialog.onCancel = [this] { close(drumDialog.form); };
   instrumentDialog.onChoose = [this](const Instrument& choice) { chooseInstrument(choice); };
@@ -84,24 +83,16 @@ void Instruments::open(int track) {
 void Instruments::chooseDrumKit(const DrumKit& kit) {
   // A double-click chooses as "Ok" does, and is a step too: the kit is part
   // of the song either way.
-  store(kit.name, kit.program);
+  song_.model.setTrackSound(track_, kit.name, kit.program,
+                            song_.track[static_cast<std::size_t>(track_)].bankLsb);
   song_.closeStep(texts::kStepDrumKit);
   close(drumDialog.form);
-  sendTrackSounds(song_, port_);
 }
 
 void Instruments::chooseInstrument(const Instrument& choice) {
-  store(choice.name, choice.program);
-  song_.track[static_cast<std::size_t>(track_)].bankLsb = choice.lsb;
+  song_.model.setTrackSound(track_, choice.name, choice.program, choice.lsb);
   song_.closeStep(texts::kStepInstrument);
   close(instrumentDialog.form);
-  sendTrackSounds(song_, port_);
-}
-
-void Instruments::store(const std::string& name, int program) {
-  song_.model.setStartValue(track_, song::kInstrument, name);
-  song_.model.setLaneCell(track_, song::kInstrument, 1, program,
-                          song_.lanes.key(track_, song::kInstrument, 1));
 }
 
 void Instruments::close(ui::Form& dialog) {

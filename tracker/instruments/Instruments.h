@@ -2,7 +2,7 @@
 // Choosing each track's sound: the bank files read at start-up, the drum kit
 // dialog for the drum track and the instrument dialog for the others, opened
 // from the "Instrument" start value cell. A confirmed choice is stored with
-// the track and every track's sound is sent again (`sendTrackSounds`).
+// the track as its sound, which the synthesizer then follows.
 
 #include <string>
 
@@ -38,12 +38,10 @@ class Instruments {
   void chooseDrumKit(const DrumKit& kit);
   void chooseInstrument(const Instrument& choice);
   // Writes the choice into the track's start value cell and program.
-  void store(const std::string& name, int program);
   void close(ui::Form& dialog);
 
   ui::Toolkit& toolkit_;
   views::SongDocument& song_;
-  midi::OutputPort& port_;
   ui::Form& mainForm_;
   int track_ = 1;  // the track whose dialog is open
 };

@@ -36,6 +36,12 @@ Player::~Player() { song_.removeListener(*this); }
 
 void Player::songChanged(const song::SongChange& change) {
   using What = song::SongChange::What;
+  using Setting = song::SongChange::Setting;
+  // Lines per beat count from the next start, as the beats are coloured.
+  if (change.what == What::Setting && change.setting == Setting::Tempo) {
+    if (playing_) period_ = linePeriod(song_.tempo(), song_.linesPerBeat());
+    return;
+  }
   if (change.what != What::Tracks && change.what != What::Replaced) return;
   for (int slot = song_.trackCount() + 1; slot < PendingNoteOffs::kTrackSlots; ++slot) releaseTrack(slot);
 }

@@ -65,8 +65,6 @@ class Player : private song::SongListener {
   std::function<bool(int track)> trackPlays;
   // Told the line played next after each line played but the last.
   std::function<void(int line)> onLineChanged;
-  // A new tempo counts from the last line's due time on.
-  void setPeriod(int period) { period_ = period; }
   int period() const { return period_; }
   // When the next line is due, while playing.
   std::optional<std::uint32_t> nextDue() const;
@@ -87,7 +85,8 @@ class Player : private song::SongListener {
 
  private:
   // A track removed (deleted, or its creation undone) sends nothing more:
-  // its sounding notes are released at once rather than at the stop.
+  // its sounding notes are released at once rather than at the stop. A new
+  // tempo counts from the last line's due time on.
   void songChanged(const song::SongChange& change) override;
   void playLine(int line);
   void playTrack(int track, int line);

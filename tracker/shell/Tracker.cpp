@@ -1,7 +1,7 @@
 #include "shell/Tracker.h"
 
 #include "effects/Interpolation.h"
-#include "instruments/TrackSounds.h"
+#include "playback/SynthesizerFollower.h"
 #include "midi/ChannelReset.h"
 #include "shell/Config.h"
 #include "texts/Texts.h"
@@ -23,16 +23,14 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
       inputDeviceDialog_(toolkit),
       out_(midi),
       outputs_(out_, main_.menus.outputDeviceItems),
-      xg_(out_, main_.song.model, main_.reverb, main_.chorus, main_.variation,
+      xg_(main_.song.model, main_.reverb, main_.chorus, main_.variation,
           [this] { main_.song.closeStep(texts::kStepXgEffect); }),
       instruments_(toolkit, main_.song, out_, main_.form),
       entry_(toolkit, main_.song, main_.progress),
       effectSettings_(
           toolkit, main_.song, main_.progress,
           {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
-      files_(toolkit, main_.song, main_.progress,
-             {[this] { instruments::sendTrackSounds(main_.song, out_); }, [this] { quit(); },
-              [this] { recovery_.discardCopy(); }}),
+      files_(toolkit, main_.song, main_.progress, {[this] { quit(); }, [this] { recovery_.discardCopy(); }}),
       export_(toolkit, main_.song, main_.progress),
       import_(toolkit, main_.song, files_, main_.progress),
       bookmarks_(
@@ -99,12 +97,6 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   };
   input_.setWakeHook([this] { ui_.wake(); });
   main_.form.onKeyDown = [this](int key) { onMainWindowKeyDown(key); };
-  // A new tempo counts from the next line on.
-  auto acceptTempo = main_.settings.tempo.onAccepted;
-  main_.settings.tempo.onAccepted = [this, acceptTempo] {
-    if (acceptTempo) acceptTempo();
-    transport_.tempoChanged();
-  };
   main_.song.effects.onClick = [this] { effectSettings_.clicked(); };
 }
 
@@ -220,11 +212,13 @@ void Tracker::addInstrumentTrack() {
   views::SongDocument& song = main_.song;
   if (song.trackCount() > 9) {
     ui_.messageBox(texts::kTooManyTracks, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    // Refused, the command still sends every track's sound, as a new track
+    // would have it sent.
+    playback::sendTrackSounds(song.model, out_);
   } else {
     song.createTrack(song::TrackKind::Instrument, main_.progress);
   }
   song.showCurrentEffectColumn(main_.progress);
-  instruments::sendTrackSounds(song, out_);
 }
 
 void Tracker::deleteLastTrack() {
@@ -263,28 +257,7 @@ void Tracker::moveInHistory(bool back) {
   const bool selectionLoops = transport_.player().playing() && transport_.player().walk().loopingSelection();
   const auto cursor = selectionLoops ? views::SongDocument::CursorAfterStep::Stays
                                      : views::SongDocument::CursorAfterStep::GoesToStep;
-  const std::string sounds = trackSoundsText();
-  if (back ? main_.song.undo(cursor) : main_.song.redo(cursor)) afterHistoryMove(sounds);
-}
-
-// What keeps time or sounds follows the song as an edit would make it: the
-// player takes the tempo from the next line, and the synthesizer hears the
-// tracks' sounds again when a voice, a kit or a track came or went.
-void Tracker::afterHistoryMove(const std::string& soundsBefore) {
-  transport_.tempoChanged();
-  if (trackSoundsText() != soundsBefore) instruments::sendTrackSounds(main_.song, out_);
-  main_.song.tracks.focus();
-}
-
-std::string Tracker::trackSoundsText() const {
-  const views::SongDocument& song = main_.song;
-  std::string text = std::to_string(song.trackCount());
-  for (int t = 1; t <= song.trackCount(); ++t) {
-    const song::TrackRecord& record = song.model.trackRecord(t);
-    text += ";" + std::to_string(song.lanes.value(t, song::kInstrument, 1)) + "," +
-            std::to_string(record.bankLsb) + "," + std::to_string(record.channel);
-  }
-  return text;
+  if (back ? main_.song.undo(cursor) : main_.song.redo(cursor)) main_.song.tracks.focus();
 }
 
 void Tracker::showUndoRedo() {
@@ -319,7 +292,7 @@ void Tracker::chooseOutputDevice(int entry) {
     midi::channelReset(out_, c);
   }
   midi::xgSetup(out_);
-  instruments::sendTrackSounds(main_.song, out_);
+  playback::sendTrackSounds(main_.song.model, out_);
   xg_.selectFirstEntries();
 }
 

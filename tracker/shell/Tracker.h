@@ -27,6 +27,7 @@
 #include "shell/MainWindow.h"
 #include "shell/OutputDevices.h"
 #include "shell/TrackSwitchCommands.h"
+#include "playback/SynthesizerFollower.h"
 #include "shell/XgSelectors.h"
 #include "storage/Folders.h"
 #include "toolkit/Toolkit.h"
@@ -97,8 +98,6 @@ class Tracker : public ui::LoopClient {
   void undo();
   void redo();
   void moveInHistory(bool back);
-  void afterHistoryMove(const std::string& soundsBefore);
-  std::string trackSoundsText() const;
   // The Edit menu's Undo and Redo name their steps, greyed when there is
   // nothing to do.
   void showUndoRedo();
@@ -123,6 +122,7 @@ class Tracker : public ui::LoopClient {
   InputDeviceDialog inputDeviceDialog_;
   midi::OutputPort out_;
   OutputDevices outputs_;
+  playback::SynthesizerFollower synthesizer_{main_.song.model, out_};
   XgSelectors xg_;
   instruments::Instruments instruments_;
   effects::EffectEntry entry_;

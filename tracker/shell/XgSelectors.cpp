@@ -21,11 +21,9 @@ midi::XgEffect effectOf(song::XgEffectSlot slot) {
 }
 }  // namespace
 
-XgSelectors::XgSelectors(midi::OutputPort& port, song::SongModel& song, ui::ListControl& reverb,
-                         ui::ListControl& chorus, ui::ListControl& variation,
-                         std::function<void()> typesChanged)
-    : port_(port),
-      song_(song),
+XgSelectors::XgSelectors(song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
+                         ui::ListControl& variation, std::function<void()> typesChanged)
+    : song_(song),
       reverb_(reverb),
       chorus_(chorus),
       variation_(variation),
@@ -72,15 +70,15 @@ void XgSelectors::selectedByUser(song::XgEffectSlot slot) {
 void XgSelectors::songChanged(const song::SongChange& change) {
   using Setting = song::SongChange::Setting;
   if (change.what == song::SongChange::What::Replaced) {
-    for (song::XgEffectSlot slot : kSlots) showAndSend(slot);
+    for (song::XgEffectSlot slot : kSlots) show(slot);
   } else if (change.what == song::SongChange::What::Setting) {
-    if (change.setting == Setting::ReverbType) showAndSend(song::XgEffectSlot::Reverb);
-    if (change.setting == Setting::ChorusType) showAndSend(song::XgEffectSlot::Chorus);
-    if (change.setting == Setting::VariationType) showAndSend(song::XgEffectSlot::Variation);
+    if (change.setting == Setting::ReverbType) show(song::XgEffectSlot::Reverb);
+    if (change.setting == Setting::ChorusType) show(song::XgEffectSlot::Chorus);
+    if (change.setting == Setting::VariationType) show(song::XgEffectSlot::Variation);
   }
 }
 
-void XgSelectors::showAndSend(song::XgEffectSlot slot) {
+void XgSelectors::show(song::XgEffectSlot slot) {
   const int position = song_.xgType(slot);
   ui::ListControl& list = listOf(slot);
   if (list.selected() != position) {
@@ -88,7 +86,6 @@ void XgSelectors::showAndSend(song::XgEffectSlot slot) {
     list.setSelected(position);
     showing_ = false;
   }
-  port_.sendLongMessage(midi::xgTypeMessage(effectOf(slot), position));
 }
 
 }  // namespace qz::shell

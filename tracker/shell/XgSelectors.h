@@ -2,12 +2,11 @@
 // The selectors `reverb`, `chorus` and `variation`: filled once with the XG
 // effect types' fixed lists, they show the song's three effect types. A
 // selection by the user marks the song modified and becomes the song's type;
-// every type the song takes, chosen or opened, is sent to the synthesizer at
-// once.
+// the synthesizer follows every type the song takes, chosen, opened or
+// undone (playback's SynthesizerFollower).
 
 #include <functional>
 
-#include "midi/OutputPort.h"
 #include "midi/XgEffects.h"
 #include "song/Model.h"
 #include "toolkit/Control.h"
@@ -16,7 +15,7 @@ namespace qz::shell {
 
 class XgSelectors : private song::SongListener {
  public:
-  XgSelectors(midi::OutputPort& port, song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
+  XgSelectors(song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
               ui::ListControl& variation, std::function<void()> typesChanged);
   ~XgSelectors();
   XgSelectors(const XgSelectors&) = delete;
@@ -28,11 +27,11 @@ class XgSelectors : private song::SongListener {
  private:
   void songChanged(const song::SongChange& change) override;
   void selectedByUser(song::XgEffectSlot slot);
-  // Shows the song's type in the slot's selector and sends it.
-  void showAndSend(song::XgEffectSlot slot);
+  // Shows the song's type in the slot's selector (the synthesizer follows
+  // the song by itself).
+  void show(song::XgEffectSlot slot);
   ui::ListControl& listOf(song::XgEffectSlot slot);
 
-  midi::OutputPort& port_;
   song::SongModel& song_;
   ui::ListControl& reverb_;
   ui::ListControl& chorus_;

@@ -524,6 +524,20 @@ void History::apply(const Step& step, bool forward) {
     if (run.firstLine <= last) song_.laneChanged(run.track, run.lane, run.firstLine, last);
   }
   for (const TrackRun& run : step.tracks) song_.laneSettingsChanged(run.track);
+  // What the synthesizer must hear again: a voice, kit, bank or channel.
+  std::array<bool, kMaxTracks + 1> soundChanged{};
+  for (const TrackRun& run : step.tracks) {
+    if (run.before.bankLsb != run.after.bankLsb || run.before.channel != run.after.channel ||
+        run.before.kind != run.after.kind)
+      soundChanged[static_cast<std::size_t>(run.track)] = true;
+  }
+  for (const LaneRun& run : step.lanes) {
+    if (run.lane == kInstrument && run.firstLine == 1)
+      soundChanged[static_cast<std::size_t>(run.track)] = true;
+  }
+  for (int t = 1; t <= std::min(kMaxTracks, song_.trackCount()); ++t) {
+    if (soundChanged[static_cast<std::size_t>(t)]) song_.trackSoundChanged(t);
+  }
   if (settings) {
     if (settings->tempo != song_.tempoText()) song_.setTempo(settings->tempo);
     if (settings->linesPerBeat != song_.linesPerBeatText()) song_.setLinesPerBeat(settings->linesPerBeat);

@@ -95,6 +95,20 @@ void SongModel::resizeLines(int lines, int firstNewLine, Progress& progress) {
   linesChanged(0, std::min(firstNewLine, lines), lines);
 }
 
+void SongModel::setTrackSound(int t, std::string name, int program, int bankLsb) {
+  setStartValue(t, kInstrument, std::move(name));
+  setLaneCell(t, kInstrument, 1, program, lanes_.key(t, kInstrument, 1));
+  trackRecord(t).bankLsb = bankLsb;
+  trackSoundChanged(t);
+}
+
+void SongModel::trackSoundChanged(int t) const {
+  SongChange change;
+  change.what = SongChange::What::TrackSound;
+  change.track = t;
+  notify(change);
+}
+
 void SongModel::setLaneCell(int t, int lane, int line, int value, bool key) {
   writeLane(t, lane, line, value, key);
   laneChanged(t, lane, line, line);

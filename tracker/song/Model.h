@@ -32,6 +32,7 @@ struct SongChange {
     LaneSetting,  // Active, Start value or Show of one lane, or the shown lane
     Setting,      // a song setting: `setting` says which
     Replaced,     // a whole new song took the place of the old one
+    TrackSound,   // the voice or kit, bank or channel of `track`
   };
   enum class Setting {
     None,
@@ -118,6 +119,12 @@ class SongModel {
   // Writes one note cell and tells the listeners; a note widens the track's
   // used note columns.
   void setNote(int t, int column, int line, NoteEntry entry);
+  // The track's voice or kit: its name (the Instrument lane's start value),
+  // program (line 1 of that lane) and bank select LSB. Tells the listeners
+  // of each, and then that the track's sound changed.
+  void setTrackSound(int t, std::string name, int program, int bankLsb);
+  void trackSoundChanged(int t) const;
+
   // Writes one lane cell, its value and key flag, and tells the listeners.
   void setLaneCell(int t, int lane, int line, int value, bool key);
   void setLaneValue(int t, int lane, int line, int value) {
