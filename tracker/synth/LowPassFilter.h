@@ -1,0 +1,55 @@
+#pragma once
+// The voice's resonant low-pass filter: two poles, its cutoff in hertz and
+// its resonance as the height of the peak above the pass band in decibels.
+// Coefficients change at block rate; the state carries across blocks.
+
+#include <cmath>
+
+namespace qz::synth {
+
+class LowPassFilter {
+ public:
+  void reset() { x1_ = x2_ = y1_ = y2_ = 0; }
+
+  // Recomputes the coefficients only when cutoff or resonance moved enough to hear.
+  void set(float cutoffHertz, float resonanceDb, float sampleRate) {
+    float nyquistGuard = 0.45f * sampleRate;
+    if (cutoffHertz > nyquistGuard) cutoffHertz = nyquistGuard;
+    if (cutoffHertz < 5.0f) cutoffHertz = 5.0f;
+    if (std::fabs(cutoffHertz - cutoff_) < cutoff_ * 0.0005f && resonanceDb == resonance_) return;
+    cutoff_ = cutoffHertz;
+    resonance_ = resonanceDb;
+    // The peak's height sets Q; without resonance the response is the flat
+    // Butterworth one.
+    float q = std::pow(10.0f, resonanceDb / 20.0f);
+    if (q < 0.7071f) q = 0.7071f;
+    float w = 2.0f * 3.14159265f * cutoffHertz / sampleRate;
+    float alpha = std::sin(w) / (2.0f * q);
+    float cosw = std::cos(w);
+    float a0 = 1.0f + alpha;
+    // A resonant peak is kept from making the voice louder than it was
+    // meant to be: the pass band drops by half the peak's height.
+    float gain = 1.0f / std::sqrt(q / 0.7071f);
+    b0_ = (1.0f - cosw) * 0.5f / a0 * gain;
+    b1_ = (1.0f - cosw) / a0 * gain;
+    b2_ = b0_;
+    a1_ = -2.0f * cosw / a0;
+    a2_ = (1.0f - alpha) / a0;
+  }
+
+  float process(float x) {
+    float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return y;
+  }
+
+ private:
+  float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
+  float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+  float cutoff_ = -1, resonance_ = -1;
+};
+
+}  // namespace qz::synth
