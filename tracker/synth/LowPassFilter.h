@@ -21,8 +21,7 @@ class LowPassFilter {
     resonance_ = resonanceDb;
     // The peak's height sets Q; without resonance the response is the flat
     // Butterworth one.
-    float q = std::pow(10.0f, resonanceDb / 20.0f);
-    if (q < 0.7071f) q = 0.7071f;
+    float q = 0.7071f * std::pow(10.0f, resonanceDb / 20.0f);
     float w = 2.0f * 3.14159265f * cutoffHertz / sampleRate;
     float alpha = std::sin(w) / (2.0f * q);
     float cosw = std::cos(w);

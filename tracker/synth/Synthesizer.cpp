@@ -59,6 +59,12 @@ int Synthesizer::activeVoices() const {
       std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.isFree(); }));
 }
 
+int Synthesizer::voicesOf(int channel, int key) const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
+    return !v.isFree() && v.channel() == channel && v.key() == key;
+  }));
+}
+
 void Synthesizer::resetEffects() {
   reverb_.setSettings(reverbForXgType(kDefaultReverbType, 0));
   chorus_.setSettings(chorusForXgType(kDefaultChorusType, 0));

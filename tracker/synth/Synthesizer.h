@@ -63,6 +63,8 @@ class Synthesizer {
   void setVoiceLimit(int limit);
   int voiceLimit() const { return static_cast<int>(voices_.size()); }
   int activeVoices() const;
+  // How many voices the note `key` of `channel` sounds with (released ones included).
+  int voicesOf(int channel, int key) const;
   // The output's overall level (1 by default).
   void setGain(float gain) { gain_ = gain; }
   // No voice sounds and the last block rendered was below -90 dB: what was
