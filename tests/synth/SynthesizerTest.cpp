@@ -171,11 +171,12 @@ TEST(Synthesizer, LoopModes) {
     auto synth = synthWith(font);
     synth->applyMessage(0x90, 69, 127);
     Stereo held = render(*synth, 0.6);
-    EXPECT_GT(rms(held.left, 0.05, 0.1), 0.05) << "mode " << c.mode << " starts";
-    EXPECT_EQ(rms(held.left, 0.5, 0.6) > 0.01, c.soundsHeldAt05) << "mode " << c.mode << " while held";
+    double start = rms(held.left, 0.05, 0.1);
+    EXPECT_GT(start, 0.01) << "mode " << c.mode << " starts";
+    EXPECT_EQ(rms(held.left, 0.5, 0.6) > start / 10, c.soundsHeldAt05) << "mode " << c.mode << " while held";
     synth->applyMessage(0x90, 69, 0);
     Stereo released = render(*synth, 0.5);
-    EXPECT_EQ(rms(released.left, 0.3, 0.4) > 0.001, c.soundsReleasedAfter03)
+    EXPECT_EQ(rms(released.left, 0.3, 0.4) > start / 100, c.soundsReleasedAfter03)
         << "mode " << c.mode << " released";
   }
 }

@@ -28,6 +28,9 @@ namespace qz::synth {
 
 constexpr int kDefaultVoiceLimit = 128;
 constexpr int kChannels = 16;
+// The output level: a single loud note peaks near -12 dB, leaving room for
+// many voices at once (the level fluidsynth gives by default).
+constexpr float kDefaultGain = 0.22f;
 
 class Synthesizer {
  public:
@@ -65,7 +68,7 @@ class Synthesizer {
   int activeVoices() const;
   // How many voices the note `key` of `channel` sounds with (released ones included).
   int voicesOf(int channel, int key) const;
-  // The output's overall level (1 by default).
+  // The output's overall level (kDefaultGain unless set).
   void setGain(float gain) { gain_ = gain; }
   // No voice sounds and the last block rendered was below -90 dB: what was
   // played has died away.
@@ -89,7 +92,7 @@ class Synthesizer {
   void resetEffects();
 
   float sampleRate_;
-  float gain_ = 1.0f;
+  float gain_ = kDefaultGain;
   std::unique_ptr<SoundFont> font_;
   Channel channels_[kChannels];
   std::vector<Voice> voices_;

@@ -13,6 +13,7 @@ constexpr double kFixedOne = 4294967296.0;  // 1.0 in the 32.32 position
 // A voice cut by its exclusive class or all sound off fades over this (for
 // the full 100 dB), fast but without a click.
 constexpr float kCutSeconds = 0.01f;
+constexpr float kZoneAttenuationShare = 0.4f;
 
 std::uint32_t clampPoint(std::int64_t point, std::uint32_t low, std::uint32_t high) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(point, low, high));
@@ -99,6 +100,10 @@ void Voice::start(const VoiceRecipe& recipe, const std::int16_t* pool, const Cha
 
 void Voice::computeValues(const Channel& channel) {
   for (int d = 0; d < dest::kCount; ++d) values_[d] = static_cast<float>(generators_[d]);
+  // Sound fonts are voiced on hardware that applies 0.4 of the attenuation a
+  // zone gives (the modulators' share counts in full): played as written,
+  // quiet instruments would sound up to 9 dB too soft beside the others.
+  values_[gen::kInitialAttenuation] *= kZoneAttenuationShare;
   modulators_.apply(channel, note_, values_);
 }
 
