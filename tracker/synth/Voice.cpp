@@ -19,6 +19,9 @@ std::uint32_t clampPoint(std::int64_t point, std::uint32_t low, std::uint32_t hi
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(point, low, high));
 }
 
+// An LFO's rate within the standard's range, 0.001 to 100 Hz.
+float lfoHertz(float cents) { return absoluteCentsToHertz(std::clamp(cents, -16000.0f, 4500.0f)); }
+
 float hermite(float s0, float s1, float s2, float s3, float f) {
   float c1 = 0.5f * (s2 - s0);
   float c2 = s0 - 2.5f * s1 + 2.0f * s2 - 0.5f * s3;
@@ -78,8 +81,9 @@ void Voice::start(const VoiceRecipe& recipe, const std::int16_t* pool, const Cha
                 static_cast<float>(sample.pitchCorrection) + rateCents;
   applyValues();
 
+  // Times within the standard's ranges: none longer than about 100 s.
   auto seconds = [&](int destination, float extra = 0.0f) {
-    return timecentsToSeconds(value(destination) + extra);
+    return timecentsToSeconds(std::clamp(value(destination) + extra, -12000.0f, 8000.0f));
   };
   float keyFrom60 = static_cast<float>(60 - note_.key);
   Envelope::Times volume{seconds(gen::kDelayVolEnv), seconds(gen::kAttackVolEnv),
@@ -92,8 +96,8 @@ void Voice::start(const VoiceRecipe& recipe, const std::int16_t* pool, const Cha
                              seconds(gen::kDecayModEnv, value(gen::kKeynumToModEnvDecay) * keyFrom60),
                              seconds(gen::kReleaseModEnv)};
   modulationEnvelope_.start(Envelope::Kind::Modulation, modulation, value(gen::kSustainModEnv), outputRate);
-  modulationLfo_.start(seconds(gen::kDelayModLfo), absoluteCentsToHertz(value(gen::kFreqModLfo)), outputRate);
-  vibratoLfo_.start(seconds(gen::kDelayVibLfo), absoluteCentsToHertz(value(gen::kFreqVibLfo)), outputRate);
+  modulationLfo_.start(seconds(gen::kDelayModLfo), lfoHertz(value(gen::kFreqModLfo)), outputRate);
+  vibratoLfo_.start(seconds(gen::kDelayVibLfo), lfoHertz(value(gen::kFreqVibLfo)), outputRate);
   filter_.reset();
   lastLeft_ = lastRight_ = lastReverb_ = lastChorus_ = lastVariation_ = 0;
 }
@@ -108,7 +112,8 @@ void Voice::computeValues(const Channel& channel) {
 }
 
 void Voice::applyValues() {
-  gain_ = centibelsToGain(std::clamp(value(gen::kInitialAttenuation), 0.0f, 1440.0f));
+  attenuationCb_ = std::clamp(value(gen::kInitialAttenuation), 0.0f, 1440.0f);
+  gain_ = centibelsToGain(attenuationCb_);
   // Equal power: the centre sounds 3 dB down on each side.
   float pan = std::clamp(value(gen::kPan), -500.0f, 500.0f);
   float angle = (pan + 500.0f) / 1000.0f * 1.5707963f;
@@ -123,8 +128,8 @@ void Voice::applyValues() {
   // LFO, is left out.
   filterOn_ = filterCents_ < 13500.0f || filterResonanceDb > 0.0f || value(gen::kModLfoToFilterFc) != 0.0f ||
               value(gen::kModEnvToFilterFc) != 0.0f;
-  modulationLfo_.setFrequency(absoluteCentsToHertz(value(gen::kFreqModLfo)));
-  vibratoLfo_.setFrequency(absoluteCentsToHertz(value(gen::kFreqVibLfo)));
+  modulationLfo_.setFrequency(lfoHertz(value(gen::kFreqModLfo)));
+  vibratoLfo_.setFrequency(lfoHertz(value(gen::kFreqVibLfo)));
 }
 
 void Voice::followControllers(const Channel& channel) {
@@ -144,8 +149,8 @@ void Voice::keyUp(bool pedalDown) {
 void Voice::release() {
   if (state_ == State::Free || state_ == State::Released) return;
   state_ = State::Released;
-  volumeEnvelope_.release(timecentsToSeconds(value(gen::kReleaseVolEnv)));
-  modulationEnvelope_.release(timecentsToSeconds(value(gen::kReleaseModEnv)));
+  volumeEnvelope_.release(timecentsToSeconds(std::clamp(value(gen::kReleaseVolEnv), -12000.0f, 8000.0f)));
+  modulationEnvelope_.release(timecentsToSeconds(std::clamp(value(gen::kReleaseModEnv), -12000.0f, 8000.0f)));
 }
 
 void Voice::cut() {
@@ -163,7 +168,7 @@ float Voice::sampleAt(std::uint64_t index) const {
 }
 
 int Voice::generateMono(int frames, float* out) {
-  const double step = std::exp2(static_cast<double>(std::min(pitchCents_, 12000.0f)) / 1200.0);
+  const double step = std::exp2(static_cast<double>(std::clamp(pitchCents_, -24000.0f, 12000.0f)) / 1200.0);
   const std::uint64_t increment = static_cast<std::uint64_t>(step * kFixedOne);
   int i = 0;
   for (; i < frames; ++i) {
@@ -219,9 +224,13 @@ void Voice::render(int frames, const Buses& buses) {
     for (int i = 0; i < frames; ++i) mono[i] = filter_.process(mono[i]);
   }
 
+  // The modulation LFO's tremolo moves the attenuation, which stays
+  // within 0 to 144 dB.
   float lfoVolume = value(gen::kModLfoToVolume);
-  float amplitude =
-      gain_ * volumeEnvelope * (lfoVolume != 0.0f ? centibelsToGain(modulationLfo * lfoVolume) : 1.0f);
+  float gain = lfoVolume != 0.0f
+                   ? centibelsToGain(std::clamp(attenuationCb_ + modulationLfo * lfoVolume, 0.0f, 1440.0f))
+                   : gain_;
+  float amplitude = gain * volumeEnvelope;
   float left = amplitude * panLeft_, right = amplitude * panRight_;
   float reverb = amplitude * reverbSend_, chorus = amplitude * chorusSend_,
         variation = amplitude * variationSend_;

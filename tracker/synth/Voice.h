@@ -82,6 +82,7 @@ class Voice {
 
   // What the values give, recomputed after every controller change.
   float pitchCents_ = 0;  // relative to the sample's own rate
+  float attenuationCb_ = 0;
   float gain_ = 1;
   float panLeft_ = 0.7071f, panRight_ = 0.7071f;
   float reverbSend_ = 0, chorusSend_ = 0, variationSend_ = 0;
