@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   long baseline = peakKilobytes();
   std::ifstream probe(soundFont, std::ios::binary | std::ios::ate);
   double fileMb = probe ? static_cast<double>(probe.tellg()) / (1024.0 * 1024.0) : 0.0;
-  qz::synth::Synthesizer synth(kRate);
+  qz::synth::Synthesizer synth(kRate, 256);  // the polyphony fluidsynth has by default
   Clock::time_point start = Clock::now();
   qz::synth::LoadResult loaded = synth.loadSoundFont(soundFont);
   double loadSeconds = secondsSince(start);

@@ -1,5 +1,5 @@
 #pragma once
-// The voice's resonant low-pass filter: two poles, its cutoff in hertz and
+// The voice's resonant low-pass filter: two poles, its cutoff in cents and
 // its resonance as the height of the peak above the pass band in decibels.
 // Coefficients change at block rate; the state carries across blocks.
 
@@ -11,13 +11,15 @@ class LowPassFilter {
  public:
   void reset() { x1_ = x2_ = y1_ = y2_ = 0; }
 
-  // Recomputes the coefficients only when cutoff or resonance moved enough to hear.
-  void set(float cutoffHertz, float resonanceDb, float sampleRate) {
+  // The cutoff in absolute cents (as the sound font gives it). Coefficients
+  // are recomputed only when cutoff or resonance moved enough to hear: an
+  // envelope sweeping the cutoff moves it in steps of at most 2 cents.
+  void set(float cutoffCents, float resonanceDb, float sampleRate) {
+    if (std::fabs(cutoffCents - cutoff_) < 2.0f && resonanceDb == resonance_) return;
+    cutoff_ = cutoffCents;
+    float cutoffHertz = 8.175799f * std::exp2(cutoffCents / 1200.0f);
     float nyquistGuard = 0.45f * sampleRate;
     if (cutoffHertz > nyquistGuard) cutoffHertz = nyquistGuard;
-    if (cutoffHertz < 5.0f) cutoffHertz = 5.0f;
-    if (std::fabs(cutoffHertz - cutoff_) < cutoff_ * 0.0005f && resonanceDb == resonance_) return;
-    cutoff_ = cutoffHertz;
     resonance_ = resonanceDb;
     // The peak's height sets Q; without resonance the response is the flat
     // Butterworth one.

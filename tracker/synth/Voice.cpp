@@ -170,13 +170,29 @@ float Voice::sampleAt(std::uint64_t index) const {
 int Voice::generateMono(int frames, float* out) {
   const double step = std::exp2(static_cast<double>(std::clamp(pitchCents_, -24000.0f, 12000.0f)) / 1200.0);
   const std::uint64_t increment = static_cast<std::uint64_t>(step * kFixedOne);
+  const bool looping = loopMode_ == 1 || (loopMode_ == 3 && state_ != State::Released);
+  const std::uint32_t limit = looping ? loopEnd_ : end_;
+  // Positions from which all four points lie inside the sample (or the
+  // loop) need no checks: the inner loop runs over those.
+  const std::uint64_t firstSafe = (std::uint64_t{start_} + 1) << 32;
+  const std::uint64_t pastSafe = limit >= 2 ? std::uint64_t{limit - 2} << 32 : 0;
   int i = 0;
-  for (; i < frames; ++i) {
-    bool looping = loopMode_ == 1 || (loopMode_ == 3 && state_ != State::Released);
+  while (i < frames) {
+    if (position_ >= firstSafe && position_ < pastSafe) {
+      for (; i < frames && position_ < pastSafe; ++i) {
+        const std::int16_t* p = pool_ + (position_ >> 32);
+        float f = static_cast<float>(position_ & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+        out[i] = hermite(p[-1], p[0], p[1], p[2], f) * kPointScale;
+        position_ += increment;
+      }
+      continue;
+    }
+    // Near the start, the end or the loop's end: one point at a time.
     std::uint64_t index = position_ >> 32;
     if (looping) {
-      while (index >= loopEnd_) {
-        position_ -= std::uint64_t{loopEnd_ - loopStart_} << 32;
+      if (index >= loopEnd_) {
+        std::uint64_t length = loopEnd_ - loopStart_;
+        position_ -= ((index - loopStart_) / length * length) << 32;
         index = position_ >> 32;
       }
     } else if (index >= end_) {
@@ -184,18 +200,9 @@ int Voice::generateMono(int frames, float* out) {
       break;
     }
     float f = static_cast<float>(position_ & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-    std::uint32_t limit = looping ? loopEnd_ : end_;
-    float s0, s1, s2, s3;
-    if (index > start_ && index + 2 < limit) {
-      const std::int16_t* p = pool_ + index;
-      s0 = p[-1], s1 = p[0], s2 = p[1], s3 = p[2];
-    } else {
-      s0 = index > start_ ? static_cast<float>(pool_[index - 1]) : static_cast<float>(pool_[index]);
-      s1 = static_cast<float>(pool_[index]);
-      s2 = sampleAt(index + 1);
-      s3 = sampleAt(index + 2);
-    }
-    out[i] = hermite(s0, s1, s2, s3, f) * kPointScale;
+    float s0 = index > start_ ? static_cast<float>(pool_[index - 1]) : static_cast<float>(pool_[index]);
+    float s1 = static_cast<float>(pool_[index]);
+    out[i++] = hermite(s0, s1, sampleAt(index + 1), sampleAt(index + 2), f) * kPointScale;
     position_ += increment;
   }
   for (int rest = i; rest < frames; ++rest) out[rest] = 0.0f;
@@ -220,7 +227,7 @@ void Voice::render(int frames, const Buses& buses) {
   if (filterOn_) {
     float cents = filterCents_ + modulationEnvelope * value(gen::kModEnvToFilterFc) +
                   modulationLfo * value(gen::kModLfoToFilterFc);
-    filter_.set(absoluteCentsToHertz(std::clamp(cents, 1500.0f, 13500.0f)), filterResonanceDb, outputRate_);
+    filter_.set(std::clamp(cents, 1500.0f, 13500.0f), filterResonanceDb, outputRate_);
     for (int i = 0; i < frames; ++i) mono[i] = filter_.process(mono[i]);
   }
 
@@ -235,22 +242,15 @@ void Voice::render(int frames, const Buses& buses) {
   float reverb = amplitude * reverbSend_, chorus = amplitude * chorusSend_,
         variation = amplitude * variationSend_;
   float perFrame = 1.0f / static_cast<float>(frames);
-  float dl = (left - lastLeft_) * perFrame, dr = (right - lastRight_) * perFrame;
-  float gl = lastLeft_, gr = lastRight_;
-  for (int i = 0; i < frames; ++i) {
-    gl += dl;
-    gr += dr;
-    buses.left[i] += mono[i] * gl;
-    buses.right[i] += mono[i] * gr;
-  }
+  // Each gain ramps across the block from where the last one left it (the
+  // ramp written without a running sum, so the loops vectorise).
   auto send = [&](float* bus, float from, float to) {
     if (from == 0.0f && to == 0.0f) return;
-    float g = from, d = (to - from) * perFrame;
-    for (int i = 0; i < frames; ++i) {
-      g += d;
-      bus[i] += mono[i] * g;
-    }
+    float d = (to - from) * perFrame;
+    for (int i = 0; i < frames; ++i) bus[i] += mono[i] * (from + d * static_cast<float>(i + 1));
   };
+  send(buses.left, lastLeft_, left);
+  send(buses.right, lastRight_, right);
   send(buses.reverb, lastReverb_, reverb);
   send(buses.chorus, lastChorus_, chorus);
   send(buses.variation, lastVariation_, variation);

@@ -92,7 +92,6 @@ class Voice {
   Envelope volumeEnvelope_, modulationEnvelope_;
   Lfo modulationLfo_, vibratoLfo_;
   LowPassFilter filter_;
-  float lastAmplitude_ = 0;
   float lastLeft_ = 0, lastRight_ = 0, lastReverb_ = 0, lastChorus_ = 0, lastVariation_ = 0;
 };
 
