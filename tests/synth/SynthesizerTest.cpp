@@ -123,9 +123,15 @@ TEST(Synthesizer, PanControllerBalancesWithEqualPower) {
     double angle = (b + 1.0) / 2.0 * 1.5707963;
     double left = levelDb(127, {{10, pan}}, true), right = levelDb(127, {{10, pan}}, false);
     // Centre is 3 dB down on each side.
-    if (pan < 127) EXPECT_NEAR(left - centre, decibels(std::cos(angle) / std::cos(0.785398)), 0.05) << pan;
-    if (pan > 0) EXPECT_NEAR(right - centre, decibels(std::sin(angle) / std::cos(0.785398)), 0.05) << pan;
-    if (pan == 0) EXPECT_LT(right, left - 90) << "hard left leaves the right side silent";
+    if (pan < 127) {
+      EXPECT_NEAR(left - centre, decibels(std::cos(angle) / std::cos(0.785398)), 0.05) << pan;
+    }
+    if (pan > 0) {
+      EXPECT_NEAR(right - centre, decibels(std::sin(angle) / std::cos(0.785398)), 0.05) << pan;
+    }
+    if (pan == 0) {
+      EXPECT_LT(right, left - 90) << "hard left leaves the right side silent";
+    }
   }
 }
 

@@ -39,7 +39,10 @@ class LowPassFilter {
   }
 
   float process(float x) {
-    float y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    // The previous output enters last: everything else is ready before it,
+    // so one multiply and one subtraction separate output from output.
+    float ready = b0_ * x + b1_ * x1_ + b2_ * x2_ - a2_ * y2_;
+    float y = ready - a1_ * y1_;
     x2_ = x1_;
     x1_ = x;
     y2_ = y1_;

@@ -14,6 +14,7 @@ constexpr double kFixedOne = 4294967296.0;  // 1.0 in the 32.32 position
 // the full 100 dB), fast but without a click.
 constexpr float kCutSeconds = 0.01f;
 constexpr float kZoneAttenuationShare = 0.4f;
+constexpr float kInaudible = 1e-5f;
 
 std::uint32_t clampPoint(std::int64_t point, std::uint32_t low, std::uint32_t high) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(point, low, high));
@@ -222,14 +223,13 @@ void Voice::render(int frames, const Buses& buses) {
                  modulationLfo * value(gen::kModLfoToPitch) + vibratoLfo * value(gen::kVibLfoToPitch);
   float mono[kBlockFrames];
   generateMono(frames, mono);
-  pitchCents_ = savedPitch;
-
   if (filterOn_) {
     float cents = filterCents_ + modulationEnvelope * value(gen::kModEnvToFilterFc) +
                   modulationLfo * value(gen::kModLfoToFilterFc);
     filter_.set(std::clamp(cents, 1500.0f, 13500.0f), filterResonanceDb, outputRate_);
     for (int i = 0; i < frames; ++i) mono[i] = filter_.process(mono[i]);
   }
+  pitchCents_ = savedPitch;
 
   // The modulation LFO's tremolo moves the attenuation, which stays
   // within 0 to 144 dB.
@@ -257,7 +257,10 @@ void Voice::render(int frames, const Buses& buses) {
   lastLeft_ = left, lastRight_ = right, lastReverb_ = reverb, lastChorus_ = chorus,
   lastVariation_ = variation;
 
-  if (volumeEnvelope_.finished() || sampleEnded_) state_ = State::Free;
+  // A released voice below -100 dB adds less than a step of 16-bit output:
+  // it ends rather than take its share of the time to the end of its release.
+  bool inaudible = state_ == State::Released && amplitude < kInaudible;
+  if (volumeEnvelope_.finished() || sampleEnded_ || inaudible) state_ = State::Free;
 }
 
 }  // namespace qz::synth

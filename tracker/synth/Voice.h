@@ -59,6 +59,7 @@ class Voice {
   float value(int destination) const { return values_[destination]; }
   void computeValues(const Channel& channel);
   void applyValues();
+  // The sample's points at the block's pitch.
   int generateMono(int frames, float* out);
   float sampleAt(std::uint64_t index) const;
 
