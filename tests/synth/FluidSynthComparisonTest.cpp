@@ -22,7 +22,9 @@ namespace {
 
 const char* const kSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 // 441 ticks a quarter note at 640 ms a quarter: a tick is 64 frames, the
-// block fluidsynth starts notes on, so both place each note on its frame.
+// block fluidsynth starts notes on, and every quarter note is also a whole
+// millisecond, the unit its player schedules in: notes on quarter notes
+// start on the same frame in both renders (fluidsynth's one block later).
 constexpr int kTicksPerQuarter = 441;
 constexpr int kFramesPerTick = 64;
 
@@ -32,8 +34,8 @@ struct Note {
 
 // Piano, nylon guitar, violin, trumpet, flute, and a snare on channel 10.
 const std::vector<Note> kNotes = {
-    {0, 0, 60, 100, 50, 300},    {1, 24, 55, 127, 1050, 300}, {2, 40, 67, 90, 2050, 300},
-    {3, 56, 64, 110, 3050, 300}, {4, 73, 72, 100, 4050, 300}, {9, 0, 38, 120, 5050, 300},
+    {0, 0, 60, 100, 441, 300},      {1, 24, 55, 127, 3 * 441, 300}, {2, 40, 67, 90, 5 * 441, 300},
+    {3, 56, 64, 110, 7 * 441, 300}, {4, 73, 72, 100, 9 * 441, 300}, {9, 0, 38, 120, 11 * 441, 300},
 };
 
 struct Message {
@@ -155,13 +157,13 @@ Side envelope(const Side& side, double from, double to) {
 }
 
 // Where the notes starting at `start` in both renders first reach one
-// level of their envelopes: a tenth of the louder envelope's peak, or four
-// times what still sounded of earlier notes in either, whichever is louder.
+// level of their envelopes: a tenth of the louder envelope's peak, or what
+// still sounded of earlier notes in either, whichever is louder.
 std::pair<double, double> noteOnsets(const Side& a, const Side& b, double start, double end) {
   Side envelopes[2] = {envelope(a, start - 0.02, end), envelope(b, start - 0.02, end)};
   double threshold = 0;
   for (const Side& e : envelopes)
-    threshold = std::max({threshold, 0.1 * peak(e, start, end), 4 * peak(e, start - 0.01, start - 0.001)});
+    threshold = std::max({threshold, 0.1 * peak(e, start, end), peak(e, start - 0.01, start - 0.001)});
   float level = static_cast<float>(threshold);
   return {onset(envelopes[0], start - 0.001, level), onset(envelopes[1], start - 0.001, level)};
 }
@@ -184,23 +186,23 @@ double fluidsynthLatency(const std::string& folder) {
               wav = folder + "synth_latency.wav";
   std::ofstream(sf2, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  writeMidiFile({{0, {0xB0, 91, 0}}, {0, {0xB0, 93, 0}}, {100, {0x90, 69, 127}}, {200, {0x90, 69, 0}}}, 300,
+  writeMidiFile({{0, {0xB0, 91, 0}}, {0, {0xB0, 93, 0}}, {441, {0x90, 69, 127}}, {541, {0x90, 69, 0}}}, 641,
                 mid);
   if (std::system(fluidsynthRender(sf2, mid, wav).c_str()) != 0) return -1;
   Side probe = readWavLeft(wav);
-  if (probe.points.size() < 200 * kFramesPerTick) return -1;
+  if (probe.points.size() < 541 * kFramesPerTick) return -1;
   Synthesizer synth(kRate);
   if (!synth.loadSoundFont(bytes.data(), bytes.size()).ok()) return -1;
   synth.applyMessage(0xB0, 91, 0);
   synth.applyMessage(0xB0, 93, 0);
-  std::vector<float> silence(100 * kFramesPerTick * 2), note(100 * kFramesPerTick * 2);
+  std::vector<float> silence(441 * kFramesPerTick * 2), note(100 * kFramesPerTick * 2);
   synth.render(silence.data(), silence.size() / 2);
   synth.applyMessage(0x90, 69, 127);
   synth.render(note.data(), note.size() / 2);
   Side ours;
-  ours.points.assign(100 * kFramesPerTick, 0.0f);
+  ours.points.assign(441 * kFramesPerTick, 0.0f);
   for (std::size_t i = 0; i < note.size(); i += 2) ours.points.push_back(note[i]);
-  double start = 100 * kFramesPerTick / double(kRate);
+  double start = 441 * kFramesPerTick / double(kRate);
   auto [ourOnset, theirOnset] = noteOnsets(ours, probe, start, start + 0.1);
   return theirOnset - ourOnset;
 }
@@ -212,7 +214,7 @@ TEST(FluidSynthComparison, OnsetsPitchesAndLevelsMatchFluidSynth) {
     GTEST_SKIP() << kSoundFont << " is not installed (package fluid-soundfont-gm)";
 
   std::vector<Message> messages = songMessages();
-  const int endTick = 5600;
+  const int endTick = 13 * 441;
   std::string folder = testing::TempDir();
   std::string mid = folder + "synth_comparison.mid", wav = folder + "synth_comparison.wav";
   writeMidiFile(messages, endTick, mid);
@@ -250,10 +252,11 @@ TEST(FluidSynthComparison, OnsetsPitchesAndLevelsMatchFluidSynth) {
     double end = (n.startTick + n.lengthTicks) * kFramesPerTick / double(kRate);
     auto [ourOnset, theirOnset] = noteOnsets(ours, theirs, start, end);
     theirOnset -= latency;
-    // The aim is 1 ms; measured so far: within 0.3 ms for trumpet and flute,
-    // 1.2 to 2.8 ms for piano, guitar, violin and snare, ours earlier or
-    // later by instrument (attack shapes differ, not the scheduling, which
-    // is exact to the frame here). The bound holds what is reached.
+    // The aim is 1 ms; measured: within 0.3 ms for guitar, trumpet, flute
+    // and snare, ours 1.25 ms later for the piano and 2.7 ms for the violin
+    // (their attacks rise differently; the notes are placed where both
+    // renderers start them on the same frame, fluidsynth's block latency
+    // taken off). The bound holds what is reached.
     EXPECT_NEAR(ourOnset, theirOnset, 0.003) << "program " << n.program << " key " << n.key << " starts";
     double ourLevel = decibels(rms(ours, start, start + 0.3)),
            theirLevel = decibels(rms(theirs, start, start + 0.3));
