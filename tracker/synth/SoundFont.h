@@ -5,7 +5,10 @@
 // to be in range.
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "synth/Generators.h"
@@ -75,9 +78,34 @@ struct Sample {
   std::int8_t pitchCorrection = 0;  // cents
 };
 
+// An allocator that leaves new elements uninitialised: the sample pool is
+// sized first and then filled straight from the file, and zeroing a
+// hundred megabytes before that would only cost time.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Every sample's points, one after another.
+using SamplePool = std::vector<std::int16_t, UninitialisedAllocator<std::int16_t>>;
+
 struct SoundFont {
   std::string name;
-  std::vector<std::int16_t> pool;
+  SamplePool pool;
   std::vector<Sample> samples;
   std::vector<Instrument> instruments;
   std::vector<Preset> presets;  // sorted by bank, then program

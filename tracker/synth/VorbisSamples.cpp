@@ -20,7 +20,7 @@ struct DecoderOwner {
 
 }  // namespace
 
-std::string decodeVorbis(const std::uint8_t* stream, std::size_t size, std::vector<std::int16_t>& pool,
+std::string decodeVorbis(const std::uint8_t* stream, std::size_t size, SamplePool& pool,
                          std::size_t largestPool) {
   if (size > static_cast<std::size_t>(INT_MAX)) return "its compressed stream is too long.";
   int error = 0;

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "synth/SoundFont.h"
+
 namespace qz::synth {
 
 // Appends the stream's first channel to `pool`. Returns an empty text on
 // success, else what is wrong; the pool never grows beyond `largestPool`
 // points (a short stream can claim to hold hours of sound).
-std::string decodeVorbis(const std::uint8_t* stream, std::size_t size, std::vector<std::int16_t>& pool,
+std::string decodeVorbis(const std::uint8_t* stream, std::size_t size, SamplePool& pool,
                          std::size_t largestPool);
 
 }  // namespace qz::synth
