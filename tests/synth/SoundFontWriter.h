@@ -18,6 +18,9 @@ struct TestSample {
   std::uint8_t rootKey = 60;
   std::int8_t correction = 0;
   std::uint32_t loopStart = 0, loopEnd = 0;  // from the first point; equal: no loop
+  // When not empty, the sample's points as an Ogg Vorbis stream (SF3): a font
+  // of such samples only.
+  std::vector<std::uint8_t> vorbis;
 };
 
 struct TestModulator {
@@ -122,7 +125,9 @@ inline std::vector<std::uint8_t> writeSoundFont(const TestFont& font) {
   using namespace detail;
   std::vector<std::uint8_t> info;
   std::vector<std::uint8_t> version;
-  put16(version, 2);
+  bool compressed = false;
+  for (const TestSample& sample : font.samples) compressed |= !sample.vorbis.empty();
+  put16(version, compressed ? 3 : 2);
   put16(version, 1);
   info = chunk("ifil", version);
   std::vector<std::uint8_t> name = {'t', 'e', 's', 't', 0, 0};
@@ -132,19 +137,29 @@ inline std::vector<std::uint8_t> writeSoundFont(const TestFont& font) {
   std::vector<std::uint8_t> points, shdr;
   for (std::size_t i = 0; i < font.samples.size(); ++i) {
     const TestSample& s = font.samples[i];
-    std::uint32_t start = static_cast<std::uint32_t>(points.size() / 2);
-    for (std::int16_t p : s.points) put16(points, static_cast<std::uint16_t>(p));
-    for (int z = 0; z < 46; ++z) put16(points, 0);
     putName(shdr, "sample" + std::to_string(i));
-    put32(shdr, start);
-    put32(shdr, start + static_cast<std::uint32_t>(s.points.size()));
-    put32(shdr, start + s.loopStart);
-    put32(shdr, start + s.loopEnd);
+    if (s.vorbis.empty()) {
+      std::uint32_t start = static_cast<std::uint32_t>(points.size() / 2);
+      for (std::int16_t p : s.points) put16(points, static_cast<std::uint16_t>(p));
+      for (int z = 0; z < 46; ++z) put16(points, 0);
+      put32(shdr, start);
+      put32(shdr, start + static_cast<std::uint32_t>(s.points.size()));
+      put32(shdr, start + s.loopStart);
+      put32(shdr, start + s.loopEnd);
+    } else {
+      // Byte offsets of the stream; the loop counts from the sample's start.
+      std::uint32_t start = static_cast<std::uint32_t>(points.size());
+      points.insert(points.end(), s.vorbis.begin(), s.vorbis.end());
+      put32(shdr, start);
+      put32(shdr, start + static_cast<std::uint32_t>(s.vorbis.size()));
+      put32(shdr, s.loopStart);
+      put32(shdr, s.loopEnd);
+    }
     put32(shdr, s.rate);
     shdr.push_back(s.rootKey);
     shdr.push_back(static_cast<std::uint8_t>(s.correction));
     put16(shdr, 0);
-    put16(shdr, 1);  // mono
+    put16(shdr, s.vorbis.empty() ? 1 : 0x11);  // mono, compressed or not
   }
   putName(shdr, "EOS");
   shdr.insert(shdr.end(), 26, 0);

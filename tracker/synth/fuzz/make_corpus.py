@@ -25,6 +25,44 @@ def sine(period, periods, amplitude=12000):
     return [int(amplitude * math.sin(2 * math.pi * i / period)) for i in range(period * periods)]
 
 
+def vorbis_stream(points):
+    """The points as an Ogg Vorbis stream, encoded by oggenc (vorbis-tools);
+    None where it is not installed."""
+    import shutil
+    import subprocess
+    import tempfile
+    if not shutil.which("oggenc"):
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        wav, ogg = os.path.join(folder, "s.wav"), os.path.join(folder, "s.ogg")
+        data = struct.pack("<%dh" % len(points), *points)
+        with open(wav, "wb") as out:
+            out.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+                      struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16) + b"data" +
+                      struct.pack("<I", len(data)) + data)
+        subprocess.run(["oggenc", "-Q", "-q", "0", "-o", ogg, wav], check=True)
+        with open(ogg, "rb") as stream:
+            return stream.read()
+
+
+def compressed_font(stream, length):
+    """One SF3 sample: byte offsets of its stream, its loop from its start."""
+    font = bytearray(sound_font([sine(100, 10)], [[(LOOP, [], 0)]], [(0, 0, [([], [], 0)])], version=3))
+    # Put the stream in place of the plain points and point the header at it.
+    smpl = font.index(b"smpl")
+    old = struct.unpack("<I", font[smpl + 4:smpl + 8])[0]
+    body = stream + (b"\0" if len(stream) % 2 else b"")
+    font[smpl + 4:smpl + 8 + old] = struct.pack("<I", len(stream)) + body
+    grow = len(body) - old
+    for list_start in (font.index(b"sdta") - 8, 0):
+        size = struct.unpack("<I", font[list_start + 4:list_start + 8])[0]
+        font[list_start + 4:list_start + 8] = struct.pack("<I", size + grow)
+    shdr = font.index(b"shdr") + 8
+    font[shdr + 20:shdr + 36] = struct.pack("<IIII", 0, len(stream), 0, length)
+    font[shdr + 44:shdr + 46] = struct.pack("<H", 0x11)
+    return bytes(font)
+
+
 def sound_font(samples, instruments, presets, version=2, sample_type=1, loops=None):
     """samples: lists of points; instruments: lists of zones; presets:
     (bank, program, zones). A zone is (generators, modulators, target);
@@ -103,6 +141,11 @@ SEEDS = {
                                         loops=[(0, 100000)]),
     "bad-vorbis": sound_font([sine(100, 10)], [[(LOOP, [], 0)]], [(0, 0, [([], [], 0)])], sample_type=0x11),
 }
+
+
+STREAM = vorbis_stream(sine(100, 10))
+if STREAM:
+    SEEDS["ok-vorbis"] = compressed_font(STREAM, 1000)
 
 
 def main():
