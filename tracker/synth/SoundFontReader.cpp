@@ -299,6 +299,7 @@ void readCompressedSamples(ByteSource& source, const ChunkSpan& smpl, const Hydr
   if (smpl.size && !source.read(smpl.offset, streams.data(), smpl.size))
     refuse("The file is cut short inside its sample data.");
   font.samples.reserve(h.shdr.count - 1);
+  std::vector<char> workspace;
   for (std::size_t i = 0; i + 1 < h.shdr.count; ++i) {
     SampleHeader header = sampleHeader(h.shdr, i);
     Sample sample = playableSample(header);
@@ -314,7 +315,7 @@ void readCompressedSamples(ByteSource& source, const ChunkSpan& smpl, const Hydr
     sample.start = static_cast<std::uint32_t>(font.pool.size());
     if (header.type & kVorbisSample) {
       std::string problem = decodeVorbis(streams.data() + header.start, header.end - header.start, font.pool,
-                                         kLargestSampleData / 2);
+                                         kLargestSampleData / 2, workspace);
       if (!problem.empty()) refuse(owner + ": " + problem);
     } else {
       // An uncompressed sample among compressed ones: its bytes are 16-bit points.

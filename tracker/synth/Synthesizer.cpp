@@ -17,11 +17,11 @@ constexpr float kLongestEchoSeconds = 1.0f;
 }  // namespace
 
 Synthesizer::Synthesizer(float sampleRate, int voiceLimit)
-    : sampleRate_(sampleRate),
+    : sampleRate_(sampleRate > 0.0f ? sampleRate : 44100.0f),
       recipes_(new VoiceRecipe[kMostVoicesPerNote]),
-      reverb_(sampleRate),
-      chorus_(sampleRate, kLongestChorusSeconds),
-      variation_(sampleRate, kLongestEchoSeconds) {
+      reverb_(sampleRate_),
+      chorus_(sampleRate_, kLongestChorusSeconds),
+      variation_(sampleRate_, kLongestEchoSeconds) {
   for (int c = 0; c < kChannels; ++c) channels_[c] = Channel(c);
   setVoiceLimit(voiceLimit);
   resetEffects();

@@ -7,7 +7,8 @@
 //
 // Without a sound font it renders silence (the effect tails of what played
 // before aside). A sound font that fails to load leaves the previous one in
-// use.
+// use. One thread at a time: a caller that renders on an audio thread and
+// takes messages on another holds a lock around both.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,7 @@ constexpr float kDefaultGain = 0.22f;
 
 class Synthesizer {
  public:
+  // `sampleRate` in hertz (44100 when it is not a positive number).
   explicit Synthesizer(float sampleRate, int voiceLimit = kDefaultVoiceLimit);
 
   LoadResult loadSoundFont(const std::string& path);

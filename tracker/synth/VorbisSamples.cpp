@@ -21,10 +21,12 @@ struct DecoderOwner {
 }  // namespace
 
 std::string decodeVorbis(const std::uint8_t* stream, std::size_t size, SamplePool& pool,
-                         std::size_t largestPool) {
+                         std::size_t largestPool, std::vector<char>& workspace) {
   if (size > static_cast<std::size_t>(INT_MAX)) return "its compressed stream is too long.";
   int error = 0;
-  DecoderOwner owner{stb_vorbis_open_memory(stream, static_cast<int>(size), &error, nullptr)};
+  workspace.resize(kVorbisWorkspace);
+  stb_vorbis_alloc memory{workspace.data(), static_cast<int>(workspace.size())};
+  DecoderOwner owner{stb_vorbis_open_memory(stream, static_cast<int>(size), &error, &memory)};
   if (!owner.decoder)
     return "its compressed stream is not a Vorbis stream it can decode (error " + std::to_string(error) +
            ").";
