@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of the sound font reader: small sound fonts built
 field by field, so that every seed says what it tries. Seeds named ok-* must
-be read; bad-* must be refused. Run it again after changing a seed here."""
+be read; bad-* must be refused. Run it again after changing a seed here.
+Inputs the fuzzer found faults with are kept in the corpus beside these
+(bad-vorbis-comment-length-past-packet.sf2: a comment length running past
+its packet, which the decoder trusted)."""
 import math
 import os
 import struct
