@@ -87,14 +87,20 @@ std::string decodeVorbis(const std::uint8_t* stream, std::size_t size, SamplePoo
   if (!owner.decoder)
     return "its compressed stream is not a Vorbis stream it can decode (error " + std::to_string(error) +
            ").";
+  // Decoded as many channels as the stream has (asking for fewer makes the
+  // decoder mix them down, which it does only for two and writes past the
+  // buffer otherwise); the first channel is kept.
+  int channels = stb_vorbis_get_info(owner.decoder).channels;
+  if (channels < 1 || channels > 8)
+    return "its compressed stream has " + std::to_string(channels) + " channels.";
   constexpr int kBlock = 4096;
   short block[kBlock];
   for (;;) {
-    int points = stb_vorbis_get_samples_short_interleaved(owner.decoder, 1, block, kBlock);
-    if (points <= 0) break;
-    if (pool.size() + static_cast<std::size_t>(points) > largestPool)
+    int frames = stb_vorbis_get_samples_short_interleaved(owner.decoder, channels, block, kBlock);
+    if (frames <= 0) break;
+    if (pool.size() + static_cast<std::size_t>(frames) > largestPool)
       return "it decodes to more sound than this program's memory can hold.";
-    pool.insert(pool.end(), block, block + points);
+    for (int f = 0; f < frames; ++f) pool.push_back(block[f * channels]);
   }
   return {};
 }

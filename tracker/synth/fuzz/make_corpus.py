@@ -28,7 +28,7 @@ def sine(period, periods, amplitude=12000):
     return [int(amplitude * math.sin(2 * math.pi * i / period)) for i in range(period * periods)]
 
 
-def vorbis_stream(points):
+def vorbis_stream(points, channels=1):
     """The points as an Ogg Vorbis stream, encoded by oggenc (vorbis-tools);
     None where it is not installed."""
     import shutil
@@ -38,10 +38,11 @@ def vorbis_stream(points):
         return None
     with tempfile.TemporaryDirectory() as folder:
         wav, ogg = os.path.join(folder, "s.wav"), os.path.join(folder, "s.ogg")
-        data = struct.pack("<%dh" % len(points), *points)
+        frames = [p for p in points for _ in range(channels)]
+        data = struct.pack("<%dh" % len(frames), *frames)
         with open(wav, "wb") as out:
             out.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
-                      struct.pack("<IHHIIHH", 16, 1, 1, 44100, 88200, 2, 16) + b"data" +
+                      struct.pack("<IHHIIHH", 16, 1, channels, 44100, 88200 * channels, 2 * channels, 16) + b"data" +
                       struct.pack("<I", len(data)) + data)
         subprocess.run(["oggenc", "-Q", "-q", "0", "-o", ogg, wav], check=True)
         with open(ogg, "rb") as stream:
@@ -149,6 +150,8 @@ SEEDS = {
 STREAM = vorbis_stream(sine(100, 10))
 if STREAM:
     SEEDS["ok-vorbis"] = compressed_font(STREAM, 1000)
+    # A stereo stream: its first channel is the sample.
+    SEEDS["ok-vorbis-stereo"] = compressed_font(vorbis_stream(sine(100, 10), channels=2), 1000)
 
 
 def main():
