@@ -44,7 +44,7 @@ def vorbis_stream(points, channels=1):
             out.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
                       struct.pack("<IHHIIHH", 16, 1, channels, 44100, 88200 * channels, 2 * channels, 16) + b"data" +
                       struct.pack("<I", len(data)) + data)
-        subprocess.run(["oggenc", "-Q", "-q", "0", "-o", ogg, wav], check=True)
+        subprocess.run(["oggenc", "-Q", "-q", "0", "-s", "1", "-o", ogg, wav], check=True)  # a fixed serial: the same bytes each run
         with open(ogg, "rb") as stream:
             return stream.read()
 
