@@ -6,8 +6,10 @@
 # programs with, Chromium, which opens the help in its test, and the
 # independent MIDI file readers the export's tests check our files with (a
 # Python MIDI library, midicsv, FluidSynth with the General MIDI sound
-# font). The 32-bit part installs everywhere, even where the kernel cannot
-# run it (scripts/wine-env.sh then picks the 64-bit build).
+# font), stb_vorbis, which the synthesizer decodes SF3 sound fonts with,
+# and oggenc, with which its tests encode one. The 32-bit part installs
+# everywhere, even where the kernel cannot run it (scripts/wine-env.sh then
+# picks the 64-bit build).
 # Only packages that are missing are installed, so a second run costs nothing.
 set -euo pipefail
 
@@ -40,6 +42,11 @@ have_pkg python3-mido || need+=(python3-mido)
 have_cmd midicsv || need+=(midicsv)
 have_cmd fluidsynth || need+=(fluidsynth)
 have_pkg fluid-soundfont-gm || need+=(fluid-soundfont-gm)
+# stb_vorbis (public domain) decodes the Vorbis samples of SF3 sound fonts;
+# its one C file is compiled into the synthesizer's library of every build.
+have_pkg libstb-dev || need+=(libstb-dev)
+# oggenc, with which the synthesizer's tests make an SF3 sound font.
+have_cmd oggenc || need+=(vorbis-tools)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0
