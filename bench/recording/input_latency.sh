@@ -90,15 +90,14 @@ awk -v phases="$work/phases.txt" '
 
 # Placement: each recorded note ("note PHASE LINE VVKKSS") found again by
 # its velocity and key among the delivered ones, beside the period of its
-# line on the recording's grid ("grid PHASE pressed FROM TO period P first
-# F": line F + k runs from FROM + (k + 1) P for P, the clock's time at the
-# press standing for the recorder's start).
+# line on the recording's grid ("grid PHASE begins T period P first F":
+# line F + k runs from T + k P for P).
 awk -v phases="$work/phases.txt" '
   BEGIN {
     while ((getline line < phases) > 0) {
       split(line, f, " ")
       if (f[1] == "phase") { from[f[2]] = f[4]; to[f[2]] = f[6] }
-      if (f[1] == "grid") { grids[++ng] = f[2]; start[f[2]] = f[4]; unsure[f[2]] = f[5] - f[4]; period[f[2]] = f[7]; first[f[2]] = f[9] }
+      if (f[1] == "grid") { grids[++ng] = f[2]; start[f[2]] = f[4]; period[f[2]] = f[6]; first[f[2]] = f[8] }
       if (f[1] == "note") { ++nn; notePhase[nn] = f[2]; noteLine[nn] = f[3]; noteKey[nn] = substr(f[4], 1, 4) }
     }
   }
@@ -113,7 +112,7 @@ awk -v phases="$work/phases.txt" '
         if (notePhase[n] != name || !(noteKey[n] in delivered)) continue
         t = delivered[noteKey[n]]
         k = noteLine[n] - first[name]
-        lo = start[name] + (k + 1) * period[name]
+        lo = start[name] + k * period[name]
         hi = lo + period[name]
         e = 0
         if (k > 0 && t < lo) e = lo - t
@@ -127,9 +126,8 @@ awk -v phases="$work/phases.txt" '
       }
       over1 = 0
       for (a = 1; a <= c; ++a) if (err[a] > 1) ++over1
-      printf "%-10s placed %4d of %4d played  input to line error p50 %.3f ms  p99 %.3f ms  max %.3f ms  over 1 ms %d%s\n",
-        name, c, played, err[int(c * 0.50 + 0.5)], err[int(c * 0.99 + 0.5)], err[c], over1,
-        unsure[name] ? "  (press spanned " unsure[name] " ms)" : ""
+      printf "%-10s placed %4d of %4d played  input to line error p50 %.3f ms  p99 %.3f ms  max %.3f ms  over 1 ms %d\n",
+        name, c, played, err[int(c * 0.50 + 0.5)], err[int(c * 0.99 + 0.5)], err[c], over1
     }
   }' "$QZ_VMIDI_LOG"
 if [ "$logs" != "$work" ]; then

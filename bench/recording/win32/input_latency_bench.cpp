@@ -7,10 +7,10 @@
 // clock; the script plays notes only during the phases and reads the
 // device's log for when each note arrived and when it left again.
 //
-// Each recording also prints its line grid (the clock's time when the
-// record button was pressed, the line period, the first line) and the notes
-// it recorded with their lines, so the script can set the line a note
-// landed on beside the time the device delivered it.
+// Each recording also prints its line grid (when its first line began, the
+// line period, the first line) and the notes it recorded with their lines,
+// so the script can set the line a note landed on beside the time the
+// device delivered it.
 //
 //   input_latency_bench.exe [SECONDS_PER_PHASE]
 #include <windows.h>
@@ -86,15 +86,14 @@ void recordingPhase(const char* name, qz::shell::Tracker& tracker, qz::ui::Toolk
   w.song.tracks.setCursor(firstLine, 1);
   runFor(tracker, toolkit, 500);
   // Count-in of no beats: recording from the first tick on, one line period
-  // after the press.
-  const std::uint32_t pressedFrom = tracker.now();
+  // after the press; the recorder says when that tick is due.
   w.recordButton.userPress();
-  const std::uint32_t pressedTo = tracker.now();
+  const std::uint32_t firstLineBegins = tracker.transport().realtime().nextDue().value_or(0);
   phase(name, tracker, toolkit, ms, hold);
   w.recordButton.userPress();
-  std::printf("grid %s pressed %lu %lu period %d first %d\n", name, static_cast<unsigned long>(pressedFrom),
-              static_cast<unsigned long>(pressedTo), qz::playback::linePeriod(kTempo, kLinesPerBeat),
-              firstLine);
+  const int period = qz::playback::linePeriod(kTempo, kLinesPerBeat);
+  std::printf("grid %s begins %lu period %d first %d\n", name, static_cast<unsigned long>(firstLineBegins),
+              period, firstLine);
   const int lastLine = w.song.tracks.row();
   for (int line = firstLine; line <= lastLine; ++line) {
     const std::string text = w.song.notes.get(1, 1, line).text();
