@@ -116,14 +116,16 @@ class RealtimeRecorder {
   playback::LineWalk walk_;
   Phase phase_ = Phase::Off;
   int period_ = 125;
-  std::uint32_t reference_ = 0;                           // when the last tick was due
-  int line_ = 1;                                          // the recording line
-  int counter_ = 0;                                       // count-in ticks so far
-  int beatPhase_ = 0;                                     // aligns the metronome with the start line
-  std::array<LineStart, kLinesRemembered> lineStarts_{};  // a ring, newest at newestStart_
+  std::uint32_t reference_ = 0;  // when the last tick was due
+  int line_ = 1;                 // the recording line
+  int counter_ = 0;              // count-in ticks so far
+  int beatPhase_ = 0;            // aligns the metronome with the start line
+  // A ring of the lines begun, the newest at newestStart_.
+  std::array<LineStart, kLinesRemembered> lineStarts_{};
   int newestStart_ = 0;
   int startsRemembered_ = 0;
-  std::optional<std::uint32_t> filledAt_;  // when the last line of a full song ended
+  // When the last line of a recording that filled the song ended.
+  std::optional<std::uint32_t> filledAt_;
 };
 
 }  // namespace qz::input
