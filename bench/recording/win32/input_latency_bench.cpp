@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   recordingPhase("held", tracker, toolkit, seconds * 1000, linesPerPhase + 100, true);
   std::printf("song tracks %d lines %d, cursor on line %d\n", w.song.trackCount(), w.song.length(),
               w.song.tracks.row());
-  std::printf("note queue full: %llu messages dropped\n",
+  std::printf("dropped by the full note queue: %llu messages\n",
               static_cast<unsigned long long>(tracker.inputPort().droppedCount()));
   std::printf("done\n");
   std::fflush(stdout);
