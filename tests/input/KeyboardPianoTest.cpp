@@ -40,7 +40,7 @@ struct NoteInputs {
 // Drains the queue as the loop would.
 std::vector<std::uint32_t> taken(NoteInputs& q) {
   std::vector<std::uint32_t> out;
-  while (auto m = q.port.take()) out.push_back(m->packed());
+  while (auto received = q.port.take()) out.push_back(received->message.packed());
   return out;
 }
 

@@ -2,6 +2,8 @@
 // metronome, notes landing on the recording line of the time they are
 // played (which the cursor follows), the last line, CANCEL, and the ways a
 // recording ends.
+#include <cctype>
+
 #include "RecordingFixture.h"
 #include "toolkit/Keys.h"
 
@@ -152,6 +154,86 @@ TEST_F(Realtime, EachNoteLandsOnTheLineOfItsTime) {
   playAt(1010, 0x004090);
   EXPECT_EQ(song::NoteEntry::fromText(stored(8)).noteNumber(), 0x40);
 }
+
+// The loop held while notes come: each is stamped as the driver delivers
+// it and lands on the line of its stamp when the loop takes it, here 40 ms
+// later, whichever ticks fell due meanwhile. At 4 lines per beat lines last
+// 125 ms; without a count-in the start line runs from 125 (and takes what
+// came before), the next from 250, and so on.
+struct LateNote {
+  std::uint32_t playedAt;
+  int line;  // 0: after the recording filled the song, heard only
+};
+struct LateTakeCase {
+  const char* what;
+  const char* beatsBefore;
+  bool loopLines3To4;
+  int songLength;        // 0: as it is
+  std::uint32_t heldAt;  // the loop's last pass before the take
+  std::vector<LateNote> notes;
+  std::uint32_t takenAt;
+};
+void PrintTo(const LateTakeCase& c, std::ostream* os) { *os << c.what; }
+
+class LateTake : public Realtime, public ::testing::WithParamInterface<LateTakeCase> {};
+
+TEST_P(LateTake, EachNoteLandsOnTheLineOfItsStamp) {
+  const LateTakeCase& c = GetParam();
+  if (c.songLength) {
+    f.main().settings.length.box.userTypeText(std::to_string(c.songLength));
+    f.main().settings.length.box.userType(ui::key::Return);
+    f.grid().setCursor(1, kColumn1);
+  }
+  if (c.loopLines3To4) {
+    f.grid().userMouseDown(3, kColumn1);
+    f.grid().userDragTo(4, kColumn1);
+    f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
+    f.main().settings.loopSelection.userClick();
+  }
+  chooseRealtime(c.beatsBefore, false);
+  startRecording();
+  runUntil(c.heldAt);
+  // From here on the loop runs no pass until the take.
+  std::uint32_t key = 0x3C;
+  for (const LateNote& n : c.notes) {
+    f.midi->setTime(kStart + n.playedAt);
+    ASSERT_TRUE(f.midi->injectFromThread(0, 0x600090 | key++ << 8));
+  }
+  f.midi->setTime(kStart + c.takenAt);
+  f.ui.pump();
+
+  key = 0x3C;
+  for (const LateNote& n : c.notes) {
+    const std::uint32_t note = 0x600090 | key << 8;
+    EXPECT_EQ(timesOf(note), std::vector<std::uint32_t>{c.takenAt}) << "heard when taken";
+    for (int line = 1; line <= f.song().length(); ++line) {
+      const bool here = stored(line) == song::NoteEntry::note(0x90, static_cast<int>(key), 0x60).text();
+      EXPECT_EQ(here, line == n.line) << "the note played at " << n.playedAt << " on line " << line;
+    }
+    ++key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateTake,
+    ::testing::Values(LateTakeCase{"within its line", "0", false, 0, 300, {{300, 2}}, 340},
+                      LateTakeCase{"before a tick the loop missed", "0", false, 0, 240, {{240, 1}}, 280},
+                      LateTakeCase{"after a tick the loop missed", "0", false, 0, 240, {{260, 2}}, 300},
+                      LateTakeCase{"on both sides of a tick", "0", false, 0, 490, {{490, 3}, {510, 4}}, 530},
+                      LateTakeCase{
+                          "several ticks missed", "0", false, 0, 380, {{380, 3}, {520, 4}, {640, 5}}, 680},
+                      // A count-in of one beat: recording begins at 500.
+                      LateTakeCase{"played in the count-in", "1", false, 0, 480, {{480, 1}}, 520},
+                      // Lines 3, 4, 3, 4... from 125, 250, 375, 500.
+                      LateTakeCase{"across a loop's wrap", "0", true, 0, 360, {{360, 4}, {380, 3}}, 400},
+                      // Line 4 is the last, from 500 to 625.
+                      LateTakeCase{"after the song filled", "0", false, 4, 610, {{610, 4}, {630, 0}}, 660}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
 
 TEST_F(Realtime, ACursorMovedByHandDoesNotMoveTheRecordingLine) {
   chooseRealtime("0", false);

@@ -309,22 +309,22 @@ TEST_F(StepRecording, InputFromTheDriverThreadArrivesWhileTheLoopRuns) {
   }
 }
 
-// Playback does not read the queue: 25 notes played meanwhile overwrite the
-// first five of the ring's 20 slots, and when playback stops the loop takes
-// the slots in ring order from where it stood: notes 21 to 25, then 6 to 20.
-// Then it stands where the next note goes.
-TEST_F(StepRecording, NotesPlayedDuringPlaybackLapTheRingAndComeInSlotOrder) {
+// Playback does not read the queue: of 25 notes played meanwhile the ring
+// keeps the first 20, which are heard in order when playback stops, and
+// drops the last five, which the input port counts.
+TEST_F(StepRecording, NotesPlayedDuringPlaybackFillTheRingAndTheNewestAreDroppedAndCounted) {
   f.main().playButton.userPress();
   for (std::uint32_t n = 1; n <= 25; ++n) ASSERT_TRUE(f.midi->injectFromThread(0, 0x7F0090 | n << 8));
   f.ui.pump();
+  EXPECT_EQ(f.tracker->inputPort().droppedCount(), 5u);
   f.midi->clearRecords();
   f.main().playButton.userPress();
   std::vector<std::uint32_t> notes;
   for (std::uint32_t m : sent()) {
     if ((m & 0xFF) == 0x90) notes.push_back(m >> 8 & 0x7F);
   }
-  std::vector<std::uint32_t> expected = {21, 22, 23, 24, 25};
-  for (std::uint32_t n = 6; n <= 20; ++n) expected.push_back(n);
+  std::vector<std::uint32_t> expected;
+  for (std::uint32_t n = 1; n <= 20; ++n) expected.push_back(n);
   EXPECT_EQ(notes, expected);
   // The notes played next are heard as they come, not a ring's worth later.
   for (std::uint32_t n = 26; n <= 30; ++n) {

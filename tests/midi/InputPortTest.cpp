@@ -15,7 +15,7 @@ using Event = MemoryMidiSystem::Event;
 
 std::vector<std::uint32_t> drain(InputPort& port) {
   std::vector<std::uint32_t> taken;
-  while (auto message = port.take()) taken.push_back(message->packed());
+  while (auto received = port.take()) taken.push_back(received->message.packed());
   return taken;
 }
 
@@ -82,6 +82,41 @@ TEST_F(InputPortTest, DriverAndKeyboardFeedOneQueueAndWakeTheLoopFromTheirThread
   EXPECT_EQ(drain(port), (std::vector<std::uint32_t>{0x00403C90, 0x007E3090, 0x00003C80}));
   EXPECT_EQ(wakes.load(), 3);
   EXPECT_TRUE(wokenOnDriverThread.load());
+}
+
+TEST_F(InputPortTest, EachMessageIsStampedWithTheClockWhenItIsQueuedNotWhenItIsTaken) {
+  InputPort port(midi);
+  ASSERT_TRUE(port.open(0));
+  port.start();
+  midi.setTime(7000);
+  ASSERT_TRUE(midi.injectFromThread(0, 0x00403C90));
+  midi.setTime(7040);
+  port.append(noteOn(0, 0x30, 0x7E));
+  midi.setTime(7100);
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> taken;
+  while (auto received = port.take()) taken.emplace_back(received->message.packed(), received->time);
+  EXPECT_EQ(taken,
+            (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0x00403C90, 7000}, {0x007E3090, 7040}}));
+}
+
+TEST_F(InputPortTest, AFullQueueKeepsTheOlderMessagesAndCountsTheNewOnesDropped) {
+  InputPort port(midi);
+  ASSERT_TRUE(port.open(0));
+  port.start();
+  for (std::uint32_t key = 0; key < 25; ++key) {
+    midi.setTime(100 + key);
+    ASSERT_TRUE(midi.injectFromThread(0, 0x00400090 | key << 8));
+  }
+  EXPECT_EQ(port.droppedCount(), 5u);
+  std::vector<int> kept;
+  while (auto received = port.take()) {
+    EXPECT_EQ(received->time, 100u + static_cast<std::uint32_t>(received->message.key()));
+    kept.push_back(received->message.key());
+  }
+  std::vector<int> first20;
+  for (int key = 0; key < 20; ++key) first20.push_back(key);
+  EXPECT_EQ(kept, first20);
 }
 
 TEST_F(InputPortTest, ADeviceThatWillNotOpenLeavesThePortClosedButItsQueueWorking) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -11,9 +10,11 @@
 namespace qz::midi {
 namespace {
 
+using Entry = NoteQueue::Entry;
+
 std::vector<std::uint32_t> drain(NoteQueue& queue) {
   std::vector<std::uint32_t> taken;
-  while (auto message = queue.take()) taken.push_back(*message);
+  while (auto entry = queue.take()) taken.push_back(entry->message);
   return taken;
 }
 
@@ -22,55 +23,59 @@ TEST(NoteQueue, StartsEmptyAndReaderWaitsAtEmptySlot) {
   EXPECT_FALSE(queue.take());
   EXPECT_EQ(queue.readIndex(), 1);
 
-  queue.append(0x00403C90);
+  queue.append(0x00403C90, 5123);
   EXPECT_EQ(queue.slot(1), 0x00403C90u);
   EXPECT_EQ(queue.slot(0), 0u);
-  EXPECT_EQ(queue.take(), 0x00403C90u);
+  const std::optional<Entry> taken = queue.take();
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->message, 0x00403C90u);
+  EXPECT_EQ(taken->time, 5123u);
   EXPECT_EQ(queue.slot(1), 0u) << "a taken slot is emptied";
   EXPECT_EQ(queue.readIndex(), 2);
   EXPECT_FALSE(queue.take());
   EXPECT_EQ(queue.readIndex(), 2);
 }
 
-TEST(NoteQueue, WritersOverwriteWhenTheyLapTheReader) {
+TEST(NoteQueue, AFullRingKeepsItsMessagesAndDropsAndCountsTheNewest) {
   NoteQueue queue;
-  for (std::uint32_t message = 1; message <= 25; ++message) queue.append(message);
+  for (std::uint32_t message = 1; message <= 25; ++message) queue.append(message, 1000 + message);
 
   EXPECT_EQ(queue.slot(0), 0u) << "slot 0 is never used";
-  for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(queue.slot(slot), static_cast<std::uint32_t>(20 + slot));
-  for (int slot = 6; slot <= 20; ++slot) EXPECT_EQ(queue.slot(slot), static_cast<std::uint32_t>(slot));
+  for (int slot = 1; slot <= 20; ++slot) EXPECT_EQ(queue.slot(slot), static_cast<std::uint32_t>(slot));
+  EXPECT_EQ(queue.droppedCount(), 5u);
 
-  std::vector<std::uint32_t> expected = {21, 22, 23, 24, 25};
-  for (std::uint32_t message = 6; message <= 20; ++message) expected.push_back(message);
-  EXPECT_EQ(drain(queue), expected);
-  // Once around the ring the reader stands where the writers go on, so the
-  // next message is taken at once, and so is every one after it.
-  EXPECT_EQ(queue.readIndex(), 6);
-  for (std::uint32_t message = 26; message <= 60; ++message) {
-    queue.append(message);
-    EXPECT_EQ(queue.take(), message);
-    EXPECT_FALSE(queue.take());
+  for (std::uint32_t message = 1; message <= 20; ++message) {
+    const std::optional<Entry> taken = queue.take();
+    ASSERT_TRUE(taken) << message;
+    EXPECT_EQ(taken->message, message);
+    EXPECT_EQ(taken->time, 1000 + message) << "each message keeps its own stamp";
   }
+  EXPECT_FALSE(queue.take());
+  // Emptied, the ring takes messages again where it left off; the count
+  // stays.
+  queue.append(26, 2000);
+  EXPECT_EQ(queue.slot(1), 26u);
+  EXPECT_EQ(drain(queue), std::vector<std::uint32_t>{26});
+  EXPECT_EQ(queue.droppedCount(), 5u);
 }
 
-TEST(NoteQueue, AReaderLappedManyTimesTakesTheLastTwentyAndCarriesOn) {
+TEST(NoteQueue, OneSlotFreedMakesRoomForOneMessage) {
   NoteQueue queue;
-  queue.append(1);
-  EXPECT_EQ(queue.take(), 1u);
-  for (std::uint32_t message = 2; message <= 1000; ++message) queue.append(message);
-  std::vector<std::uint32_t> taken = drain(queue);
-  ASSERT_EQ(taken.size(), 20u);
-  EXPECT_EQ(std::set<std::uint32_t>(taken.begin(), taken.end()).size(), 20u);
-  EXPECT_EQ(*std::min_element(taken.begin(), taken.end()), 981u);
-  queue.append(1001);
-  EXPECT_EQ(queue.take(), 1001u);
+  for (std::uint32_t message = 1; message <= 20; ++message) queue.append(message, 0);
+  ASSERT_EQ(queue.take()->message, 1u);
+  queue.append(21, 0);
+  queue.append(22, 0);
+  EXPECT_EQ(queue.droppedCount(), 1u);
+  std::vector<std::uint32_t> expected;
+  for (std::uint32_t message = 2; message <= 21; ++message) expected.push_back(message);
+  EXPECT_EQ(drain(queue), expected);
 }
 
 TEST(NoteQueue, ReaderAndWriterWrapTogether) {
   NoteQueue queue;
   std::vector<std::uint32_t> taken;
   for (std::uint32_t message = 1; message <= 50; ++message) {
-    queue.append(message);
+    queue.append(message, message);
     if (message % 3 == 0) {
       for (auto m : drain(queue)) taken.push_back(m);
     }
@@ -78,13 +83,14 @@ TEST(NoteQueue, ReaderAndWriterWrapTogether) {
   for (auto m : drain(queue)) taken.push_back(m);
   ASSERT_EQ(taken.size(), 50u);
   for (std::uint32_t i = 0; i < 50; ++i) EXPECT_EQ(taken[i], i + 1);
+  EXPECT_EQ(queue.droppedCount(), 0u);
 }
 
 TEST(NoteQueue, WakeHookRunsAfterTheMessageIsStored) {
   NoteQueue queue;
   std::vector<std::uint32_t> visibleAtWake;
   queue.setWakeHook([&] { visibleAtWake.push_back(queue.slot(1)); });
-  queue.append(0x00403C90);
+  queue.append(0x00403C90, 0);
   EXPECT_EQ(visibleAtWake, std::vector<std::uint32_t>{0x00403C90});
 }
 
@@ -109,7 +115,7 @@ class TwoWriters : public ::testing::Test {
   void writer(int id) {
     for (int round = 0; round < kRounds; ++round) {
       while (started_.load() <= round) std::this_thread::yield();
-      for (int i = 0; i < kPerWriter; ++i) queue_.append(message(id, round, i));
+      for (int i = 0; i < kPerWriter; ++i) queue_.append(message(id, round, i), ~message(id, round, i));
       finished_.fetch_add(1);
     }
   }
@@ -138,12 +144,59 @@ TEST_F(TwoWriters, NeverShareASlotNorTearAMessage) {
       stored.insert(value);
     }
     EXPECT_EQ(stored, expected) << "round " << round;
-    EXPECT_EQ(drain(queue_).size(), static_cast<std::size_t>(NoteQueue::kUsableSlots)) << "round " << round;
+    int taken = 0;
+    while (std::optional<Entry> entry = queue_.take()) {
+      EXPECT_EQ(entry->time, ~entry->message) << "round " << round << ": a stamp apart from its message";
+      ++taken;
+    }
+    EXPECT_EQ(taken, NoteQueue::kUsableSlots) << "round " << round;
     if (HasFailure()) ++failedRounds;
   }
   started_.store(kRounds);  // release the writers if a round failed early
   first.join();
   second.join();
+  EXPECT_EQ(queue_.droppedCount(), 0u);
+}
+
+// Two writers outrun a reader that takes all the while: the ring fills and
+// empties again and again. Every message is either taken once, whole and
+// behind the same writer's earlier ones, or counted as dropped.
+TEST(NoteQueue, WritersOutrunningTheReaderLoseOnlyWhatTheyCount) {
+  constexpr std::uint32_t kPerWriter = 200000;
+  NoteQueue queue;
+  std::atomic<int> writing{2};
+  auto writer = [&](std::uint32_t id) {
+    for (std::uint32_t n = 1; n <= kPerWriter; ++n) {
+      const std::uint32_t message = 0x800000u | id << 22 | n;
+      queue.append(message, message * 2654435761u);
+    }
+    writing.fetch_sub(1);
+  };
+  std::thread first(writer, 0u);
+  std::thread second(writer, 1u);
+
+  std::uint32_t last[2] = {0, 0};
+  std::uint64_t taken = 0;
+  bool inOrder = true;
+  bool whole = true;
+  for (;;) {
+    const bool done = writing.load() == 0;
+    while (std::optional<Entry> entry = queue.take()) {
+      const std::uint32_t id = entry->message >> 22 & 1;
+      const std::uint32_t n = entry->message & 0x3FFFFF;
+      whole = whole && entry->time == entry->message * 2654435761u;
+      inOrder = inOrder && n > last[id];
+      last[id] = n;
+      ++taken;
+    }
+    if (done) break;
+  }
+  first.join();
+  second.join();
+  EXPECT_TRUE(whole) << "a stamp apart from its message";
+  EXPECT_TRUE(inOrder) << "a writer's messages out of order, or one taken twice";
+  EXPECT_EQ(taken + queue.droppedCount(), 2 * kPerWriter);
+  EXPECT_GT(queue.droppedCount(), 0u) << "the writers never filled the ring: nothing was shown";
 }
 
 }  // namespace

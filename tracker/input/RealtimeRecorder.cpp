@@ -58,6 +58,8 @@ void RealtimeRecorder::start(int linePeriod, std::uint32_t now, int startLine,
   beatPhase_ = (startLine - 1) % linesPerBeat();
   reference_ = now;
   counter_ = 0;
+  startsRemembered_ = 0;
+  filledAt_.reset();
   phase_ = Phase::CountingIn;
   parts_.mainWindow.setEnabled(false);
   countInWindow.beatsLeftLabel.setText(countInCaption(beatsLeft()));
@@ -67,6 +69,25 @@ void RealtimeRecorder::start(int linePeriod, std::uint32_t now, int startLine,
 int RealtimeRecorder::line() const {
   // A song shortened meanwhile ends the recording at its new last line.
   return std::clamp(line_, 1, std::max(1, parts_.song.length()));
+}
+
+std::optional<int> RealtimeRecorder::lineAt(std::uint32_t time) const {
+  // Signed differences: the clock's wrap-around is absorbed.
+  if (filledAt_ && static_cast<std::int32_t>(time - *filledAt_) >= 0) return std::nullopt;
+  if (startsRemembered_ == 0) return line();
+  int index = newestStart_;
+  for (int i = 1; i < startsRemembered_; ++i) {
+    if (static_cast<std::int32_t>(time - lineStarts_[index].time) >= 0) break;
+    index = (index + kLinesRemembered - 1) % kLinesRemembered;
+  }
+  // A song shortened meanwhile holds the note on its last line.
+  return std::clamp(lineStarts_[index].line, 1, std::max(1, parts_.song.length()));
+}
+
+void RealtimeRecorder::rememberLineStart() {
+  newestStart_ = (newestStart_ + 1) % kLinesRemembered;
+  lineStarts_[newestStart_] = {reference_, line_};
+  if (startsRemembered_ < kLinesRemembered) ++startsRemembered_;
 }
 
 std::optional<std::uint32_t> RealtimeRecorder::nextDue() const {
@@ -88,6 +109,7 @@ RealtimeRecorder::Tick RealtimeRecorder::countInTick() {
   if (beatsLeft() > 0) return Tick::CountIn;
   endCountIn();
   phase_ = Phase::Recording;
+  rememberLineStart();
   return Tick::RecordingBegins;
 }
 
@@ -98,9 +120,11 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
   if ((line_ - 1 - beatPhase_) % linesPerBeat() == 0) click();
   if (const std::optional<playback::LineWalk::Next> next = walk_.after(line_, parts_.song.length())) {
     line_ = next->line;
+    rememberLineStart();
     if (onLineChanged) onLineChanged(line_);
     return Tick::NextLine;
   }
+  filledAt_ = reference_;
   phase_ = Phase::Off;
   return Tick::SongFull;
 }

@@ -9,8 +9,11 @@
 // back to its first, so every pass records into the same lines.
 //
 // The recorder only keeps time; the notes are taken from the queue by the
-// loop's recording mode (Transport), before each tick.
+// loop's recording mode (Transport), after the ticks that are due. Each note
+// lands on the line whose period held its time stamp, however late the loop
+// takes it, so the recorder remembers when each of the last lines began.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -70,6 +73,12 @@ class RealtimeRecorder {
   const playback::LineWalk& walk() const { return walk_; }
   // The line a note played now lands on.
   int line() const;
+  // The line a note played at `time` (on the clock the recorder is given)
+  // lands on: the one whose period held it. A time before the recording's
+  // first line gives that line (a note of the count-in starts the take); a
+  // time older than the lines remembered gives the oldest one. Nothing for
+  // a time after the last line of a recording that filled the song.
+  std::optional<int> lineAt(std::uint32_t time) const;
   // Told the new recording line each time the recording moves on.
   std::function<void(int line)> onLineChanged;
   std::optional<std::uint32_t> nextDue() const;
@@ -91,6 +100,17 @@ class RealtimeRecorder {
   Tick countInTick();
   Tick lineTick();
   void endCountIn();
+  // The recording line began at the tick just due.
+  void rememberLineStart();
+
+  // When a line began, on the fixed grid of ticks.
+  struct LineStart {
+    std::uint32_t time;
+    int line;
+  };
+  // Over a second and a half even at 25 ms lines: far longer than the loop
+  // keeps a note waiting.
+  static constexpr int kLinesRemembered = 64;
 
   Parts parts_;
   playback::LineWalk walk_;
@@ -100,6 +120,12 @@ class RealtimeRecorder {
   int line_ = 1;                 // the recording line
   int counter_ = 0;              // count-in ticks so far
   int beatPhase_ = 0;            // aligns the metronome with the start line
+  // A ring of the lines begun, the newest at newestStart_.
+  std::array<LineStart, kLinesRemembered> lineStarts_{};
+  int newestStart_ = 0;
+  int startsRemembered_ = 0;
+  // When the last line of a recording that filled the song ended.
+  std::optional<std::uint32_t> filledAt_;
 };
 
 }  // namespace qz::input

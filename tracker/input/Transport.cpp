@@ -218,8 +218,8 @@ std::optional<std::uint32_t> Transport::nextDue() const {
 }
 
 void Transport::listen() {
-  while (std::optional<midi::ShortMessage> message = parts_.input.take()) {
-    std::optional<midi::ShortMessage> noteOn = asNoteOn(*message);
+  while (std::optional<midi::ReceivedMessage> received = parts_.input.take()) {
+    std::optional<midi::ShortMessage> noteOn = asNoteOn(received->message);
     if (!noteOn) continue;
     const midi::ShortMessage played = notes_.playOnCurrentTrack(*noteOn);
     if (!stepRecording_) continue;
@@ -236,14 +236,16 @@ void Transport::listen() {
 }
 
 void Transport::takeRealtimeNotes() {
-  // Each note goes to the recording line when it is taken: the line whose
-  // period it was played in, in the cursor's note column. The cursor does not
-  // move for a note.
-  while (std::optional<midi::ShortMessage> message = parts_.input.take()) {
-    std::optional<midi::ShortMessage> noteOn = asNoteOn(*message);
+  // Each note goes to the line of its time stamp, in the cursor's note
+  // column: the line whose period it was played in, however long it waited
+  // in the queue. The cursor does not move for a note. A note played after
+  // a recording filled the song is only heard.
+  while (std::optional<midi::ReceivedMessage> received = parts_.input.take()) {
+    std::optional<midi::ShortMessage> noteOn = asNoteOn(received->message);
     if (!noteOn) continue;
     const midi::ShortMessage played = notes_.playOnCurrentTrack(*noteOn);
-    if (played.velocity() != 0 && notes_.cursorOnNoteColumn()) notes_.recordOnLine(realtime_.line(), played);
+    const std::optional<int> line = realtime_.lineAt(received->time);
+    if (line && played.velocity() != 0 && notes_.cursorOnNoteColumn()) notes_.recordOnLine(*line, played);
   }
 }
 
@@ -251,24 +253,30 @@ void Transport::takeRealtimeNotes() {
 void Transport::takeEnded() { parts_.song.closeStep(texts::kStepRecording); }
 
 void Transport::realtimePass() {
-  if (realtime_.recording()) takeRealtimeNotes();
-  switch (realtime_.onPass(parts_.midi.now())) {
-    case RealtimeRecorder::Tick::RecordingBegins:
-      // Notes played during the count-in waited in the queue: they land on
-      // the start line now, not a line period later.
-      takeRealtimeNotes();
-      break;
-    case RealtimeRecorder::Tick::SongFull:
-      takeEnded();
-      setPreciseTiming(false);
-      stepRecordingOff();
-      // Queue processing goes back to listening.
-      listen();
-      break;
-    case RealtimeRecorder::Tick::NotDue:
-    case RealtimeRecorder::Tick::CountIn:
-    case RealtimeRecorder::Tick::NextLine:
-      break;
+  // Every tick due first, however many a held loop let pass, so that each
+  // note taken afterwards finds the line of its stamp among the lines begun.
+  // Notes played during the count-in waited in the queue: they are heard
+  // when recording begins and land on the start line.
+  const std::uint32_t now = parts_.midi.now();
+  for (;;) {
+    switch (realtime_.onPass(now)) {
+      case RealtimeRecorder::Tick::NotDue:
+        if (realtime_.recording()) takeRealtimeNotes();
+        return;
+      case RealtimeRecorder::Tick::SongFull:
+        // What was played up to the end still lands on the last line.
+        takeRealtimeNotes();
+        takeEnded();
+        setPreciseTiming(false);
+        stepRecordingOff();
+        // Queue processing goes back to listening.
+        listen();
+        return;
+      case RealtimeRecorder::Tick::CountIn:
+      case RealtimeRecorder::Tick::RecordingBegins:
+      case RealtimeRecorder::Tick::NextLine:
+        break;
+    }
   }
 }
 

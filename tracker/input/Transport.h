@@ -3,9 +3,10 @@
 // them. Listening: notes taken from the note input queue are heard on the
 // current track and, while step recording is on, written under the cursor.
 // Playing: the song plays line by line. Counting in and recording: the
-// realtime recorder keeps time and the notes land on its recording line,
-// which the cursor follows. One mode at a time, and only listening and
-// recording read the queue: while playing, notes wait in it and are heard
+// realtime recorder keeps time, the cursor follows its recording line, and
+// each note lands on the line of its time stamp. One mode at a time, and
+// only listening and recording read the queue: while playing, notes wait in
+// it (the twenty it holds; it drops and counts later ones) and are heard
 // when playback ends.
 //
 // The play button, the record button, the Ctrl key and the Space bar start

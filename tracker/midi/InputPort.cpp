@@ -33,8 +33,9 @@ void InputPort::close() {
   handle_ = 0;
 }
 
-std::optional<ShortMessage> InputPort::take() {
-  if (std::optional<std::uint32_t> packed = queue_.take()) return ShortMessage::fromPacked(*packed);
+std::optional<ReceivedMessage> InputPort::take() {
+  if (std::optional<NoteQueue::Entry> entry = queue_.take())
+    return ReceivedMessage{ShortMessage::fromPacked(entry->message), entry->time};
   return std::nullopt;
 }
 
@@ -43,7 +44,7 @@ void InputPort::received(std::uint32_t code, std::uint32_t packedMessage) {
   // and errors under other codes: only a complete short message is a note.
   if (code != kInputData) return;
   if (ShortMessage::fromPacked(packedMessage).status == kActiveSensing) return;
-  queue_.append(packedMessage);
+  queue_.append(packedMessage, system_.now());
 }
 
 }  // namespace qz::midi

@@ -3,8 +3,14 @@
 // device with a callback of its own, which runs on the driver's thread and
 // only puts received short messages on the note input queue, leaving out
 // active sensing, which a keyboard repeats several times a second and which
-// would push real notes out of the ring. The PC keyboard piano feeds the same
-// queue through append(), so both sources reach the loop in one order.
+// would fill the ring. The PC keyboard piano feeds the same queue through
+// append(), so both sources reach the loop in one order.
+//
+// Every message is stamped as it is queued, with the MIDI layer's clock, the
+// one the player and the recorder keep time by: a recording places a note by
+// when it was played, however late the loop takes it. The stamp is taken in
+// the callback rather than read from the driver's own count, which runs
+// from the device's start on a clock of the driver's.
 //
 // Whatever path ends the program, the device is let go: the destructor stops,
 // resets and closes it, and once the close has returned the driver calls no
@@ -20,6 +26,12 @@
 #include "midi/ShortMessage.h"
 
 namespace qz::midi {
+
+// A message as the loop takes it from the queue.
+struct ReceivedMessage {
+  ShortMessage message;
+  std::uint32_t time;  // when it was queued, on MidiSystem::now()'s clock
+};
 
 class InputPort {
  public:
@@ -43,10 +55,18 @@ class InputPort {
   // loop can be woken instead of polling. Set it before the device starts;
   // it must not wait on the loop.
   void setWakeHook(std::function<void()> wake) { queue_.setWakeHook(std::move(wake)); }
-  // A message from another source (the PC keyboard) joins the device's.
-  void append(ShortMessage message) { queue_.append(message.packed()); }
+  // A message from another source (the PC keyboard) joins the device's,
+  // stamped now.
+  void append(ShortMessage message) { queue_.append(message.packed(), system_.now()); }
   // The next queued message, in order; nothing when the queue is empty.
-  std::optional<ShortMessage> take();
+  std::optional<ReceivedMessage> take();
+
+  // Messages lost to a full queue since the program started. Only the loop
+  // being held for twenty messages fills it, and the user hears at once
+  // what went missing; a box in the middle of a take would stop the take,
+  // so the count is kept for diagnostics and the benchmarks rather than
+  // shown.
+  std::uint64_t droppedCount() const { return queue_.droppedCount(); }
 
   // The queue as it is now, for tests and diagnostics.
   const NoteQueue& queue() const { return queue_; }

@@ -58,7 +58,8 @@ class MidiSystem {
   virtual void resetInput(Handle in) = 0;
   virtual void closeInput(Handle in) = 0;
 
-  // Milliseconds as a 32-bit count that wraps around.
+  // Milliseconds as a 32-bit count that wraps around. Callable from any
+  // thread: the input callback stamps each message with it.
   virtual std::uint32_t now() = 0;
   // Asks for 1 ms timer resolution while a timed mode runs (a no-op where the
   // clock is virtual).

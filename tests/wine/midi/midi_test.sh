@@ -59,7 +59,16 @@ cat "$work/full.txt"
 [ $code -eq 0 ] || fail "midiprobe exit $code"
 expect_line "$work/full.txt" '^output 1: Virtual Synth B$' "output names"
 expect_line "$work/full.txt" '^input 0: Virtual Keys$' "input names"
-expect_line "$work/full.txt" '^received 00403C90$' "first queued message is the note"
+expect_line "$work/full.txt" '^received 00403C90 stamped [0-9]+$' "first queued message is the note"
+# The callback stamps the message on the program's clock, timeGetTime, the
+# one the device's log uses: at most a millisecond after the delivery's line.
+stamped=$(sed -n 's/^received 00403C90 stamped \([0-9]*\)$/\1/p' "$work/full.txt")
+delivered=$(awk '$2 == "in-data" && $5 == "00403C90" { print $1; exit }' "$log")
+if [ -n "$stamped" ] && [ -n "$delivered" ] && [ "$stamped" -ge "$delivered" ] && [ "$stamped" -le $((delivered + 1)) ]; then
+  pass "the note is stamped $stamped, delivered at $delivered"
+else
+  fail "the note is stamped '$stamped', delivered at '$delivered'"
+fi
 expect_order "$log" "output" \
   '^[0-9]+ load outputs=2 inputs=1$' \
   '^[0-9]+ out-open device=0 handle=[0-9A-F]+ name="Virtual Synth A"$' \

@@ -97,14 +97,15 @@ bool exerciseInput(WinmmMidiSystem& midi, int waitMs) {
   }
   port.start();
   say("input started");
-  std::optional<qz::midi::ShortMessage> message;
+  std::optional<qz::midi::ReceivedMessage> message;
   {
     std::unique_lock<std::mutex> hold(lock);
     woken.wait_for(hold, std::chrono::milliseconds(waitMs),
                    [&] { return (message = port.take()).has_value(); });
   }
   if (message)
-    say("received %08X", static_cast<unsigned>(message->packed()));
+    say("received %08X stamped %lu", static_cast<unsigned>(message->message.packed()),
+        static_cast<unsigned long>(message->time));
   else
     say("nothing received");
   return message.has_value();
