@@ -32,7 +32,9 @@ TrackerFixture::TrackerFixture(TrackerSetup setup) {
 
 TrackerFixture::~TrackerFixture() {
   // No listener may change the song behind an undo's or a redo's back.
-  if (tracker) EXPECT_EQ(song().history().changesDuringApply(), 0) << "changes made while a step was applied";
+  if (tracker) {
+    EXPECT_EQ(song().history().changesDuringApply(), 0) << "changes made while a step was applied";
+  }
   tracker.reset();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);

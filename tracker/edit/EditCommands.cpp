@@ -104,6 +104,7 @@ void EditCommands::pasteClipboard() {
     {
       song::SongModel::TrackNotesEdit notes = song_.model.editNotes(track);
       for (int c = column; c <= lastColumn; ++c) {
+        notes.willRewrite(columnInTrack(c), line, lastLine);
         for (int r = line; r <= lastLine; ++r) {
           const Clipboard::Cell& cell = clipboard_.at(c - column, r - line);
           // A note plays on the channel of the track it is pasted into.
@@ -130,6 +131,7 @@ void EditCommands::rewriteNotes(const Block& block, const char* stepName, Rewrit
     {
       song::SongModel::TrackNotesEdit notes = song_.model.editNotes(track);
       for (int c = block.firstColumn; c <= block.lastColumn; ++c) {
+        notes.willRewrite(columnInTrack(c), block.firstLine, block.lastLine);
         for (int r = block.firstLine; r <= block.lastLine; ++r) {
           song::NoteEntry entry = notes.get(columnInTrack(c), r);
           if (!entry.isNote()) continue;

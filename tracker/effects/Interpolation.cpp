@@ -17,7 +17,7 @@ void refreshWithProgress(views::SongDocument& song, int lane, song::Progress& pr
   song::ProgressScope scope(progress, kCaption, b.next - b.previous);
   // Told for a hidden lane too: the grid ignores it, the history does not.
   song::SongModel::LaneEdit edit = song.model.editLane(t, lane);
-  edit.touch(b.previous, b.next);
+  edit.willRewrite(b.previous, b.next);
   refreshSegment(edit, line, length, [&](int l) { scope.advance(l - b.previous); });
 }
 }  // namespace

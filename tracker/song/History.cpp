@@ -13,7 +13,6 @@ constexpr int kUnchangedInRun = 8;
 
 constexpr int laneRow(int lane) { return kNoteColumns + lane - 1; }
 constexpr int noteRow(int column) { return column - 1; }
-constexpr bool isNoteRow(int row) { return row < kNoteColumns; }
 
 bool sameRecord(const TrackRecord& a, const TrackRecord& b) {
   return a.kind == b.kind && a.channel == b.channel && a.bankLsb == b.bankLsb && a.shownLane == b.shownLane &&
@@ -87,29 +86,27 @@ std::size_t keptIndex(int track, int row, int line) {
          static_cast<std::size_t>(line);
 }
 
-// The value a cell had before the step: kept when it changed, the song's
-// own when it did not; a line the song did not have yet was empty.
-template <typename Cell, typename Current>
-class BeforeReader {
- public:
-  BeforeReader(std::vector<std::pair<int, Cell>>& kept, int lengthBefore, Current current)
-      : kept_(kept), lengthBefore_(lengthBefore), current_(current) {
-    // Kept in the order first changed: a command writes most cells in line
-    // order, so this sort is mostly a walk.
-    std::sort(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+// Cells kept in the order first changed: a command writes a few stretches
+// of lines in line order (a typed value, then the segments around it), so
+// the stretches are merged rather than the whole sorted.
+template <typename Cell>
+void sortByLine(std::vector<std::pair<int, Cell>>& kept) {
+  constexpr std::size_t kMostStretches = 8;
+  const auto byLine = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 1; i < kept.size() && starts.size() <= kMostStretches; ++i) {
+    if (kept[i].first < kept[i - 1].first) starts.push_back(i);
   }
-  Cell at(int line) {
-    while (next_ < kept_.size() && kept_[next_].first < line) ++next_;
-    if (next_ < kept_.size() && kept_[next_].first == line) return kept_[next_].second;
-    return line > lengthBefore_ ? Cell() : current_(line);
+  if (starts.size() > kMostStretches) {
+    std::sort(kept.begin(), kept.end(), byLine);
+    return;
   }
-
- private:
-  std::vector<std::pair<int, Cell>>& kept_;
-  int lengthBefore_;
-  Current current_;
-  std::size_t next_ = 0;
-};
+  for (std::size_t k = 1; k < starts.size(); ++k) {
+    const auto end =
+        k + 1 < starts.size() ? kept.begin() + static_cast<std::ptrdiff_t>(starts[k + 1]) : kept.end();
+    std::inplace_merge(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(starts[k]), end, byLine);
+  }
+}
 
 bool sameBookmarks(const std::vector<Bookmark>& a, const std::vector<Bookmark>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Bookmark& x, const Bookmark& y) {
@@ -209,8 +206,7 @@ void History::restart() {
   lengthBefore_ = song_.length();
   shadowTracks_ = song_.track;
   shadowSettings_ = SongSettings::of(song_);
-  knownTrackCount_ = song_.trackCount();
-  clearMarks();
+  pending_ = false;
   changed();
 }
 
@@ -221,37 +217,12 @@ void History::songChanged(const SongChange& change) {
     if (song_.noticeDepth() <= 1) return;
     ++changesDuringApply_;
   }
-  using What = SongChange::What;
-  pending_ = true;
-  switch (change.what) {
-    case What::Note:
-      markLines(change.track, noteRow(change.column), change.firstLine, change.lastLine);
-      break;
-    case What::Lane:
-      markLines(change.track, laneRow(change.lane), change.firstLine, change.lastLine);
-      break;
-    case What::Lines:
-      if (change.track == 0) {
-        markTracks(1, kMaxTracks, change.firstLine, change.lastLine);
-      } else {
-        markTracks(change.track, change.track, change.firstLine, change.lastLine);
-      }
-      break;
-    case What::Tracks: {
-      // A track added was filled over every line; one removed may be
-      // filled anew before the step closes.
-      const int count = song_.trackCount();
-      markTracks(std::min(knownTrackCount_, count) + 1, std::max(knownTrackCount_, count), 1, song_.length());
-      knownTrackCount_ = count;
-      break;
-    }
-    case What::Replaced:
-      restart();
-      break;
-    case What::LaneSetting:
-    case What::Setting:
-      break;  // the small state is compared whole
+  if (change.what == SongChange::What::Replaced) {
+    restart();
+    return;
   }
+  // The cells were kept as they changed; the small state is compared whole.
+  pending_ = true;
 }
 
 bool History::keepsBefore(int track, int row, int line) {
@@ -262,7 +233,6 @@ bool History::keepsBefore(int track, int row, int line) {
   std::vector<bool>::reference kept = kept_[keptIndex(track, row, line)];
   if (kept) return false;
   kept = true;
-  markLines(track, row, line, line);
   pending_ = true;
   return true;
 }
@@ -280,9 +250,54 @@ void History::laneWillChange(int track, int lane, int line, int value, bool key)
   }
 }
 
+template <typename Cell, typename CellAt>
+void History::keepLines(std::vector<std::pair<int, Cell>>& kept, int track, int row, int firstLine,
+                        int lastLine, CellAt cellAt) {
+  if (applying_ && song_.noticeDepth() == 0) return;
+  if (track < 1 || track > kMaxTracks) return;
+  firstLine = std::max(firstLine, 1);
+  lastLine = std::min({lastLine, kMaxLength, song_.length()});
+  if (firstLine > lastLine) return;
+  const auto flags = kept_.begin() + static_cast<std::ptrdiff_t>(keptIndex(track, row, 0));
+  if (kept.empty()) {
+    // Nothing of this row is kept yet: the whole stretch is, at once.
+    kept.reserve(static_cast<std::size_t>(lastLine - firstLine + 1));
+    for (int line = firstLine; line <= lastLine; ++line) kept.emplace_back(line, cellAt(line));
+    std::fill(flags + firstLine, flags + lastLine + 1, true);
+  } else {
+    for (int line = firstLine; line <= lastLine; ++line) {
+      std::vector<bool>::reference flag = flags[line];
+      if (flag) continue;
+      flag = true;
+      kept.emplace_back(line, cellAt(line));
+    }
+  }
+  pending_ = true;
+}
+
+void History::laneLinesWillChange(int track, int lane, int firstLine, int lastLine) {
+  const LaneStore& lanes = song_.lanes();
+  keepLines(laneBefore_[static_cast<std::size_t>(track)][static_cast<std::size_t>(lane - 1)], track,
+            laneRow(lane), firstLine, lastLine, [&](int line) {
+              return LaneCell{static_cast<std::int16_t>(lanes.value(track, lane, line)),
+                              lanes.key(track, lane, line)};
+            });
+}
+
+void History::noteLinesWillChange(int track, int column, int firstLine, int lastLine) {
+  const NoteStore& notes = song_.notes();
+  keepLines(noteBefore_[static_cast<std::size_t>(track)][static_cast<std::size_t>(column - 1)], track,
+            noteRow(column), firstLine, lastLine, [&](int line) { return notes.get(track, column, line); });
+}
+
 void History::forgetBefore() {
   auto forget = [this](auto& kept, int track, int row) {
-    for (const auto& cell : kept) kept_[keptIndex(track, row, cell.first)] = false;
+    if (kept.empty()) return;
+    // Every flag of the row set lies between its first and last line kept.
+    const auto [first, last] = std::minmax_element(
+        kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto flags = kept_.begin() + static_cast<std::ptrdiff_t>(keptIndex(track, row, 0));
+    std::fill(flags + first->first, flags + last->first + 1, false);
     // A whole track's cells are not held for the next step.
     if (kept.capacity() > 4096) {
       std::remove_reference_t<decltype(kept)>().swap(kept);
@@ -298,28 +313,6 @@ void History::forgetBefore() {
   }
 }
 
-void History::markLines(int track, int row, int firstLine, int lastLine) {
-  if (track < 1 || track > kMaxTracks || row < 0 || row >= kRows || firstLine > lastLine) return;
-  Span& span = marks_[static_cast<std::size_t>(track)][static_cast<std::size_t>(row)];
-  if (span.first > span.last) {
-    span = {firstLine, lastLine};
-  } else {
-    span.first = std::min(span.first, firstLine);
-    span.last = std::max(span.last, lastLine);
-  }
-}
-
-void History::markTracks(int firstTrack, int lastTrack, int firstLine, int lastLine) {
-  for (int t = firstTrack; t <= lastTrack; ++t) {
-    for (int row = 0; row < kRows; ++row) markLines(t, row, firstLine, lastLine);
-  }
-}
-
-void History::clearMarks() {
-  for (auto& rows : marks_) rows.fill(Span{});
-  pending_ = false;
-}
-
 void History::endCommand(const std::string& label) {
   if (openCommands_ > 0) --openCommands_;
   closeStep(label);
@@ -330,7 +323,7 @@ void History::closeStep(const std::string& label) {
   Step step = compareWithBefore();
   updateSmallState(step);
   forgetBefore();
-  clearMarks();
+  pending_ = false;
   if (step.empty()) return;
   step.label = label;
   step.id = nextId_++;
@@ -351,66 +344,62 @@ History::Step History::compareWithBefore() {
   Step step;
   step.lengthBefore = lengthBefore_;
   step.lengthAfter = song_.length();
-  const int longer = std::max(step.lengthBefore, step.lengthAfter);
-  // Lines that came or went with a new length, in every track: a removed
-  // track's notes stay in the stores and may come back with it.
-  if (step.lengthBefore != step.lengthAfter) {
-    markTracks(1, kMaxTracks, std::min(step.lengthBefore, step.lengthAfter) + 1, longer);
-  }
+  // Only the cells kept can differ: every write goes through the model,
+  // which tells this history first. Lines cut off with their content were
+  // kept as they went; lines that came with a new length were empty before.
+  const NoteStore& notes = song_.notes();
+  const LaneStore& lanes = song_.lanes();
   for (int t = 1; t <= kMaxTracks; ++t) {
-    for (int row = 0; row < kRows; ++row) {
-      const Span& span = marks_[static_cast<std::size_t>(t)][static_cast<std::size_t>(row)];
-      const int first = std::max(1, span.first);
-      const int last = std::min(longer, span.last);
-      if (first > last) continue;
-      if (isNoteRow(row)) {
-        const int column = row + 1;
-        // A run goes on over a few unchanged cells (a "stop" between
-        // transposed notes): they cost less than a run of their own.
-        NoteRun* run = nullptr;
-        int unchanged = 0;
-        auto endRun = [&] {
-          if (!run) return;
-          run->before.resize(run->before.size() - static_cast<std::size_t>(unchanged));
-          run->after.resize(run->after.size() - static_cast<std::size_t>(unchanged));
-          run = nullptr;
-          unchanged = 0;
-        };
-        const NoteStore& notes = song_.notes();
-        auto current = [&](int line) { return noteAt(notes, t, column, line); };
-        BeforeReader<NoteEntry, decltype(current)> beforeOf(
-            noteBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(column - 1)], lengthBefore_,
-            current);
-        for (int line = first; line <= last; ++line) {
-          const NoteEntry before = beforeOf.at(line);
-          const NoteEntry after = current(line);
-          if (before == after && !run) continue;
-          if (!run) run = &step.notes.emplace_back(NoteRun{t, column, line, {}, {}});
-          run->before.push_back(before);
-          run->after.push_back(after);
-          unchanged = before == after ? unchanged + 1 : 0;
-          if (unchanged > kUnchangedInRun) endRun();
+    for (int column = 1; column <= kNoteColumns; ++column) {
+      auto& kept = noteBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(column - 1)];
+      if (kept.empty()) continue;
+      sortByLine(kept);
+      // A run goes on over a few unchanged cells (a "stop" between
+      // transposed notes): they cost less than a run of their own.
+      NoteRun* run = nullptr;
+      int unchanged = 0;
+      int lastLine = 0;
+      auto endRun = [&] {
+        if (!run) return;
+        run->before.resize(run->before.size() - static_cast<std::size_t>(unchanged));
+        run->after.resize(run->after.size() - static_cast<std::size_t>(unchanged));
+        run = nullptr;
+        unchanged = 0;
+      };
+      auto add = [&](int line, NoteEntry before, NoteEntry after) {
+        if (before == after && !run) return;
+        if (!run) run = &step.notes.emplace_back(NoteRun{t, column, line, {}, {}});
+        run->before.push_back(before);
+        run->after.push_back(after);
+        unchanged = before == after ? unchanged + 1 : 0;
+        if (unchanged > kUnchangedInRun) endRun();
+      };
+      for (const auto& [line, before] : kept) {
+        // The lines between two kept ones did not change.
+        if (run && line - lastLine - 1 + unchanged > kUnchangedInRun) endRun();
+        for (int gap = lastLine + 1; run && gap < line; ++gap) {
+          const NoteEntry same = noteAt(notes, t, column, gap);
+          add(gap, same, same);
         }
-        endRun();
-      } else {
-        const int lane = row - kNoteColumns + 1;
-        LaneRun* run = nullptr;
-        const LaneStore& lanes = song_.lanes();
-        auto current = [&](int line) { return laneAt(lanes, t, lane, line); };
-        BeforeReader<LaneCell, decltype(current)> beforeOf(
-            laneBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane - 1)], lengthBefore_,
-            current);
-        for (int line = first; line <= last; ++line) {
-          const LaneCell before = beforeOf.at(line);
-          const LaneCell after = current(line);
-          if (before == after) {
-            run = nullptr;
-            continue;
-          }
-          if (!run) run = &step.lanes.emplace_back(LaneRun{t, lane, line, {}, {}});
-          run->before.push_back(before);
-          run->after.push_back(after);
-        }
+        add(line, before, noteAt(notes, t, column, line));
+        lastLine = line;
+      }
+      endRun();
+    }
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
+      auto& kept = laneBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane - 1)];
+      if (kept.empty()) continue;
+      sortByLine(kept);
+      LaneRun* run = nullptr;
+      int lastLine = 0;
+      for (const auto& [line, before] : kept) {
+        const LaneCell after = laneAt(lanes, t, lane, line);
+        if (before == after || (run && line != lastLine + 1)) run = nullptr;
+        lastLine = line;
+        if (before == after) continue;
+        if (!run) run = &step.lanes.emplace_back(LaneRun{t, lane, line, {}, {}});
+        run->before.push_back(before);
+        run->after.push_back(after);
       }
     }
   }
@@ -476,9 +465,9 @@ std::optional<StepPlace> History::redo() {
   return step.place;
 }
 
-// Writes one side of the step into the song, then raises the notices that
-// make the views show it. What it writes is the step's own and not kept
-// (see keepsBefore).
+// Writes one side of the step into the stores, straight rather than through
+// the recorder (it is the step's own, and not kept), then raises the
+// notices that make the views show it.
 void History::apply(const Step& step, bool forward) {
   applying_ = true;
   const int length = forward ? step.lengthAfter : step.lengthBefore;
@@ -490,7 +479,7 @@ void History::apply(const Step& step, bool forward) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const int line = run.firstLine + static_cast<int>(i);
       if (line > length) break;
-      song_.writeNote(run.track, run.column, line, cells[i]);
+      song_.notes_.set(run.track, run.column, line, cells[i]);
     }
   }
   for (const LaneRun& run : step.lanes) {
@@ -498,7 +487,8 @@ void History::apply(const Step& step, bool forward) {
     cells.forEach([&](std::size_t i, LaneCell cell) {
       const int line = run.firstLine + static_cast<int>(i);
       if (line > length) return false;
-      song_.writeLane(run.track, run.lane, line, cell.value, cell.key);
+      song_.lanes_.setValue(run.track, run.lane, line, cell.value);
+      song_.lanes_.setKey(run.track, run.lane, line, cell.key);
       return true;
     });
   }
@@ -554,7 +544,6 @@ void History::apply(const Step& step, bool forward) {
   // The shadow takes the step's settings, not the song's: a listener's
   // change meanwhile must still differ from it at the next step.
   if (settings) shadowSettings_ = *settings;
-  knownTrackCount_ = shadowSettings_.trackCount;
 }
 
 void History::dropOldest() {

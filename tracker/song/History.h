@@ -121,14 +121,17 @@ class History : private SongListener, private CellRecorder {
   void songChanged(const SongChange& change) override;
   void noteWillChange(int track, int column, int line, NoteEntry before) override;
   void laneWillChange(int track, int lane, int line, int value, bool key) override;
+  void laneLinesWillChange(int track, int lane, int firstLine, int lastLine) override;
+  void noteLinesWillChange(int track, int column, int firstLine, int lastLine) override;
+  // Keeps lines first..last of a row not kept yet, read by cellAt(line).
+  template <typename Cell, typename CellAt>
+  void keepLines(std::vector<std::pair<int, Cell>>& kept, int track, int row, int firstLine, int lastLine,
+                 CellAt cellAt);
   // Whether a cell about to change is the step's own write-back (not kept)
   // or a change to keep; true when it is to be kept and was not yet.
   bool keepsBefore(int track, int row, int line);
-  void markLines(int track, int row, int firstLine, int lastLine);
-  void markTracks(int firstTrack, int lastTrack, int firstLine, int lastLine);
   Step compareWithBefore();
   void updateSmallState(const Step& step);
-  void clearMarks();
   void forgetBefore();
   void apply(const Step& step, bool forward);
   void dropOldest();
@@ -147,16 +150,7 @@ class History : private SongListener, private CellRecorder {
   int changesDuringApply_ = 0;
   int openCommands_ = 0;
 
-  // Changes since the last step: per track and row (note columns, then
-  // lanes), the span of lines named.
-  static constexpr int kRows = kNoteColumns + kLaneCount;
-  struct Span {
-    int first = 0;
-    int last = -1;
-  };
-  std::array<std::array<Span, kRows>, kMaxTracks + 1> marks_{};
   bool pending_ = false;
-  int knownTrackCount_ = 0;
 
   // The cells changed since the last step as they were before, per track
   // and row in the order first changed, and a flag per track, row and line

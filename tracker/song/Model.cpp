@@ -114,8 +114,20 @@ void SongModel::setLaneCell(int t, int lane, int line, int value, bool key) {
   laneChanged(t, lane, line, line);
 }
 
+void SongModel::TrackNotesEdit::willRewrite(int column, int firstLine, int lastLine) {
+  if (!song_.recorder_) return;
+  song_.recorder_->noteLinesWillChange(track_, column, firstLine, lastLine);
+  recordedColumn_ = column;
+  recordedFirst_ = firstLine;
+  recordedLast_ = lastLine;
+}
+
 void SongModel::TrackNotesEdit::set(int column, int line, NoteEntry entry) {
-  song_.writeNote(track_, column, line, entry);
+  if (column == recordedColumn_ && line >= recordedFirst_ && line <= recordedLast_) {
+    song_.notes_.set(track_, column, line, entry);
+  } else {
+    song_.writeNote(track_, column, line, entry);
+  }
   if (firstLine_ > lastLine_) {
     firstLine_ = lastLine_ = line;
   } else {
@@ -129,8 +141,31 @@ SongModel::TrackNotesEdit::~TrackNotesEdit() {
 }
 
 void SongModel::LaneEdit::set(int line, int value, bool key) {
-  song_.writeLane(track_, lane_, line, value, key);
+  if (line >= recordedFirst_ && line <= recordedLast_) {
+    song_.lanes_.setValue(track_, lane_, line, value);
+    song_.lanes_.setKey(track_, lane_, line, key);
+  } else {
+    song_.writeLane(track_, lane_, line, value, key);
+  }
   touch(line, line);
+}
+
+void SongModel::LaneEdit::setValue(int line, int value) {
+  if (line >= recordedFirst_ && line <= recordedLast_) {
+    song_.lanes_.setValue(track_, lane_, line, value);
+    touch(line, line);
+  } else {
+    set(line, value, key(line));
+  }
+}
+
+void SongModel::LaneEdit::willRewrite(int firstLine, int lastLine) {
+  touch(firstLine, lastLine);
+  if (song_.recorder_) {
+    song_.recorder_->laneLinesWillChange(track_, lane_, firstLine, lastLine);
+    recordedFirst_ = firstLine;
+    recordedLast_ = lastLine;
+  }
 }
 
 void SongModel::LaneEdit::touch(int firstLine, int lastLine) {

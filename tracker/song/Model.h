@@ -78,6 +78,10 @@ class CellRecorder {
  public:
   virtual void noteWillChange(int track, int column, int line, NoteEntry before) = 0;
   virtual void laneWillChange(int track, int lane, int line, int value, bool key) = 0;
+  // Lines first..last of a lane are about to be rewritten (an interpolated
+  // segment): told once for all of them, before any changes.
+  virtual void laneLinesWillChange(int track, int lane, int firstLine, int lastLine) = 0;
+  virtual void noteLinesWillChange(int track, int column, int firstLine, int lastLine) = 0;
 
  protected:
   ~CellRecorder() = default;
@@ -144,11 +148,16 @@ class SongModel {
     TrackNotesEdit& operator=(const TrackNotesEdit&) = delete;
     NoteEntry get(int column, int line) const { return song_.notes_.get(track_, column, line); }
     void set(int column, int line, NoteEntry entry);
+    // Lines first..last of a note column are about to be rewritten (a
+    // block): the recorder keeps them all at once.
+    void willRewrite(int column, int firstLine, int lastLine);
 
    private:
     SongModel& song_;
     int track_;
     int firstLine_ = 0, lastLine_ = -1;
+    // The stretch of one column the recorder has kept already.
+    int recordedColumn_ = 0, recordedFirst_ = 0, recordedLast_ = -1;
   };
   TrackNotesEdit editNotes(int t) { return TrackNotesEdit(*this, t); }
 
@@ -162,17 +171,22 @@ class SongModel {
     LaneEdit& operator=(const LaneEdit&) = delete;
     int value(int line) const { return song_.lanes_.value(track_, lane_, line); }
     bool key(int line) const { return song_.lanes_.key(track_, lane_, line); }
-    void setValue(int line, int value) { set(line, value, key(line)); }
+    void setValue(int line, int value);
     void setKey(int line, bool key) { set(line, value(line), key); }
     void set(int line, int value, bool key);
-    // The notice covers these lines too, written or not (an interpolation
-    // names the whole segment it recomputed).
-    void touch(int firstLine, int lastLine);
+    // Lines first..last are about to be rewritten: the notice covers them,
+    // written or not (an interpolation names the whole segment it
+    // recomputes), and the recorder keeps them all at once.
+    void willRewrite(int firstLine, int lastLine);
 
    private:
+    void touch(int firstLine, int lastLine);
+
     SongModel& song_;
     int track_, lane_;
     int firstLine_ = 0, lastLine_ = -1;
+    // Lines the recorder has kept already: written straight.
+    int recordedFirst_ = 0, recordedLast_ = -1;
   };
   LaneEdit editLane(int t, int lane) { return LaneEdit(*this, t, lane); }
 
