@@ -2,23 +2,12 @@
 
 #include "midi/ShortMessage.h"
 #include "midi/XgEffects.h"
+#include "playback/XgEffectSlot.h"
 
 namespace qz::playback {
 
 namespace {
 constexpr int kDrumBank = 127;  // bank select MSB of the XG drum kits
-
-midi::XgEffect effectOf(song::XgEffectSlot slot) {
-  switch (slot) {
-    case song::XgEffectSlot::Reverb:
-      return midi::XgEffect::Reverb;
-    case song::XgEffectSlot::Chorus:
-      return midi::XgEffect::Chorus;
-    case song::XgEffectSlot::Variation:
-      break;
-  }
-  return midi::XgEffect::Variation;
-}
 }  // namespace
 
 void sendTrackSounds(const song::SongModel& song, midi::OutputPort& port) {
@@ -34,7 +23,7 @@ void sendTrackSounds(const song::SongModel& song, midi::OutputPort& port) {
 }
 
 void sendXgType(const song::SongModel& song, song::XgEffectSlot slot, midi::OutputPort& port) {
-  port.sendLongMessage(midi::xgTypeMessage(effectOf(slot), song.xgType(slot)));
+  port.sendLongMessage(midi::xgTypeMessage(xgEffectOf(slot), song.xgType(slot)));
 }
 
 SynthesizerFollower::SynthesizerFollower(song::SongModel& song, midi::OutputPort& port)

@@ -2,23 +2,13 @@
 
 #include <utility>
 
+#include "playback/XgEffectSlot.h"
+
 namespace qz::shell {
 
 namespace {
 constexpr song::XgEffectSlot kSlots[] = {song::XgEffectSlot::Reverb, song::XgEffectSlot::Chorus,
                                          song::XgEffectSlot::Variation};
-
-midi::XgEffect effectOf(song::XgEffectSlot slot) {
-  switch (slot) {
-    case song::XgEffectSlot::Reverb:
-      return midi::XgEffect::Reverb;
-    case song::XgEffectSlot::Chorus:
-      return midi::XgEffect::Chorus;
-    case song::XgEffectSlot::Variation:
-      break;
-  }
-  return midi::XgEffect::Variation;
-}
 }  // namespace
 
 XgSelectors::XgSelectors(song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
@@ -32,7 +22,8 @@ XgSelectors::XgSelectors(song::SongModel& song, ui::ListControl& reverb, ui::Lis
     ui::ListControl& list = listOf(slot);
     list.clear();
     long position = 0;
-    for (const midi::XgType& type : midi::xgTypes(effectOf(slot))) list.addItem(type.name, position++);
+    for (const midi::XgType& type : midi::xgTypes(playback::xgEffectOf(slot)))
+      list.addItem(type.name, position++);
     list.onClick = [this, slot] { selectedByUser(slot); };
   }
   song_.addListener(*this);
