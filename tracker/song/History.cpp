@@ -230,10 +230,13 @@ bool History::keepsBefore(int track, int row, int line) {
   // a listener while it tells its notices is kept like any other.
   if (applying_ && song_.noticeDepth() == 0) return false;
   if (track < 1 || track > kMaxTracks || line < 1 || line > kMaxLength) return false;
+  pending_ = true;
+  // A line the song did not have at the last step was empty before: the
+  // step compares every such line anyway.
+  if (line > lengthBefore_) return false;
   std::vector<bool>::reference kept = kept_[keptIndex(track, row, line)];
   if (kept) return false;
   kept = true;
-  pending_ = true;
   return true;
 }
 
@@ -255,8 +258,9 @@ void History::keepLines(std::vector<std::pair<int, Cell>>& kept, int track, int 
                         int lastLine, CellAt cellAt) {
   if (applying_ && song_.noticeDepth() == 0) return;
   if (track < 1 || track > kMaxTracks) return;
+  pending_ = true;
   firstLine = std::max(firstLine, 1);
-  lastLine = std::min({lastLine, kMaxLength, song_.length()});
+  lastLine = std::min({lastLine, kMaxLength, song_.length(), lengthBefore_});
   if (firstLine > lastLine) return;
   const auto flags = kept_.begin() + static_cast<std::ptrdiff_t>(keptIndex(track, row, 0));
   if (kept.empty()) {
@@ -344,15 +348,16 @@ History::Step History::compareWithBefore() {
   Step step;
   step.lengthBefore = lengthBefore_;
   step.lengthAfter = song_.length();
-  // Only the cells kept can differ: every write goes through the model,
-  // which tells this history first. Lines cut off with their content were
-  // kept as they went; lines that came with a new length were empty before.
+  // Only the cells kept can differ, and the lines that came with a new
+  // length (empty before): every write goes through the model, which tells
+  // this history first, and lines cut off with their content were kept as
+  // they went.
   const NoteStore& notes = song_.notes();
   const LaneStore& lanes = song_.lanes();
   for (int t = 1; t <= kMaxTracks; ++t) {
     for (int column = 1; column <= kNoteColumns; ++column) {
       auto& kept = noteBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(column - 1)];
-      if (kept.empty()) continue;
+      if (kept.empty() && step.lengthAfter <= lengthBefore_) continue;
       sortByLine(kept);
       // A run goes on over a few unchanged cells (a "stop" between
       // transposed notes): they cost less than a run of their own.
@@ -374,7 +379,7 @@ History::Step History::compareWithBefore() {
         unchanged = before == after ? unchanged + 1 : 0;
         if (unchanged > kUnchangedInRun) endRun();
       };
-      for (const auto& [line, before] : kept) {
+      auto addKept = [&](int line, NoteEntry before) {
         // The lines between two kept ones did not change.
         if (run && line - lastLine - 1 + unchanged > kUnchangedInRun) endRun();
         for (int gap = lastLine + 1; run && gap < line; ++gap) {
@@ -383,24 +388,28 @@ History::Step History::compareWithBefore() {
         }
         add(line, before, noteAt(notes, t, column, line));
         lastLine = line;
-      }
+      };
+      for (const auto& [line, before] : kept) addKept(line, before);
+      for (int line = lengthBefore_ + 1; line <= step.lengthAfter; ++line) addKept(line, NoteEntry());
       endRun();
     }
     for (int lane = 1; lane <= kLaneCount; ++lane) {
       auto& kept = laneBefore_[static_cast<std::size_t>(t)][static_cast<std::size_t>(lane - 1)];
-      if (kept.empty()) continue;
+      if (kept.empty() && step.lengthAfter <= lengthBefore_) continue;
       sortByLine(kept);
       LaneRun* run = nullptr;
       int lastLine = 0;
-      for (const auto& [line, before] : kept) {
+      auto addKept = [&](int line, LaneCell before) {
         const LaneCell after = laneAt(lanes, t, lane, line);
         if (before == after || (run && line != lastLine + 1)) run = nullptr;
         lastLine = line;
-        if (before == after) continue;
+        if (before == after) return;
         if (!run) run = &step.lanes.emplace_back(LaneRun{t, lane, line, {}, {}});
         run->before.push_back(before);
         run->after.push_back(after);
-      }
+      };
+      for (const auto& [line, before] : kept) addKept(line, before);
+      for (int line = lengthBefore_ + 1; line <= step.lengthAfter; ++line) addKept(line, LaneCell());
     }
   }
   // A step is kept long: it holds no room to grow.
