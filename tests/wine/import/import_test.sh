@@ -76,12 +76,18 @@ if import_file "$main" drums.mid; then
   else
     fail "no program 48 on channel 4 after the import"
   fi
-  sleep 1
-  shot "$work/imported.png"
-  if xdotool search --onlyvisible --name '^(error|Error|Quenzel)$' >/dev/null 2>&1; then
-    fail "a message box after importing a file the song holds whole"
+  # The file's tempo changes at beat 4, which a song cannot hold: one box
+  # names what was left out, and nothing else is said.
+  if box=$(wait_for_window '^Quenzel$' 10); then
+    pass "one message box names what the song could not take"
+    shot "$work/imported.png"
+    keys "$box" Return
+    sleep 1
+    if xdotool search --onlyvisible --name '^(error|Error|Quenzel)$' >/dev/null 2>&1; then
+      fail "another message box after the import's"
+    fi
   else
-    pass "no message box"
+    fail "no message box naming the skipped tempo change"
   fi
 else
   fail "no Import dialog"
