@@ -9,8 +9,7 @@
 //   static Handle empty();                 // the value that owns nothing
 //   static void release(Handle handle);    // called once per owned handle
 // The template itself needs no system header, so its rules are tested on
-// every platform. The tracker's toolkit backend and the installer's support
-// library each keep the Win32 traits they need (their win32/Handles.h).
+// every platform. The Win32 traits both programs need are in win32/Handles.h.
 #include <utility>
 
 namespace qz {

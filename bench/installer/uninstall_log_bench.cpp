@@ -16,9 +16,9 @@ const char* const kLogPath = "C:\\Program Files\\Quenzel\\Uninst.log";
 
 class SilentUi : public uninstaller::UninstallerUi {
  public:
-  bool ask(const OrvLib::String&, const OrvLib::String&) override { return false; }
-  void tell(const OrvLib::String&, const OrvLib::String&, uninstaller::Icon) override {}
-  void showError(const OrvLib::Exception&) override {}
+  bool ask(const support::String&, const support::String&) override { return false; }
+  void tell(const support::String&, const support::String&, uninstaller::Icon) override {}
+  void showError(const support::Exception&) override {}
 };
 
 // One run up to the confirmation, which is declined: reading the log and

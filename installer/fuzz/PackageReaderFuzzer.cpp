@@ -3,7 +3,7 @@
 // allocation.
 #include "ReadPackage.h"
 
-#include "lib/String.h"
+#include "support/String.h"
 #include "setup/package/Messages.h"
 
 #include <unistd.h>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string message = readWholePackage(scratchFile());
   if (!message.empty() && message != setup::message::kReadError && message != setup::message::kInflateError &&
       message != setup::message::kNoMemory && message != setup::message::kUnsafeName &&
-      message != setup::message::kUnknownDestination && message != OrvLib::kIndexOutOfBounds) {
+      message != setup::message::kUnknownDestination && message != support::kIndexOutOfBounds) {
     std::fprintf(stderr, "unexpected message: %s\n", message.c_str());
     std::abort();
   }

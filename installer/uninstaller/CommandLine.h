@@ -1,12 +1,12 @@
 #pragma once
 
-#include "lib/String.h"
+#include "support/String.h"
 
 // Command lines as the uninstaller meets them: its own argument, the
 // uninstall key's command and a file type's open command.
 namespace uninstaller {
 
-using OrvLib::String;
+using support::String;
 
 // The text without the blanks around it and without the quotes a shell or
 // a script puts around a path that holds spaces.

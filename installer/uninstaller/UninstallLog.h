@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/String.h"
+#include "support/String.h"
 
 #include <vector>
 
@@ -8,7 +8,7 @@
 // whole and checked before the uninstaller changes anything.
 namespace uninstaller {
 
-using OrvLib::String;
+using support::String;
 
 // A file type setup registered: the extension's key (".qzn") and the type
 // it names.

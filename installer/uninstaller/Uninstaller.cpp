@@ -7,7 +7,7 @@
 #include "setup/engine/Texts.h"
 #include "setup/package/Messages.h"
 #include "setup/package/NameRules.h"
-#include "lib/SystemText.h"
+#include "support/SystemText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,10 +15,10 @@
 
 namespace uninstaller {
 
-using OrvLib::Exception;
 using setup::Hive;
 using setup::InstallSystem;
 using setup::RegistryKey;
+using support::Exception;
 
 namespace {
 
@@ -40,7 +40,7 @@ char lowered(char character) {
 // double-byte character may be 0x5C ("\\") or a letter: they are read a
 // character at a time, never a byte at a time.
 int characterWidth(const String& text, int at) {
-  return OrvLib::isLeadByte(text[at]) && at + 1 < text.length() ? 2 : 1;
+  return support::isLeadByte(text[at]) && at + 1 < text.length() ? 2 : 1;
 }
 
 bool isSeparator(const String& text, int at) { return text[at] == '\\' || text[at] == '/'; }

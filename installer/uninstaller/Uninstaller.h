@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UninstallLog.h"
-#include "lib/Exception.h"
+#include "support/Exception.h"
 #include "setup/engine/InstallSystem.h"
 
 // PLUnInst.exe: removes what setup.exe recorded in its uninstall log, the
@@ -18,7 +18,7 @@ class UninstallerUi {
   virtual bool ask(const String& question, const String& caption) = 0;
   virtual void tell(const String& text, const String& caption, Icon icon) = 0;
   // The "Error" box.
-  virtual void showError(const OrvLib::Exception& error) = 0;
+  virtual void showError(const support::Exception& error) = 0;
 };
 
 constexpr const char* kCaption = "Portaline";

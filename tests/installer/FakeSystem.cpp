@@ -121,7 +121,7 @@ bool FakeSystem::wrote(const std::string& path) const {
 }
 
 void FakeSystem::startSession() {
-  if (comFails) throw OrvLib::Exception("Unable to initialise COM.");
+  if (comFails) throw support::Exception("Unable to initialise COM.");
   journal.push_back("start session");
 }
 
@@ -209,7 +209,7 @@ bool FakeSystem::createFolder(const String& path) {
 void FakeSystem::writeFile(const String& path, const unsigned char* data, std::size_t size) {
   std::string name = resolved(text(path));
   if (!folders.count(parentOf(name)) || (files.count(name) && files[name].inUse))
-    throw OrvLib::Exception("Unable to open file.");
+    throw support::Exception("Unable to open file.");
   FakeFile& file = files[name];
   file = FakeFile();
   file.bytes.assign(reinterpret_cast<const char*>(data), size);
@@ -217,7 +217,7 @@ void FakeSystem::writeFile(const String& path, const unsigned char* data, std::s
 }
 
 void FakeSystem::writeFile(const String& path, const unsigned char* data, std::size_t size,
-                           const OrvLib::FileTime& writeTime) {
+                           const support::FileTime& writeTime) {
   writeFile(path, data, size);
   files[resolved(text(path))].time = writeTime;
 }

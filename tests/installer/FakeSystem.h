@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/Exception.h"
+#include "support/Exception.h"
 #include "setup/engine/InstallSystem.h"
 #include "setup/engine/InstallerUi.h"
 
@@ -16,7 +16,7 @@ class FakeSystem : public setup::InstallSystem {
  public:
   struct FakeFile {
     std::string bytes;
-    OrvLib::FileTime time;
+    support::FileTime time;
     bool hasVersion = false;
     setup::FileVersion version;
     bool inUse = false;  // writing and deleting it fail, as for a loaded DLL or a running program
@@ -116,7 +116,7 @@ class FakeSystem : public setup::InstallSystem {
   bool createFolder(const setup::String& path) override;
   void writeFile(const setup::String& path, const unsigned char* data, std::size_t size) override;
   void writeFile(const setup::String& path, const unsigned char* data, std::size_t size,
-                 const OrvLib::FileTime& writeTime) override;
+                 const support::FileTime& writeTime) override;
   bool readVersion(const setup::String& path, setup::FileVersion& version) override;
   setup::String shortPath(const setup::String& path) override;
   setup::String longFullPath(const setup::String& path) override;
@@ -177,5 +177,5 @@ class FakeUi : public setup::InstallerUi {
   void closeProgress() override { progressClosed = true; }
   bool restartDialog(const setup::String& caption) override;
   void finishDialog(const setup::String& caption) override;
-  void showError(const OrvLib::Exception& error) override { errors.push_back(error.message().c_str()); }
+  void showError(const support::Exception& error) override { errors.push_back(error.message().c_str()); }
 };

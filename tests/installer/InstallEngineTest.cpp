@@ -823,7 +823,7 @@ TEST_F(Installation, LinksInTheProductFolderAreNeverWrittenThrough) {
     system.links[c.link] = c.target;
     EXPECT_EQ(1, run()) << c.link;
     EXPECT_EQ((std::vector<std::string>{
-                  OrvLib::String::format(setup::message::kWritesThroughLink, c.link.c_str()).c_str()}),
+                  support::String::format(setup::message::kWritesThroughLink, c.link.c_str()).c_str()}),
               ui.errors)
         << c.link;
     EXPECT_EQ("the user's picture", system.files[pictures + "\\play.bmp"].bytes) << c.link;
@@ -858,8 +858,8 @@ TEST_F(Installation, ADestinationTooLongForThePackagesPathsIsRefusedBeforeWritin
   destination.resize(240);
   ui.wizardUser = [&](setup::Wizard& wizard) { return wizard.leaveDestination(destination.c_str()).leave; };
   EXPECT_EQ(1, run());
-  EXPECT_EQ((std::vector<std::string>{OrvLib::String::format(setup::message::kDestinationTooLongForFiles,
-                                                             destination.c_str(), 23, 259, 236)
+  EXPECT_EQ((std::vector<std::string>{support::String::format(setup::message::kDestinationTooLongForFiles,
+                                                              destination.c_str(), 23, 259, 236)
                                           .c_str()}),
             ui.errors);
   EXPECT_TRUE(journalFrom("write").empty());

@@ -120,13 +120,13 @@ TEST_F(ManifestTest, EverySettingReachesThePackage) {
   EXPECT_EQ(6693, bank.size);
   EXPECT_EQ(0, bank.destinationType);
   EXPECT_STREQ("", bank.subFolder.c_str());
-  EXPECT_TRUE(bank.time == (OrvLib::FileTime{1, 2, 2000, 20, 0, 0}));
+  EXPECT_TRUE(bank.time == (support::FileTime{1, 2, 2000, 20, 0, 0}));
   EXPECT_FALSE(bank.versionCheck || bank.replaceAtRestart || bank.selfRegister || bank.shared);
   const setup::FileEntry& component = content.files[1];
   EXPECT_STREQ("COMCTL32.OCX", component.name.c_str());
   EXPECT_EQ(2, component.destinationType);
   EXPECT_STREQ("sub\\deeper\\", component.subFolder.c_str());
-  EXPECT_TRUE(component.time == (OrvLib::FileTime{31, 13, 2000, 23, 59, 58}));
+  EXPECT_TRUE(component.time == (support::FileTime{31, 13, 2000, 23, 59, 58}));
   EXPECT_TRUE(component.versionCheck);
   EXPECT_TRUE(component.version == (setup::FileVersion{6, 0, 81, 5}));
   EXPECT_TRUE(component.replaceAtRestart && component.selfRegister && component.shared);

@@ -1,7 +1,7 @@
 #include "AllocationProbe.h"
 #include "PackageSamples.h"
 
-#include "lib/Exception.h"
+#include "support/Exception.h"
 #include "setup/package/Messages.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ std::string readAll(const std::string& path) {
     setup::Header header = setup.reader->readHeader();
     if (header.licence) setup.reader->readLicence();
     setup.reader->readBody();
-  } catch (const OrvLib::Exception& error) {
+  } catch (const support::Exception& error) {
     return error.message().c_str();
   }
   return "";
@@ -69,7 +69,7 @@ Measured readMeasured(const std::string& path) {
     setup::Header header = setup.reader->readHeader();
     if (header.licence) setup.reader->readLicence();
     setup.reader->readBody();
-  } catch (const OrvLib::Exception& error) {
+  } catch (const support::Exception& error) {
     measured.message = error.message().c_str();
   }
   measured.peakBytes = probe.peakGrowth();

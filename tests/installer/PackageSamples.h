@@ -3,7 +3,7 @@
 #include "PackageWriter.h"
 #include "TempFolder.h"
 
-#include "lib/File.h"
+#include "support/File.h"
 #include "setup/package/PackageReader.h"
 
 #include <memory>
@@ -13,8 +13,8 @@
 // opens like setup.exe opens itself.
 namespace samples {
 
-inline OrvLib::FileTime time(int day, int monthField, int year, int hour, int minute, int second) {
-  OrvLib::FileTime result;
+inline support::FileTime time(int day, int monthField, int year, int hour, int minute, int second) {
+  support::FileTime result;
   result.day = day;
   result.monthField = monthField;
   result.year = year;
@@ -149,10 +149,10 @@ const std::string kStub = "MZ stub of the installer" + std::string(1000, '\x90')
 // A setup file on disk, open for reading, with a reader on it.
 struct OpenSetup {
   explicit OpenSetup(const std::string& path) {
-    file.open(path.c_str(), OrvLib::FileMode::Read);
+    file.open(path.c_str(), support::FileMode::Read);
     reader = std::make_unique<setup::PackageReader>(file);
   }
-  OrvLib::File file;
+  support::File file;
   std::unique_ptr<setup::PackageReader> reader;
 };
 

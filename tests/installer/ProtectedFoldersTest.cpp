@@ -215,11 +215,11 @@ TEST_F(Folders, TheUninstallerDeletesNoProtectedFolderUnderAnyName) {
     system.addFile(log, "Quenzel\nDon'tCheckProgramNotRunning\n0\n0\n");
     system.journal.clear();
     struct : uninstaller::UninstallerUi {
-      bool ask(const OrvLib::String&, const OrvLib::String&) override { return ++questions, true; }
-      void tell(const OrvLib::String& text, const OrvLib::String&, uninstaller::Icon) override {
+      bool ask(const support::String&, const support::String&) override { return ++questions, true; }
+      void tell(const support::String& text, const support::String&, uninstaller::Icon) override {
         told = text.c_str();
       }
-      void showError(const OrvLib::Exception& error) override { told = error.message().c_str(); }
+      void showError(const support::Exception& error) override { told = error.message().c_str(); }
       int questions = 0;
       std::string told;
     } ui;
@@ -326,11 +326,11 @@ TEST_F(InstallAndRemove, EveryAcceptedDestinationInstallsAndRemovesCleanly) {
         << folder;
 
     struct : uninstaller::UninstallerUi {
-      bool ask(const OrvLib::String&, const OrvLib::String&) override { return true; }
-      void tell(const OrvLib::String& text, const OrvLib::String&, uninstaller::Icon) override {
+      bool ask(const support::String&, const support::String&) override { return true; }
+      void tell(const support::String& text, const support::String&, uninstaller::Icon) override {
         told.push_back(text.c_str());
       }
-      void showError(const OrvLib::Exception& error) override { told.push_back(error.message().c_str()); }
+      void showError(const support::Exception& error) override { told.push_back(error.message().c_str()); }
       std::vector<std::string> told;
     } uninstallerUi;
     EXPECT_EQ(0, uninstaller::runUninstaller(system, uninstallerUi, registeredLog().c_str())) << folder;

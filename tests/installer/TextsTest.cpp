@@ -1,6 +1,6 @@
 #include "setup/engine/Texts.h"
 
-#include "lib/Exception.h"
+#include "support/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(InstallerTexts, PathsAreQuotedOnlyWhereTheyAreNot) {
   try {
     setup::quotedPath("");
     ADD_FAILURE() << "an empty path was quoted";
-  } catch (const OrvLib::Exception& error) {
+  } catch (const support::Exception& error) {
     EXPECT_STREQ("String::[] out of bounds", error.message().c_str());
   }
 }

@@ -31,17 +31,17 @@ class FakeUninstallerUi : public uninstaller::UninstallerUi {
   std::vector<std::string> told;  // "caption|text"
   std::vector<std::string> errors;
 
-  bool ask(const OrvLib::String& question, const OrvLib::String& caption) override {
+  bool ask(const support::String& question, const support::String& caption) override {
     asked.push_back(std::string(caption.c_str()) + "|" + question.c_str());
     if (std::string(caption.c_str()) == uninstaller::kConfirmCaption) return confirm;
     bool answer = deleteAnswers.empty() ? false : deleteAnswers.front();
     if (!deleteAnswers.empty()) deleteAnswers.erase(deleteAnswers.begin());
     return answer;
   }
-  void tell(const OrvLib::String& text, const OrvLib::String& caption, uninstaller::Icon) override {
+  void tell(const support::String& text, const support::String& caption, uninstaller::Icon) override {
     told.push_back(std::string(caption.c_str()) + "|" + text.c_str());
   }
-  void showError(const OrvLib::Exception& error) override { errors.push_back(error.message().c_str()); }
+  void showError(const support::Exception& error) override { errors.push_back(error.message().c_str()); }
 };
 
 // The file types section setup appends when the package registers types:
@@ -708,7 +708,7 @@ TEST_F(Uninstalling, AParentSwappedForALinkDuringTheQuestionIsNotFollowed) {
     system.addFile(documents + "\\Quenzel\\song.qzn", "the user's");
     system.addFile(documents + "\\Quenzel\\Uninst.log", "the user's too");
     struct : FakeUninstallerUi {
-      bool ask(const OrvLib::String& question, const OrvLib::String& caption) override {
+      bool ask(const support::String& question, const support::String& caption) override {
         if (std::string(caption.c_str()) != uninstaller::kConfirmCaption) {
           // Another user's program moves the games away and links the documents in.
           for (auto file = system->files.begin(); file != system->files.end();)

@@ -115,7 +115,7 @@ class DestinationPage : public testing::Test {
     return "stays|" + typed + "|" + message;
   }
   static std::string said(const char* pattern, const std::string& folder, const std::string& inside = "") {
-    return OrvLib::String::format(pattern, folder.c_str(), inside.c_str()).c_str();
+    return support::String::format(pattern, folder.c_str(), inside.c_str()).c_str();
   }
   std::string destination() const { return wizard.destination().c_str(); }
 

@@ -111,7 +111,7 @@ std::int32_t Parser::number(const std::string& value) const {
 }
 
 String Parser::boundedText(const std::string& value, const char* what) const {
-  if (value.size() > static_cast<std::size_t>(OrvLib::kBoundedTextLength))
+  if (value.size() > static_cast<std::size_t>(support::kBoundedTextLength))
     fail(std::string(what) + " \"" + value + "\" is longer than 260 characters");
   return String(value.c_str());
 }
@@ -450,13 +450,13 @@ LoadedManifest loadManifest(const std::string& manifestPath) {
   return parseManifest(std::string(bytes.begin(), bytes.end()), folder, manifestPath);
 }
 
-OrvLib::FileTime fileTimeOf(const std::string& path) {
+support::FileTime fileTimeOf(const std::string& path) {
   struct stat status;
   if (::stat(path.c_str(), &status) != 0)
     throw PackerError("file \"" + path + "\" cannot be read: " + std::strerror(errno));
   struct tm parts;
   ::gmtime_r(&status.st_mtime, &parts);
-  OrvLib::FileTime time;
+  support::FileTime time;
   time.day = parts.tm_mday;
   time.monthField = parts.tm_mon + 2;
   time.year = parts.tm_year + 1900;

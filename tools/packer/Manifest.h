@@ -27,6 +27,6 @@ LoadedManifest parseManifest(const std::string& text, const std::string& sourceF
 setup::Bytes readWholeFile(const std::string& path, const std::string& what);
 
 // A file's last-write time in the package's encoding (UTC, month plus one).
-OrvLib::FileTime fileTimeOf(const std::string& path);
+support::FileTime fileTimeOf(const std::string& path);
 
 }  // namespace packer

@@ -30,7 +30,7 @@ void PackageWriter::string(const String& text) {
 }
 
 void PackageWriter::boundedString(const String& text, const char* what) {
-  if (text.length() > OrvLib::kBoundedTextLength)
+  if (text.length() > support::kBoundedTextLength)
     throw PackerError(std::string(what) + " \"" + text.c_str() + "\" is longer than 260 characters");
   string(text);
 }

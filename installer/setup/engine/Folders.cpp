@@ -2,12 +2,12 @@
 
 #include "ProtectedFolders.h"
 #include "Texts.h"
-#include "lib/Exception.h"
+#include "support/Exception.h"
 #include "setup/package/Messages.h"
 
 namespace setup {
 
-using OrvLib::Exception;
+using support::Exception;
 
 namespace {
 
@@ -23,7 +23,7 @@ String resolved(const String& folder) {
 String machineText(InstallSystem& system, const char* name) {
   std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kCurrentVersionKey);
   String value;
-  if (!key || !key->readText(name, value, OrvLib::kBoundedTextLength + 1)) return String();
+  if (!key || !key->readText(name, value, support::kBoundedTextLength + 1)) return String();
   return value;
 }
 

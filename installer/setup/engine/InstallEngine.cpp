@@ -3,12 +3,12 @@
 #include "FileTypes.h"
 #include "ProtectedFolders.h"
 #include "Texts.h"
-#include "lib/Exception.h"
+#include "support/Exception.h"
 #include "setup/package/Messages.h"
 
 namespace setup {
 
-using OrvLib::Exception;
+using support::Exception;
 
 namespace {
 

@@ -112,7 +112,7 @@ class InstallSystem {
   // The same, then sets only the file's last-write time, through the same
   // handle; a time the system refuses leaves the time of writing.
   virtual void writeFile(const String& path, const unsigned char* data, std::size_t size,
-                         const OrvLib::FileTime& writeTime) = 0;
+                         const support::FileTime& writeTime) = 0;
   // From the file's version resource; false when it has none.
   virtual bool readVersion(const String& path, FileVersion& version) = 0;
   virtual String shortPath(const String& path) = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "lib/Exception.h"
-#include "lib/String.h"
+#include "support/Exception.h"
+#include "support/String.h"
 
 // The windows of an installation run: the wizard, the installation progress
 // window, its Cancel question, the closing dialogs and the error box.
 namespace setup {
 
-using OrvLib::String;
+using support::String;
 
 class Wizard;
 
@@ -36,7 +36,7 @@ class InstallerUi {
   virtual bool restartDialog(const String& title) = 0;
   virtual void finishDialog(const String& title) = 0;
 
-  virtual void showError(const OrvLib::Exception& error) = 0;
+  virtual void showError(const support::Exception& error) = 0;
 };
 
 }  // namespace setup

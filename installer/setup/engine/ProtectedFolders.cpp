@@ -1,7 +1,7 @@
 #include "ProtectedFolders.h"
 
 #include "Folders.h"
-#include "lib/SystemText.h"
+#include "support/SystemText.h"
 #include "setup/package/NameRules.h"
 
 #include <vector>
@@ -19,7 +19,7 @@ bool isDriveLetter(char character) {
 // Bytes of the character at position: two for a double-byte character,
 // whose second byte may look like "\".
 int characterWidth(const String& text, int position) {
-  return OrvLib::isLeadByte(text[position]) && position + 1 < text.length() ? 2 : 1;
+  return support::isLeadByte(text[position]) && position + 1 < text.length() ? 2 : 1;
 }
 
 // The names between separators from position start on; empty names (runs
@@ -174,7 +174,7 @@ std::vector<String> profileFolders(InstallSystem& system) {
   std::vector<String> folders;
   std::unique_ptr<RegistryKey> key = system.openKey(Hive::LocalMachine, kProfileListKey);
   String listed;
-  if (key && key->readText("ProfilesDirectory", listed, OrvLib::kBoundedTextLength + 1)) {
+  if (key && key->readText("ProfilesDirectory", listed, support::kBoundedTextLength + 1)) {
     String canonical = canonicalFolder(system, system.expandEnvironment(listed));
     if (!canonical.isEmpty()) folders.push_back(canonical);
   }

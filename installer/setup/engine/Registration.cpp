@@ -2,12 +2,12 @@
 
 #include "Folders.h"
 #include "Texts.h"
-#include "lib/Exception.h"
+#include "support/Exception.h"
 #include "setup/package/Messages.h"
 
 namespace setup {
 
-using OrvLib::Exception;
+using support::Exception;
 
 ShortcutChoices initialChoices(const Header& header) {
   ShortcutChoices choices;

@@ -5,14 +5,14 @@
 #include "Registration.h"
 #include "Texts.h"
 #include "Wizard.h"
-#include "lib/Exception.h"
+#include "support/Exception.h"
 #include "setup/package/Messages.h"
 
 #include <new>
 
 namespace setup {
 
-using OrvLib::Exception;
+using support::Exception;
 
 namespace {
 
@@ -43,8 +43,8 @@ void closeInstallation(InstallSystem& system, InstallerUi& ui, const Header& hea
 }
 
 int run(InstallSystem& system, InstallerUi& ui, const String& packagePath) {
-  OrvLib::File package;
-  package.open(packagePath, OrvLib::FileMode::Read);
+  support::File package;
+  package.open(packagePath, support::FileMode::Read);
   Session session(system);
 
   PackageReader reader(package);

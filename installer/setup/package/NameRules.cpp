@@ -66,18 +66,18 @@ bool isSafeComponentPath(const char* text, const char* end) {
 
 }  // namespace
 
-bool isSafeFileName(const OrvLib::String& name) {
+bool isSafeFileName(const support::String& name) {
   return isSafeComponent(name.c_str(), name.c_str() + name.length());
 }
 
-bool isSafeSubFolder(const OrvLib::String& subFolder) {
+bool isSafeSubFolder(const support::String& subFolder) {
   if (subFolder.isEmpty()) return true;
   const char* text = subFolder.c_str();
   const char* end = text + subFolder.length();
   return end[-1] == '\\' && isSafeComponentPath(text, end - 1);
 }
 
-bool isSafeRelativePath(const OrvLib::String& path) {
+bool isSafeRelativePath(const support::String& path) {
   return !path.isEmpty() && isSafeComponentPath(path.c_str(), path.c_str() + path.length());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/String.h"
+#include "support/String.h"
 
 // A package names files and folders relative to a base folder; these rules
 // keep every name inside it and make sure Windows takes it as a plain name.
@@ -12,14 +12,14 @@ namespace setup {
 // ".."); and not a device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0
 // to COM9, LPT0 to LPT9), which stays the device with any extension, as
 // "nul.txt" does.
-bool isSafeFileName(const OrvLib::String& name);
+bool isSafeFileName(const support::String& name);
 
 // Empty, or relative folder names each ending with a backslash, every one
 // of them a safe file name.
-bool isSafeSubFolder(const OrvLib::String& subFolder);
+bool isSafeSubFolder(const support::String& subFolder);
 
 // A file below a folder: safe names joined by backslashes, as in
 // "bin\Quenzel.exe"; not ending with a backslash.
-bool isSafeRelativePath(const OrvLib::String& path);
+bool isSafeRelativePath(const support::String& path);
 
 }  // namespace setup

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/File.h"
-#include "lib/String.h"
+#include "support/File.h"
+#include "support/String.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,7 +10,7 @@
 // found through the executable's last four bytes.
 namespace setup {
 
-using OrvLib::String;
+using support::String;
 
 constexpr int kHeaderSize = 133;
 constexpr int kTextFieldSize = 31;  // fixed text fields hold at most 30 characters
@@ -23,7 +23,7 @@ constexpr int kTrailerSize = 4;
 // and the other texts (registry value items, descriptions, program
 // parameters) the 32767 characters of a command line.
 constexpr int kLongestKeyName = 255;
-constexpr int kLongestPath = OrvLib::kBoundedTextLength;
+constexpr int kLongestPath = support::kBoundedTextLength;
 constexpr int kLongestText = 32767;
 
 enum class DestinationType : std::int32_t {
@@ -66,7 +66,7 @@ struct FileEntry {
   std::int32_t size = 0;
   std::int32_t destinationType = 0;
   String subFolder;  // empty or ending with a backslash
-  OrvLib::FileTime time;
+  support::FileTime time;
   bool versionCheck = false;
   FileVersion version;
   bool replaceAtRestart = false;

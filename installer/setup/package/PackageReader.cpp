@@ -2,7 +2,7 @@
 
 #include "Messages.h"
 #include "NameRules.h"
-#include "lib/Exception.h"
+#include "support/Exception.h"
 
 #include <zlib.h>
 
@@ -12,7 +12,7 @@
 
 namespace setup {
 
-using OrvLib::Exception;
+using support::Exception;
 
 namespace {
 
@@ -134,8 +134,8 @@ String PackageReader::readString(int longest) {
 // Up to 261 bytes are looked at; the text ends at the first NUL, and the
 // NUL must lie inside the package.
 String PackageReader::readBoundedString() {
-  int available = buffered(OrvLib::kBoundedTextLength + 1);
-  int window = available < OrvLib::kBoundedTextLength + 1 ? available : OrvLib::kBoundedTextLength + 1;
+  int available = buffered(support::kBoundedTextLength + 1);
+  int window = available < support::kBoundedTextLength + 1 ? available : support::kBoundedTextLength + 1;
   const char* start = reinterpret_cast<const char*>(buffer_ + bufferStart_);
   const void* nul = window > 0 ? std::memchr(start, '\0', static_cast<std::size_t>(window)) : nullptr;
   if (!nul) throw Exception(message::kReadError);
@@ -309,7 +309,7 @@ void PackageReader::readAssociations(ListItems& items) {
     // which an empty path lacks: the string's index message, given here,
     // before anything is written, rather than after the files.
     if (association.command.isEmpty() || association.iconFile.isEmpty())
-      throw Exception(OrvLib::kIndexOutOfBounds);
+      throw Exception(support::kIndexOutOfBounds);
     items.association(association);
   }
 }

@@ -31,7 +31,7 @@ class ListItems {
 // buffer, so a file table costs a few reads, not one per field.
 class PackageReader {
  public:
-  explicit PackageReader(OrvLib::File& package) : file_(package) {}
+  explicit PackageReader(support::File& package) : file_(package) {}
 
   // Trailer, then the 133-byte header; leaves the position at the licence
   // block (or at the uninstaller block when there is no licence).
@@ -76,7 +76,7 @@ class PackageReader {
   void readBlockSizes(std::int32_t& compressedSize, std::int32_t& size);
   Bytes readBlockContent(std::int32_t compressedSize, std::int32_t size);
 
-  OrvLib::File& file_;
+  support::File& file_;
   std::int64_t position_ = 0;  // the next byte to read
   std::int64_t end_ = 0;       // where the trailer starts
   std::int64_t listsStart_ = -1;

@@ -7,7 +7,7 @@
 
 namespace {
 
-using OrvLib::String;
+using support::String;
 
 class Win32UninstallerUi : public uninstaller::UninstallerUi {
  public:
@@ -23,7 +23,7 @@ class Win32UninstallerUi : public uninstaller::UninstallerUi {
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | style);
   }
 
-  void showError(const OrvLib::Exception& error) override { error.show(); }
+  void showError(const support::Exception& error) override { error.show(); }
 };
 
 }  // namespace

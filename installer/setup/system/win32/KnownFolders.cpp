@@ -5,7 +5,7 @@
 #define _WIN32_WINNT 0x0600
 #include "Win32System.h"
 
-#include "lib/win32/Handles.h"
+#include "common/win32/Handles.h"
 
 #include <windows.h>
 
@@ -58,19 +58,19 @@ std::vector<String> Win32System::knownFolders() {
   if (FAILED(CoCreateInstance(kKnownFolderManager, nullptr, CLSCTX_INPROC_SERVER,
                               kKnownFolderManagerInterface, reinterpret_cast<void**>(&created))))
     return folders;  // before Vista
-  OrvLib::ComPointer<IKnownFolderManager> manager(created);
+  qz::win32::ComPointer<IKnownFolderManager> manager(created);
   KNOWNFOLDERID* ids = nullptr;
   UINT count = 0;
   if (FAILED(manager.get()->GetFolderIds(&ids, &count)) || !ids) return folders;
-  OrvLib::TaskMemory<KNOWNFOLDERID*> idMemory(ids);
+  qz::win32::TaskMemory<KNOWNFOLDERID*> idMemory(ids);
   for (UINT index = 0; index < count; ++index) {
     IKnownFolder* found = nullptr;
     if (FAILED(manager.get()->GetFolder(ids[index], &found)) || !found) continue;
-    OrvLib::ComPointer<IKnownFolder> folder(found);
+    qz::win32::ComPointer<IKnownFolder> folder(found);
     wchar_t* path = nullptr;
     // Virtual folders (Control Panel, Network) have no path.
     if (FAILED(folder.get()->GetPath(0, &path)) || !path) continue;
-    OrvLib::TaskMemory<wchar_t*> pathMemory(path);
+    qz::win32::TaskMemory<wchar_t*> pathMemory(path);
     String ansi = ansiPath(path);
     if (!ansi.isEmpty()) folders.push_back(ansi);
   }

@@ -1,9 +1,9 @@
 #include "Win32System.h"
 
 #include "Win32Registry.h"
-#include "lib/Exception.h"
-#include "lib/File.h"
-#include "lib/win32/Handles.h"
+#include "support/Exception.h"
+#include "support/File.h"
+#include "common/win32/Handles.h"
 
 #include <windows.h>
 
@@ -53,7 +53,7 @@ String folderFrom(UINT (*query)(LPSTR, UINT)) {
 }  // namespace
 
 void Win32System::startSession() {
-  if (FAILED(CoInitialize(nullptr))) throw OrvLib::Exception("Unable to initialise COM.");
+  if (FAILED(CoInitialize(nullptr))) throw support::Exception("Unable to initialise COM.");
   comStarted_ = true;
   // The progress bar, and the tooltip of the wizard's hyperlink picture.
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
@@ -76,7 +76,7 @@ String Win32System::systemFolder() {
 String Win32System::specialFolder(int folder) {
   LPITEMIDLIST found = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, folder, &found)) || !found) return String();
-  OrvLib::TaskMemory<LPITEMIDLIST> items(found);
+  qz::win32::TaskMemory<LPITEMIDLIST> items(found);
   char path[MAX_PATH + 1] = "";
   BOOL resolved = SHGetPathFromIDListA(items.get(), path);
   return resolved ? String(path) : String();
@@ -129,15 +129,15 @@ bool Win32System::exists(const String& path) {
 bool Win32System::createFolder(const String& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
 void Win32System::writeFile(const String& path, const unsigned char* data, std::size_t size) {
-  OrvLib::File file;
-  file.open(path, OrvLib::FileMode::Write);
+  support::File file;
+  file.open(path, support::FileMode::Write);
   file.write(data, size);
 }
 
 void Win32System::writeFile(const String& path, const unsigned char* data, std::size_t size,
-                            const OrvLib::FileTime& writeTime) {
-  OrvLib::File file;
-  file.open(path, OrvLib::FileMode::Write);
+                            const support::FileTime& writeTime) {
+  support::File file;
+  file.open(path, support::FileMode::Write);
   file.write(data, size);
   file.setWriteTime(writeTime);
 }
@@ -208,15 +208,15 @@ bool Win32System::replaceAtRestart(const String& waiting, const String& target) 
 
 bool Win32System::readTextFile(const String& path, String& text, std::size_t maxBytes) {
   try {
-    OrvLib::File file;
-    file.open(path, OrvLib::FileMode::Read);
+    support::File file;
+    file.open(path, support::FileMode::Read);
     std::int64_t size = file.size();
     if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) return false;
     std::vector<char> bytes(static_cast<std::size_t>(size));
     file.read(bytes.data(), bytes.size());
     text = String(bytes.data(), static_cast<int>(bytes.size()));
     return true;
-  } catch (const OrvLib::Exception&) {
+  } catch (const support::Exception&) {
     return false;
   }
 }
@@ -267,7 +267,7 @@ bool Win32System::identityOf(const String& path, FileIdentity& identity) {
   HANDLE opened = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return false;
-  OrvLib::KernelHandle file(opened);
+  qz::win32::KernelHandle file(opened);
   BY_HANDLE_FILE_INFORMATION information;
   if (!GetFileInformationByHandle(file.get(), &information)) return false;
   identity.volume = information.dwVolumeSerialNumber;
@@ -309,7 +309,7 @@ bool Win32System::openWithShell(const String& file, const String& parameters, co
   execute.nShow = SW_SHOWNORMAL;
   BOOL started = ShellExecuteExA(&execute);
   if (!started || reinterpret_cast<INT_PTR>(execute.hInstApp) <= 32) return false;
-  OrvLib::KernelHandle process(execute.hProcess);
+  qz::win32::KernelHandle process(execute.hProcess);
   if (process && wait) waitWithMessages(process.get(), *wait);
   return true;
 }
@@ -324,14 +324,14 @@ ShortcutResult Win32System::createShortcut(const String& link, const String& tar
   if (FAILED(CoCreateInstance(kShellLink, nullptr, CLSCTX_INPROC_SERVER, kShellLinkA,
                               reinterpret_cast<void**>(&created))))
     return ShortcutResult::NoShellLink;
-  OrvLib::ComPointer<IShellLinkA> shellLink(created);
+  qz::win32::ComPointer<IShellLinkA> shellLink(created);
   if (FAILED(shellLink.get()->SetPath(target.c_str())) ||
       FAILED(shellLink.get()->SetWorkingDirectory(folder.c_str())))
     return ShortcutResult::Failed;
   IPersistFile* queried = nullptr;
   if (FAILED(shellLink.get()->QueryInterface(kPersistFile, reinterpret_cast<void**>(&queried))))
     return ShortcutResult::Failed;
-  OrvLib::ComPointer<IPersistFile> persist(queried);
+  qz::win32::ComPointer<IPersistFile> persist(queried);
   WCHAR widePath[MAX_PATH];
   if (MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, widePath, MAX_PATH) <= 0 ||
       FAILED(persist.get()->Save(widePath, TRUE)))
@@ -347,7 +347,7 @@ void Win32System::restartWindows() {
   if (version().ntPlatform) {
     HANDLE opened;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &opened)) return;
-    OrvLib::KernelHandle token(opened);
+    qz::win32::KernelHandle token(opened);
     TOKEN_PRIVILEGES privileges = {};
     privileges.PrivilegeCount = 1;
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;

@@ -27,7 +27,7 @@ class Win32System : public InstallSystem {
   bool createFolder(const String& path) override;
   void writeFile(const String& path, const unsigned char* data, std::size_t size) override;
   void writeFile(const String& path, const unsigned char* data, std::size_t size,
-                 const OrvLib::FileTime& writeTime) override;
+                 const support::FileTime& writeTime) override;
   bool readVersion(const String& path, FileVersion& version) override;
   String shortPath(const String& path) override;
   String longFullPath(const String& path) override;

@@ -137,6 +137,6 @@ void Win32Ui::finishDialog(const String& title) {
                   reinterpret_cast<LPARAM>(&start));
 }
 
-void Win32Ui::showError(const OrvLib::Exception& error) { error.show(); }
+void Win32Ui::showError(const support::Exception& error) { error.show(); }
 
 }  // namespace setup

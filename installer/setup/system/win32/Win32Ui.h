@@ -1,7 +1,7 @@
 #pragma once
 
 #include "setup/engine/InstallerUi.h"
-#include "lib/win32/Handles.h"
+#include "common/win32/Handles.h"
 
 #include <windows.h>
 
@@ -27,14 +27,14 @@ class Win32Ui : public InstallerUi {
   bool restartDialog(const String& title) override;
   void finishDialog(const String& title) override;
 
-  void showError(const OrvLib::Exception& error) override;
+  void showError(const support::Exception& error) override;
 
  private:
   static INT_PTR CALLBACK progressProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void handleWaitingMessages();
 
   HINSTANCE instance_;
-  OrvLib::OwnedWindow progress_;  // the progress window while it is open
+  qz::win32::OwnedWindow progress_;  // the progress window while it is open
   bool cancelRequested_ = false;
 };
 

@@ -1,8 +1,8 @@
 #include "Win32Wizard.h"
 
 #include "resource.h"
-#include "lib/FolderBrowser.h"
-#include "lib/win32/Handles.h"
+#include "support/FolderBrowser.h"
+#include "common/win32/Handles.h"
 #include "setup/package/Messages.h"
 
 #include <commctrl.h>
@@ -30,7 +30,7 @@ String makerAddress(HINSTANCE instance) {
 // The hyperlink picture: bitmap 107, the maker's address as its tooltip, a
 // blue frame while the pointer is over it, the address opened on a click.
 struct Hyperlink {
-  OrvLib::OwnedBitmap picture;
+  qz::win32::OwnedBitmap picture;
   SIZE size = {};
   bool hover = false;
   String address;
@@ -69,19 +69,19 @@ void createHyperlink(HWND window, HINSTANCE instance) {
 }
 
 void paintHyperlink(HWND window, const Hyperlink& link) {
-  OrvLib::PaintScope paint(window);
+  qz::win32::PaintScope paint(window);
   HDC screen = paint.dc();
   if (link.picture) {
-    OrvLib::MemoryDc memory(CreateCompatibleDC(screen));
-    OrvLib::SelectedObject picture(memory.get(), link.picture.get());
+    qz::win32::MemoryDc memory(CreateCompatibleDC(screen));
+    qz::win32::SelectedObject picture(memory.get(), link.picture.get());
     BitBlt(screen, 0, 0, link.size.cx, link.size.cy, memory.get(), 0, 0, SRCCOPY);
   }
   if (link.hover) {
     RECT client;
     GetClientRect(window, &client);
-    OrvLib::OwnedPen blue(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
-    OrvLib::SelectedObject pen(screen, blue.get());
-    OrvLib::SelectedObject brush(screen, GetStockObject(HOLLOW_BRUSH));
+    qz::win32::OwnedPen blue(CreatePen(PS_SOLID, 1, RGB(0, 0, 255)));
+    qz::win32::SelectedObject pen(screen, blue.get());
+    qz::win32::SelectedObject brush(screen, GetStockObject(HOLLOW_BRUSH));
     Rectangle(screen, client.left, client.top, client.right, client.bottom);
   }
 }
@@ -208,7 +208,7 @@ String typedDestination(HWND page) {
 }
 
 void browseForDestination(HWND page) {
-  OrvLib::FolderBrowser browser(message::kChooseDestination, typedDestination(page), page);
+  support::FolderBrowser browser(message::kChooseDestination, typedDestination(page), page);
   if (browser.browse()) SetDlgItemTextA(page, IDC_DESTINATION, browser.chosen().c_str());
 }
 

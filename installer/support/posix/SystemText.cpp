@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace OrvLib {
+namespace support {
 
 // The native build reads and writes packages as plain bytes: no code page
 // has double-byte characters there.
@@ -12,4 +12,4 @@ int formatText(char* buffer, int capacity, const char* pattern, va_list argument
   return std::vsnprintf(buffer, capacity, pattern, arguments);
 }
 
-}  // namespace OrvLib
+}  // namespace support

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace OrvLib {
+namespace support {
 
 String modulePath() {
   char path[kBoundedTextLength + 1];
@@ -13,4 +13,4 @@ String modulePath() {
   return String(path, static_cast<int>(length));
 }
 
-}  // namespace OrvLib
+}  // namespace support

@@ -1,9 +1,9 @@
 #include "TempFolder.h"
-#include "lib/Array.h"
-#include "lib/Exception.h"
-#include "lib/File.h"
-#include "lib/FileFinder.h"
-#include "lib/ModulePath.h"
+#include "support/Array.h"
+#include "support/Exception.h"
+#include "support/File.h"
+#include "support/FileFinder.h"
+#include "support/ModulePath.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <set>
 #include <string>
 
-using OrvLib::Exception;
-using OrvLib::File;
-using OrvLib::FileMode;
-using OrvLib::String;
+using support::Exception;
+using support::File;
+using support::FileMode;
+using support::String;
 
 namespace {
 
@@ -31,19 +31,19 @@ std::string thrownMessage(Action action) {
   return "";
 }
 
-TEST(OrvLibArray, IndexesAreChecked) {
-  OrvLib::Array<String> names(2);
+TEST(SupportArray, IndexesAreChecked) {
+  support::Array<String> names(2);
   names[1] = "b";
   EXPECT_EQ(2, names.count());
   EXPECT_STREQ("", names[0].c_str());
   EXPECT_STREQ("b", names[1].c_str());
   EXPECT_EQ("Array::[] out of bounds.", thrownMessage([&] { (void)names[2]; }));
   EXPECT_EQ("Array::[] out of bounds.", thrownMessage([&] { (void)names[-1]; }));
-  OrvLib::Array<int> none;
+  support::Array<int> none;
   EXPECT_EQ("Array::[] out of bounds.", thrownMessage([&] { (void)none[0]; }));
 }
 
-TEST(OrvLibFile, OpenModesCreateTruncateAndAppend) {
+TEST(SupportFile, OpenModesCreateTruncateAndAppend) {
   TempFolder folder;
   String path(folder.file("data.bin").c_str());
   File file;
@@ -65,7 +65,7 @@ TEST(OrvLibFile, OpenModesCreateTruncateAndAppend) {
             thrownMessage([&] { file.open(folder.file("no/such/file").c_str(), FileMode::Write); }));
 }
 
-TEST(OrvLibFile, ReadsExactlyOrFails) {
+TEST(SupportFile, ReadsExactlyOrFails) {
   TempFolder folder;
   File file;
   file.open(folder.write("data.bin", std::string("0123456789")).c_str(), FileMode::Read);
@@ -82,7 +82,7 @@ TEST(OrvLibFile, ReadsExactlyOrFails) {
   EXPECT_EQ("Error writing to file.", thrownMessage([&] { file.write(buffer, 1); }));
 }
 
-TEST(OrvLibFile, BoundedTextStopsJustBehindItsNul) {
+TEST(SupportFile, BoundedTextStopsJustBehindItsNul) {
   TempFolder folder;
   std::string longest(260, 'n');
   std::string tooLong(261, 'n');
@@ -100,11 +100,11 @@ TEST(OrvLibFile, BoundedTextStopsJustBehindItsNul) {
   EXPECT_EQ("Error reading from file.", thrownMessage([&] { file.readBoundedText(); }));
 }
 
-TEST(OrvLibFile, WriteTimeIsUtcWithTheMonthFieldOneAhead) {
+TEST(SupportFile, WriteTimeIsUtcWithTheMonthFieldOneAhead) {
   TempFolder folder;
   File file;
   file.open(folder.file("stamped").c_str(), FileMode::Write);
-  OrvLib::FileTime january;  // 1 January 2000 20:00:00, as the shipped bank file carries it
+  support::FileTime january;  // 1 January 2000 20:00:00, as the shipped bank file carries it
   january.day = 1;
   january.monthField = 2;
   january.year = 2000;
@@ -116,14 +116,14 @@ TEST(OrvLibFile, WriteTimeIsUtcWithTheMonthFieldOneAhead) {
   EXPECT_EQ(946756800, status.st_mtime);
 
   file.open(folder.file("stamped").c_str(), FileMode::Append);
-  OrvLib::FileTime december = january;
+  support::FileTime december = january;
   december.monthField = 13;
   december.day = 31;
   december.hour = 23;
   december.minute = 59;
   december.second = 58;
   EXPECT_TRUE(file.setWriteTime(december));
-  OrvLib::FileTime impossible = january;
+  support::FileTime impossible = january;
   impossible.monthField = 14;
   EXPECT_FALSE(file.setWriteTime(impossible));
   file.close();
@@ -131,18 +131,18 @@ TEST(OrvLibFile, WriteTimeIsUtcWithTheMonthFieldOneAhead) {
   EXPECT_EQ(978307198, status.st_mtime);
 }
 
-TEST(OrvLibFileFinder, EnumeratesWithTheFolderPartOfThePattern) {
+TEST(SupportFileFinder, EnumeratesWithTheFolderPartOfThePattern) {
   TempFolder folder;
   folder.write("a.txt", std::string("a"));
   folder.write("b", std::string("b"));
   ::mkdir(folder.file("sub").c_str(), 0755);
   ASSERT_EQ(0, ::symlink(folder.file("sub").c_str(), folder.file("link").c_str()));
 
-  EXPECT_STREQ("C:\\dir\\", OrvLib::FileFinder::folderPart("C:\\dir\\*.*").c_str());
-  EXPECT_STREQ("a/b/", OrvLib::FileFinder::folderPart("a/b/*").c_str());
-  EXPECT_STREQ("", OrvLib::FileFinder::folderPart("*.*").c_str());
+  EXPECT_STREQ("C:\\dir\\", support::FileFinder::folderPart("C:\\dir\\*.*").c_str());
+  EXPECT_STREQ("a/b/", support::FileFinder::folderPart("a/b/*").c_str());
+  EXPECT_STREQ("", support::FileFinder::folderPart("*.*").c_str());
 
-  OrvLib::FileFinder finder;
+  support::FileFinder finder;
   std::set<std::string> found;
   for (int status = finder.start((folder.path() + "/*.*").c_str()); status == 0; status = finder.next()) {
     found.insert(finder.name().c_str());
@@ -160,16 +160,16 @@ TEST(OrvLibFileFinder, EnumeratesWithTheFolderPartOfThePattern) {
     }
   }
   EXPECT_TRUE(finder.ended());
-  EXPECT_EQ(OrvLib::FileFinder::kNoMoreFiles, finder.status());
+  EXPECT_EQ(support::FileFinder::kNoMoreFiles, finder.status());
   EXPECT_EQ((std::set<std::string>{".", "..", "a.txt", "b", "sub", "link"}), found);
 
-  EXPECT_EQ(OrvLib::FileFinder::kFileNotFound, finder.start((folder.path() + "/*.none").c_str()));
-  EXPECT_EQ(OrvLib::FileFinder::kPathNotFound, finder.start((folder.path() + "/missing/*.*").c_str()));
+  EXPECT_EQ(support::FileFinder::kFileNotFound, finder.start((folder.path() + "/*.none").c_str()));
+  EXPECT_EQ(support::FileFinder::kPathNotFound, finder.start((folder.path() + "/missing/*.*").c_str()));
   EXPECT_TRUE(finder.ended());
 }
 
-TEST(OrvLibModulePath, NamesTheRunningProgram) {
-  String path = OrvLib::modulePath();
+TEST(SupportModulePath, NamesTheRunningProgram) {
+  String path = support::modulePath();
   ASSERT_FALSE(path.isEmpty());
   EXPECT_NE(-1, path.find("installer_tests"));
 }

@@ -1,19 +1,20 @@
 #pragma once
-// Owners for the Win32 handles the installer and the uninstaller acquire, so
-// that each acquire has one owner and no path out of a function (an early
-// return, an exception) forgets a release. Handles that are deleted or
-// closed get a UniqueHandle; pairs that must be undone in the same function
-// (a paint, an object selected into a DC) get a scope that undoes them when
-// it ends. Declare scopes in the order the calls are made: they are undone in
-// reverse, so an object is selected back out of a DC before the DC goes.
+// Owners for the Win32 handles the tracker's window backend and the
+// installer acquire, so that each acquire has one owner and no path out of a
+// function (an early return, an exception) forgets a release. Handles that
+// are deleted or closed get a UniqueHandle; pairs that must be undone in the
+// same function (a DC borrowed from a window, a paint, an object selected
+// into a DC) get a scope that undoes them when it ends. Declare scopes in
+// the order the calls are made: they are undone in reverse, so an object is
+// selected back out of a DC before the DC goes.
+//
+// Only code of a win32/ folder includes this header.
 #include <windows.h>
 #include <objbase.h>
 
 #include "common/UniqueHandle.h"
 
-namespace OrvLib {
-
-using qz::UniqueHandle;
+namespace qz::win32 {
 
 template <typename GdiHandle>
 struct GdiObjectTraits {
@@ -21,7 +22,9 @@ struct GdiObjectTraits {
   static Handle empty() { return nullptr; }
   static void release(Handle object) { DeleteObject(object); }
 };
+using OwnedFont = UniqueHandle<GdiObjectTraits<HFONT>>;
 using OwnedBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using OwnedBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using OwnedPen = UniqueHandle<GdiObjectTraits<HPEN>>;
 
 // A DC made with CreateCompatibleDC.
@@ -32,15 +35,27 @@ struct MemoryDcTraits {
 };
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
 
-// A window of our own, destroyed with its owner.
+// A menu not attached to a window (a window destroys the menu bar it shows).
+struct MenuTraits {
+  using Handle = HMENU;
+  static Handle empty() { return nullptr; }
+  static void release(Handle menu) { DestroyMenu(menu); }
+};
+using OwnedMenu = UniqueHandle<MenuTraits>;
+
+// A window of our own. Windows destroys the windows a window owns along with
+// it, so an owned one may be gone already when this releases it.
 struct WindowTraits {
   using Handle = HWND;
   static Handle empty() { return nullptr; }
-  static void release(Handle window) { DestroyWindow(window); }
+  static void release(Handle window) {
+    if (IsWindow(window)) DestroyWindow(window);
+  }
 };
 using OwnedWindow = UniqueHandle<WindowTraits>;
 
-// A process, token or other kernel object whose "none" is null.
+// An event, thread, process, token, file or other kernel object whose
+// "none" is null.
 struct KernelHandleTraits {
   using Handle = HANDLE;
   static Handle empty() { return nullptr; }
@@ -58,7 +73,7 @@ struct ComReferenceTraits {
 template <typename Interface>
 using ComPointer = UniqueHandle<ComReferenceTraits<Interface>>;
 
-// Memory the shell allocated for the caller (an item id list).
+// Memory the shell allocated for the caller (an item id list, a path).
 template <typename Pointer>
 struct TaskMemoryTraits {
   using Handle = Pointer;
@@ -67,6 +82,24 @@ struct TaskMemoryTraits {
 };
 template <typename Pointer>
 using TaskMemory = UniqueHandle<TaskMemoryTraits<Pointer>>;
+
+// A window's DC (the screen's for a null window), given back at the end of
+// the scope.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
 
 // A WM_PAINT's BeginPaint, ended with EndPaint at the end of the scope.
 class PaintScope {
@@ -77,10 +110,12 @@ class PaintScope {
   PaintScope& operator=(const PaintScope&) = delete;
 
   HDC dc() const { return dc_; }
+  // The part of the window that needs painting.
+  const RECT& area() const { return paint_.rcPaint; }
 
  private:
   HWND window_;
-  PAINTSTRUCT paint_ = {};
+  PAINTSTRUCT paint_{};
   HDC dc_;
 };
 
@@ -100,4 +135,4 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
-}  // namespace OrvLib
+}  // namespace qz::win32

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-namespace OrvLib {
+namespace support {
 
 void Exception::show() const {
   HWND owner = GetLastActivePopup(GetActiveWindow());
   MessageBoxA(owner, message_.c_str(), kErrorTitle, MB_OK | MB_ICONERROR);
 }
 
-}  // namespace OrvLib
+}  // namespace support

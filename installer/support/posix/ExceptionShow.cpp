@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-namespace OrvLib {
+namespace support {
 
 // Native tools have no message box: the message goes to the error stream.
 void Exception::show() const { std::fprintf(stderr, "Error: %s\n", message_.c_str()); }
 
-}  // namespace OrvLib
+}  // namespace support

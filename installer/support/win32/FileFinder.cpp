@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace OrvLib {
+namespace support {
 
 namespace {
 
@@ -41,4 +41,4 @@ void FileFinder::release() {
   search_ = 0;
 }
 
-}  // namespace OrvLib
+}  // namespace support

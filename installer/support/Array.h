@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace OrvLib {
+namespace support {
 
 // A block of count elements, constructed with the array and destroyed with
 // it; every access is checked.
@@ -36,4 +36,4 @@ class Array {
   int count_ = 0;
 };
 
-}  // namespace OrvLib
+}  // namespace support

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace OrvLib {
+namespace support {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool File::setWriteTime(const FileTime& time) {
   return isOpen() && ::futimens(descriptor(handle_), times) == 0;
 }
 
-}  // namespace OrvLib
+}  // namespace support

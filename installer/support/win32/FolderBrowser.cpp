@@ -5,9 +5,9 @@
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "Handles.h"
+#include "common/win32/Handles.h"
 
-namespace OrvLib {
+namespace support {
 
 namespace {
 
@@ -31,7 +31,7 @@ bool FolderBrowser::browse() {
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   info.lpfn = browserEvent;
   info.lParam = initialFolder_.isEmpty() ? 0 : reinterpret_cast<LPARAM>(initialFolder_.c_str());
-  TaskMemory<LPITEMIDLIST> chosen(SHBrowseForFolderA(&info));
+  qz::win32::TaskMemory<LPITEMIDLIST> chosen(SHBrowseForFolderA(&info));
   if (!chosen) return false;
   char path[MAX_PATH];
   if (!SHGetPathFromIDListA(chosen.get(), path)) return false;
@@ -39,4 +39,4 @@ bool FolderBrowser::browse() {
   return true;
 }
 
-}  // namespace OrvLib
+}  // namespace support

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace OrvLib {
+namespace support {
 
 // What checked character access throws for an index outside the text.
 constexpr const char* kIndexOutOfBounds = "String::[] out of bounds";
@@ -63,4 +63,4 @@ class String {
 
 String operator+(const String& left, const String& right);
 
-}  // namespace OrvLib
+}  // namespace support

@@ -1,6 +1,6 @@
 #include "FileFinder.h"
 
-namespace OrvLib {
+namespace support {
 
 FileFinder::~FileFinder() { close(); }
 
@@ -33,4 +33,4 @@ bool FileFinder::ended() const {
   return status_ == kFileNotFound || status_ == kPathNotFound || status_ == kNoMoreFiles;
 }
 
-}  // namespace OrvLib
+}  // namespace support

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace OrvLib {
+namespace support {
 
 enum class FileMode {
   Read = 0,    // an existing file
@@ -72,4 +72,4 @@ class File {
   String path_;
 };
 
-}  // namespace OrvLib
+}  // namespace support

@@ -4,7 +4,7 @@
 
 // What String needs from the operating system's text services; each
 // platform folder implements it.
-namespace OrvLib {
+namespace support {
 
 // Whether the byte starts a double-byte character in the ANSI code page.
 bool isLeadByte(char byte);
@@ -13,4 +13,4 @@ bool isLeadByte(char byte);
 // value >= capacity when the result did not fit.
 int formatText(char* buffer, int capacity, const char* pattern, va_list arguments);
 
-}  // namespace OrvLib
+}  // namespace support

@@ -2,9 +2,9 @@
 
 #include "String.h"
 
-namespace OrvLib {
+namespace support {
 
 // The full path of the running executable (at most 260 characters).
 String modulePath();
 
-}  // namespace OrvLib
+}  // namespace support

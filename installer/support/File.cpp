@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace OrvLib {
+namespace support {
 
 bool operator==(const FileTime& left, const FileTime& right) {
   return left.day == right.day && left.monthField == right.monthField && left.year == right.year &&
@@ -35,4 +35,4 @@ String File::readBoundedText() {
   return String(buffer, length);
 }
 
-}  // namespace OrvLib
+}  // namespace support

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace OrvLib {
+namespace support {
 
 // One directory enumeration. The status after start and next is 0 or the
 // system's error code; file not found, path not found and no more files
@@ -58,4 +58,4 @@ class FileFinder {
   bool isLink_ = false;
 };
 
-}  // namespace OrvLib
+}  // namespace support

@@ -2,7 +2,7 @@
 
 #include "String.h"
 
-namespace OrvLib {
+namespace support {
 
 // The title of the box that shows an error.
 constexpr const char* kErrorTitle = "Error";
@@ -24,4 +24,4 @@ class Exception {
   String message_;
 };
 
-}  // namespace OrvLib
+}  // namespace support

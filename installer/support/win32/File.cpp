@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace OrvLib {
+namespace support {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool File::setWriteTime(const FileTime& time) {
   return SetFileTime(native(handle_), nullptr, nullptr, &written) != 0;
 }
 
-}  // namespace OrvLib
+}  // namespace support

@@ -4,7 +4,7 @@
 
 #include <stdio.h>
 
-namespace OrvLib {
+namespace support {
 
 bool isLeadByte(char byte) { return IsDBCSLeadByte(static_cast<BYTE>(byte)) != 0; }
 
@@ -14,4 +14,4 @@ int formatText(char* buffer, int capacity, const char* pattern, va_list argument
   return _vsnprintf(buffer, capacity, pattern, arguments);
 }
 
-}  // namespace OrvLib
+}  // namespace support

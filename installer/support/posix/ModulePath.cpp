@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-namespace OrvLib {
+namespace support {
 
 String modulePath() {
   char path[kBoundedTextLength + 1];
@@ -12,4 +12,4 @@ String modulePath() {
   return length > 0 ? String(path, static_cast<int>(length)) : String();
 }
 
-}  // namespace OrvLib
+}  // namespace support

@@ -1,12 +1,12 @@
-#include "lib/Exception.h"
-#include "lib/String.h"
+#include "support/Exception.h"
+#include "support/String.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using OrvLib::Exception;
-using OrvLib::String;
+using support::Exception;
+using support::String;
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string thrownMessage(Action action) {
   return "";
 }
 
-TEST(OrvLibString, CharacterAtChecksIndexAsUnsigned) {
+TEST(SupportString, CharacterAtChecksIndexAsUnsigned) {
   String empty;
   String text("abc");
   EXPECT_EQ("String::[] out of bounds", thrownMessage([&] { (void)empty[0]; }));
@@ -30,7 +30,7 @@ TEST(OrvLibString, CharacterAtChecksIndexAsUnsigned) {
   EXPECT_EQ('c', text[2]);
 }
 
-TEST(OrvLibString, MidRequiresStartBelowLength) {
+TEST(SupportString, MidRequiresStartBelowLength) {
   String empty;
   String text("abcdef");
   EXPECT_EQ("String::Mid out of bounds", thrownMessage([&] { (void)empty.mid(0, 0); }));
@@ -42,7 +42,7 @@ TEST(OrvLibString, MidRequiresStartBelowLength) {
   EXPECT_EQ(String("f"), text.mid(5, 1));
 }
 
-TEST(OrvLibString, FindRequiresStartBelowLength) {
+TEST(SupportString, FindRequiresStartBelowLength) {
   String text("a<D>b<D>");
   EXPECT_EQ(1, text.find("<D>"));
   EXPECT_EQ(5, text.find("<D>", 2));
@@ -60,7 +60,7 @@ struct ReplaceCase {
   int count;
 };
 
-TEST(OrvLibString, ReplaceScansOnBehindEachInsertedText) {
+TEST(SupportString, ReplaceScansOnBehindEachInsertedText) {
   const ReplaceCase cases[] = {
       {"A&B", "&", "&&", "A&&B", 1},
       {"AB&", "&", "&&", "AB&&", 1},
@@ -80,7 +80,7 @@ TEST(OrvLibString, ReplaceScansOnBehindEachInsertedText) {
   }
 }
 
-TEST(OrvLibString, FormatGrowsUntilTheResultFits) {
+TEST(SupportString, FormatGrowsUntilTheResultFits) {
   for (int size : {0, 1023, 1024, 1500, 2047, 2048, 5000}) {
     std::string expected(static_cast<std::size_t>(size), 'x');
     String result = String::format("%s", expected.c_str());
@@ -91,7 +91,7 @@ TEST(OrvLibString, FormatGrowsUntilTheResultFits) {
   EXPECT_STREQ("\"C:\\a b\",0", String::format("%s,%d", "\"C:\\a b\"", 0).c_str());
 }
 
-TEST(OrvLibString, CopiesAndConcatenationsOwnTheirText) {
+TEST(SupportString, CopiesAndConcatenationsOwnTheirText) {
   String first("abc");
   String second = first;
   second += 'd';

@@ -4,7 +4,7 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 
-namespace OrvLib {
+namespace support {
 
 // The native build walks folders for tools and tests; Windows patterns
 // ("*.*" matching every name) are read with the same meaning.
@@ -49,4 +49,4 @@ void FileFinder::release() {
   search_ = 0;
 }
 
-}  // namespace OrvLib
+}  // namespace support

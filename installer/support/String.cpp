@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-namespace OrvLib {
+namespace support {
 
 namespace {
 
@@ -140,4 +140,4 @@ String operator+(const String& left, const String& right) {
   return result;
 }
 
-}  // namespace OrvLib
+}  // namespace support

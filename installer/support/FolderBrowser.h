@@ -2,7 +2,7 @@
 
 #include "String.h"
 
-namespace OrvLib {
+namespace support {
 
 // The system's folder selection dialog: file-system folders only, OK
 // enabled only while the selected item is one. Windows only.
@@ -23,4 +23,4 @@ class FolderBrowser {
   String chosen_;
 };
 
-}  // namespace OrvLib
+}  // namespace support
