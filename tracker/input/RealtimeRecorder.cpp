@@ -4,13 +4,14 @@
 
 #include "midi/ShortMessage.h"
 #include "song/Numbers.h"
+#include "common/GeneralMidi.h"
 
 namespace qz::input {
 
 namespace {
 // The metronome's click: a side stick (key 37) at velocity 96 on the drum
 // channel, never released.
-constexpr midi::ShortMessage kMetronomeClick = midi::noteOn(midi::kDrumChannel, 37, 96);
+constexpr midi::ShortMessage kMetronomeClick = midi::noteOn(gm::kDrumChannel, 37, 96);
 }  // namespace
 
 CountInWindow::CountInWindow() {

@@ -37,8 +37,6 @@ constexpr int kAllSoundOff = 120;
 constexpr int kAllNotesOff = 123;
 }  // namespace controller
 
-// The channel on which General MIDI plays drums (MIDI channel 10).
-constexpr int kDrumChannel = 9;
 // The pitch wheel's rest position, a 14-bit value.
 constexpr int kPitchBendCentre = 0x2000;
 

@@ -9,6 +9,7 @@
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
 #include "texts/Texts.h"
+#include "common/GeneralMidi.h"
 
 namespace qz::midiimport {
 
@@ -302,10 +303,10 @@ class Conversion {
       if (isNoteStart(e)) hasNotes[static_cast<std::size_t>(e.channel())] = true;
     }
     trackOfChannel_.fill(0);
-    trackOfChannel_[song::kDrumChannel] = 1;
+    trackOfChannel_[gm::kDrumChannel] = 1;
     std::vector<int> leftOut;
     for (int c = 0; c < kChannels; ++c) {
-      if (c == song::kDrumChannel || !hasNotes[static_cast<std::size_t>(c)]) continue;
+      if (c == gm::kDrumChannel || !hasNotes[static_cast<std::size_t>(c)]) continue;
       if (static_cast<int>(instrumentChannels_.size()) == kInstrumentTracks) {
         leftOut.push_back(c);
         continue;

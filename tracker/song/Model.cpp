@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "song/Numbers.h"
+#include "common/GeneralMidi.h"
 
 namespace qz::song {
 
@@ -16,7 +17,7 @@ constexpr int kLaneDefaults[kLaneCount + 1] = {0, 0, 127, 64, 1, 64, 40, 1, 1, 6
 // file's channels, and a new track must not take over one of their sounds.
 int SongModel::lowestFreeChannel(int newTrack) const {
   std::array<bool, 16> used{};
-  used[static_cast<std::size_t>(kDrumChannel)] = true;
+  used[static_cast<std::size_t>(gm::kDrumChannel)] = true;
   for (int t = 1; t < newTrack; ++t) used[static_cast<std::size_t>(trackRecord(t).channel & 0x0F)] = true;
   for (int c = 0; c < 16; ++c) {
     if (!used[static_cast<std::size_t>(c)]) return c;
@@ -29,7 +30,7 @@ void SongModel::addTrack(TrackKind kind) {
   TrackRecord& record = trackRecord(t);
   record = TrackRecord{};
   record.kind = kind;
-  record.channel = kind == TrackKind::Drum ? kDrumChannel : lowestFreeChannel(t);
+  record.channel = kind == TrackKind::Drum ? gm::kDrumChannel : lowestFreeChannel(t);
   // Only the voice is played at first, and the effect column shows the volume.
   for (int e = 1; e <= kLaneCount; ++e) {
     const auto lane = static_cast<std::size_t>(e);

@@ -16,7 +16,6 @@ namespace qz::song {
 constexpr int kMaxTracks = 10;
 constexpr int kNoteColumns = 8;
 constexpr int kLaneCount = 11;
-constexpr int kDrumChannel = 9;
 // Song lengths in lines.
 constexpr int kShortestLength = 2;
 constexpr int kDefaultLength = 64;

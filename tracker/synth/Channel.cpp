@@ -1,9 +1,9 @@
 #include "synth/Channel.h"
+#include "common/GeneralMidi.h"
 
 namespace qz::synth {
 
 namespace {
-constexpr int kDrumChannel = 9;
 constexpr int kXgDrumBankMsb = 127;
 constexpr int kXgSfxKitBankMsb = 126;
 constexpr int kDrumBank = 128;
@@ -18,7 +18,7 @@ void Channel::resetAll() {
       64;                 // sound controllers at rest
   controllers_[91] = 40;  // reverb send
   program_ = 0;
-  bankMsb_ = number_ == kDrumChannel ? kXgDrumBankMsb : 0;
+  bankMsb_ = number_ == gm::kDrumChannel ? kXgDrumBankMsb : 0;
   bankLsb_ = 0;
   bendRangeSemitones_ = 2;
   bendRangeCents_ = 0;
@@ -40,7 +40,7 @@ bool Channel::playsDrums() const {
   if (bankMsb_ == kXgDrumBankMsb || bankMsb_ == kXgSfxKitBankMsb) return true;
   // Channel 10 plays drums unless a melodic bank is chosen by its number
   // (a bank select of 0 there, as General MIDI files send, keeps the kit).
-  return number_ == kDrumChannel && bankMsb_ == 0;
+  return number_ == gm::kDrumChannel && bankMsb_ == 0;
 }
 
 int Channel::soundFontBank() const {

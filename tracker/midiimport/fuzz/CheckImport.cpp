@@ -5,6 +5,7 @@
 #include "midiimport/MidiFileReader.h"
 #include "midiimport/SongFromMidi.h"
 #include "song/Numbers.h"
+#include "common/GeneralMidi.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string brokenSong(const SongModel& song) {
   const double tempo = song.tempo();
   if (tempo < s::kSlowestTempo || tempo > s::kFastestTempo) return "tempo";
   if (song.linesPerBeat() < 1 || song.linesPerBeat() > s::kMostLinesPerBeat) return "lines per beat";
-  if (song.trackRecord(1).channel != s::kDrumChannel) return "drum channel";
+  if (song.trackRecord(1).channel != qz::gm::kDrumChannel) return "drum channel";
   for (int t = 1; t <= song.trackCount(); ++t) {
     const s::TrackRecord& track = song.trackRecord(t);
     if (track.channel < 0 || track.channel > 15) return "channel";
