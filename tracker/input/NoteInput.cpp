@@ -26,7 +26,7 @@ midi::ShortMessage NoteInput::playOnCurrentTrack(midi::ShortMessage noteOn) {
   return played;
 }
 
-void NoteInput::recordAtCursor(midi::ShortMessage noteOn) { recordOnLine(song_.tracks.row(), noteOn); }
+void NoteInput::recordAtCursor(midi::ShortMessage noteOn) { recordOnLine(song_.cursorLine(), noteOn); }
 
 void NoteInput::recordOnLine(int line, midi::ShortMessage noteOn) {
   song_.writeNote(song_.currentTrack(), song_.currentColumn(), line,
@@ -34,21 +34,21 @@ void NoteInput::recordOnLine(int line, midi::ShortMessage noteOn) {
 }
 
 void NoteInput::advanceCursor() {
-  const int line = song_.tracks.row();
+  const int line = song_.cursorLine();
   const int step = recordStep();
-  if (line + step < song_.tracks.rows()) song_.tracks.setRow(line + step);
+  if (line + step <= song_.length()) song_.setCursorLine(line + step);
 }
 
 void NoteInput::writeStopAtCursor() {
   if (!cursorOnNoteColumn()) return;
-  song_.writeStop(song_.currentTrack(), song_.currentColumn(), song_.tracks.row());
+  song_.writeStop(song_.currentTrack(), song_.currentColumn(), song_.cursorLine());
   song_.closeStep(texts::kStepStop);
   advanceCursor();
 }
 
 void NoteInput::emptyCellAtCursor() {
   if (!cursorOnNoteColumn()) return;
-  song_.clearNote(song_.currentTrack(), song_.currentColumn(), song_.tracks.row());
+  song_.clearNote(song_.currentTrack(), song_.currentColumn(), song_.cursorLine());
   song_.closeStep(texts::kStepDelete);
   advanceCursor();
 }

@@ -10,7 +10,7 @@
 
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Control.h"
 
 namespace qz::input {
@@ -31,7 +31,7 @@ std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message);
 
 class NoteInput {
  public:
-  NoteInput(views::SongDocument& song, midi::OutputPort& out, RecordSettings settings)
+  NoteInput(editor::SongEditor& song, midi::OutputPort& out, RecordSettings settings)
       : song_(song), out_(out), settings_(settings) {}
 
   const RecordSettings& settings() const { return settings_; }
@@ -62,7 +62,7 @@ class NoteInput {
   bool cursorOnNoteColumn() const { return song_.currentColumn() != 0; }
 
  private:
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
   midi::OutputPort& out_;
   RecordSettings settings_;
 };

@@ -132,7 +132,7 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
 void RealtimeRecorder::endCountIn() {
   parts_.toolkit.hide(countInWindow.form);
   parts_.mainWindow.setEnabled(true);
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
 }
 
 void RealtimeRecorder::stop() {

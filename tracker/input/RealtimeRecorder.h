@@ -21,7 +21,7 @@
 
 #include "midi/OutputPort.h"
 #include "playback/Loop.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
@@ -45,7 +45,8 @@ class RealtimeRecorder {
  public:
   struct Parts {
     ui::Toolkit& toolkit;
-    views::SongDocument& song;
+    editor::SongEditor& song;
+    ui::Control& songGrid;  // given the focus back
     midi::OutputPort& out;
     ui::Form& mainWindow;
     const ui::TextBox& beatsBeforeStart;  // of the realtime record dialog

@@ -17,8 +17,8 @@ Transport::Transport(Parts parts)
     : parts_(parts),
       notes_(parts.song, parts.out, parts.settings),
       player_(parts.song.model, parts.out),
-      realtime_(
-          {parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.beatsBeforeStart, parts.metronome}) {
+      realtime_({parts.toolkit, parts.song, parts.songGrid, parts.out, parts.mainWindow,
+                 parts.beatsBeforeStart, parts.metronome}) {
   parts_.playButton.onMouseDown = [this] { onPlayButtonDown(); };
   parts_.playButton.onMouseUp = [this] { onPlayButtonUp(); };
   parts_.recordButton.onMouseUp = [this] { onRecordButtonUp(); };
@@ -44,14 +44,14 @@ int Transport::linePeriod() const {
 
 std::optional<playback::LoopPassage> Transport::loopPassage() const {
   if (!parts_.loopSelection.checked()) return std::nullopt;
-  const ui::Grid& grid = parts_.song.tracks;
   // A single cell is the cursor, not a selection.
-  if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) return playback::LoopPassage{};
-  return playback::LoopPassage{std::min(grid.row(), grid.rowSel()), std::max(grid.row(), grid.rowSel())};
+  const std::optional<editor::SelectedLines> lines = parts_.song.selectedLines();
+  if (!lines) return playback::LoopPassage{};
+  return playback::LoopPassage{lines->first, lines->last};
 }
 
 int Transport::startLine(const std::optional<playback::LoopPassage>& loop) const {
-  const int cursor = parts_.song.tracks.row();
+  const int cursor = parts_.song.cursorLine();
   const bool fromBeginning = parts_.playFromBeginning.checked();
   if (!loop || !loop->coversSelection()) return fromBeginning ? 1 : cursor;
   const bool cursorInside = cursor >= loop->first && cursor <= *loop->last;
@@ -59,7 +59,7 @@ int Transport::startLine(const std::optional<playback::LoopPassage>& loop) const
 }
 
 void Transport::showLine(const playback::LineWalk& walk, int line) {
-  if (!walk.loopingSelection()) parts_.song.tracks.setRow(line);
+  if (!walk.loopingSelection()) parts_.song.setCursorLine(line);
 }
 
 void Transport::setPreciseTiming(bool on) {
@@ -81,7 +81,7 @@ void Transport::onPlayButtonUp() {
     startPlayback(true);
     return;
   }
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
   stepRecordingOff();
   // A realtime recording ends here as playback does: the recorder gives the
   // loop back, so no second reader of the queue is ever left running.
@@ -104,14 +104,14 @@ void Transport::cursorMoved(int line) {
 
 void Transport::startPlayback(bool fromButton) {
   if (fromButton) {
-    parts_.song.tracks.focus();
+    parts_.songGrid.focus();
     stepRecordingOff();
   }
   showSkin(parts_.playButton, "stop1.bmp");
   const std::optional<playback::LoopPassage> loop = loopPassage();
   const int line = startLine(loop);
   // The selection stays as it is: moving the cursor would collapse it.
-  if (!loop || !loop->coversSelection()) parts_.song.tracks.setRow(line);
+  if (!loop || !loop->coversSelection()) parts_.song.setCursorLine(line);
   setPreciseTiming(true);
   player_.start(linePeriod(), parts_.midi.now(), line, loop);
 }
@@ -154,7 +154,7 @@ void Transport::toggleStepRecording() {
       listen();
     }
   }
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
 }
 
 void Transport::onRecordButtonUp() {
@@ -172,7 +172,7 @@ void Transport::onRecordButtonClick() {
     if (player_.playing()) haltPlayback();
     if (parts_.settings.realtimeRecord.checked()) startRealtime();
   }
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
 }
 
 void Transport::refuseStart() {
@@ -186,7 +186,7 @@ void Transport::startRealtime() {
   setPreciseTiming(true);
   // Recording starts at the cursor, as ever, unless a selection loops.
   std::optional<playback::LoopPassage> loop = loopPassage();
-  const int line = loop && loop->coversSelection() ? startLine(loop) : parts_.song.tracks.row();
+  const int line = loop && loop->coversSelection() ? startLine(loop) : parts_.song.cursorLine();
   realtime_.start(linePeriod(), parts_.midi.now(), line, loop);
 }
 

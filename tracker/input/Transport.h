@@ -27,7 +27,7 @@
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
 #include "playback/Playback.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
@@ -39,7 +39,8 @@ class Transport {
   struct Parts {
     ui::Toolkit& toolkit;
     midi::MidiSystem& midi;  // the clock, and its precision while timing
-    views::SongDocument& song;
+    editor::SongEditor& song;
+    ui::Control& songGrid;  // given the focus back
     midi::OutputPort& out;
     midi::InputPort& input;  // its note queue, read in listening and recording
     ui::Form& mainWindow;

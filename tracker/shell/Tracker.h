@@ -122,7 +122,7 @@ class Tracker : public ui::LoopClient {
   InputDeviceDialog inputDeviceDialog_;
   midi::OutputPort out_;
   OutputDevices outputs_;
-  playback::SynthesizerFollower synthesizer_{main_.song.model, out_};
+  playback::SynthesizerFollower synthesizer_{main_.editor.model, out_};
   XgSelectors xg_;
   instruments::Instruments instruments_;
   effects::EffectEntry entry_;
