@@ -112,7 +112,9 @@ void SongEditor::writeNote(int t, int column, int line, song::NoteEntry note) {
   model.setNote(t, column, line, note);
 }
 
-void SongEditor::writeStop(int t, int column, int line) { model.setNote(t, column, line, song::NoteEntry::stop()); }
+void SongEditor::writeStop(int t, int column, int line) {
+  model.setNote(t, column, line, song::NoteEntry::stop());
+}
 
 void SongEditor::clearNote(int t, int column, int line) { model.setNote(t, column, line, song::NoteEntry()); }
 

@@ -11,8 +11,14 @@
 namespace qz::shell {
 
 namespace {
-input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
-  return {s.defaultVelocity.box, s.recordVelocity, s.realtimeRecord};
+int wholeNumberIn(const ui::TextBox& box) { return static_cast<int>(song::numericValue(box.text())); }
+
+// A field's change event does what it did and then `then`.
+void alsoOn(std::function<void()>& event, std::function<void()> then) {
+  event = [before = std::move(event), then = std::move(then)] {
+    if (before) before();
+    then();
+  };
 }
 }  // namespace
 
@@ -44,9 +50,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
       input_(midi),
       realtimeDialog_(toolkit, main_.settings.realtimeRecord),
       transport_({toolkit, midi, main_.editor, main_.song.tracks, out_, input_, main_.form, main_.playButton,
-                  main_.recordButton, recordSettings(main_.settings), main_.settings.playFromBeginning,
-                  main_.settings.loopSelection, realtimeDialog_.beatsBeforeStart.box,
-                  realtimeDialog_.metronome}),
+                  main_.recordButton}),
       piano_(input_, {[this] { transport_.toggleStepRecording(); },
                       [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
@@ -87,6 +91,16 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   ui::CheckBox& loop = main_.settings.loopSelection;
   m.loopSelection->onClick = [&loop] { loop.setChecked(!loop.checked()); };
   loop.onClick = [this, &loop] { main_.menus.loopSelection->setChecked(loop.checked()); };
+  // The transport is told its settings anew whenever one of them changes.
+  edit::SettingsPanel& s = main_.settings;
+  for (ui::CheckBox* box : {&s.playFromBeginning, &s.loopSelection, &s.recordVelocity, &s.realtimeRecord,
+                            &realtimeDialog_.metronome}) {
+    alsoOn(box->onClick, [this] { tellTransportSettings(); });
+  }
+  for (views::NumberField* field : {&s.defaultVelocity, &realtimeDialog_.beatsBeforeStart}) {
+    alsoOn(field->onTextChanged, [this] { tellTransportSettings(); });
+  }
+  tellTransportSettings();
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { chooseOutputDevice(i); };
   }
@@ -103,6 +117,19 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   main_.song.effects.onClick = [this] {
     effectSettings_.clicked(main_.song.effects.col(), main_.song.effects.row());
   };
+}
+
+void Tracker::tellTransportSettings() {
+  const edit::SettingsPanel& s = main_.settings;
+  transport::Transport::Settings settings;
+  settings.playFromBeginning = s.playFromBeginning.checked();
+  settings.loopSelection = s.loopSelection.checked();
+  settings.countInBeats = wholeNumberIn(realtimeDialog_.beatsBeforeStart.box);
+  settings.metronome = realtimeDialog_.metronome.checked();
+  settings.record.defaultVelocity = wholeNumberIn(s.defaultVelocity.box);
+  settings.record.recordVelocity = s.recordVelocity.checked();
+  settings.record.realtimeRecord = s.realtimeRecord.checked();
+  transport_.setSettings(settings);
 }
 
 std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); }

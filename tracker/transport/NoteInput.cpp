@@ -1,9 +1,9 @@
-#include "input/NoteInput.h"
+#include "transport/NoteInput.h"
 
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 
-namespace qz::input {
+namespace qz::transport {
 
 std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message) {
   if (message.kind() == midi::kNoteOn) return message;
@@ -18,8 +18,7 @@ int NoteInput::recordStep() const {
 midi::ShortMessage NoteInput::playOnCurrentTrack(midi::ShortMessage noteOn) {
   const int channel = song_.track[static_cast<std::size_t>(song_.currentTrack())].channel;
   int velocity = noteOn.velocity();
-  if (!settings_.recordVelocity.checked() && velocity != 0)
-    velocity = static_cast<int>(song::numericValue(settings_.defaultVelocity.text()));
+  if (!settings_.recordVelocity && velocity != 0) velocity = settings_.defaultVelocity;
   const midi::ShortMessage played = midi::noteOn(channel, noteOn.key(), velocity);
   out_.send(midi::pitchBend(channel, midi::kPitchBendCentre));
   out_.send(played);
@@ -53,4 +52,4 @@ void NoteInput::emptyCellAtCursor() {
   advanceCursor();
 }
 
-}  // namespace qz::input
+}  // namespace qz::transport

@@ -1,4 +1,4 @@
-#include "input/Transport.h"
+#include "transport/Transport.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "texts/Texts.h"
 #include "song/Numbers.h"
 
-namespace qz::input {
+namespace qz::transport {
 
 namespace {
 constexpr int kChannels = 16;
@@ -15,20 +15,22 @@ constexpr int kChannels = 16;
 
 Transport::Transport(Parts parts)
     : parts_(parts),
-      notes_(parts.song, parts.out, parts.settings),
-      player_(parts.song.model, parts.out),
-      realtime_({parts.toolkit, parts.song, parts.songGrid, parts.out, parts.mainWindow,
-                 parts.beatsBeforeStart, parts.metronome}) {
+      notes_(parts.song, parts.out),
+      player_(parts.song, parts.out),
+      realtime_({parts.toolkit, parts.song, parts.songGrid, parts.out, parts.mainWindow}) {
   parts_.playButton.onMouseDown = [this] { onPlayButtonDown(); };
   parts_.playButton.onMouseUp = [this] { onPlayButtonUp(); };
   parts_.recordButton.onMouseUp = [this] { onRecordButtonUp(); };
   parts_.recordButton.onClick = [this] { onRecordButtonClick(); };
   realtime_.onCancel = [this] { stopRecording(); };
-  player_.onLineChanged = [this](int line) { showLine(player_.walk(), line); };
-  realtime_.onLineChanged = [this](int line) { showLine(realtime_.walk(), line); };
-  player_.trackPlays = [this](int track) { return parts_.song.trackSwitches().sounds(track); };
-  player_.walk().loopPassage = [this] { return loopPassage(); };
-  realtime_.walk().loopPassage = [this] { return loopPassage(); };
+}
+
+void Transport::setSettings(const Settings& settings) {
+  settings_ = settings;
+  notes_.setSettings(settings.record);
+  realtime_.setCountIn(settings.countInBeats, settings.metronome);
+  player_.walk().setLooping(settings.loopSelection);
+  realtime_.walk().setLooping(settings.loopSelection);
 }
 
 Transport::~Transport() { setPreciseTiming(false); }
@@ -42,24 +44,12 @@ int Transport::linePeriod() const {
   return playback::linePeriod(song.tempo(), song.linesPerBeat());
 }
 
-std::optional<playback::LoopPassage> Transport::loopPassage() const {
-  if (!parts_.loopSelection.checked()) return std::nullopt;
-  // A single cell is the cursor, not a selection.
-  const std::optional<editor::SelectedLines> lines = parts_.song.selectedLines();
-  if (!lines) return playback::LoopPassage{};
-  return playback::LoopPassage{lines->first, lines->last};
-}
-
 int Transport::startLine(const std::optional<playback::LoopPassage>& loop) const {
   const int cursor = parts_.song.cursorLine();
-  const bool fromBeginning = parts_.playFromBeginning.checked();
+  const bool fromBeginning = settings_.playFromBeginning;
   if (!loop || !loop->coversSelection()) return fromBeginning ? 1 : cursor;
   const bool cursorInside = cursor >= loop->first && cursor <= *loop->last;
   return cursorInside && !fromBeginning ? cursor : loop->first;
-}
-
-void Transport::showLine(const playback::LineWalk& walk, int line) {
-  if (!walk.loopingSelection()) parts_.song.setCursorLine(line);
 }
 
 void Transport::setPreciseTiming(bool on) {
@@ -108,7 +98,7 @@ void Transport::startPlayback(bool fromButton) {
     stepRecordingOff();
   }
   showSkin(parts_.playButton, "stop1.bmp");
-  const std::optional<playback::LoopPassage> loop = loopPassage();
+  const std::optional<playback::LoopPassage> loop = player_.walk().passage();
   const int line = startLine(loop);
   // The selection stays as it is: moving the cursor would collapse it.
   if (!loop || !loop->coversSelection()) parts_.song.setCursorLine(line);
@@ -170,7 +160,7 @@ void Transport::onRecordButtonClick() {
     stepRecording_ = true;
     showSkin(parts_.recordButton, "stoprec1.bmp");
     if (player_.playing()) haltPlayback();
-    if (parts_.settings.realtimeRecord.checked()) startRealtime();
+    if (settings_.record.realtimeRecord) startRealtime();
   }
   parts_.songGrid.focus();
 }
@@ -185,7 +175,7 @@ void Transport::refuseStart() {
 void Transport::startRealtime() {
   setPreciseTiming(true);
   // Recording starts at the cursor, as ever, unless a selection loops.
-  std::optional<playback::LoopPassage> loop = loopPassage();
+  std::optional<playback::LoopPassage> loop = player_.walk().passage();
   const int line = loop && loop->coversSelection() ? startLine(loop) : parts_.song.cursorLine();
   realtime_.start(linePeriod(), parts_.midi.now(), line, loop);
 }
@@ -280,4 +270,4 @@ void Transport::realtimePass() {
   }
 }
 
-}  // namespace qz::input
+}  // namespace qz::transport
