@@ -28,7 +28,8 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
   return static_cast<int>(song::roundHalfEven(60 / (linesPerBeat * beatsPerMinute) * 1000));
 }
 
-Player::Player(song::SongModel& song, midi::OutputPort& port) : song_(song), port_(port) {
+Player::Player(editor::SongEditor& song, midi::OutputPort& port)
+    : editor_(song), song_(song.model), port_(port), walk_(song) {
   song_.addListener(*this);
 }
 
@@ -74,7 +75,9 @@ Player::Pass Player::onPass(std::uint32_t now) {
   if (!next) return Pass::LastLinePlayed;
   line_ = next->line;
   wrapped_ = next->wrapped;
-  if (onLineChanged) onLineChanged(line_);
+  // The cursor shows the line played next, unless a selection loops: it
+  // stays so that the selection does.
+  if (!walk_.loopingSelection()) editor_.setCursorLine(line_);
   return Pass::LinePlayed;
 }
 
