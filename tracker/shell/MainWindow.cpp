@@ -174,7 +174,7 @@ void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
 
 void MainWindow::layOutSettings(int s) {
   const int s2 = width_.secondColumnLeft;
-  auto field = [](views::NumberField& f, int x, int y) {
+  auto field = [](fields::NumberField& f, int x, int y) {
     f.box.setBounds({x + 6, y + 16, 40, kFieldHeight});
     f.updown.setBounds({x + 47, y + 16, 16, kFieldHeight});
   };

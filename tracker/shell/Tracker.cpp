@@ -97,7 +97,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
                             &realtimeDialog_.metronome}) {
     alsoOn(box->onClick, [this] { tellTransportSettings(); });
   }
-  for (views::NumberField* field : {&s.defaultVelocity, &realtimeDialog_.beatsBeforeStart}) {
+  for (fields::NumberField* field : {&s.defaultVelocity, &realtimeDialog_.beatsBeforeStart}) {
     alsoOn(field->onTextChanged, [this] { tellTransportSettings(); });
   }
   tellTransportSettings();
