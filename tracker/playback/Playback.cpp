@@ -29,7 +29,11 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
 }
 
 Player::Player(editor::SongEditor& song, midi::OutputPort& port)
-    : editor_(song), song_(song.model), port_(port), walk_(song) {
+    : editor_(&song), song_(song.model), port_(port), walk_(song) {
+  song_.addListener(*this);
+}
+
+Player::Player(song::SongModel& song, midi::OutputPort& port) : editor_(nullptr), song_(song), port_(port) {
   song_.addListener(*this);
 }
 
@@ -77,7 +81,7 @@ Player::Pass Player::onPass(std::uint32_t now) {
   wrapped_ = next->wrapped;
   // The cursor shows the line played next, unless a selection loops: it
   // stays so that the selection does.
-  if (!walk_.loopingSelection()) editor_.setCursorLine(line_);
+  if (editor_ && !walk_.loopingSelection()) editor_->setCursorLine(line_);
   return Pass::LinePlayed;
 }
 
