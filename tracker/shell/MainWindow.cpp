@@ -65,6 +65,7 @@ void MainWindow::buildMenus() {
   menus.save = &file.add("Save");
   menus.saveAs = &file.add("Save as");
   menus.exportSong = &file.add("Export as .mid");
+  menus.exportWave = &file.add("Export as .wav");
   menus.importSong = &file.add("Import .mid...");
   menus.quit = &file.add("Quit");
 

@@ -47,7 +47,7 @@ class MainWindow {
   struct Menus {
     ui::MenuItem* file = nullptr;
     ui::MenuItem *newSong = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr,
-                 *exportSong = nullptr, *importSong = nullptr, *quit = nullptr;
+                 *exportSong = nullptr, *exportWave = nullptr, *importSong = nullptr, *quit = nullptr;
     ui::MenuItem *undo = nullptr, *redo = nullptr;
     ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
                  *velocityPercent = nullptr, *transpose = nullptr, *loopSelection = nullptr;

@@ -32,6 +32,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
           {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
       files_(toolkit, main_.song, main_.progress, {[this] { quit(); }, [this] { recovery_.discardCopy(); }}),
       export_(toolkit, main_.song, main_.progress),
+      waveExport_(toolkit, main_.song.model, main_.progress, [this] { return soundFontPath(); }),
       import_(toolkit, main_.song, files_, main_.progress),
       bookmarks_(
           toolkit, main_.song, main_.bookmark, main_.addBookmarkButton, main_.deleteBookmarkButton,
@@ -59,6 +60,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.save->onClick = [this] { files_.onSave(); };
   m.saveAs->onClick = [this] { files_.onSaveAs(); };
   m.exportSong->onClick = [this] { export_.onExport(); };
+  m.exportWave->onClick = [this] { waveExport_.onExport(); };
   m.importSong->onClick = [this] { import_.onImport(); };
   m.quit->onClick = [this] { files_.onQuit(); };
   m.askInputDevice->onClick = [this] { forgetInputDevice(); };
@@ -101,6 +103,11 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
 }
 
 std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); }
+
+std::string Tracker::soundFontPath() {
+  std::optional<std::string> chosen = readSetting(configPath(), kSoundFontKey);
+  return chosen && !chosen->empty() ? *chosen : ui_.programFile(texts::kSoundFontFile);
+}
 
 // ---- start-up
 
@@ -339,11 +346,14 @@ void Tracker::onMainWindowKeyDown(int key) {
 void Tracker::onLoopPass() {
   if (!initialised_ || ended_) return;
   transport_.onLoopPass();
+  waveExport_.onLoopPass();
   if (transport_.realtime().running() != historyWaitsForTake_) showUndoRedo();
   recovery_.onLoopPass(midi_.now());
 }
 
 std::optional<std::uint32_t> Tracker::nextDueTime() {
+  // A render in progress takes every pass it can get.
+  if (waveExport_.running()) return midi_.now();
   std::optional<std::uint32_t> line = transport_.nextDue();
   std::optional<std::uint32_t> copy = recovery_.nextDue();
   if (!line || !copy) return line ? line : copy;

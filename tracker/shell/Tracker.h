@@ -13,6 +13,7 @@
 #include "effects/EffectEntry.h"
 #include "effects/EffectSettings.h"
 #include "export/ExportCommand.h"
+#include "export/WaveExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/Recovery.h"
 #include "input/KeyboardPiano.h"
@@ -61,6 +62,7 @@ class Tracker : public ui::LoopClient {
   const files::FileCommands& fileCommands() const { return files_; }
   const files::Recovery& recovery() const { return recovery_; }
   midifile::ExportCommand& exportCommand() { return export_; }
+  midifile::WaveExportCommand& waveExportCommand() { return waveExport_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   const edit::EditCommands& editCommands() const { return edit_; }
   input::Transport& transport() { return transport_; }
@@ -115,6 +117,8 @@ class Tracker : public ui::LoopClient {
 
   void endProgram(int exitCode);
   std::string configPath();
+  // The sound font chosen in mtconfig.ini, else the one beside the program.
+  std::string soundFontPath();
 
   ui::Toolkit& ui_;
   midi::MidiSystem& midi_;
@@ -129,6 +133,7 @@ class Tracker : public ui::LoopClient {
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;
   midifile::ExportCommand export_;
+  midifile::WaveExportCommand waveExport_;
   midiimport::ImportCommand import_;
   edit::Bookmarks bookmarks_;
   edit::EditCommands edit_;

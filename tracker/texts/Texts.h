@@ -158,6 +158,15 @@ constexpr const char* kExportCaption = "exporting...";
 constexpr const char* kCannotExport = "Cannot export the song to ";
 constexpr const char* kExportFileUnchanged =
     "No file was written under that name; an earlier file of that name is unchanged.";
+constexpr const char* kWaveExportFilter = "wave file (*.wav)|*.wav";
+constexpr const char* kLoadingSoundFont = "loading the sound font...";
+
+// ---- the built-in synthesizer
+constexpr const char* kSoundFontFile = "soundfont.sf2";  // beside the program unless one is chosen
+// Followed by the sound font's path, a line break and what is wrong with it.
+constexpr const char* kCannotUseSoundFont = "Cannot use the sound font ";
+constexpr const char* kNoSoundFontChosen = "No sound font is chosen.";
+constexpr const char* kWaveNotExported = "The song was not exported.";
 
 // ---- import
 constexpr const char* kImportTitle = "Import";
