@@ -33,7 +33,8 @@ std::vector<std::uint8_t> sineSoundFont() {
   font.samples.push_back(synth::test::sineSample(100, 100, 69));
   font.instruments.push_back({"sine", {{{{54, 1}}, {}, 0}}});
   for (int bank : {0, 128})
-    for (int program = 0; program < 128; ++program) font.presets.push_back({"sine", bank, program, {{{}, {}, 0}}});
+    for (int program = 0; program < 128; ++program)
+      font.presets.push_back({"sine", bank, program, {{{}, {}, 0}}});
   return synth::test::writeSoundFont(font);
 }
 
@@ -46,7 +47,8 @@ struct Wave {
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  for (int i = bytes - 1; i >= 0; --i)
+    v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
   return v;
 }
 
@@ -81,9 +83,7 @@ class WaveExport : public ::testing::Test {
       for (int line = 1; line <= f.song().length(); ++line) f.song().model.setLaneValue(1, lane, line, 0);
     }
   }
-  void note(int line, int key = 69) {
-    f.song().writeNote(1, 1, line, song::NoteEntry::note(0x99, key, 100));
-  }
+  void note(int line, int key = 69) { f.song().writeNote(1, 1, line, song::NoteEntry::note(0x99, key, 100)); }
   void stop(int line) { f.song().writeNote(1, 1, line, song::NoteEntry::stop()); }
   // Starts the export through the menu and its dialog.
   std::string startExport(const std::string& name = "song.wav") {
@@ -211,7 +211,8 @@ TEST_F(WaveExport, ASoundFontThatCannotBeUsedIsNamedAndNoFileIsWritten) {
     const std::string path = startExport();
     f.ui.pump();
     ASSERT_EQ(f.ui.messages().size(), 1u) << c.name;
-    EXPECT_NE(f.ui.messages()[0].text.find(c.font), std::string::npos) << c.name << ": " << f.ui.messages()[0].text;
+    EXPECT_NE(f.ui.messages()[0].text.find(c.font), std::string::npos)
+        << c.name << ": " << f.ui.messages()[0].text;
     EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
     EXPECT_FALSE(std::filesystem::exists(storage::temporaryPathFor(path))) << c.name;
     EXPECT_TRUE(f.main().form.enabled()) << c.name;

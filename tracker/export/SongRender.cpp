@@ -18,7 +18,9 @@ class SongRender::Device : public midi::MidiSystem {
   int outputCount() override { return 1; }
   std::string outputName(int) override { return "Built-in synthesizer"; }
   midi::Handle openOutput(int) override { return 1; }
-  void sendShort(midi::Handle, midi::ShortMessage message) override { synth_.applyPackedMessage(message.packed()); }
+  void sendShort(midi::Handle, midi::ShortMessage message) override {
+    synth_.applyPackedMessage(message.packed());
+  }
   midi::Result sendLong(midi::Handle, const std::uint8_t* data, std::size_t size, midi::LongStep*) override {
     synth_.applySysEx(data, size);
     return midi::kOk;
@@ -76,7 +78,8 @@ bool SongRender::renderFrames(std::size_t frames) {
 bool SongRender::renderTo(std::uint64_t frame) {
   constexpr std::size_t kChunk = 4096;
   while (rendered_ < frame) {
-    if (!renderFrames(static_cast<std::size_t>(std::min<std::uint64_t>(frame - rendered_, kChunk)))) return false;
+    if (!renderFrames(static_cast<std::size_t>(std::min<std::uint64_t>(frame - rendered_, kChunk))))
+      return false;
   }
   return true;
 }

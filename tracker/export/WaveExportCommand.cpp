@@ -31,8 +31,8 @@ bool WaveExportCommand::start(const std::string& path) {
     if (!fontPath.empty()) loaded = synth->loadSoundFont(fontPath);
   }
   if (!loaded) {
-    toolkit_.messageBox(std::string(texts::kCannotUseSoundFont) + fontPath + ":\r\n" + loaded.problem() + "\r\n" +
-                            texts::kWaveNotExported,
+    toolkit_.messageBox(std::string(texts::kCannotUseSoundFont) + fontPath + ":\r\n" + loaded.problem() +
+                            "\r\n" + texts::kWaveNotExported,
                         texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     outcome_ = Outcome::Failed;
     return false;
@@ -48,16 +48,17 @@ bool WaveExportCommand::start(const std::string& path) {
   // The header's sizes are known only at the end: written then over this.
   const std::vector<std::uint8_t> header = waveHeader(0);
   file_.write(std::string_view(reinterpret_cast<const char*>(header.data()), header.size()));
-  render_ = std::make_unique<SongRender>(song_, *synth_, [this](const std::int16_t* points, std::size_t frames) {
-    // Little-endian points, whatever the machine.
-    std::string bytes(frames * 4, '\0');
-    for (std::size_t i = 0; i < frames * 2; ++i) {
-      const auto v = static_cast<std::uint16_t>(points[i]);
-      bytes[2 * i] = static_cast<char>(v & 0xFF);
-      bytes[2 * i + 1] = static_cast<char>(v >> 8);
-    }
-    return file_.write(bytes);
-  });
+  render_ =
+      std::make_unique<SongRender>(song_, *synth_, [this](const std::int16_t* points, std::size_t frames) {
+        // Little-endian points, whatever the machine.
+        std::string bytes(frames * 4, '\0');
+        for (std::size_t i = 0; i < frames * 2; ++i) {
+          const auto v = static_cast<std::uint16_t>(points[i]);
+          bytes[2 * i] = static_cast<char>(v & 0xFF);
+          bytes[2 * i + 1] = static_cast<char>(v >> 8);
+        }
+        return file_.write(bytes);
+      });
   progress_.begin(texts::kExportCaption, song_.length());
   progress_.offerCancel();
   return true;

@@ -95,6 +95,9 @@ void MainWindow::buildMenus() {
     entry.setVisible(i == 0);
     menus.outputDeviceItems[static_cast<std::size_t>(i)] = &entry;
   }
+  menus.builtInSynthesizer = &output.add(texts::kBuiltInSynthesizer);
+  output.addSeparator();
+  menus.soundFont = &output.add(texts::kSoundFontMenu);
 
   ui::MenuItem& trackMenu = bar.add("&Track");
   menus.addTrack = &trackMenu.add("add instrument track");

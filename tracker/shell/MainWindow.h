@@ -54,6 +54,7 @@ class MainWindow {
     ui::MenuItem* askInputDevice = nullptr;
     ui::MenuItem* output = nullptr;
     std::array<ui::MenuItem*, kOutputMenuEntries> outputDeviceItems{};
+    ui::MenuItem *builtInSynthesizer = nullptr, *soundFont = nullptr;
     ui::MenuItem *addTrack = nullptr, *deleteTrack = nullptr, *muteTrack = nullptr, *soloTrack = nullptr;
     ui::MenuItem *help = nullptr, *about = nullptr;
   } menus;

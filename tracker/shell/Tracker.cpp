@@ -16,13 +16,15 @@ input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
 }
 }  // namespace
 
-Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder)
+Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder,
+                 sound::WaveOutput* soundOutput)
     : ui_(toolkit),
-      midi_(midi),
+      devices_(midi, soundOutput),
+      midi_(devices_),
       main_(toolkit, {[this] { applyLength(); }, [this] { showBeats(); }}),
       inputDeviceDialog_(toolkit),
-      out_(midi),
-      outputs_(out_, main_.menus.outputDeviceItems),
+      out_(midi_),
+      outputs_(out_, main_.menus.outputDeviceItems, *main_.menus.builtInSynthesizer),
       xg_(main_.song.model, main_.reverb, main_.chorus, main_.variation,
           [this] { main_.song.closeStep(texts::kStepXgEffect); }),
       instruments_(toolkit, main_.song, out_, main_.form),
@@ -39,9 +41,9 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
           [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
           files::kMaxBookmarks),
       edit_(toolkit, main_.song, main_.form),
-      input_(midi),
+      input_(midi_),
       realtimeDialog_(toolkit, main_.settings.realtimeRecord),
-      transport_({toolkit, midi, main_.song, out_, input_, main_.form, main_.playButton, main_.recordButton,
+      transport_({toolkit, midi_, main_.song, out_, input_, main_.form, main_.playButton, main_.recordButton,
                   recordSettings(main_.settings), main_.settings.playFromBeginning,
                   main_.settings.loopSelection, realtimeDialog_.beatsBeforeStart.box,
                   realtimeDialog_.metronome}),
@@ -89,6 +91,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { chooseOutputDevice(i); };
   }
+  m.builtInSynthesizer->onClick = [this] { chooseOutputDevice(OutputDevices::kBuiltInEntry); };
+  m.soundFont->onClick = [this] { chooseSoundFont(); };
   main_.form.onClose = [this] { files_.onQuit(); };
 
   inputDeviceDialog_.onConfirm = [this] { takeChosenInputDevice(); };
@@ -182,8 +186,10 @@ void Tracker::finishStartup() {
 
   if (!noInput_ && !openInputDevice()) return;
 
-  outputs_.fillMenu();
-  chooseOutputDevice(0);
+  outputs_.fillMenu(devices_.builtInDevice());
+  // Where the system offers no MIDI output at all, the built-in synthesizer
+  // plays from the start.
+  chooseOutputDevice(devices_.builtInDevice() == 0 ? OutputDevices::kBuiltInEntry : 0);
   if (ended_) return;
   // The empty song the program starts with is where its history begins, and
   // it is not modified.
@@ -288,6 +294,7 @@ void Tracker::chooseOutputDevice(int entry) {
     endProgram(kExitNoDevice);
     return;
   }
+  if (outputs_.builtInSelected()) prepareBuiltInSynthesizer();
   // The new device learns nothing of what the old one was playing: its notes
   // are released (the note-offs stay pending for playback), every channel
   // but the last is reset, XG mode is set up and every track's sound resent.
@@ -301,6 +308,42 @@ void Tracker::chooseOutputDevice(int entry) {
   midi::xgSetup(out_);
   playback::sendTrackSounds(main_.song.model, out_);
   xg_.selectFirstEntries();
+}
+
+void Tracker::prepareBuiltInSynthesizer() {
+  if (!devices_.soundProblem().empty() && !soundProblemShown_) {
+    soundProblemShown_ = true;
+    ui_.messageBox(texts::kNoSoundOutput + devices_.soundProblem(), texts::kAppTitle, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Exclamation);
+  }
+  const std::string path = soundFontPath();
+  if (devices_.soundFontPath() == path || failedSoundFont_ == path) return;
+  if (!loadSoundFont(path, texts::kBuiltInSilent)) failedSoundFont_ = path;
+}
+
+bool Tracker::loadSoundFont(const std::string& path, const char* consequence) {
+  synth::LoadResult loaded = synth::LoadResult::success();
+  {
+    song::ProgressScope scope(main_.progress, texts::kLoadingSoundFont, 1);
+    loaded = devices_.loadSoundFont(path);
+  }
+  if (loaded) return true;
+  ui_.messageBox(
+      std::string(texts::kCannotUseSoundFont) + path + ":\r\n" + loaded.problem() + "\r\n" + consequence,
+      texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  return false;
+}
+
+void Tracker::chooseSoundFont() {
+  const std::string path = ui_.fileDialog({texts::kSoundFontTitle, texts::kSoundFontFilter, "", false, ""});
+  if (path.empty()) return;
+  const char* consequence = devices_.soundFontPath().empty() ? texts::kBuiltInSilent : texts::kSoundFontKept;
+  if (!loadSoundFont(path, consequence)) return;
+  failedSoundFont_.clear();
+  if (!writeSetting(configPath(), kSoundFontKey, path)) {
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
+  }
 }
 
 void Tracker::quit() {

@@ -30,6 +30,8 @@
 #include "shell/TrackSwitchCommands.h"
 #include "playback/SynthesizerFollower.h"
 #include "shell/XgSelectors.h"
+#include "sound/SynthesizerDevices.h"
+#include "sound/WaveOutput.h"
 #include "storage/Folders.h"
 #include "toolkit/Toolkit.h"
 
@@ -43,8 +45,10 @@ class Tracker : public ui::LoopClient {
  public:
   // `recoveryFolder` holds the recovery copies of the songs with unsaved
   // changes (the user's local one unless a test gives its own).
+  // `soundOutput` is what the built-in synthesizer plays through; without
+  // one it is silent.
   Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi,
-          std::string recoveryFolder = storage::recoveryFolder());
+          std::string recoveryFolder = storage::recoveryFolder(), sound::WaveOutput* soundOutput = nullptr);
 
   // The main window's load event: reads the configuration and either builds
   // the song at once or asks for the input device first. A song file given
@@ -106,6 +110,13 @@ class Tracker : public ui::LoopClient {
 
   // Commands.
   void chooseOutputDevice(int entry);
+  // The sound font the built-in synthesizer plays with, loaded when it is
+  // chosen; a machine without sound output told once.
+  void prepareBuiltInSynthesizer();
+  // False after a message naming the file, what is wrong and `consequence`.
+  bool loadSoundFont(const std::string& path, const char* consequence);
+  // "SoundFont...": a file picked, loaded and remembered.
+  void chooseSoundFont();
   // Quit's end of the program: the MIDI devices released in order.
   void quit();
   void forgetInputDevice();
@@ -121,6 +132,8 @@ class Tracker : public ui::LoopClient {
   std::string soundFontPath();
 
   ui::Toolkit& ui_;
+  // The system's devices and the built-in synthesizer: what every port uses.
+  sound::SynthesizerDevices devices_;
   midi::MidiSystem& midi_;
   MainWindow main_;
   InputDeviceDialog inputDeviceDialog_;
@@ -153,6 +166,8 @@ class Tracker : public ui::LoopClient {
   bool initialised_ = false;
   bool ended_ = false;
   bool historyWaitsForTake_ = false;
+  bool soundProblemShown_ = false;
+  std::string failedSoundFont_;  // not tried again until another is chosen
 };
 
 }  // namespace qz::shell

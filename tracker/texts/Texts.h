@@ -167,6 +167,15 @@ constexpr const char* kSoundFontFile = "soundfont.sf2";  // beside the program u
 constexpr const char* kCannotUseSoundFont = "Cannot use the sound font ";
 constexpr const char* kNoSoundFontChosen = "No sound font is chosen.";
 constexpr const char* kWaveNotExported = "The song was not exported.";
+constexpr const char* kBuiltInSynthesizer = "Built-in synthesizer";
+constexpr const char* kSoundFontMenu = "SoundFont...";
+constexpr const char* kSoundFontTitle = "SoundFont";
+constexpr const char* kSoundFontFilter = "SoundFont (*.sf2;*.sf3)|*.sf2;*.sf3";
+constexpr const char* kSoundFontKept = "The sound font in use stays.";
+constexpr const char* kBuiltInSilent = "The built-in synthesizer plays silently.";
+// Followed by the system's reason.
+constexpr const char* kNoSoundOutput =
+    "There is no sound output on this machine, so the built-in synthesizer is silent: ";
 
 // ---- import
 constexpr const char* kImportTitle = "Import";
