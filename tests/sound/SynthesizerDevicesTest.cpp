@@ -23,10 +23,11 @@ std::string writeSineFont() {
   font.instruments.push_back({"sine", {{{{54, 1}}, {}, 0}}});
   font.presets.push_back({"sine", 0, 0, {{{}, {}, 0}}});
   const std::vector<std::uint8_t> bytes = synth::test::writeSoundFont(font);
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("quenzel-sine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(&font)) + ".sf2"))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("quenzel-sine-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+        std::to_string(reinterpret_cast<std::uintptr_t>(&font)) + ".sf2"))
+          .string();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;

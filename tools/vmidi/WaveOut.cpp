@@ -21,7 +21,7 @@ struct WaveDevice {
   std::deque<WAVEHDR*> queue;
   volatile bool stopping = false;
   bool started = false;
-  DWORD startTime = 0;      // when the first block began to play
+  DWORD startTime = 0;         // when the first block began to play
   ULONGLONG playedFrames = 0;  // frames played since then, silence included
 };
 

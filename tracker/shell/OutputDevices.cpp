@@ -13,7 +13,9 @@ void OutputDevices::fillMenu(int builtInDevice) {
   builtInDevice_ = builtInDevice;
   // The port starts on the first device; the result does not matter here
   // because the system default is selected right after.
-  port_.open(0);
+  // Without devices of the system's, device 0 would be the synthesizer,
+  // opened again right after.
+  if (builtInDevice > 0) port_.open(0);
   entries_[0]->setCaption("System default");
   entries_[0]->setVisible(true);
   entries_[0]->setEnabled(true);

@@ -35,7 +35,8 @@ class SynthesizerDevices : public midi::MidiSystem {
  public:
   // Without an output (`output` null) the synthesizer is silent, as on a
   // machine without sound output.
-  SynthesizerDevices(midi::MidiSystem& system, WaveOutput* output, std::size_t blockFrames = kDefaultBlockFrames);
+  SynthesizerDevices(midi::MidiSystem& system, WaveOutput* output,
+                     std::size_t blockFrames = kDefaultBlockFrames);
   ~SynthesizerDevices() override;
 
   // The built-in synthesizer's device number: after the system's devices.
@@ -107,7 +108,7 @@ class SynthesizerDevices : public midi::MidiSystem {
   std::uint64_t rendered_ = 0;  // frames the synthesizer rendered since the stream started
 
   std::mutex queueLock_;
-  std::deque<Timed> queue_;     // in frame order
+  std::deque<Timed> queue_;      // in frame order
   std::uint32_t startTime_ = 0;  // the clock when frame 0 was due
   std::uint64_t lastFrame_ = 0;  // no message goes before one sent earlier
   std::vector<Timed> due_;       // the output thread's messages of one block

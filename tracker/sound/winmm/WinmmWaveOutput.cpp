@@ -17,7 +17,8 @@ HWAVEOUT deviceOf(void* p) { return static_cast<HWAVEOUT>(p); }
 
 std::string errorTextOf(MMRESULT code) {
   char text[MAXERRORLENGTH] = {};
-  if (waveOutGetErrorTextA(code, text, sizeof text) != MMSYSERR_NOERROR) return "error " + std::to_string(code);
+  if (waveOutGetErrorTextA(code, text, sizeof text) != MMSYSERR_NOERROR)
+    return "error " + std::to_string(code);
   return text;
 }
 }  // namespace
@@ -39,8 +40,8 @@ std::string WinmmWaveOutput::open(int rate, std::size_t blockFrames, int blocks,
   event_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   if (!event_) return "cannot create an event";
   HWAVEOUT device = nullptr;
-  MMRESULT opened = waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event_), 0,
-                                CALLBACK_EVENT);
+  MMRESULT opened =
+      waveOutOpen(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(event_), 0, CALLBACK_EVENT);
   if (opened != MMSYSERR_NOERROR) {
     CloseHandle(static_cast<HANDLE>(event_));
     event_ = nullptr;
