@@ -73,8 +73,10 @@ Player::Pass Player::onPass(std::uint32_t now) {
   // A song shortened while playing ends where it now ends.
   line_ = std::clamp(line_, 1, song_.length());
   // A new pass starts as playing from a stop would: nothing left sounding.
+  port_.setDue(reference_);
   if (wrapped_) releaseSounding();
   playLine(line_);
+  port_.setDue(std::nullopt);
   const std::optional<LineWalk::Next> next = walk_.after(line_, song_.length());
   if (!next) return Pass::LastLinePlayed;
   line_ = next->line;

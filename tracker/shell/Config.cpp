@@ -1,6 +1,7 @@
 #include "shell/Config.h"
 
 #include <fstream>
+#include <vector>
 
 #include "song/Numbers.h"
 
@@ -21,13 +22,66 @@ std::optional<int> inputDeviceOf(const std::string& line) {
   return static_cast<int>(song::numericValue(line.substr(line.size() - 1)));
 }
 
-bool writeInputLine(const std::string& path, std::optional<int> device) {
+namespace {
+// Every line without its line end; the first is the input line, "input="
+// when the file is missing or empty.
+std::vector<std::string> readLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  if (lines.empty()) lines.push_back("input=");
+  return lines;
+}
+
+bool isSetting(const std::string& line) {
+  const std::string soundFont = std::string(kSoundFontKey) + "=";
+  return line.compare(0, soundFont.size(), soundFont) == 0;
+}
+
+// The input line, then the settings this version knows; any other line is
+// dropped, as the program always has.
+bool writeLines(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out << "input=";
-  if (device) out << (*device % 10);
-  out << "\r\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == 0 || isSetting(lines[i])) out << lines[i] << "\r\n";
+  }
   return static_cast<bool>(out.flush());
+}
+}  // namespace
+
+bool writeInputLine(const std::string& path, std::optional<int> device) {
+  std::vector<std::string> lines = readLines(path);
+  lines[0] = "input=";
+  if (device) lines[0] += std::to_string(*device % 10);
+  return writeLines(path, lines);
+}
+
+std::optional<std::string> readSetting(const std::string& path, const std::string& key) {
+  const std::vector<std::string> lines = readLines(path);
+  const std::string prefix = key + "=";
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].compare(0, prefix.size(), prefix) == 0) return lines[i].substr(prefix.size());
+  }
+  return std::nullopt;
+}
+
+bool writeSetting(const std::string& path, const std::string& key, const std::string& value) {
+  std::vector<std::string> lines = readLines(path);
+  const std::string prefix = key + "=";
+  bool found = false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].compare(0, prefix.size(), prefix) == 0) {
+      lines[i] = prefix + value;
+      found = true;
+    }
+  }
+  if (!found) lines.push_back(prefix + value);
+  return writeLines(path, lines);
 }
 
 }  // namespace qz::shell

@@ -1,7 +1,10 @@
 #pragma once
 // mtconfig.ini beside the program remembers the MIDI input device between
-// runs. Only its first line counts: "input=" (ask at start-up) or "input="
-// followed by the device's digit.
+// runs in its first line: "input=" (ask at start-up) or "input=" followed by
+// the device's digit. Earlier versions read that line alone, so whatever
+// else is remembered goes in lines after it ("soundfont=" and the chosen
+// sound font's path), and every write keeps those lines (any other line
+// is dropped).
 
 #include <optional>
 #include <string>
@@ -17,9 +20,17 @@ std::string readInputLine(const std::string& path);
 // "input=x" device 0, as the program always has.
 std::optional<int> inputDeviceOf(const std::string& line);
 
-// Replaces the file with the single line "input=" followed by the last digit
-// of the device number, or with "input=" alone to ask at the next start.
+// Writes the first line "input=" followed by the last digit of the device
+// number, or "input=" alone to ask at the next start; the other lines stay.
 // Returns false when the file cannot be written.
 bool writeInputLine(const std::string& path, std::optional<int> device);
+
+// The value of the line "key=value" after the first line, or nothing.
+std::optional<std::string> readSetting(const std::string& path, const std::string& key);
+// Sets that line (added at the end when the file has none); the input line
+// and every other line stay. Returns false when the file cannot be written.
+bool writeSetting(const std::string& path, const std::string& key, const std::string& value);
+
+constexpr const char* kSoundFontKey = "soundfont";
 
 }  // namespace qz::shell

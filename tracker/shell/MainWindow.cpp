@@ -65,6 +65,7 @@ void MainWindow::buildMenus() {
   menus.save = &file.add("Save");
   menus.saveAs = &file.add("Save as");
   menus.exportSong = &file.add("Export as .mid");
+  menus.exportWave = &file.add("Export as .wav");
   menus.importSong = &file.add("Import .mid...");
   menus.quit = &file.add("Quit");
 
@@ -94,6 +95,9 @@ void MainWindow::buildMenus() {
     entry.setVisible(i == 0);
     menus.outputDeviceItems[static_cast<std::size_t>(i)] = &entry;
   }
+  menus.builtInSynthesizer = &output.add(texts::kBuiltInSynthesizer);
+  output.addSeparator();
+  menus.soundFont = &output.add(texts::kSoundFontMenu);
 
   ui::MenuItem& trackMenu = bar.add("&Track");
   menus.addTrack = &trackMenu.add("add instrument track");
