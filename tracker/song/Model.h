@@ -148,8 +148,8 @@ class SongModel {
     TrackNotesEdit(const TrackNotesEdit&) = delete;
     TrackNotesEdit& operator=(const TrackNotesEdit&) = delete;
     NoteEntry get(int column, int line) const { return song_.notes_.get(track_, column, line); }
-    // Inline: a file read or an import writes every cell through here.
-    void set(int column, int line, NoteEntry entry) {
+    // Inline, as the lane edit's writes below.
+    [[gnu::always_inline]] void set(int column, int line, NoteEntry entry) {
       if (column == recordedColumn_ && line >= recordedFirst_ && line <= recordedLast_) {
         song_.notes_.set(track_, column, line, entry);
       } else {
@@ -189,9 +189,12 @@ class SongModel {
     LaneEdit& operator=(const LaneEdit&) = delete;
     int value(int line) const { return song_.lanes_.value(track_, lane_, line); }
     bool key(int line) const { return song_.lanes_.key(track_, lane_, line); }
-    // Inline: a file read or an import writes every cell through these.
-    void setValue(int line, int value) {
-      if (recorded(line)) {
+    // Inline, also into the long readers, which the compiler would rather
+    // call: a file read or an import writes every cell through these.
+    [[gnu::always_inline]] void setValue(int line, int value) {
+      // The key flag stays: without a recorder to tell, only the value is
+      // written.
+      if (!song_.recorder_ || recorded(line)) {
         song_.lanes_.setValue(track_, lane_, line, value);
         touch(line, line);
       } else {
@@ -199,12 +202,12 @@ class SongModel {
       }
     }
     void setKey(int line, bool key) { set(line, value(line), key); }
-    void set(int line, int value, bool key) {
-      if (recorded(line)) {
+    [[gnu::always_inline]] void set(int line, int value, bool key) {
+      // Only a cell the recorder has not kept takes the way through it,
+      // out of line.
+      if (!song_.recorder_ || recorded(line) || song_.recordLane(track_, lane_, line, value, key)) {
         song_.lanes_.setValue(track_, lane_, line, value);
         song_.lanes_.setKey(track_, lane_, line, key);
-      } else {
-        song_.writeLane(track_, lane_, line, value, key);
       }
       touch(line, line);
     }
