@@ -108,6 +108,24 @@ class LaneStore {
   }
   void clearTrack(int track);
 
+  // The lines of one lane of one track, for a loop over many of them: the
+  // row's place is found once, not for every line.
+  class Row {
+   public:
+    int value(int line) const { return values_[static_cast<std::size_t>(line)]; }
+    bool key(int line) const { return keys_[static_cast<std::ptrdiff_t>(line)]; }
+
+   private:
+    friend class LaneStore;
+    Row(const std::int16_t* values, std::vector<bool>::const_iterator keys) : values_(values), keys_(keys) {}
+    const std::int16_t* values_;
+    std::vector<bool>::const_iterator keys_;
+  };
+  Row row(int track, int lane) const {
+    const std::size_t first = index(track, lane, 0);
+    return Row(values_.data() + first, keys_.begin() + static_cast<std::ptrdiff_t>(first));
+  }
+
  private:
   std::size_t index(int track, int lane, int line) const {
     return (static_cast<std::size_t>(track) * (kLaneCount + 1) + static_cast<std::size_t>(lane)) *
