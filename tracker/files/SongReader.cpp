@@ -590,7 +590,13 @@ class Parser {
       int value = 0;
       bool key = false;
       if (!in_.nextLanePair(value, key) && !checkedLanePair(lane, value, key)) return false;
-      cells.set(l, value, key);
+      // The song being read is new, its key flags all clear: only a set
+      // flag is written, so that most cells cost one store.
+      if (key) {
+        cells.set(l, value, true);
+      } else {
+        cells.setValue(l, value);
+      }
     }
     return true;
   }
