@@ -70,7 +70,6 @@ TEST_F(SongGridEvents, TheCursorsCellGivesTheCurrentTrackAndColumn) {
 
 TEST_F(SongGridEvents, TheHeaderStripAndTheEffectSettingsStayOnTheScrolledTrack) {
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
-  editor::SongEditor& s = f.song();
   f.main().song.trackScrollBar.userSetValue(3);
   f.main().song.channels.userScrollTo(1, 4);
   EXPECT_EQ(f.main().song.channels.leftCol(), 3);

@@ -147,7 +147,6 @@ TEST(Tracks, ScrollRangeAndGridHeightPerScreen) {
     setup.screenHeight = c.height;
     TrackerFixture f(setup);
     f.start();
-    editor::SongEditor& s = f.song();
     EXPECT_EQ(f.main().song.layout().visibleTracks, c.visible) << c.width;
     for (int t = 2; t <= 10; ++t) {
       f.choose("add instrument track");
@@ -171,7 +170,6 @@ TEST(Tracks, TheGridStaysInsideAShorterWindow) {
   f.ui.setUsableClientHeight(690);
   f.start();
   for (int t = 2; t <= 5; ++t) f.choose("add instrument track");
-  editor::SongEditor& s = f.song();
   EXPECT_EQ(f.main().song.trackScrollBar.bounds().bottom(), 690);
   EXPECT_LE(f.main().form.clientHeight(), 690);
   EXPECT_EQ(f.main().song.trackScrollBar.maximum(), 3) << "the scroll range keeps its rule";
@@ -181,7 +179,6 @@ TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
   TrackerFixture f;
   f.start();
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
-  editor::SongEditor& s = f.song();
   f.main().song.trackScrollBar.userSetValue(3);
   EXPECT_EQ(f.main().song.tracks.leftCol(), 19);
   EXPECT_EQ(f.main().song.effects.leftCol(), 7);
@@ -194,7 +191,6 @@ TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
 TEST(Tracks, ExtendedAreaEnlargesTheSongGridUpwards) {
   TrackerFixture f;
   f.start();
-  editor::SongEditor& s = f.song();
   ui::Rect before = f.main().song.tracks.bounds();
   f.main().settings.extendedArea.userClick();
   EXPECT_EQ(f.main().song.tracks.bounds().y, 16);

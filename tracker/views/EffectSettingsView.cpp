@@ -50,6 +50,8 @@ void EffectSettingsView::songChanged(const song::SongChange& change) {
     case What::Note:
     case What::Lane:
     case What::Setting:
+    // The voice's name comes with its own LaneSetting notice.
+    case What::TrackSound:
       break;
   }
 }

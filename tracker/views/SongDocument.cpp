@@ -112,6 +112,9 @@ void SongDocument::songChanged(const song::SongChange& change) {
         recolourBeats();
       }
       break;
+    case What::TrackSound:
+      // What the grid shows of it (the Instrument lane) has notices of its own.
+      break;
   }
 }
 
