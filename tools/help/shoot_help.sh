@@ -3,7 +3,9 @@
 # itself: Quenzel.exe of the Wine build runs the example song on a 1024x768
 # screen with the virtual MIDI device, and each picture is a screenshot or a
 # part of one, taken as a user would see it. The keyboard map is drawn by
-# draw_keyboard.py. Run it again whenever the look of the program changes:
+# draw_keyboard.py. The Output device menu with the built-in synthesizer
+# comes from a second start, without MIDI outputs. Run it again whenever
+# the look of the program changes:
 #   tools/help/shoot_help.sh [OUTPUT_DIR]
 # (scripts/build.sh first; OUTPUT_DIR defaults to tracker/data/help).
 set -uo pipefail
@@ -116,24 +118,31 @@ shoot_dialog instruments '^Instrument selection$' 737 391  # Cancel
 click_client "$win" 160 40
 shoot_dialog drumkits '^Drum selection$' 161 236  # Cancel
 
-# "Import .mid..." (the sixth entry of the File menu) on a file made by
+# "Import .mid..." (the seventh entry of the File menu) on a file made by
 # mido: drums on channel 10 and strings on channel 4. The song grid shows
 # the song it made.
 /usr/bin/python3 "$root/tests/midiimport/mido/make_files.py" "$work/mido" || fail "no MIDI file to import"
 cp "$work/mido/format1-96-drums.mid" "$work/app/drums.mid"
 forget_dialog_folders
-keys "$win" alt+f Down Down Down Down Down Return
-# The steps above leave the song changed: the save question comes first,
-# in a box with the command's title, answered No.
-question=$(wait_for_window '^Import$' 10) || fail "no save question before Import"
-sleep 0.5
-click_dialog "$question" 171 37  # No
+keys "$win" alt+f Down Down Down Down Down Down Return
+# A changed song brings the save question first, in a box with the
+# command's title, answered No; the file dialog, much wider, has the same
+# title.
 dialog=""
-for _ in $(seq 50); do
-  dialog=$(xdotool search --onlyvisible --name '^Import$' 2>/dev/null | grep -vx "$question" | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.2
-done
+if first=$(wait_for_window '^Import$' 10); then
+  eval "$(xdotool getwindowgeometry --shell "$first")"
+  if [ "$WIDTH" -ge 500 ]; then
+    dialog=$first
+  else
+    sleep 0.5
+    click_dialog "$first" 171 37  # No
+    for _ in $(seq 50); do
+      dialog=$(xdotool search --onlyvisible --name '^Import$' 2>/dev/null | grep -vx "$first" | head -n 1)
+      [ -n "$dialog" ] && break
+      sleep 0.2
+    done
+  fi
+fi
 if [ -n "$dialog" ]; then
   sleep 0.8
   # The dialog starts in the program's folder (forget_dialog_folders): the
@@ -141,11 +150,36 @@ if [ -n "$dialog" ]; then
   xdotool type --window "$dialog" --delay 40 drums.mid 2>/dev/null
   keys "$dialog" Return
   sleep 2
+  # The import says what it could not keep (the file's later tempo
+  # changes) in a box that OK closes; the picture is of the song.
+  if note=$(wait_for_window '^Quenzel$' 3); then
+    keys "$note" Return
+    sleep 0.5
+  fi
   save import 566x300+0+252
 else
   fail "no Import dialog for picture import"
 fi
 
 quit_tracker "$win"
+
+# The Output device menu of a computer without MIDI outputs, where the
+# built-in synthesizer is in use from the start: a new start with no output
+# from the virtual MIDI device, whose wave output writes the sound to a file.
+python3 "$root/tests/wine/synth/sine_font.py" "$root/tracker/synth/fuzz/make_corpus.py" \
+  "$work/app/soundfont.sf2" || fail "no sound font for picture synth"
+printf 'input=0\r\n' >"$work/app/mtconfig.ini"
+export QZ_VMIDI_OUTPUTS=none QZ_VMIDI_WAVE=$work/synth.raw
+start_tracker example.qzn
+if win=$(wait_for_window '^Quenzel' 30); then
+  sleep 2
+  keys "$win" alt+o
+  sleep 0.6
+  save synth 330x180+0+0
+  keys "$win" Escape Escape
+  quit_tracker "$win"
+else
+  fail "Quenzel.exe showed no window for picture synth"
+fi
 ls -l "$out"
 exit "$status"

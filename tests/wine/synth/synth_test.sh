@@ -5,8 +5,10 @@
 # the start without a message, the song named on the command line plays
 # through it live, and File > "Export as .wav" writes the same song; the live
 # capture has the same notes at the same times as the export (within 1 ms),
-# and the export's notes are exactly their lines apart.
-#   synth_test.sh PROGRAM_DIR VMIDI_DLL MAKE_CORPUS_PY WORK_DIR
+# and the export's notes are exactly their lines apart. The export equals
+# NATIVE_RENDER's (tests/export/readers/render_wav) of the same song and
+# sound font, point for point within WAVE_TOLERANCE steps of 16 bits.
+#   synth_test.sh PROGRAM_DIR VMIDI_DLL MAKE_CORPUS_PY WORK_DIR NATIVE_RENDER WAVE_TOLERANCE
 # Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh) and a 1024x768 screen.
 # Screenshots are left in WORK_DIR.
 set -uo pipefail
@@ -14,6 +16,8 @@ program_dir=$1
 vmidi_dll=$2
 make_corpus=$3
 work=$(realpath -m "$4")
+native_render=$5
+wave_tolerance=$6
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../lib.sh
 source "$here/../lib.sh"
@@ -59,31 +63,49 @@ keys "$main" ctrl
 sleep 6
 shot "$work/played.png"
 
-echo "== File > Export as .wav"
-rm -f "$app/lines.wav"
-exported=""
-for try in 1 2 3; do
-  keys "$main" alt+f Down Down Down Down Down Return
-  if box=$(wait_for_window '^Export$' 5); then
-    sleep 0.8
-    xdotool type --window "$box" --delay 40 lines.wav 2>/dev/null
-    keys "$box" Return
-    exported=yes
-    break
+# export_wav NAME [SECONDS]: File > "Export as .wav" into NAME beside the
+# program, waiting up to SECONDS (20) for the file.
+export_wav() {
+  local name=$1 seconds=${2:-20} box exported=""
+  rm -f "$app/$name"
+  for try in 1 2 3; do
+    keys "$main" alt+f Down Down Down Down Down Return
+    if box=$(wait_for_window '^Export$' 5); then
+      sleep 0.8
+      xdotool type --window "$box" --delay 40 "$name" 2>/dev/null
+      keys "$box" Return
+      exported=yes
+      break
+    fi
+    echo "note: no Export dialog after try $try"
+    keys "$main" Escape Escape
+  done
+  if [ -z "$exported" ]; then
+    fail "no Export dialog"
+    return
   fi
-  echo "note: no Export dialog after try $try"
-  keys "$main" Escape Escape
-done
-if [ -n "$exported" ]; then
-  for _ in $(seq 100); do [ -f "$app/lines.wav" ] && break; sleep 0.2; done
+  for _ in $(seq $((seconds * 5))); do [ -f "$app/$name" ] && break; sleep 0.2; done
   sleep 0.5
-  shot "$work/exported.png"
-  [ -f "$app/lines.wav" ] && pass "the export wrote lines.wav ($(stat -c %s "$app/lines.wav") bytes)" ||
-    fail "no lines.wav after the export: $(ls "$app")"
+  shot "$work/exported-$name.png"
+  [ -f "$app/$name" ] && pass "the export wrote $name ($(stat -c %s "$app/$name") bytes)" ||
+    fail "no $name after the export: $(ls "$app")"
   ls "$app"/*.saving >/dev/null 2>&1 && fail "a temporary file was left" || pass "no temporary file left"
   [ -z "$(error_box_shown)" ] && pass "no message box after exporting" || fail "a message box after exporting"
+}
+
+echo "== File > Export as .wav"
+export_wav lines.wav
+
+# The same song with FluidR3 GM, chosen in mtconfig.ini as "SoundFont..."
+# does (the export reads the choice when it starts).
+fluid=/usr/share/sounds/sf2/FluidR3_GM.sf2
+if [ -f "$fluid" ]; then
+  echo "== File > Export as .wav with FluidR3 GM"
+  sed -i '/^soundfont=/d' "$app/mtconfig.ini"
+  printf 'soundfont=Z:%s\r\n' "${fluid//\//\\}" >>"$app/mtconfig.ini"
+  export_wav lines-fluid.wav 60
 else
-  fail "no Export dialog"
+  echo "note: $fluid is not installed (package fluid-soundfont-gm): the export with it is left out"
 fi
 
 quit_tracker "$main"
@@ -97,6 +119,21 @@ else
   fail "nothing to compare (live capture $(stat -c %s "$work/live.raw" 2>/dev/null || echo missing))"
 fi
 grep -E 'wave-(start|gap)' "$QZ_VMIDI_LOG" | head -n 5
+
+echo "== the export beside the native render of the same song and sound font"
+if [ ! -x "$native_render" ]; then
+  fail "no native render at $native_render (build/native first: scripts/build.sh)"
+elif [ -f "$app/lines.wav" ]; then
+  compare_native() {  # compare_native EXPORT SOUNDFONT
+    if "$native_render" "$app/lines.qzn" "$2" "$work/native-$1"; then
+      python3 "$here/same_wave.py" "$app/$1" "$work/native-$1" "$wave_tolerance" || status=1
+    else
+      fail "the native render of lines.qzn with $2 failed"
+    fi
+  }
+  compare_native lines.wav "$app/soundfont.sf2"
+  [ -f "$app/lines-fluid.wav" ] && compare_native lines-fluid.wav "$fluid"
+fi
 
 echo "screenshots: $work"
 exit $status
