@@ -173,6 +173,19 @@ TEST_F(WaveExport, TheSameSongGivesTheSameBytes) {
   EXPECT_TRUE(first == second);
 }
 
+// Mute and solo are for listening: the file holds every track, as the MIDI
+// export does, and rendering it moves no cursor.
+TEST_F(WaveExport, AMutedTrackIsRenderedAndTheCursorStays) {
+  for (int line = 1; line <= 16; line += 3) note(line, 60 + line);
+  const std::string heard = exported("heard.wav");
+  f.grid().setCursor(5, 1);
+  ASSERT_TRUE(f.choose("Mute track"));
+  ASSERT_TRUE(f.song().trackSwitches().muted(1));
+  const std::string muted = exported("muted.wav");
+  EXPECT_TRUE(heard == muted);
+  EXPECT_EQ(f.song().cursorLine(), 5);
+}
+
 TEST_F(WaveExport, CancelLeavesNoFileAndTheEarlierOneAsItWas) {
   note(1);
   const std::string path = f.folder() + "/song.wav";
