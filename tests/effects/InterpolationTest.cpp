@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "EffectGrid.h"
@@ -52,6 +53,24 @@ TEST_F(Interpolation, TheLastKeyValueHoldsToTheEnd) {
   EXPECT_EQ(volume(f, 2, 4), (std::vector<int>{120, 114, 107}));
   for (int l = 5; l <= last; ++l) ASSERT_EQ(f.song().lanes.value(1, song::kVolume, l), 100) << l;
   EXPECT_EQ(fx.text(last), "100");
+}
+
+TEST_F(Interpolation, EqualKeyValuesMakeAFlatLineBetweenThemAndUndoBringsBackTheSlope) {
+  fx.set(5, "0");
+  fx.set(25, "100");
+  const std::vector<int> slope = volume(f, 5, 30);
+  fx.set(15, "100");
+  // Lines 15-25 lie on a flat line, only its ends key values; lines 5-15
+  // make a steeper slope.
+  EXPECT_EQ(volume(f, 15, 30), std::vector<int>(16, 100));
+  EXPECT_EQ(volume(f, 5, 6), (std::vector<int>{0, 10}));
+  for (int l = 16; l <= 24; ++l) ASSERT_FALSE(f.song().lanes.key(1, song::kVolume, l)) << l;
+  EXPECT_TRUE(f.song().lanes.key(1, song::kVolume, 25));
+  EXPECT_EQ(fx.text(20), "100");
+  ASSERT_TRUE(f.choose("Undo effect value"));
+  EXPECT_EQ(volume(f, 5, 30), slope);
+  EXPECT_EQ(fx.text(20), std::to_string(slope[15]));
+  EXPECT_FALSE(f.song().lanes.key(1, song::kVolume, 15));
 }
 
 TEST_F(Interpolation, DeletingAMiddleKeyJoinsItsNeighbours) {

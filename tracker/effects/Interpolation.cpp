@@ -18,7 +18,7 @@ void refreshWithProgress(editor::SongEditor& song, int lane, song::Progress& pro
   // Told for a hidden lane too: the grid ignores it, the history does not.
   song::SongModel::LaneEdit edit = song.model.editLane(t, lane);
   edit.willRewrite(b.previous, b.next);
-  refreshSegment(edit, line, length, [&](int l) { scope.advance(l - b.previous); });
+  refreshSegment(edit, b, [&](int l) { scope.advance(l - b.previous); });
 }
 }  // namespace
 
@@ -52,13 +52,8 @@ Brackets bracketsAround(const song::LaneStore& lanes, int track, int lane, int l
   return bracketsOf([&](int l) { return lanes.key(track, lane, l); }, line, length);
 }
 
-Brackets bracketsAround(const song::SongModel::LaneEdit& lane, int line, int length) {
-  return bracketsOf([&](int l) { return lane.key(l); }, line, length);
-}
-
-Brackets refreshSegment(song::SongModel::LaneEdit& lane, int line, int length,
-                        const std::function<void(int line)>& computed) {
-  Brackets b = bracketsAround(lane, line, length);
+void refreshSegment(song::SongModel::LaneEdit& lane, const Brackets& b,
+                    const std::function<void(int line)>& computed) {
   int p1 = b.previous, p2 = b.edited, p3 = b.next;
   int a = lane.value(p1);
   int bv = lane.value(p2);
@@ -74,6 +69,14 @@ Brackets refreshSegment(song::SongModel::LaneEdit& lane, int line, int length,
   }
   auto segment = [&](int from, int to, int va, int vb) {
     if (from == to) return;
+    if (va == vb) {
+      // A flat line (most often a value held to the end of the song, the
+      // longest segment there is): every line takes the value, written at
+      // once.
+      lane.fillValues(from, to, va);
+      if (computed) computed(to);
+      return;
+    }
     for (int l = from; l <= to; ++l) {
       lane.setValue(l, interpolate(va, vb, from, to, l));
       if (computed) computed(l);
@@ -81,7 +84,6 @@ Brackets refreshSegment(song::SongModel::LaneEdit& lane, int line, int length,
   };
   segment(p1, p2, a, bv);
   segment(p2, p3, bv, c);
-  return b;
 }
 
 void refreshShownLane(editor::SongEditor& song, song::Progress& progress) {

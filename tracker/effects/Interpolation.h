@@ -20,12 +20,13 @@ struct Brackets {
 
 // Finds the brackets of `line` in lane `lane` of `track`.
 Brackets bracketsAround(const song::LaneStore& lanes, int track, int lane, int line, int length);
-Brackets bracketsAround(const song::SongModel::LaneEdit& lane, int line, int length);
 
-// Recomputes the lane being edited around `line` and calls `computed` with
-// every line it wrote, in order. Returns the brackets it worked between.
-Brackets refreshSegment(song::SongModel::LaneEdit& lane, int line, int length,
-                        const std::function<void(int line)>& computed);
+// Recomputes the lane being edited between the brackets `b` found around
+// the edited line (found once: on a long song the search is a good part of
+// the work) and calls `computed` with the last line written, in order,
+// after each line or stretch of lines it wrote.
+void refreshSegment(song::SongModel::LaneEdit& lane, const Brackets& b,
+                    const std::function<void(int line)>& computed);
 
 // R(): the value on the straight line from (from, a) to (to, b) at line l,
 // rounded with halves to even, evaluated in the order the stored songs were
