@@ -20,6 +20,7 @@
 #include <string>
 
 #include "midi/OutputPort.h"
+#include "playback/ClockOut.h"
 #include "playback/Loop.h"
 #include "views/SongDocument.h"
 #include "toolkit/Control.h"
@@ -81,7 +82,11 @@ class RealtimeRecorder {
   std::optional<int> lineAt(std::uint32_t time) const;
   // Told the new recording line each time the recording moves on.
   std::function<void(int line)> onLineChanged;
+  // The next tick or MIDI clock due.
   std::optional<std::uint32_t> nextDue() const;
+  // The MIDI clock, when it is enabled: it runs through the count-in, and
+  // the receiver starts with the recording's first line.
+  playback::ClockOut& clock() { return clock_; }
 
   enum class Tick { NotDue, CountIn, RecordingBegins, NextLine, SongFull };
   // The tick that is due, if one is: a count-in beat, or the recording line
@@ -102,6 +107,8 @@ class RealtimeRecorder {
   void endCountIn();
   // The recording line began at the tick just due.
   void rememberLineStart();
+  // The MIDI clock's beat follows the recording line from the tick just due.
+  void lineBegins();
 
   // When a line began, on the fixed grid of ticks.
   struct LineStart {
@@ -114,6 +121,7 @@ class RealtimeRecorder {
 
   Parts parts_;
   playback::LineWalk walk_;
+  playback::ClockOut clock_;
   Phase phase_ = Phase::Off;
   int period_ = 125;
   std::uint32_t reference_ = 0;  // when the last tick was due

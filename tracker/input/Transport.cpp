@@ -72,6 +72,11 @@ void Transport::setPreciseTiming(bool on) {
   }
 }
 
+void Transport::setSendClock(bool on) {
+  player_.clock().setEnabled(on);
+  realtime_.clock().setEnabled(on);
+}
+
 // ---- playback
 
 void Transport::onPlayButtonDown() { showSkin(parts_.playButton, playing() ? "stop2.bmp" : "play2.bmp"); }

@@ -79,6 +79,8 @@ class Transport {
   void ctrlPressed();
   // Space: step recording on or off, wherever the grid's key handling sees it.
   void toggleStepRecording();
+  // "Send MIDI clock": from the next start of playing or recording on.
+  void setSendClock(bool on);
   // Tracks muted or soloed: those that fall silent are released at once.
   void trackSwitchesChanged() { player_.releaseSilencedTracks(); }
 

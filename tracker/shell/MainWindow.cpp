@@ -86,6 +86,8 @@ void MainWindow::buildMenus() {
 
   ui::MenuItem& input = bar.add("&Input device");
   menus.askInputDevice = &input.add("Ask for input device next launch");
+  input.addSeparator();
+  menus.followClock = &input.add("Follow MIDI clock");
 
   ui::MenuItem& output = bar.add("&Output device");
   menus.output = &output;
@@ -94,6 +96,8 @@ void MainWindow::buildMenus() {
     entry.setVisible(i == 0);
     menus.outputDeviceItems[static_cast<std::size_t>(i)] = &entry;
   }
+  output.addSeparator();
+  menus.sendClock = &output.add("Send MIDI clock");
 
   ui::MenuItem& trackMenu = bar.add("&Track");
   menus.addTrack = &trackMenu.add("add instrument track");

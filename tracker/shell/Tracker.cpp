@@ -62,6 +62,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.importSong->onClick = [this] { import_.onImport(); };
   m.quit->onClick = [this] { files_.onQuit(); };
   m.askInputDevice->onClick = [this] { forgetInputDevice(); };
+  m.sendClock->onClick = [this] { switchClock(*main_.menus.sendClock); };
   m.help->onClick = [this] { showHelp(); };
   m.about->onClick = [this] { showAbout(); };
   m.addTrack->onClick = [this] {
@@ -110,6 +111,9 @@ void Tracker::start(const std::string& songPath) {
   piano_.detectKeyboardLayout(ui_.keyboardLayout());
   inputDevice_ = 0;
   inputLine_ = readInputLine(configPath());
+  const ClockSwitches clock = readClockSwitches(configPath());
+  main_.menus.sendClock->setChecked(clock.send);
+  transport_.setSendClock(clock.send);
   continueStartup();
 }
 
@@ -308,6 +312,16 @@ void Tracker::quit() {
 
 void Tracker::forgetInputDevice() {
   if (!writeInputLine(configPath(), std::nullopt)) {
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
+  }
+}
+
+void Tracker::switchClock(ui::MenuItem& item) {
+  item.setChecked(!item.checked());
+  const ClockSwitches switches{main_.menus.sendClock->checked(), false};
+  transport_.setSendClock(switches.send);
+  if (!writeClockSwitches(configPath(), switches)) {
     ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
                    ui::MsgIcon::Critical);
   }

@@ -107,6 +107,8 @@ class Tracker : public ui::LoopClient {
   // Quit's end of the program: the MIDI devices released in order.
   void quit();
   void forgetInputDevice();
+  // "Send MIDI clock" or "Follow MIDI clock" switched, and remembered.
+  void switchClock(ui::MenuItem& item);
   void showHelp();
   void showAbout();
 
