@@ -32,7 +32,7 @@ struct TenTracks {
   // of changing pitch and velocity, and a "stop" on every fourth line.
   void fillEveryNoteColumn() {
     shell::MainWindow& w = window();
-    views::SongDocument& song = w.song;
+    editor::SongEditor& song = w.editor;
     w.settings.length.box.setText(std::to_string(song::kMaxLength));
     w.settings.length.check();
     for (int t = 1; t <= song.trackCount(); ++t) {
@@ -52,12 +52,12 @@ struct TenTracks {
 
   // Every lane of every track holds a value on every line and is active.
   void fillEveryLaneActive() {
-    views::SongDocument& song = window().song;
+    editor::SongEditor& song = window().editor;
     for (int t = 1; t <= song.trackCount(); ++t) {
       for (int e = song::kVolume; e <= song::kLaneCount; ++e) {
         for (int l = 1; l <= song.length(); ++l) song.model.setLaneValue(t, e, l, (l / 16 * 7 + e + t) % 128);
         if (!song.track[static_cast<std::size_t>(t)].active[static_cast<std::size_t>(e)]) {
-          song.effects.userClick(e, 3 * t - 2);
+          window().song.effects.userClick(e, 3 * t - 2);
         }
       }
     }

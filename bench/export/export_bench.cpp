@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const qz::midifile::ExportSettings settings = source.tracker.exportCommand().currentSettings();
   for (int run = 0; run < kRuns; ++run) {
     format.push_back(millisecondsOf([&] {
-      qz::midifile::writeMidiFile([](std::string_view) { return true; }, w.song.model, settings, nullptr);
+      qz::midifile::writeMidiFile([](std::string_view) { return true; }, w.editor.model, settings, nullptr);
     }));
     write.push_back(plainWrite(plain, bytes, false));
     writeFlushed.push_back(plainWrite(plain, bytes, true));

@@ -28,7 +28,7 @@ constexpr int kRuns = 5;
 // Every lane of every track holds a value on every line, a key value every
 // 16 lines.
 void fillLanes(qz::bench::TenTracks& tracks) {
-  qz::views::SongDocument& song = tracks.window().song;
+  qz::editor::SongEditor& song = tracks.window().editor;
   for (int t = 1; t <= song.trackCount(); ++t) {
     for (int e = 1; e <= qz::song::kLaneCount; ++e) {
       for (int l = 1; l <= song.length(); ++l) {
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
   for (int run = 0; run < kRuns; ++run) {
     format.push_back(millisecondsOf([&] {
-      qz::files::writeSong([](std::string_view) { return true; }, source.window().song.model, nullptr);
+      qz::files::writeSong([](std::string_view) { return true; }, source.window().editor.model, nullptr);
     }));
     write.push_back(plainWrite(plain, bytes, false));
     writeFlushed.push_back(plainWrite(plain, bytes, true));
@@ -72,10 +72,10 @@ int main(int argc, char** argv) {
       if (qz::files::openSongFile(song).outcome != qz::files::ReadResult::Outcome::Read) std::abort();
     }));
     qz::bench::TenTracks target;
-    target.window().song.clearModified();
+    target.window().editor.clearModified();
     target.ui.answerFileDialog(song);
     open.push_back(millisecondsOf([&] { target.window().menus.open->userChoose(); }));
-    if (!target.ui.messages().empty() || target.window().song.length() != qz::song::kMaxLength) {
+    if (!target.ui.messages().empty() || target.window().editor.length() != qz::song::kMaxLength) {
       std::fprintf(stderr, "opening failed\n");
       return 1;
     }

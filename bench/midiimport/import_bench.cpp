@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     qz::midiimport::MidiReadResult read;
     reading.push_back(millisecondsOf([&] { read = qz::midiimport::readMidiFile(bytes); }));
     making.push_back(millisecondsOf([&] { qz::midiimport::songFromMidiFile(*read.file, {}); }));
-    w.song.markModified();
+    w.editor.markModified();
     tracks.ui.answerMessages({qz::ui::MsgResult::No});
     tracks.ui.answerFileDialog(file);
     command.push_back(millisecondsOf([&] { w.menus.importSong->userChoose(); }));
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   for (const auto& message : tracks.ui.messages()) {
     if (message.title != "Import") std::printf("unexpected message: %s\n", message.text.c_str());
   }
-  std::printf("imported: %d tracks, %d lines\n", w.song.trackCount(), w.song.length());
+  std::printf("imported: %d tracks, %d lines\n", w.editor.trackCount(), w.editor.length());
   std::filesystem::remove(file);
   return 0;
 }

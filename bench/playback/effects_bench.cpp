@@ -22,14 +22,14 @@ int main() {
     qz::shell::MainWindow& w = tracks.window();
     w.settings.length.box.setText("10000");
     w.settings.length.check();
-    qz::views::SongDocument& song = w.song;
+    qz::editor::SongEditor& song = w.editor;
     if (song.length() != qz::song::kMaxLength || song.trackCount() != 10) {
       std::fprintf(stderr, "the song did not reach 10 tracks x 10000 lines\n");
       return 1;
     }
 
     // A new start value on line 1 with no other key: lines 1 to 10000.
-    song.tracks.setCursor(1, qz::views::effectColumnOf(1));
+    w.song.tracks.setCursor(1, qz::views::effectColumnOf(1));
     song.model.setLaneValue(1, qz::song::kVolume, 1, 3);
     refresh.push_back(millisecondsOf([&] { qz::effects::refreshShownLane(song, w.progress); }));
     song.model.setLaneValue(1, qz::song::kPan, 1, 3);
@@ -39,17 +39,17 @@ int main() {
     show.push_back(millisecondsOf([&] { song.showCurrentEffectColumn(w.progress); }));
     showAll.push_back(millisecondsOf([&] {
       for (int t = 1; t <= song.trackCount(); ++t) {
-        song.tracks.setCol(qz::views::effectColumnOf(t));
+        w.song.tracks.setCol(qz::views::effectColumnOf(t));
         song.showCurrentEffectColumn(w.progress);
       }
     }));
 
     // Every line after the first is new, as when a song file is read.
     {
-      qz::views::OpeningScope opening(song);
-      song.resizeLines(qz::song::kMaxLength, w.progress);
+      qz::editor::OpeningScope opening(song);
+      w.song.resizeLines(qz::song::kMaxLength, w.progress);
     }
-    add.push_back(millisecondsOf([&] { song.showNewEffectLines(w.progress); }));
+    add.push_back(millisecondsOf([&] { w.song.showNewEffectLines(w.progress); }));
   }
   report("refreshShownLane, shown lane, 10000 lines", refresh);
   report("refreshHiddenLane, hidden lane, 10000 lines", refreshHidden);

@@ -18,12 +18,12 @@ int main() {
   for (int run = 0; run < kRuns; ++run) {
     qz::bench::TenTracks tracks;
     qz::shell::MainWindow& w = tracks.window();
-    qz::views::SongDocument& song = w.song;
+    qz::editor::SongEditor& song = w.editor;
 
     // The song operations one by one, as the length field sets them off.
-    grow.push_back(millisecondsOf([&] { song.resizeLines(qz::song::kMaxLength, w.progress); }));
-    numbering.push_back(millisecondsOf([&] { song.numberLines(w.progress); }));
-    beats.push_back(millisecondsOf([&] { song.showBeatColours(4, w.progress); }));
+    grow.push_back(millisecondsOf([&] { w.song.resizeLines(qz::song::kMaxLength, w.progress); }));
+    numbering.push_back(millisecondsOf([&] { w.song.numberLines(w.progress); }));
+    beats.push_back(millisecondsOf([&] { w.song.showBeatColours(4, w.progress); }));
 
     // And the whole change as the user makes it: back to 64, then typed 10000.
     w.settings.length.box.setText("64");
@@ -32,7 +32,7 @@ int main() {
       w.settings.length.box.setText("10000");
       w.settings.length.check();
     }));
-    if (song.length() != qz::song::kMaxLength || song.tracks.cols() != 91) {
+    if (song.length() != qz::song::kMaxLength || w.song.tracks.cols() != 91) {
       std::fprintf(stderr, "the song did not reach 10 tracks x 10000 lines\n");
       return 1;
     }

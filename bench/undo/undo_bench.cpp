@@ -42,8 +42,8 @@ void typicalStep(qz::bench::TenTracks& tracks, int i) {
   switch (i % 6) {
     case 0:  // a note recorded, as step recording writes it (the benchmark
              // has no input device for the keyboard's notes to pass through)
-      w.song.writeNote(track, 1 + i % 8, line, qz::song::NoteEntry::note(0x90, 40 + i % 40, 100));
-      w.song.closeStep(qz::texts::kStepNote);
+      w.editor.writeNote(track, 1 + i % 8, line, qz::song::NoteEntry::note(0x90, 40 + i % 40, 100));
+      w.editor.closeStep(qz::texts::kStepNote);
       break;
     case 1:  // a stop
       grid.setCursor(line, first + i % 8);
@@ -85,12 +85,12 @@ int main() {
   qz::bench::TenTracks tracks;
   tracks.fillEveryNoteColumn();
   qz::shell::MainWindow& w = tracks.window();
-  qz::views::SongDocument& song = w.song;
+  qz::editor::SongEditor& song = w.editor;
   song.startNewHistory();
   song.clearModified();
 
   const int first = qz::views::firstColumnOf(kTrack);
-  select(song.tracks, 1, first, qz::song::kMaxLength, first + qz::song::kNoteColumns - 1);
+  select(w.song.tracks, 1, first, qz::song::kMaxLength, first + qz::song::kNoteColumns - 1);
   tracks.ui.answerInput("2");
   std::vector<double> transpose{millisecondsOf([&] { choose(tracks, "Transpose"); })};
   const std::size_t transposeBytes = song.history().bytes();

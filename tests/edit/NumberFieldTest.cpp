@@ -108,7 +108,7 @@ TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
 }
 
 TEST_F(NumberFields, NothingIsCheckedWhileASongIsOpened) {
-  views::OpeningScope opening(f.song());
+  editor::OpeningScope opening(f.song());
   settings().tempo.box.setText("999");
   EXPECT_TRUE(f.ui.messages().empty());
   EXPECT_FALSE(f.song().modified());

@@ -70,16 +70,16 @@ TEST_F(SongGridEvents, TheCursorsCellGivesTheCurrentTrackAndColumn) {
 
 TEST_F(SongGridEvents, TheHeaderStripAndTheEffectSettingsStayOnTheScrolledTrack) {
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
-  views::SongDocument& s = f.song();
-  s.trackScrollBar.userSetValue(3);
-  s.channels.userScrollTo(1, 4);
-  EXPECT_EQ(s.channels.leftCol(), 3);
-  s.effects.userScrollTo(1, 9);
-  EXPECT_EQ(s.effects.leftCol(), 7);
-  s.trackScrollBar.userStep(-1);
-  EXPECT_EQ(s.tracks.leftCol(), 10);
-  EXPECT_EQ(s.effects.leftCol(), 4);
-  EXPECT_EQ(s.channels.leftCol(), 2);
+  editor::SongEditor& s = f.song();
+  f.main().song.trackScrollBar.userSetValue(3);
+  f.main().song.channels.userScrollTo(1, 4);
+  EXPECT_EQ(f.main().song.channels.leftCol(), 3);
+  f.main().song.effects.userScrollTo(1, 9);
+  EXPECT_EQ(f.main().song.effects.leftCol(), 7);
+  f.main().song.trackScrollBar.userStep(-1);
+  EXPECT_EQ(f.main().song.tracks.leftCol(), 10);
+  EXPECT_EQ(f.main().song.effects.leftCol(), 4);
+  EXPECT_EQ(f.main().song.channels.leftCol(), 2);
 }
 
 // Ctrl starts playback from whichever control of the main window has the
@@ -95,7 +95,7 @@ TEST_F(SongGridEvents, CtrlStartsPlaybackFromAnyControlOfTheMainWindow) {
 
   for (ui::Control* c :
        std::initializer_list<ui::Control*>{&s.tempo.box, &s.playFromBeginning, &s.tempo.updown,
-                                           &f.main().reverb, &f.main().playButton, &f.song().effects}) {
+                                           &f.main().reverb, &f.main().playButton, &f.main().song.effects}) {
     c->userKeyDown(ui::key::Control);
     EXPECT_TRUE(playing()) << c->name();
     f.main().playButton.userPress();

@@ -22,7 +22,7 @@ constexpr int kPianoNote1 = 10;  // grid column of track 2's note column 1
 
 // Everything the song holds, one item a line, so that two songs compare as
 // texts and a difference names its place.
-std::string songText(const views::SongDocument& song) {
+std::string songText(const editor::SongEditor& song) {
   const song::SongModel& m = song.model;
   std::ostringstream out;
   out << "tracks " << m.trackCount() << "\nlength " << m.length() << " '" << m.lengthText() << "'\ntempo '"
@@ -116,7 +116,7 @@ class Editing {
   bool undoKeys() { return f.main().form.userShortcut(ui::key::Back, false, true); }
   bool redoKeys() { return f.main().form.userShortcut(ui::key::Back, true, true); }
   std::string text() const { return songText(song()); }
-  const views::SongDocument& song() const { return f.tracker->mainWindow().song; }
+  const editor::SongEditor& song() const { return f.tracker->mainWindow().editor; }
   ui::MenuItem& undoItem() { return *f.main().menus.undo; }
   ui::MenuItem& redoItem() { return *f.main().menus.redo; }
 
@@ -190,17 +190,17 @@ TEST(Undo, EveryKindOfEditIsTakenBackAndBroughtBackWhole) {
          e.f.grid().userChar('\r');
        }},
       {"a lane's Active", "Active",
-       [](Editing& e) { e.f.song().effects.userClick(song::kChorus, views::activeColumnOf(2)); }},
+       [](Editing& e) { e.f.main().song.effects.userClick(song::kChorus, views::activeColumnOf(2)); }},
       {"a lane's start value", "start value",
        [](Editing& e) {
          e.f.ui.answerInput("100");
-         e.f.song().effects.userClick(song::kPan, views::activeColumnOf(2) + 1);
+         e.f.main().song.effects.userClick(song::kPan, views::activeColumnOf(2) + 1);
        }},
       {"the lane shown", "Show",
-       [](Editing& e) { e.f.song().effects.userClick(song::kPan, views::showColumnOf(2)); }},
+       [](Editing& e) { e.f.main().song.effects.userClick(song::kPan, views::showColumnOf(2)); }},
       {"an instrument chosen", "instrument",
        [](Editing& e) {
-         e.f.song().effects.userClick(song::kInstrument, views::activeColumnOf(2) + 1);
+         e.f.main().song.effects.userClick(song::kInstrument, views::activeColumnOf(2) + 1);
          instruments::InstrumentDialog& dialog = e.f.tracker->instruments().instrumentDialog;
          dialog.instrumentTable.userClick(5, 3);
          dialog.instrumentTable.userLeave();
@@ -208,7 +208,7 @@ TEST(Undo, EveryKindOfEditIsTakenBackAndBroughtBackWhole) {
        }},
       {"a drum kit chosen", "drum kit",
        [](Editing& e) {
-         e.f.song().effects.userClick(song::kInstrument, views::activeColumnOf(1) + 1);
+         e.f.main().song.effects.userClick(song::kInstrument, views::activeColumnOf(1) + 1);
          instruments::DrumDialog& dialog = e.f.tracker->instruments().drumDialog;
          dialog.kitList.userSelect(2);
          dialog.okButton.userClick();
@@ -442,7 +442,7 @@ TEST(Undo, AValueTypedButNotEnteredIsDroppedByUndoAndRedo) {
       {"a longer song, typed below the old end of track 10 showing Pitch",
        [](Editing& e) {
          while (e.f.song().trackCount() < song::kMaxTracks) e.f.choose("add instrument track");
-         e.f.song().effects.userClick(song::kPitch, views::showColumnOf(song::kMaxTracks));
+         e.f.main().song.effects.userClick(song::kPitch, views::showColumnOf(song::kMaxTracks));
        },
        [](Editing& e) { e.setLength("100"); }, song::kMaxTracks, 90},
       {"the last track deleted, typed into the one before",
@@ -534,8 +534,8 @@ TEST(Undo, RandomCommandsUndoneToTheStartAndRedoneToTheEnd) {
          }},
         {"shown lane",
          [&] {
-           e.f.song().effects.userClick(song::kVolume + below(song::kLaneCount - 1),
-                                        views::showColumnOf(anyTrack()));
+           e.f.main().song.effects.userClick(song::kVolume + below(song::kLaneCount - 1),
+                                             views::showColumnOf(anyTrack()));
          }},
         {"paste",
          [&] {

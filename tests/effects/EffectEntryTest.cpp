@@ -129,7 +129,7 @@ TEST_F(EffectEntry, LineOneKeepsItsKey) {
 
 TEST_F(EffectEntry, LineOneAlsoSetsTheStartValue) {
   fx.set(1, "100");
-  EXPECT_EQ(f.song().effects.text(song::kVolume, 2), "100");
+  EXPECT_EQ(f.main().song.effects.text(song::kVolume, 2), "100");
   EXPECT_EQ(volumeAt(1), 100);
   EXPECT_EQ(volumeAt(30), 100);
 }
@@ -155,7 +155,7 @@ TEST_F(EffectEntry, NoteColumnsOpenNoEntry) {
 TEST_F(EffectEntry, TheShownLaneOfTheCurrentTrackIsEdited) {
   f.choose("add instrument track");
   EffectColumn track2(f, 2);
-  f.song().effects.userClick(song::kPan, 6);  // Show Pan for track 2
+  f.main().song.effects.userClick(song::kPan, 6);  // Show Pan for track 2
   track2.set(5, "0");
   EXPECT_EQ(f.song().lanes.value(2, song::kPan, 5), 0);
   EXPECT_EQ(f.song().lanes.value(2, song::kVolume, 5), 127);

@@ -20,7 +20,7 @@ class EffectSettings : public ::testing::Test {
     f.choose("add instrument track");
     f.ui.clearMessages();
   }
-  ui::Grid& fxGrid() { return f.song().effects; }
+  ui::Grid& fxGrid() { return f.main().song.effects; }
   int lane(int t, int e, int line) { return f.song().lanes.value(t, e, line); }
 
   TrackerFixture f;

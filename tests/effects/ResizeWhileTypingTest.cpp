@@ -32,7 +32,7 @@ struct Case {
 // and note cells that must all still be empty.
 std::vector<std::string> songGridFaults(TrackerFixture& f, const Case& c) {
   std::vector<std::string> faults;
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   if (f.grid().cols() != 9 * s.trackCount() + 1) {
     return {"song grid has " + std::to_string(f.grid().cols()) + " columns"};
   }

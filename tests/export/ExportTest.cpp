@@ -69,7 +69,7 @@ class Export : public ::testing::Test {
   }
   void activate(int track, int lane) {
     if (!f.song().track[static_cast<std::size_t>(track)].active[static_cast<std::size_t>(lane)])
-      f.song().effects.userClick(lane, 3 * track - 2);
+      f.main().song.effects.userClick(lane, 3 * track - 2);
   }
   // Exports through the menu and its dialog; returns the file's bytes.
   std::string exported(const std::string& name = "song.mid") {
@@ -138,7 +138,7 @@ TEST_F(Export, EachTrackCarriesItsOwnSoundTempoAndXgTypes) {
 
 TEST_F(Export, AnInactiveTrackHasItsSetupAndEndOfTrackOnly) {
   note(1, 1, 1, 36, 100);
-  f.song().effects.userClick(song::kInstrument, 1);  // the drum track's Active switched off
+  f.main().song.effects.userClick(song::kInstrument, 1);  // the drum track's Active switched off
   ASSERT_FALSE(f.song().track[1].active[song::kInstrument]);
   std::string file = exported();
   std::string events = bytesOf(std::string(kDrumSetup) + "00 FF 2F 00");

@@ -17,14 +17,14 @@ TEST(ExampleSong, OpensWithItsShape) {
   f.ui.answerFileDialog(kExample);
   f.choose("Open");
   ASSERT_TRUE(f.ui.messages().empty()) << f.ui.messages()[0].text;
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   shell::MainWindow& w = f.main();
   EXPECT_EQ(s.trackCount(), 4);
   EXPECT_EQ(s.length(), 460);
   EXPECT_EQ(w.settings.tempo.box.text(), "60");
   EXPECT_EQ(w.settings.linesPerBeat.box.text(), "4");
   EXPECT_EQ(w.settings.durationLabel.text(), " 1:55");
-  EXPECT_EQ(s.effects.text(1, 2), "standard 1");
+  EXPECT_EQ(f.main().song.effects.text(1, 2), "standard 1");
   const int columns[] = {0, 4, 5, 6, 2};
   for (int t = 1; t <= 4; ++t) {
     EXPECT_EQ(s.track[static_cast<std::size_t>(t)].noteColumns, columns[t]) << t;
@@ -58,11 +58,11 @@ TEST(ExampleSong, OpensWithItsShape) {
 // lane's first line in the key colour, whether the song was opened from the
 // File menu or named on the command line.
 void expectFirstLinesKeyed(TrackerFixture& f) {
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   ASSERT_EQ(s.trackCount(), 4);
   for (int t = 1; t <= s.trackCount(); ++t) {
     for (int e = 1; e <= song::kLaneCount; ++e) EXPECT_TRUE(s.lanes.key(t, e, 1)) << t << " " << e;
-    EXPECT_EQ(s.tracks.foreColor(1, views::effectColumnOf(t)), views::kKeyValueColor) << t;
+    EXPECT_EQ(f.main().song.tracks.foreColor(1, views::effectColumnOf(t)), views::kKeyValueColor) << t;
   }
 }
 

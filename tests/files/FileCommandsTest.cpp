@@ -265,13 +265,13 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   f.choose("Save as");
 
   f.choose("New");
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   ui::Grid& g = f.grid();
   EXPECT_EQ(s.trackCount(), 1);
   EXPECT_EQ(g.rows(), 65);
   EXPECT_EQ(g.cols(), 10);
-  EXPECT_EQ(s.effects.cols(), 4);
-  EXPECT_EQ(s.channels.cols(), 2);
+  EXPECT_EQ(f.main().song.effects.cols(), 4);
+  EXPECT_EQ(f.main().song.channels.cols(), 2);
   EXPECT_EQ(g.text(1, 0), "0");
   EXPECT_EQ(g.text(64, 0), "3F");
   EXPECT_EQ(g.backColor(5, 0), views::kBeatColor);

@@ -54,10 +54,10 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   EXPECT_EQ(grid.backColor(4, 0), views::kBeatColor);
   EXPECT_NE(grid.backColor(3, 0), views::kBeatColor);
 
-  const ui::Grid& header = f.song().channels;
+  const ui::Grid& header = f.main().song.channels;
   EXPECT_EQ(header.cols(), 4);
   EXPECT_EQ(header.text(0, 3), "INTRUMENT TRACK  3");
-  const ui::Grid& effects = f.song().effects;
+  const ui::Grid& effects = f.main().song.effects;
   EXPECT_EQ(effects.cols(), 1 + 3 * 3);
   EXPECT_EQ(effects.text(0, 8), "Start value");
   EXPECT_EQ(effects.text(song::kPan, 8), "20");

@@ -81,7 +81,7 @@ class RandomSong {
   // Used columns from the first up, with notes of every velocity on every
   // note (velocity 0 and the lowest notes often), stops and empty lines.
   void notes(int t) {
-    views::SongDocument& s = f_.song();
+    editor::SongEditor& s = f_.song();
     const int columns = below(song::kNoteColumns + 1);
     for (int k = 1; k <= columns; ++k) {
       for (int line = 1; line <= s.length(); ++line) {
@@ -100,7 +100,7 @@ class RandomSong {
   // Every lane holds values of its whole range, keyed on the first and the
   // last line and on others at random, as typed key values leave it.
   void lanes(int t) {
-    views::SongDocument& s = f_.song();
+    editor::SongEditor& s = f_.song();
     const int last = s.length();
     for (int lane = 1; lane <= song::kLaneCount; ++lane) {
       for (int line = 1; line <= last; ++line) {
@@ -114,7 +114,7 @@ class RandomSong {
   // Active switches, a shown lane, start values through their input box and
   // an instrument name, as the effect settings grid and the dialogs set them.
   void laneSettings(int t) {
-    ui::Grid& effects = f_.song().effects;
+    ui::Grid& effects = f_.main().song.effects;
     for (int i = below(4); i > 0; --i) effects.userClick(1 + below(song::kLaneCount), 3 * t - 2);
     effects.userClick(song::kVolume + below(song::kLaneCount - 1), 3 * t);
     for (int i = below(3); i > 0; --i) {

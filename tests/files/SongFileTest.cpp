@@ -64,7 +64,7 @@ TEST(SongFile, TheStartUpSongSavesAs1456Lines) {
 // LSBs, XG effect types, bookmarks and changed settings.
 void buildFullSong(TrackerFixture& f) {
   shell::MainWindow& w = f.main();
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   for (int t = 2; t <= 10; ++t) f.choose("add instrument track");
   w.settings.length.box.setText("100");
   w.settings.length.check();
@@ -88,13 +88,13 @@ void buildFullSong(TrackerFixture& f) {
       }
     }
     // Switch a lane on (Active) and show another (Show).
-    s.effects.userClick(1 + t % 10 + 1, 3 * t - 2);
-    s.effects.userClick(2 + (t + 3) % 10, 3 * t);
+    f.main().song.effects.userClick(1 + t % 10 + 1, 3 * t - 2);
+    f.main().song.effects.userClick(2 + (t + 3) % 10, 3 * t);
   }
-  s.tracks.setCursor(7, 3);
+  f.main().song.tracks.setCursor(7, 3);
   f.ui.answerInput("verse");
   w.addBookmarkButton.userPress();
-  s.tracks.setCursor(42, 3);
+  f.main().song.tracks.setCursor(42, 3);
   f.ui.answerInput("chorus");
   w.addBookmarkButton.userPress();
   f.ui.answerInput("chorus");
@@ -135,7 +135,7 @@ TEST(SongFile, AnOpenedSongShowsItsNotesLanesAndSettings) {
   g.start();
   g.midi->clearRecords();
   open(g, path);
-  views::SongDocument& s = g.song();
+  editor::SongEditor& s = g.song();
   ui::Grid& grid = g.grid();
   ASSERT_EQ(s.trackCount(), 10);
   EXPECT_EQ(grid.rows(), 101);

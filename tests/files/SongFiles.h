@@ -68,7 +68,7 @@ inline std::string songText(TrackerFixture& f) {
   std::string out;
   files::writeSong([&](std::string_view b) { return out.append(b), true; }, f.song().model, nullptr);
   out += shownSettings(f);
-  const ui::Grid& effects = f.song().effects;
+  const ui::Grid& effects = f.main().song.effects;
   out += "effects:" + std::to_string(effects.cols());
   for (int r = 1; r < effects.rows(); ++r) {
     for (int c = 1; c < effects.cols(); ++c) out += effects.text(r, c) + "|";

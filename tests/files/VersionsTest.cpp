@@ -32,7 +32,7 @@ TEST(Versions, A20FileOpensAsWritten) {
   f.start();
   HandMadeSong file(Layout::V20, "2.0");
   ASSERT_TRUE(openFile(f, "hand.qzn", file.bytes()).empty());
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   EXPECT_EQ(s.trackCount(), 2);
   EXPECT_EQ(s.length(), 4);
   EXPECT_EQ(s.track[1].bankLsb, 5);
@@ -50,7 +50,7 @@ TEST(Versions, A12FileHasNoBankLsbs) {
   f.song().track[2].bankLsb = 18;
   HandMadeSong file(Layout::V12, "1.2");
   ASSERT_TRUE(openFile(f, "old.qzb", file.bytes()).empty());
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   EXPECT_EQ(s.track[1].bankLsb, 0);
   EXPECT_EQ(s.track[2].bankLsb, 0);
   // Everything else is read as in a 2.0 file.
@@ -67,12 +67,12 @@ TEST(Versions, A11FileGetsTheFillIns) {
   f.midi->clearRecords();
   HandMadeSong file(Layout::V11, "1.1");
   ASSERT_TRUE(openFile(f, "old.qzb", file.bytes()).empty());
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   for (int t = 1; t <= 2; ++t) {
     // Pitch: switched off at 64, keyed on line 1 only.
-    EXPECT_EQ(s.effects.text(song::kPitch, 3 * t - 2), "no");
-    EXPECT_EQ(s.effects.text(song::kPitch, 3 * t - 1), "64");
-    EXPECT_EQ(s.effects.text(song::kPitch, 3 * t), "no");
+    EXPECT_EQ(f.main().song.effects.text(song::kPitch, 3 * t - 2), "no");
+    EXPECT_EQ(f.main().song.effects.text(song::kPitch, 3 * t - 1), "64");
+    EXPECT_EQ(f.main().song.effects.text(song::kPitch, 3 * t), "no");
     EXPECT_FALSE(s.track[static_cast<std::size_t>(t)].active[song::kPitch]);
     for (int l = 1; l <= 4; ++l) {
       EXPECT_EQ(s.lanes.value(t, song::kPitch, l), 64);
@@ -85,7 +85,7 @@ TEST(Versions, A11FileGetsTheFillIns) {
     }
     EXPECT_EQ(s.track[static_cast<std::size_t>(t)].bankLsb, 0);
   }
-  EXPECT_EQ(s.effects.text(3, 1), "yes");
+  EXPECT_EQ(f.main().song.effects.text(3, 1), "yes");
   EXPECT_TRUE(s.track[1].active[3]);
   // The old block after each note column count is skipped: the notes are read.
   EXPECT_EQ(s.notes.get(1, 1, 1).text(), "7F2499");

@@ -49,8 +49,8 @@ class Realtime : public RecordingTest {
       if (s.shortMessage == message) times.push_back(s.time - kStart);
     return times;
   }
-  input::CountInWindow& countInWindow() { return f.tracker->transport().countInWindow(); }
-  const input::RealtimeRecorder& recorder() const { return f.tracker->transport().realtime(); }
+  transport::CountInWindow& countInWindow() { return f.tracker->transport().countInWindow(); }
+  const transport::RealtimeRecorder& recorder() const { return f.tracker->transport().realtime(); }
 
   static constexpr std::uint32_t kStart = 5000;
 };

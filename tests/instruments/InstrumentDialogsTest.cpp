@@ -26,14 +26,14 @@ class InstrumentDialogs : public ::testing::Test {
   instruments::DrumDialog& drumDialog() { return f.tracker->instruments().drumDialog; }
   instruments::InstrumentDialog& instrumentDialog() { return f.tracker->instruments().instrumentDialog; }
   ui::Grid& table() { return instrumentDialog().instrumentTable; }
-  std::string startValue(int t) { return f.song().effects.text(song::kInstrument, startCol(t)); }
+  std::string startValue(int t) { return f.main().song.effects.text(song::kInstrument, startCol(t)); }
   int program(int t) { return f.song().lanes.value(t, song::kInstrument, 1); }
   int bankLsb(int t) { return f.song().track[static_cast<std::size_t>(t)].bankLsb; }
 
   // Leaving the song grid for the effect settings grid commits the song
   // grid's entry, which marks the song modified: start from a clean song.
   void open(int track) {
-    f.song().effects.userClick(song::kInstrument, startCol(track));
+    f.main().song.effects.userClick(song::kInstrument, startCol(track));
     f.song().clearModified();
     f.midi->clearRecords();
   }

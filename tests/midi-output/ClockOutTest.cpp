@@ -68,65 +68,72 @@ TEST_P(ClockStart, StartsTheReceiverOnTheBeatOfTheStartLine) {
 INSTANTIATE_TEST_SUITE_P(
     LinesPerBeat, ClockStart,
     ::testing::Values(
-      // Line 1 at 120 BPM: Start and the first clock with the line, before
-      // its notes; 500 ms beats, a clock every 20.83 ms.
-      StartCase{"4",
-       1,
-       {{125, kStartByte},
-        {125, kClock},
-        {125, kKick},
-        {146, kClock},
-        {167, kClock},
-        {188, kClock},
-        {208, kClock},
-        {229, kClock},
-        {250, kClock}}},
-      // Line 3 is sixteenth 2: the position, Continue, and the clock with the line.
-      StartCase{"4", 3, {{125, songPosition(2)}, {125, kContinue}, {125, kClock}, {125, kKick}, {146, kClock}}},
-      // At 3 lines per beat line 2 is clock 8, two clocks past sixteenth 1:
-      // those two go out before the line, 20.875 ms apart.
-      StartCase{"3",
-                2,
-       {{125, songPosition(1)},
-        {125, kContinue},
-        {125, kClock},
-        {146, kClock},
-        {167, kClock},
-        {167, kKick},
-        {188, kClock}}},
-      // At 5 lines per beat line 2 is clock 4.8: the clocks keep to their own
-      // even spacing between the lines.
-      StartCase{"5",
-                2,
-       {{0, songPosition(0)},
-        {0, kContinue},
-        {0, kClock},
-        {21, kClock},
-        {42, kClock},
-        {63, kClock},
-        {83, kClock},
-        {100, kKick},
-        {104, kClock}}},
-      // At 8 lines per beat (62 ms lines, 496 ms beats) line 2 is clock 3.
-      StartCase{"8",
-                2,
-       {{0, songPosition(0)}, {0, kContinue}, {0, kClock}, {21, kClock}, {41, kClock}, {62, kClock}, {62, kKick},
-        {83, kClock}}},
-      // At 7 lines per beat line 6 is 5.14 clocks past sixteenth 2, longer
-      // than a line: the line waits for the clocks (20.71 ms apart), 106 ms
-      // instead of 71.
-      StartCase{"7",
-                6,
-                {{0, songPosition(2)},
-                 {0, kContinue},
-                 {0, kClock},
-                 {20, kClock},
-                 {41, kClock},
-                 {62, kClock},
-                 {82, kClock},
-                 {103, kClock},
-                 {106, kKick},
-                 {124, kClock}}}));
+        // Line 1 at 120 BPM: Start and the first clock with the line, before
+        // its notes; 500 ms beats, a clock every 20.83 ms.
+        StartCase{"4",
+                  1,
+                  {{125, kStartByte},
+                   {125, kClock},
+                   {125, kKick},
+                   {146, kClock},
+                   {167, kClock},
+                   {188, kClock},
+                   {208, kClock},
+                   {229, kClock},
+                   {250, kClock}}},
+        // Line 3 is sixteenth 2: the position, Continue, and the clock with the line.
+        StartCase{
+            "4", 3, {{125, songPosition(2)}, {125, kContinue}, {125, kClock}, {125, kKick}, {146, kClock}}},
+        // At 3 lines per beat line 2 is clock 8, two clocks past sixteenth 1:
+        // those two go out before the line, 20.875 ms apart.
+        StartCase{"3",
+                  2,
+                  {{125, songPosition(1)},
+                   {125, kContinue},
+                   {125, kClock},
+                   {146, kClock},
+                   {167, kClock},
+                   {167, kKick},
+                   {188, kClock}}},
+        // At 5 lines per beat line 2 is clock 4.8: the clocks keep to their own
+        // even spacing between the lines.
+        StartCase{"5",
+                  2,
+                  {{0, songPosition(0)},
+                   {0, kContinue},
+                   {0, kClock},
+                   {21, kClock},
+                   {42, kClock},
+                   {63, kClock},
+                   {83, kClock},
+                   {100, kKick},
+                   {104, kClock}}},
+        // At 8 lines per beat (62 ms lines, 496 ms beats) line 2 is clock 3.
+        StartCase{"8",
+                  2,
+                  {{0, songPosition(0)},
+                   {0, kContinue},
+                   {0, kClock},
+                   {21, kClock},
+                   {41, kClock},
+                   {62, kClock},
+                   {62, kKick},
+                   {83, kClock}}},
+        // At 7 lines per beat line 6 is 5.14 clocks past sixteenth 2, longer
+        // than a line: the line waits for the clocks (20.71 ms apart), 106 ms
+        // instead of 71.
+        StartCase{"7",
+                  6,
+                  {{0, songPosition(2)},
+                   {0, kContinue},
+                   {0, kClock},
+                   {20, kClock},
+                   {41, kClock},
+                   {62, kClock},
+                   {82, kClock},
+                   {103, kClock},
+                   {106, kKick},
+                   {124, kClock}}}));
 
 class ClockBeats : public ClockOut, public ::testing::WithParamInterface<const char*> {};
 
@@ -166,12 +173,12 @@ TEST_F(ClockOut, ALoopsWrapMovesTheReceiverBackInStep) {
   f.main().playButton.userPress();
   runUntil(kStart + 700);
   const std::vector<Timed> expected = {
-      {125, songPosition(1)}, {125, kContinue}, {125, kClock},        {146, kClock}, {167, kClock},
-      {167, kKick},           {188, kClock},    {209, kClock},        {230, kClock}, {251, kClock},
-      {271, kClock},          {292, kClock},    {313, kClock},        {334, kClock},  // line 3
-      {355, kClock},          {376, kClock},    {397, kClock},        {418, kClock}, {438, kClock},
-      {459, kStopByte},       {459, songPosition(1)},                 {459, kContinue},
-      {459, kClock},          {480, kClock},    {501, kClock},        {501, kKick},   // line 2 again
+      {125, songPosition(1)}, {125, kContinue},       {125, kClock},    {146, kClock}, {167, kClock},
+      {167, kKick},           {188, kClock},          {209, kClock},    {230, kClock}, {251, kClock},
+      {271, kClock},          {292, kClock},          {313, kClock},    {334, kClock},  // line 3
+      {355, kClock},          {376, kClock},          {397, kClock},    {418, kClock}, {438, kClock},
+      {459, kStopByte},       {459, songPosition(1)}, {459, kContinue}, {459, kClock}, {480, kClock},
+      {501, kClock},          {501, kKick},  // line 2 again
       {522, kClock}};
   std::vector<Timed> sent = clockAndKicks(522);
   EXPECT_EQ(sent, expected);
@@ -187,7 +194,8 @@ TEST_F(ClockOut, WrappingToLineOneIsStopPositionZeroAndContinue) {
   std::vector<Timed> atWrap;
   for (const Timed& t : clockAndKicks())
     if (t.time == 375) atWrap.push_back(t);
-  EXPECT_EQ(atWrap, (std::vector<Timed>{{375, kStopByte}, {375, songPosition(0)}, {375, kContinue}, {375, kClock}}));
+  EXPECT_EQ(atWrap,
+            (std::vector<Timed>{{375, kStopByte}, {375, songPosition(0)}, {375, kContinue}, {375, kClock}}));
   EXPECT_EQ(clockTimes().size(), 12u + 1 + 1) << "the wrap's line 1 keeps its one clock";
 }
 
@@ -198,7 +206,7 @@ TEST_F(ClockOut, ATempoChangeMovesTheClocksFromTheNextOne) {
   runUntil(kStart + 420);
   std::vector<std::uint32_t> clocks = clockTimes();
   const std::vector<std::uint32_t> expected = {125, 146, 167, 188, 208, 229, 250, 271, 292,  // 120 BPM
-                                               300, 317, 333, 350, 367, 383, 400, 417};       // 150 BPM
+                                               300, 317, 333, 350, 367, 383, 400, 417};      // 150 BPM
   EXPECT_EQ(clocks, expected);
 }
 

@@ -38,7 +38,7 @@ class MuteSolo : public Playback {
   }
   // A right click on a track's title, then an entry of the pop-up menu.
   void fromHeaderMenu(int track, const std::string& entry) {
-    ui::Grid& header = f.song().channels;
+    ui::Grid& header = f.main().song.channels;
     ui::Rect title;
     ASSERT_TRUE(header.cellRect(0, track, title));
     header.userMouseUp(ui::Grid::kRightButton, title.x + 5, title.y + 5);
@@ -47,7 +47,7 @@ class MuteSolo : public Playback {
     EXPECT_EQ(f.ui.popups().back(), &menu);
     ASSERT_TRUE(menu.find(entry)->userChoose());
   }
-  const views::TrackSwitches& switches() { return f.song().trackSwitches(); }
+  const editor::TrackSwitches& switches() { return f.song().trackSwitches(); }
 };
 
 TEST_F(MuteSolo, OnlyTracksThatAreNotMutedPlayAndWhileAnyIsSoloedOnlyTheSoloed) {
@@ -93,7 +93,7 @@ TEST_F(MuteSolo, AMutedTracksSoundingNoteIsReleasedAtOnce) {
 }
 
 TEST_F(MuteSolo, TheHeaderGreysAMutedTitleAndMarksASoloedOne) {
-  ui::Grid& header = f.song().channels;
+  ui::Grid& header = f.main().song.channels;
   const ui::Color normal = header.foreColor(0, 2);
   fromHeaderMenu(2, "Mute track");
   EXPECT_NE(header.foreColor(0, 2), normal);

@@ -53,7 +53,7 @@ class Playback : public ::testing::Test {
     int status = 0x90 | f.song().track[static_cast<std::size_t>(track)].channel;
     f.song().writeNote(track, column, line, song::NoteEntry::note(status, key, velocity));
   }
-  void activate(int track, int lane) { f.song().effects.userClick(lane, 3 * track - 2); }
+  void activate(int track, int lane) { f.main().song.effects.userClick(lane, 3 * track - 2); }
   std::string picture(const ui::PictureButton& b) const {
     std::string p = b.picture();
     return p.substr(p.rfind('/') + 1);

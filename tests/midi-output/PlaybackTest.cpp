@@ -79,7 +79,7 @@ TEST_F(Playback, AnInactiveTrackIsSilentAndItsNoteSoundsUntilTheStop) {
   f.main().playButton.userPress();
   runUntil(kStart + 125);
   activate(2, song::kInstrument);  // "no": the whole track falls silent
-  EXPECT_EQ(f.song().effects.text(1, 4), "no");
+  EXPECT_EQ(f.main().song.effects.text(1, 4), "no");
   runUntil(kStart + 375);
   std::vector<Timed> expected = {{125, 0x7F07B0}, {125, 0x503C90}};
   EXPECT_EQ(shortsSince(), expected);

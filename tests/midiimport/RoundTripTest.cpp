@@ -120,7 +120,7 @@ class ImportRoundTrip : public ::testing::Test {
   }
   // Lane values of a ramp from `from` to `to` over the whole song.
   void ramp(int t, int lane, int from, int to) {
-    views::SongDocument& song = f.song();
+    editor::SongEditor& song = f.song();
     song.model.setLaneActive(t, lane, true);
     for (int l = 1; l <= song.length(); ++l)
       song.model.setLaneValue(t, lane, l, from + (to - from) * (l - 1) / (song.length() - 1));

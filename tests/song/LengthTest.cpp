@@ -30,21 +30,21 @@ void typeLength(TrackerFixture& f, const std::string& text) {
 TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
   TrackerFixture f;
   f.start();
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   s.model.setLaneValue(1, song::kPan, 64, 90);
   s.writeNote(1, 1, 64, song::NoteEntry::note(0x99, 36, 100));
   typeLength(f, "80");
-  ASSERT_EQ(s.tracks.rows(), 81);
-  EXPECT_EQ(s.tracks.text(65, 0), "40");
-  EXPECT_EQ(s.tracks.text(80, 0), "4F");
-  EXPECT_EQ(s.tracks.text(64, 1), "C  3");
-  EXPECT_EQ(s.tracks.text(70, 1), "");
+  ASSERT_EQ(f.main().song.tracks.rows(), 81);
+  EXPECT_EQ(f.main().song.tracks.text(65, 0), "40");
+  EXPECT_EQ(f.main().song.tracks.text(80, 0), "4F");
+  EXPECT_EQ(f.main().song.tracks.text(64, 1), "C  3");
+  EXPECT_EQ(f.main().song.tracks.text(70, 1), "");
   EXPECT_EQ(s.lanes.value(1, song::kPan, 80), 90);
   EXPECT_FALSE(s.lanes.key(1, song::kPan, 80));
-  EXPECT_EQ(s.tracks.text(80, 9), "127");
-  EXPECT_EQ(s.tracks.foreColor(80, 9), ui::kDefaultColor);
-  EXPECT_EQ(s.tracks.backColor(80, 9), views::kEffectCellColor);
-  EXPECT_EQ(s.tracks.backColor(65, 0), views::kBeatColor);  // line 65: (65-1) % 4 == 0
+  EXPECT_EQ(f.main().song.tracks.text(80, 9), "127");
+  EXPECT_EQ(f.main().song.tracks.foreColor(80, 9), ui::kDefaultColor);
+  EXPECT_EQ(f.main().song.tracks.backColor(80, 9), views::kEffectCellColor);
+  EXPECT_EQ(f.main().song.tracks.backColor(65, 0), views::kBeatColor);  // line 65: (65-1) % 4 == 0
   EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:10");
   EXPECT_TRUE(s.modified());
 }
@@ -52,15 +52,15 @@ TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
 TEST(Length, LinesDroppedByShrinkingComeBackEmpty) {
   TrackerFixture f;
   f.start();
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   typeLength(f, "80");
   s.writeNote(1, 3, 70, song::NoteEntry::note(0x99, 40, 90));
   s.model.setLaneValue(1, song::kVolume, 75, 12);
   typeLength(f, "64");
-  EXPECT_EQ(s.tracks.rows(), 65);
+  EXPECT_EQ(f.main().song.tracks.rows(), 65);
   typeLength(f, "80");
   EXPECT_TRUE(s.notes.get(1, 3, 70).isEmpty());
-  EXPECT_EQ(s.tracks.text(70, 3), "");
+  EXPECT_EQ(f.main().song.tracks.text(70, 3), "");
   EXPECT_EQ(s.lanes.value(1, song::kVolume, 75), 127);
 }
 
@@ -71,14 +71,14 @@ TEST(Length, ShrinkingTenTracksKeepsTheLinesThatRemain) {
   TrackerFixture f;
   f.start();
   for (int t = 2; t <= 10; ++t) f.choose("add instrument track");
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   s.model.setLaneValue(10, song::kPitch, 32, 5);
   typeLength(f, "32");
   ASSERT_EQ(s.length(), 32);
   EXPECT_EQ(s.lanes.value(10, song::kPitch, 32), 5);
   EXPECT_EQ(s.lanes.value(10, song::kPitch, 31), 64);
   EXPECT_EQ(s.lanes.value(1, song::kVolume, 32), 127);
-  EXPECT_EQ(s.tracks.text(32, views::effectColumnOf(10)), "127");
+  EXPECT_EQ(f.main().song.tracks.text(32, views::effectColumnOf(10)), "127");
 }
 
 TEST(Length, IsCheckedOnlyOnEnterOrLeaving) {
@@ -87,43 +87,45 @@ TEST(Length, IsCheckedOnlyOnEnterOrLeaving) {
   views::NumberField& length = f.main().settings.length;
   length.box.userTypeText("1");  // on the way to 100: not refused yet
   EXPECT_TRUE(f.ui.messages().empty());
-  EXPECT_EQ(f.song().tracks.rows(), 65);
+  EXPECT_EQ(f.main().song.tracks.rows(), 65);
   length.box.userType('0');
   length.box.userType('0');
   EXPECT_TRUE(length.box.userLeave());
-  EXPECT_EQ(f.song().tracks.rows(), 101);
+  EXPECT_EQ(f.main().song.tracks.rows(), 101);
 
   typeLength(f, "10001");
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"Invalid value (2-10000)"});
   EXPECT_EQ(length.box.text(), "100");
-  EXPECT_EQ(f.song().tracks.rows(), 101);
+  EXPECT_EQ(f.main().song.tracks.rows(), 101);
 
   length.updown.userStep(+1);  // the up/down applies at once
   EXPECT_EQ(length.box.text(), "101");
-  EXPECT_EQ(f.song().tracks.rows(), 102);
+  EXPECT_EQ(f.main().song.tracks.rows(), 102);
 }
 
 TEST(Length, ProgressCaptionsInOrderAndTheWindowComesBack) {
   TrackerFixture f;
   f.start();
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   RecordingProgress progress;
   s.resizeLines(100, progress);
-  s.numberLines(progress);
-  s.showBeatColours(4, progress);
-  s.showNewEffectLines(progress);
+  f.main().song.numberLines(progress);
+  f.main().song.showBeatColours(4, progress);
+  f.main().song.showNewEffectLines(progress);
   EXPECT_EQ(progress.captions, (std::vector<std::string>{"enlarging effects...", "numeroting lines...",
                                                          "preparing beats...", "showing effect..."}));
   EXPECT_EQ(progress.open, 0);
 
   // Through the real progress window: disabled while working, restored after.
   bool disabledDuring = false;
-  s.tracks.setCursor(1, 1);  // so that showing the new lines moves it
-  s.tracks.onLeaveCell = [&] { disabledDuring = !f.main().form.enabled() && !s.tracks.redraw(); };
+  f.main().song.tracks.setCursor(1, 1);  // so that showing the new lines moves it
+  f.main().song.tracks.onLeaveCell = [&] {
+    disabledDuring = !f.main().form.enabled() && !f.main().song.tracks.redraw();
+  };
   typeLength(f, "120");
   EXPECT_TRUE(disabledDuring);
   EXPECT_TRUE(f.main().form.enabled());
-  EXPECT_TRUE(s.tracks.redraw());
+  EXPECT_TRUE(f.main().song.tracks.redraw());
   EXPECT_FALSE(f.main().progress.form.visible());
 }
 

@@ -55,7 +55,7 @@ class SettingsViews : public ::testing::Test {
   ui::Grid channels{"channels"};
   song::SongModel model;
   EffectSettingsView effectSettings{effects, model};
-  TrackSwitches trackSwitches;
+  editor::TrackSwitches trackSwitches;
   TrackHeaderView trackHeaders{channels, model, trackSwitches};
   RepaintLog effectRepaints;
 };

@@ -16,8 +16,8 @@ TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
   ui::Grid& g = f.grid();
   ASSERT_EQ(g.rows(), 65);
   EXPECT_EQ(g.cols(), 10);
-  EXPECT_EQ(f.song().effects.cols(), 4);
-  EXPECT_EQ(f.song().channels.cols(), 2);
+  EXPECT_EQ(f.main().song.effects.cols(), 4);
+  EXPECT_EQ(f.main().song.channels.cols(), 2);
   EXPECT_EQ(g.text(0, 0), "Note");
   EXPECT_EQ(g.text(1, 0), "0");
   EXPECT_EQ(g.text(17, 0), "10");
@@ -28,12 +28,12 @@ TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
   EXPECT_EQ(g.colWidth(1), 400);
   EXPECT_EQ(g.colWidth(9), 600);
 
-  EXPECT_EQ(f.song().channels.text(0, 0), "Track");
-  EXPECT_EQ(f.song().channels.text(0, 1), "DRUM TRACK  1");
-  EXPECT_EQ(f.song().channels.backColor(0, 1), ui::rgb(20, 100, 100));
-  EXPECT_EQ(f.song().channels.foreColor(0, 1), ui::rgb(255, 255, 255));
+  EXPECT_EQ(f.main().song.channels.text(0, 0), "Track");
+  EXPECT_EQ(f.main().song.channels.text(0, 1), "DRUM TRACK  1");
+  EXPECT_EQ(f.main().song.channels.backColor(0, 1), ui::rgb(20, 100, 100));
+  EXPECT_EQ(f.main().song.channels.foreColor(0, 1), ui::rgb(255, 255, 255));
 
-  ui::Grid& fx = f.song().effects;
+  ui::Grid& fx = f.main().song.effects;
   EXPECT_EQ(fx.text(0, 0), "Effect");
   EXPECT_EQ(fx.text(11, 0), "Pitch");
   EXPECT_EQ(fx.text(0, 1), "Active");
@@ -76,21 +76,21 @@ TEST(Tracks, AddingUpToTenAndNoMore) {
   TrackerFixture f;
   f.start();
   for (int t = 2; t <= 10; ++t) ASSERT_TRUE(f.choose("add instrument track"));
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   EXPECT_EQ(s.trackCount(), 10);
-  EXPECT_EQ(s.tracks.cols(), 91);
-  EXPECT_EQ(s.effects.cols(), 31);
-  EXPECT_EQ(s.channels.cols(), 11);
+  EXPECT_EQ(f.main().song.tracks.cols(), 91);
+  EXPECT_EQ(f.main().song.effects.cols(), 31);
+  EXPECT_EQ(f.main().song.channels.cols(), 11);
   EXPECT_EQ(s.track[2].channel, 0);
   EXPECT_EQ(s.track[10].channel, 8);
   EXPECT_EQ(s.track[1].channel, 9);
-  EXPECT_EQ(s.channels.text(0, 10), "INTRUMENT TRACK  10");
-  EXPECT_EQ(s.channels.backColor(0, 10), ui::rgb(60, 60, 140));
-  EXPECT_EQ(s.effects.text(1, 29), "GrandPno");
-  EXPECT_EQ(s.tracks.text(5, effectColumnOf(10)), "127");
-  EXPECT_EQ(s.tracks.text(0, firstColumnOf(10) + 7), "# 8");
+  EXPECT_EQ(f.main().song.channels.text(0, 10), "INTRUMENT TRACK  10");
+  EXPECT_EQ(f.main().song.channels.backColor(0, 10), ui::rgb(60, 60, 140));
+  EXPECT_EQ(f.main().song.effects.text(1, 29), "GrandPno");
+  EXPECT_EQ(f.main().song.tracks.text(5, effectColumnOf(10)), "127");
+  EXPECT_EQ(f.main().song.tracks.text(0, firstColumnOf(10) + 7), "# 8");
   // The cursor went to the new track's effect column, making it current.
-  EXPECT_EQ(s.tracks.col(), 90);
+  EXPECT_EQ(f.main().song.tracks.col(), 90);
   EXPECT_EQ(s.currentTrack(), 10);
   EXPECT_EQ(s.currentColumn(), 0);
   EXPECT_TRUE(s.modified());
@@ -118,22 +118,22 @@ TEST(Tracks, ATrackAddedAfterADeletionStartsFromTheDefaults) {
   f.start();
   f.choose("add instrument track");
   f.choose("add instrument track");
-  views::SongDocument& s = f.song();
+  editor::SongEditor& s = f.song();
   s.writeNote(3, 2, 5, song::NoteEntry::note(0x91, 60, 100));
   s.model.setLaneValue(3, song::kAttack, 7, 10);
   s.track[3].shownLane = song::kPan;
   f.choose("del last track");
   EXPECT_EQ(s.trackCount(), 2);
-  EXPECT_EQ(s.tracks.cols(), 19);
-  EXPECT_EQ(s.tracks.col(), 1);
+  EXPECT_EQ(f.main().song.tracks.cols(), 19);
+  EXPECT_EQ(f.main().song.tracks.col(), 1);
 
   f.choose("add instrument track");
   EXPECT_TRUE(s.notes.get(3, 2, 5).isEmpty());
-  EXPECT_EQ(s.tracks.text(5, firstColumnOf(3) + 1), "");
+  EXPECT_EQ(f.main().song.tracks.text(5, firstColumnOf(3) + 1), "");
   EXPECT_EQ(s.track[3].shownLane, song::kVolume);
   EXPECT_EQ(s.track[3].noteColumns, 0);
   EXPECT_EQ(s.lanes.value(3, song::kAttack, 7), 64);
-  EXPECT_EQ(s.effects.text(2, 9), "yes");
+  EXPECT_EQ(f.main().song.effects.text(2, 9), "yes");
 }
 
 // Scroll range and song grid height follow the screen the window is laid out for.
@@ -147,20 +147,21 @@ TEST(Tracks, ScrollRangeAndGridHeightPerScreen) {
     setup.screenHeight = c.height;
     TrackerFixture f(setup);
     f.start();
-    views::SongDocument& s = f.song();
-    EXPECT_EQ(s.layout().visibleTracks, c.visible) << c.width;
+    editor::SongEditor& s = f.song();
+    EXPECT_EQ(f.main().song.layout().visibleTracks, c.visible) << c.width;
     for (int t = 2; t <= 10; ++t) {
       f.choose("add instrument track");
       int expectedMax = std::max(1, t - c.visible + 1);
-      EXPECT_EQ(s.trackScrollBar.maximum(), expectedMax) << c.width << " tracks " << t;
+      EXPECT_EQ(f.main().song.trackScrollBar.maximum(), expectedMax) << c.width << " tracks " << t;
       int expectedHeight = c.height - (t > c.visible ? 258 : 275);
-      EXPECT_EQ(s.tracks.bounds().height, expectedHeight) << c.width << " tracks " << t;
-      EXPECT_EQ(s.trackScrollBar.bounds().y, s.tracks.bounds().bottom());
+      EXPECT_EQ(f.main().song.tracks.bounds().height, expectedHeight) << c.width << " tracks " << t;
+      EXPECT_EQ(f.main().song.trackScrollBar.bounds().y, f.main().song.tracks.bounds().bottom());
     }
     for (int t = 9; t >= 1; --t) {
       f.choose("del last track");
-      EXPECT_EQ(s.trackScrollBar.maximum(), std::max(1, t - c.visible + 1)) << c.width << " tracks " << t;
-      EXPECT_EQ(s.tracks.bounds().height, c.height - (t > c.visible ? 258 : 275));
+      EXPECT_EQ(f.main().song.trackScrollBar.maximum(), std::max(1, t - c.visible + 1))
+          << c.width << " tracks " << t;
+      EXPECT_EQ(f.main().song.tracks.bounds().height, c.height - (t > c.visible ? 258 : 275));
     }
   }
 }
@@ -170,37 +171,37 @@ TEST(Tracks, TheGridStaysInsideAShorterWindow) {
   f.ui.setUsableClientHeight(690);
   f.start();
   for (int t = 2; t <= 5; ++t) f.choose("add instrument track");
-  views::SongDocument& s = f.song();
-  EXPECT_EQ(s.trackScrollBar.bounds().bottom(), 690);
+  editor::SongEditor& s = f.song();
+  EXPECT_EQ(f.main().song.trackScrollBar.bounds().bottom(), 690);
   EXPECT_LE(f.main().form.clientHeight(), 690);
-  EXPECT_EQ(s.trackScrollBar.maximum(), 3) << "the scroll range keeps its rule";
+  EXPECT_EQ(f.main().song.trackScrollBar.maximum(), 3) << "the scroll range keeps its rule";
 }
 
 TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
   TrackerFixture f;
   f.start();
   for (int t = 2; t <= 6; ++t) f.choose("add instrument track");
-  views::SongDocument& s = f.song();
-  s.trackScrollBar.userSetValue(3);
-  EXPECT_EQ(s.tracks.leftCol(), 19);
-  EXPECT_EQ(s.effects.leftCol(), 7);
-  EXPECT_EQ(s.channels.leftCol(), 3);
+  editor::SongEditor& s = f.song();
+  f.main().song.trackScrollBar.userSetValue(3);
+  EXPECT_EQ(f.main().song.tracks.leftCol(), 19);
+  EXPECT_EQ(f.main().song.effects.leftCol(), 7);
+  EXPECT_EQ(f.main().song.channels.leftCol(), 3);
   // Scrolling the song grid by other means snaps back to the track boundary.
-  s.tracks.userScrollTo(s.tracks.topRow(), 22);
-  EXPECT_EQ(s.tracks.leftCol(), 19);
+  f.main().song.tracks.userScrollTo(f.main().song.tracks.topRow(), 22);
+  EXPECT_EQ(f.main().song.tracks.leftCol(), 19);
 }
 
 TEST(Tracks, ExtendedAreaEnlargesTheSongGridUpwards) {
   TrackerFixture f;
   f.start();
-  views::SongDocument& s = f.song();
-  ui::Rect before = s.tracks.bounds();
+  editor::SongEditor& s = f.song();
+  ui::Rect before = f.main().song.tracks.bounds();
   f.main().settings.extendedArea.userClick();
-  EXPECT_EQ(s.tracks.bounds().y, 16);
-  EXPECT_EQ(s.tracks.bounds().height, before.height + 191);
+  EXPECT_EQ(f.main().song.tracks.bounds().y, 16);
+  EXPECT_EQ(f.main().song.tracks.bounds().height, before.height + 191);
   f.main().settings.extendedArea.userClick();
-  EXPECT_EQ(s.tracks.bounds().y, 208);
-  EXPECT_EQ(s.tracks.bounds().height, before.height);
+  EXPECT_EQ(f.main().song.tracks.bounds().y, 208);
+  EXPECT_EQ(f.main().song.tracks.bounds().height, before.height);
 }
 
 }  // namespace

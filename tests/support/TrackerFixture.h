@@ -40,8 +40,8 @@ class TrackerFixture {
   std::unique_ptr<shell::Tracker> tracker;
 
   shell::MainWindow& main() { return tracker->mainWindow(); }
-  views::SongDocument& song() { return tracker->mainWindow().song; }
-  ui::Grid& grid() { return song().tracks; }
+  editor::SongEditor& song() { return tracker->mainWindow().editor; }
+  ui::Grid& grid() { return main().song.tracks; }
 
   std::string folder() const { return folder_; }
   std::string configPath() const { return folder_ + "/mtconfig.ini"; }

@@ -35,11 +35,11 @@ TrackerSetup withoutStoredInputDevice() {
 }
 
 std::string startValue(TrackerFixture& f, int track) {
-  return f.song().effects.text(song::kInstrument, startValueCol(track));
+  return f.main().song.effects.text(song::kInstrument, startValueCol(track));
 }
 
 ui::Form& openDrumDialog(TrackerFixture& f) {
-  f.song().effects.userClick(song::kInstrument, startValueCol(1));
+  f.main().song.effects.userClick(song::kInstrument, startValueCol(1));
   instruments::DrumDialog& d = f.tracker->instruments().drumDialog;
   d.kitList.userFocus();
   d.kitList.userSelect(6);  // "jazz"
@@ -50,7 +50,7 @@ ui::Form& openDrumDialog(TrackerFixture& f) {
 // arrow keys: only the press of Enter takes the choice from it.
 ui::Form& openInstrumentDialog(TrackerFixture& f) {
   f.choose("add instrument track");
-  f.song().effects.userClick(song::kInstrument, startValueCol(2));
+  f.main().song.effects.userClick(song::kInstrument, startValueCol(2));
   instruments::InstrumentDialog& d = f.tracker->instruments().instrumentDialog;
   d.instrumentTable.userFocus();
   d.instrumentTable.userKeyDown(ui::key::Right);

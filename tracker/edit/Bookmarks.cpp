@@ -6,10 +6,10 @@
 
 namespace qz::edit {
 
-Bookmarks::Bookmarks(ui::Toolkit& toolkit, views::SongDocument& song, ui::ListControl& list,
-                     ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
-                     int mostBookmarks)
-    : toolkit_(toolkit), song_(song), list_(list), mostBookmarks_(mostBookmarks) {
+Bookmarks::Bookmarks(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Control& songGrid,
+                     ui::ListControl& list, ui::PictureButton& addButton, ui::PictureButton& deleteButton,
+                     ShowSkin showSkin, int mostBookmarks)
+    : toolkit_(toolkit), song_(song), songGrid_(songGrid), list_(list), mostBookmarks_(mostBookmarks) {
   addButton.onMouseDown = [showSkin, &addButton] { showSkin(addButton, "addbook2.bmp"); };
   addButton.onMouseUp = [this, showSkin, &addButton] {
     showSkin(addButton, "addbook1.bmp");
@@ -82,7 +82,7 @@ void Bookmarks::add() {
     toolkit_.messageBox(refusal, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
-  song_.model.addBookmark({name, song_.tracks.row()});
+  song_.model.addBookmark({name, song_.cursorLine()});
   song_.closeStep(texts::kStepAddBookmark);
 }
 
@@ -106,9 +106,9 @@ void Bookmarks::jump() {
   // A song shortened since keeps its bookmarks: one past the end goes to
   // the last line.
   int line = std::clamp(marks[static_cast<std::size_t>(chosen)].line, 1, song_.length());
-  song_.tracks.setRow(line);
-  song_.tracks.setTopRow(line);
-  song_.tracks.focus();
+  song_.setCursorLine(line);
+  song_.revealCursor(editor::EditorListener::Reveal::AtTop);
+  songGrid_.focus();
   toolkit_.beep();
 }
 

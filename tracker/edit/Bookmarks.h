@@ -10,7 +10,7 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace qz::edit {
 
@@ -21,7 +21,8 @@ class Bookmarks : private song::SongListener {
 
   // `mostBookmarks`: the most a song holds, so that every song saved can be
   // read back (the song file's bound).
-  Bookmarks(ui::Toolkit& toolkit, views::SongDocument& song, ui::ListControl& list,
+  // `songGrid` takes the focus after a jump.
+  Bookmarks(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Control& songGrid, ui::ListControl& list,
             ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
             int mostBookmarks);
   ~Bookmarks();
@@ -49,7 +50,8 @@ class Bookmarks : private song::SongListener {
   bool listShowsFirstOf(const std::vector<song::Bookmark>& marks) const;
 
   ui::Toolkit& toolkit_;
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
+  ui::Control& songGrid_;
   ui::ListControl& list_;
   int mostBookmarks_;
 };

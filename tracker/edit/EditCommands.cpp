@@ -40,20 +40,20 @@ void Clipboard::reset(int columns, int lines) {
   cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines), Cell{});
 }
 
-EditCommands::EditCommands(ui::Toolkit& toolkit, views::SongDocument& song, ui::Form& mainWindow)
-    : toolkit_(toolkit), song_(song), mainWindow_(mainWindow) {}
+EditCommands::EditCommands(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Grid& songGrid,
+                           ui::Form& mainWindow)
+    : toolkit_(toolkit), song_(song), songGrid_(songGrid), mainWindow_(mainWindow) {}
 
 bool EditCommands::selectedBlock(Block& block) {
-  const ui::Grid& grid = song_.tracks;
-  const int col = grid.col(), colSel = grid.colSel();
-  if (views::trackOfColumn(col) != views::trackOfColumn(colSel) || isEffectColumn(col) ||
+  const int col = song_.cursorColumn(), colSel = song_.selectionColumn();
+  if (editor::trackOfColumn(col) != editor::trackOfColumn(colSel) || isEffectColumn(col) ||
       isEffectColumn(colSel)) {
     toolkit_.messageBox(texts::kBlockOutsideOneTrack, texts::kErrorTitle, ui::MsgButtons::Ok,
                         ui::MsgIcon::Critical);
     return false;
   }
-  block.firstLine = std::min(grid.row(), grid.rowSel());
-  block.lastLine = std::max(grid.row(), grid.rowSel());
+  block.firstLine = std::min(song_.cursorLine(), song_.selectionLine());
+  block.lastLine = std::max(song_.cursorLine(), song_.selectionLine());
   block.firstColumn = std::min(col, colSel);
   block.lastColumn = std::max(col, colSel);
   return true;
@@ -68,8 +68,8 @@ void EditCommands::cutSelection() { copyBlock(true); }
 void EditCommands::copyBlock(bool cut) {
   Block block;
   if (!selectedBlock(block)) return;
-  ui::Grid& grid = song_.tracks;
-  const int track = views::trackOfColumn(block.firstColumn);
+  ui::Grid& grid = songGrid_;
+  const int track = editor::trackOfColumn(block.firstColumn);
   {
     FrozenWindow frozen(grid, mainWindow_);
     clipboard_.reset(block.columns(), block.lines());
@@ -80,7 +80,7 @@ void EditCommands::copyBlock(bool cut) {
         if (cut) song_.clearNote(track, columnInTrack(c), r);
       }
     }
-    grid.setCursor(block.lastLine, block.lastColumn);
+    song_.setCursor(block.lastLine, block.lastColumn);
   }
   if (cut) song_.closeStep(texts::kStepCut);
 }
@@ -88,16 +88,16 @@ void EditCommands::copyBlock(bool cut) {
 void EditCommands::pasteClipboard() {
   // Nothing was copied or cut since the program started.
   if (clipboard_.empty()) return;
-  ui::Grid& grid = song_.tracks;
-  const int line = grid.row(), column = grid.col();
+  ui::Grid& grid = songGrid_;
+  const int line = song_.cursorLine(), column = song_.cursorColumn();
   const int lastLine = line + clipboard_.lines() - 1;
   const int lastColumn = column + clipboard_.columns() - 1;
   if (lastLine > song_.length() || isEffectColumn(lastColumn) || isEffectColumn(column) ||
-      views::trackOfColumn(lastColumn) != views::trackOfColumn(column)) {
+      editor::trackOfColumn(lastColumn) != editor::trackOfColumn(column)) {
     toolkit_.messageBox(texts::kNoRoomToPaste, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     return;
   }
-  const int track = views::trackOfColumn(column);
+  const int track = editor::trackOfColumn(column);
   song::TrackRecord& record = song_.track[static_cast<std::size_t>(track)];
   {
     FrozenWindow frozen(grid, mainWindow_);
@@ -115,7 +115,7 @@ void EditCommands::pasteClipboard() {
         record.noteColumns = std::max(record.noteColumns, columnInTrack(c));
       }
     }
-    grid.setCursor(lastLine, lastColumn);
+    song_.setCursor(lastLine, lastColumn);
   }
   song_.closeStep(texts::kStepPaste);
 }
@@ -124,8 +124,8 @@ void EditCommands::pasteClipboard() {
 
 template <typename Rewrite>
 void EditCommands::rewriteNotes(const Block& block, const char* stepName, Rewrite rewrite) {
-  ui::Grid& grid = song_.tracks;
-  const int track = views::trackOfColumn(block.firstColumn);
+  ui::Grid& grid = songGrid_;
+  const int track = editor::trackOfColumn(block.firstColumn);
   {
     FrozenWindow frozen(grid, mainWindow_);
     {
@@ -139,7 +139,7 @@ void EditCommands::rewriteNotes(const Block& block, const char* stepName, Rewrit
         }
       }
     }
-    grid.setCursor(block.lastLine, block.lastColumn);
+    song_.setCursor(block.lastLine, block.lastColumn);
   }
   song_.closeStep(stepName);
 }

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Color.h"
 #include "toolkit/Form.h"
+#include "toolkit/Grid.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::edit {
@@ -48,7 +49,8 @@ class Clipboard {
 
 class EditCommands {
  public:
-  EditCommands(ui::Toolkit& toolkit, views::SongDocument& song, ui::Form& mainWindow);
+  // The song grid and the main window are frozen while a block is worked on.
+  EditCommands(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Grid& songGrid, ui::Form& mainWindow);
 
   void copySelection();
   void cutSelection();
@@ -70,7 +72,8 @@ class EditCommands {
   void rewriteNotes(const Block& block, const char* stepName, Rewrite rewrite);
 
   ui::Toolkit& toolkit_;
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
+  ui::Grid& songGrid_;
   ui::Form& mainWindow_;
   Clipboard clipboard_;
 };

@@ -2,6 +2,7 @@
 
 #include "song/Numbers.h"
 #include "texts/Texts.h"
+#include "views/SongDocument.h"
 
 namespace qz::edit {
 
@@ -10,7 +11,7 @@ constexpr ui::Color kDisabledText = ui::rgb(64, 64, 64);
 constexpr ui::Color kEnabledText = ui::rgb(255, 255, 255);
 }  // namespace
 
-SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Actions actions)
+SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Actions actions)
     : tempo(toolkit,
             {"tempo", song::kSlowestTempo, song::kFastestTempo, 120, "Invalid value (30-300)", false}),
       length(toolkit, {"length", 2, song::kMaxLength, song::kDefaultLength, "Invalid value (2-10000)", true}),
@@ -32,7 +33,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Ac
     song_.closeStep(texts::kStepTempo);
   };
   linesPerBeat.onAccepted = [this] {
-    views::StepScope step(song_, texts::kStepLinesPerBeat);
+    editor::StepScope step(song_, texts::kStepLinesPerBeat);
     song_.model.setLinesPerBeat(linesPerBeat.box.text());
     actions_.showBeats();
   };
@@ -45,7 +46,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Ac
     if (length.box.text() != song_.model.lengthText()) song_.model.setLengthText(length.box.text());
   };
   length.onAccepted = [this] {
-    views::StepScope step(song_, texts::kStepLength);
+    editor::StepScope step(song_, texts::kStepLength);
     actions_.applyLength();
   };
 
@@ -57,7 +58,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Ac
   loopSelection.setCaption("Loop selection");
 
   recordVelocity.onClick = [this] { recordVelocityClicked(); };
-  extendedArea.onClick = [this] { song_.setExtendedArea(extendedArea.checked()); };
+  extendedArea.onClick = [this] { actions_.showExtendedArea(extendedArea.checked()); };
 
   // "Rec velocity" starts checked: the played velocity is kept and the
   // default velocity is not used.

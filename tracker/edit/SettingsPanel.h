@@ -9,7 +9,7 @@
 
 #include "toolkit/Control.h"
 #include "views/NumberField.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::edit {
@@ -19,11 +19,12 @@ class SettingsPanel : private song::SongListener {
   // What accepted settings set off beyond the model; the owner wires them to
   // the song's views.
   struct Actions {
-    std::function<void()> applyLength;  // resizes the song to the length box's value
-    std::function<void()> showBeats;    // colours the beats anew
+    std::function<void()> applyLength;              // resizes the song to the length box's value
+    std::function<void()> showBeats;                // colours the beats anew
+    std::function<void(bool on)> showExtendedArea;  // the song grid taller, the settings hidden
   };
 
-  SettingsPanel(ui::Toolkit& toolkit, views::SongDocument& song, Actions actions);
+  SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Actions actions);
   ~SettingsPanel();
   SettingsPanel(const SettingsPanel&) = delete;
   SettingsPanel& operator=(const SettingsPanel&) = delete;
@@ -51,7 +52,7 @@ class SettingsPanel : private song::SongListener {
   void showDuration();
   void recordVelocityClicked();
 
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
   Actions actions_;
 };
 

@@ -13,17 +13,17 @@ constexpr int kHighestValue = 127;
 }  // namespace
 
 void EffectEntry::cellEntered() {
-  const ui::Grid& grid = song_.tracks;
-  if (state_ != EntryState::Idle || grid.row() == 0 || grid.col() == 0 || grid.col() % 9 != 0) return;
+  const int line = song_.cursorLine(), column = song_.cursorColumn();
+  if (state_ != EntryState::Idle || line == 0 || column == 0 || column % 9 != 0) return;
   state_ = EntryState::OnEffectCell;
-  typedLine_ = grid.row();
-  typedColumn_ = grid.col();
+  typedLine_ = line;
+  typedColumn_ = column;
 }
 
 void EffectEntry::characterTyped(int ch) {
   if (state_ == EntryState::Idle) return;
   state_ = EntryState::Typing;
-  ui::Grid& grid = song_.tracks;
+  ui::Grid& grid = grid_;
   std::string text = grid.text(typedLine_, typedColumn_);
   if (ch == kBackspace) {
     if (!text.empty()) text.pop_back();
@@ -48,9 +48,9 @@ void EffectEntry::commit() {
       state_ = EntryState::Idle;
       return;
     }
-    const int t = views::trackOfColumn(typedColumn_);
+    const int t = editor::trackOfColumn(typedColumn_);
     const int lane = song_.track[static_cast<std::size_t>(t)].shownLane;
-    if (song_.tracks.text(typedLine_, typedColumn_).empty()) {
+    if (grid_.text(typedLine_, typedColumn_).empty()) {
       deleteKeyValue(t, lane, typedLine_);
     } else {
       storeTypedValue(t, lane, typedLine_);
@@ -74,16 +74,15 @@ void EffectEntry::drop() {
 }
 
 void EffectEntry::forgetTypedText() {
-  if (typedLine_ < song_.tracks.rows() && typedColumn_ < song_.tracks.cols()) {
-    song_.tracks.cellsChanged(typedLine_, typedLine_, typedColumn_, typedColumn_);
+  if (typedLine_ < grid_.rows() && typedColumn_ < grid_.cols()) {
+    grid_.cellsChanged(typedLine_, typedLine_, typedColumn_, typedColumn_);
   }
 }
 
 bool EffectEntry::typedCellInSong() const {
-  const int t = views::trackOfColumn(typedColumn_);
-  return t >= 1 && t <= song_.trackCount() && typedColumn_ == views::effectColumnOf(t) && typedLine_ >= 1 &&
-         typedLine_ <= song_.length() && typedLine_ < song_.tracks.rows() &&
-         typedColumn_ < song_.tracks.cols();
+  const int t = editor::trackOfColumn(typedColumn_);
+  return t >= 1 && t <= song_.trackCount() && typedColumn_ == editor::effectColumnOf(t) && typedLine_ >= 1 &&
+         typedLine_ <= song_.length() && typedLine_ < grid_.rows() && typedColumn_ < grid_.cols();
 }
 
 void EffectEntry::deleteKeyValue(int t, int lane, int line) {
@@ -96,7 +95,7 @@ void EffectEntry::deleteKeyValue(int t, int lane, int line) {
 }
 
 void EffectEntry::storeTypedValue(int t, int lane, int line) {
-  double typed = song::numericValue(song_.tracks.text(line, typedColumn_));
+  double typed = song::numericValue(grid_.text(line, typedColumn_));
   // Checked before rounding, so that no value far beyond the range is ever
   // converted to an integer; the rounded value is checked again at the ends.
   long value = typed > -1 && typed < kHighestValue + 1 ? song::roundHalfEven(typed) : -1;
@@ -112,7 +111,7 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
 void EffectEntry::refuse(const char* message) {
   toolkit_.messageBox(message, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
   // The typed text goes; the cell shows the lane's value again.
-  song_.tracks.cellsChanged(typedLine_, typedLine_, typedColumn_, typedColumn_);
+  grid_.cellsChanged(typedLine_, typedLine_, typedColumn_, typedColumn_);
 }
 
 }  // namespace qz::effects

@@ -5,9 +5,10 @@
 // notifications: moving the cursor from code raises the same cell events as
 // the user does.
 
+#include "toolkit/Grid.h"
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace qz::effects {
 
@@ -15,8 +16,10 @@ enum class EntryState { Idle, OnEffectCell, Typing, Committing };
 
 class EffectEntry {
  public:
-  EffectEntry(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress)
-      : toolkit_(toolkit), song_(song), progress_(progress) {}
+  // The value is typed into the song grid's cell, which shows it until it
+  // is entered.
+  EffectEntry(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Grid& songGrid, song::Progress& progress)
+      : toolkit_(toolkit), song_(song), grid_(songGrid), progress_(progress) {}
 
   EntryState state() const { return state_; }
   bool idle() const { return state_ == EntryState::Idle; }
@@ -43,7 +46,8 @@ class EffectEntry {
   void forgetTypedText();
 
   ui::Toolkit& toolkit_;
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
+  ui::Grid& grid_;
   song::Progress& progress_;
   EntryState state_ = EntryState::Idle;
   // The cell typed into: a commit writes there, whatever moved the cursor

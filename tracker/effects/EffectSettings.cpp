@@ -7,7 +7,6 @@
 #include "effects/Interpolation.h"
 #include "song/Numbers.h"
 #include "texts/Texts.h"
-#include "views/EffectSettingsView.h"
 
 namespace qz::effects {
 
@@ -28,23 +27,21 @@ std::string shortestDecimal(double v) {
   return buf;
 }
 
-EffectSettings::EffectSettings(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress,
+EffectSettings::EffectSettings(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress,
                                Hooks hooks)
     : toolkit_(toolkit), song_(song), progress_(progress), hooks_(std::move(hooks)) {}
 
-void EffectSettings::clicked() {
-  const ui::Grid& grid = song_.effects;
-  const int col = grid.col(), lane = grid.row();
+void EffectSettings::clicked(int col, int lane) {
   if (col < 1 || lane < 1) return;
-  const int t = views::trackOfSettingsColumn(col);
+  const int t = editor::trackOfSettingsColumn(col);
   // The clicked track becomes the current one (the song grid's cursor
   // events recompute it).
-  song_.tracks.setCol(views::effectColumnOf(t));
-  const views::SettingRole role = views::roleOfSettingsColumn(col);
-  if (role == views::SettingRole::Active) toggleActive(t, lane);
+  song_.setCursorColumn(editor::effectColumnOf(t));
+  const editor::SettingRole role = editor::roleOfSettingsColumn(col);
+  if (role == editor::SettingRole::Active) toggleActive(t, lane);
   if (hooks_.playing && hooks_.playing()) return;
-  if (role == views::SettingRole::StartValue) askStartValue(t, lane);
-  if (role == views::SettingRole::Show && lane != song::kInstrument) showLane(t, lane);
+  if (role == editor::SettingRole::StartValue) askStartValue(t, lane);
+  if (role == editor::SettingRole::Show && lane != song::kInstrument) showLane(t, lane);
 }
 
 void EffectSettings::toggleActive(int t, int lane) {
@@ -54,7 +51,7 @@ void EffectSettings::toggleActive(int t, int lane) {
 
 void EffectSettings::askStartValue(int t, int lane) {
   if (lane == song::kInstrument) {
-    song_.tracks.setCol(views::firstColumnOf(t));
+    song_.setCursorColumn(editor::firstColumnOf(t));
     if (hooks_.openInstrumentDialog) hooks_.openInstrumentDialog(t);
     return;
   }
@@ -69,11 +66,11 @@ void EffectSettings::askStartValue(int t, int lane) {
                         ui::MsgIcon::Critical);
     return;
   }
-  views::StepScope step(song_, texts::kStepStartValue);
+  editor::StepScope step(song_, texts::kStepStartValue);
   std::string text = shortestDecimal(v);
   const int lineOne = static_cast<int>(song::roundHalfEven(song::numericValue(text)));
   song_.model.setStartValue(t, lane, std::move(text));
-  song_.tracks.setRow(1);
+  song_.setCursorLine(1);
   song_.model.setLaneCell(t, lane, 1, lineOne, song_.lanes.key(t, lane, 1));
   if (lane == song_.track[static_cast<std::size_t>(t)].shownLane) {
     refreshShownLane(song_, progress_);
@@ -83,7 +80,7 @@ void EffectSettings::askStartValue(int t, int lane) {
 }
 
 void EffectSettings::showLane(int t, int lane) {
-  views::StepScope step(song_, texts::kStepShownLane);
+  editor::StepScope step(song_, texts::kStepShownLane);
   song_.model.showLane(t, lane);
   song_.showCurrentEffectColumn(progress_);
 }

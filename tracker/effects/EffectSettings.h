@@ -7,7 +7,7 @@
 
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace qz::effects {
 
@@ -21,10 +21,11 @@ class EffectSettings {
     std::function<void(int track)> openInstrumentDialog;
   };
 
-  EffectSettings(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress, Hooks hooks);
+  EffectSettings(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress, Hooks hooks);
 
-  // A click on the grid's current cell.
-  void clicked();
+  // A click on the effect settings grid's cell of a track's column and a
+  // lane's row.
+  void clicked(int column, int lane);
 
  private:
   void toggleActive(int track, int lane);
@@ -32,7 +33,7 @@ class EffectSettings {
   void showLane(int track, int lane);
 
   ui::Toolkit& toolkit_;
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
   song::Progress& progress_;
   Hooks hooks_;
 };

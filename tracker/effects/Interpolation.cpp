@@ -9,9 +9,9 @@ namespace qz::effects {
 namespace {
 constexpr const char* kCaption = "interpolating effects...";
 
-void refreshWithProgress(views::SongDocument& song, int lane, song::Progress& progress) {
+void refreshWithProgress(editor::SongEditor& song, int lane, song::Progress& progress) {
   int t = song.currentTrack();
-  int line = song.tracks.row();
+  int line = song.cursorLine();
   int length = song.length();
   Brackets b = bracketsAround(song.lanes, t, lane, line, length);
   song::ProgressScope scope(progress, kCaption, b.next - b.previous);
@@ -84,12 +84,12 @@ Brackets refreshSegment(song::SongModel::LaneEdit& lane, int line, int length,
   return b;
 }
 
-void refreshShownLane(views::SongDocument& song, song::Progress& progress) {
+void refreshShownLane(editor::SongEditor& song, song::Progress& progress) {
   int t = song.currentTrack();
   refreshWithProgress(song, song.track[static_cast<std::size_t>(t)].shownLane, progress);
 }
 
-void refreshHiddenLane(views::SongDocument& song, int lane, song::Progress& progress) {
+void refreshHiddenLane(editor::SongEditor& song, int lane, song::Progress& progress) {
   refreshWithProgress(song, lane, progress);
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "song/Progress.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace qz::effects {
 
@@ -34,9 +34,9 @@ int interpolate(int a, int b, int from, int to, int l);
 
 // The segment refresh of the current track's shown lane around the song
 // grid's current line; rewrites the effect column's texts it covers.
-void refreshShownLane(views::SongDocument& song, song::Progress& progress);
+void refreshShownLane(editor::SongEditor& song, song::Progress& progress);
 // The same for lane `lane` of the current track, which is not on display:
 // lane values only.
-void refreshHiddenLane(views::SongDocument& song, int lane, song::Progress& progress);
+void refreshHiddenLane(editor::SongEditor& song, int lane, song::Progress& progress);
 
 }  // namespace qz::effects

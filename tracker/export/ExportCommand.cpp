@@ -8,7 +8,7 @@
 
 namespace qz::midifile {
 
-ExportCommand::ExportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, song::Progress& progress)
+ExportCommand::ExportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, song::Progress& progress)
     : toolkit_(toolkit), song_(song), progress_(progress) {}
 
 void ExportCommand::onExport() {

@@ -7,14 +7,14 @@
 
 #include "export/MidiFileWriter.h"
 #include "song/Progress.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Toolkit.h"
 
 namespace qz::midifile {
 
 class ExportCommand {
  public:
-  ExportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, song::Progress& progress);
+  ExportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, song::Progress& progress);
 
   void onExport();
   // Writes the song to `path`, replacing a file of that name. A file that
@@ -26,7 +26,7 @@ class ExportCommand {
 
  private:
   ui::Toolkit& toolkit_;
-  const views::SongDocument& song_;
+  const editor::SongEditor& song_;
   song::Progress& progress_;
 };
 

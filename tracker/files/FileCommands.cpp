@@ -10,7 +10,7 @@ namespace {
 constexpr int kSectionSteps = 8;
 }  // namespace
 
-FileCommands::FileCommands(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress,
+FileCommands::FileCommands(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress,
                            Hooks hooks)
     : toolkit_(toolkit), song_(song), progress_(progress), hooks_(std::move(hooks)) {}
 
@@ -130,10 +130,10 @@ bool FileCommands::openSong(const std::string& path) {
 // here can fail: the reader has checked every count and value.
 void FileCommands::putInPlace(song::SongModel&& song) {
   {
-    views::OpeningScope opening(song_);
+    editor::OpeningScope opening(song_);
     song_.model.replaceWith(std::move(song));
   }
-  song_.tracks.setCursor(1, 1);
+  song_.setCursor(1, 1);
   song_.followCursorTrack();
   song_.clearModified();
   if (hooks_.dropRecoveryCopy) hooks_.dropRecoveryCopy();

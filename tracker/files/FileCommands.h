@@ -11,7 +11,7 @@
 #include "files/SongFile.h"
 #include "toolkit/Toolkit.h"
 #include "song/Progress.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace qz::files {
 
@@ -24,7 +24,7 @@ class FileCommands {
     std::function<void()> dropRecoveryCopy;
   };
 
-  FileCommands(ui::Toolkit& toolkit, views::SongDocument& song, song::Progress& progress, Hooks hooks);
+  FileCommands(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress, Hooks hooks);
 
   void onNew();
   void onOpen();
@@ -65,7 +65,7 @@ class FileCommands {
   void startNewSong();
 
   ui::Toolkit& toolkit_;
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
   song::Progress& progress_;
   Hooks hooks_;
   std::string fileName_;

@@ -38,7 +38,7 @@ std::string recoveryName(const std::string& fileName) {
   return name.empty() ? std::string(texts::kUntitledSong) : name;
 }
 
-Recovery::Recovery(ui::Toolkit& toolkit, views::SongDocument& song, std::string folder, Hooks hooks)
+Recovery::Recovery(ui::Toolkit& toolkit, editor::SongEditor& song, std::string folder, Hooks hooks)
     : toolkit_(toolkit), song_(song), folder_(std::move(folder)), hooks_(std::move(hooks)) {
   song_.model.addListener(*this);
 }

@@ -26,7 +26,7 @@
 #include "song/Model.h"
 #include "storage/Folders.h"
 #include "toolkit/Toolkit.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace qz::files {
 
@@ -42,7 +42,7 @@ class Recovery : private song::SongListener {
   };
 
   // `folder` is the recovery folder; the session folders go inside it.
-  Recovery(ui::Toolkit& toolkit, views::SongDocument& song, std::string folder, Hooks hooks);
+  Recovery(ui::Toolkit& toolkit, editor::SongEditor& song, std::string folder, Hooks hooks);
   ~Recovery();
   Recovery(const Recovery&) = delete;
   Recovery& operator=(const Recovery&) = delete;
@@ -93,7 +93,7 @@ class Recovery : private song::SongListener {
   void reportUnwritable(const std::string& reason);
 
   ui::Toolkit& toolkit_;
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
   std::string folder_;
   Hooks hooks_;
 

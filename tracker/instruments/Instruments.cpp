@@ -33,7 +33,7 @@ bool holdsNoInstrument(const InstrumentBank& bank) {
 
 }  // namespace
 
-Instruments::Instruments(ui::Toolkit& toolkit, views::SongDocument& song, midi::OutputPort& port,
+Instruments::Instruments(ui::Toolkit& toolkit, editor::SongEditor& song, midi::OutputPort& port,
                          ui::Form& mainForm)
     : instrumentDialog(toolkit, port), toolkit_(toolkit), song_(song), mainForm_(mainForm) {
   drumDialog.onChoose = [this](const DrumKit& kit) { chooseDrumKit(kit); };

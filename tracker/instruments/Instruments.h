@@ -9,7 +9,7 @@
 #include "instruments/DrumDialog.h"
 #include "instruments/InstrumentDialog.h"
 #include "midi/OutputPort.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
 
@@ -20,7 +20,7 @@ constexpr const char* kInstrumentBankFile = "instrubank.ini";
 
 class Instruments {
  public:
-  Instruments(ui::Toolkit& toolkit, views::SongDocument& song, midi::OutputPort& port, ui::Form& mainForm);
+  Instruments(ui::Toolkit& toolkit, editor::SongEditor& song, midi::OutputPort& port, ui::Form& mainForm);
 
   DrumDialog drumDialog;
   InstrumentDialog instrumentDialog;
@@ -41,7 +41,7 @@ class Instruments {
   void close(ui::Form& dialog);
 
   ui::Toolkit& toolkit_;
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
   ui::Form& mainForm_;
   int track_ = 1;  // the track whose dialog is open
 };

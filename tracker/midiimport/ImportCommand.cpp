@@ -56,8 +56,8 @@ VoiceBanks readBanks(ui::Toolkit& toolkit) {
 
 }  // namespace
 
-ImportCommand::ImportCommand(ui::Toolkit& toolkit, const views::SongDocument& song,
-                             files::FileCommands& files, song::Progress& progress)
+ImportCommand::ImportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, files::FileCommands& files,
+                             song::Progress& progress)
     : toolkit_(toolkit), song_(song), files_(files), progress_(progress) {}
 
 void ImportCommand::onImport() {

@@ -9,13 +9,13 @@
 #include "files/FileCommands.h"
 #include "song/Progress.h"
 #include "toolkit/Toolkit.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace qz::midiimport {
 
 class ImportCommand {
  public:
-  ImportCommand(ui::Toolkit& toolkit, const views::SongDocument& song, files::FileCommands& files,
+  ImportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, files::FileCommands& files,
                 song::Progress& progress);
 
   void onImport();
@@ -26,7 +26,7 @@ class ImportCommand {
 
  private:
   ui::Toolkit& toolkit_;
-  const views::SongDocument& song_;
+  const editor::SongEditor& song_;
   files::FileCommands& files_;
   song::Progress& progress_;
 };

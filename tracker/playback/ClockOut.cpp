@@ -74,7 +74,8 @@ void ClockOut::countIn(std::uint32_t now, std::uint32_t due, int line, int perio
   expectedLine_ = -1;
   // The first clock at or after now, on the grid the line's clocks lie on.
   const std::int64_t before = static_cast<std::int64_t>(due - now) * kClocksPerBeat;
-  nextClock_ = floorDiv(scaledPosition(line) * period_ - before, static_cast<std::int64_t>(period_) * linesPerBeat_);
+  nextClock_ =
+      floorDiv(scaledPosition(line) * period_ - before, static_cast<std::int64_t>(period_) * linesPerBeat_);
   while (!notAfter(now, clockTime(nextClock_))) ++nextClock_;
   scheduleMove(line, due, now);
   move_->begins = true;
@@ -135,7 +136,8 @@ void ClockOut::followedBy(int line, std::uint32_t due) {
 
 void ClockOut::setPeriod(int period) {
   period_ = period;
-  if (move_ && receiverRunning_) scheduleMove(move_->line, lineDue_ + static_cast<std::uint32_t>(period), lineDue_);
+  if (move_ && receiverRunning_)
+    scheduleMove(move_->line, lineDue_ + static_cast<std::uint32_t>(period), lineDue_);
 }
 
 std::optional<std::uint32_t> ClockOut::nextDue() const {

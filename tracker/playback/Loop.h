@@ -4,8 +4,9 @@
 // The passage is asked for only at a wrap, so a new selection, or the loop
 // switched off, counts from the next wrap on and never cuts a pass short.
 
-#include <functional>
 #include <optional>
+
+#include "editor/SongEditor.h"
 
 namespace qz::playback {
 
@@ -22,8 +23,14 @@ struct LoopPassage {
 // the passage's first line.
 class LineWalk {
  public:
-  // The passage a wrap goes back to, or nothing while looping is off.
-  std::function<std::optional<LoopPassage>()> loopPassage;
+  // The editor's selection is the passage a loop plays.
+  explicit LineWalk(const editor::SongEditor& song) : song_(song) {}
+
+  // "Loop selection" on or off, from the next wrap on.
+  void setLooping(bool on) { looping_ = on; }
+  // The passage a wrap goes back to now: the selected lines, or the whole
+  // song without a selection; nothing while looping is off.
+  std::optional<LoopPassage> passage() const;
 
   // Playing starts inside `passage`, or without a loop.
   void start(std::optional<LoopPassage> passage) { inEffect_ = passage; }
@@ -39,6 +46,8 @@ class LineWalk {
   std::optional<Next> after(int line, int songLength);
 
  private:
+  const editor::SongEditor& song_;
+  bool looping_ = false;
   std::optional<LoopPassage> inEffect_;
 };
 

@@ -28,7 +28,8 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
   return static_cast<int>(song::roundHalfEven(60 / (linesPerBeat * beatsPerMinute) * 1000));
 }
 
-Player::Player(song::SongModel& song, midi::OutputPort& port) : song_(song), port_(port), clock_(port) {
+Player::Player(editor::SongEditor& song, midi::OutputPort& port)
+    : editor_(song), song_(song.model), port_(port), walk_(song), clock_(port) {
   song_.addListener(*this);
 }
 
@@ -95,7 +96,9 @@ Player::Pass Player::onPass(std::uint32_t now) {
   wrapped_ = next->wrapped;
   clock_.followedBy(line_, due + static_cast<std::uint32_t>(period_));
   clock_.sendDue(now);
-  if (onLineChanged) onLineChanged(line_);
+  // The cursor shows the line played next, unless a selection loops: it
+  // stays so that the selection does.
+  if (!walk_.loopingSelection()) editor_.setCursorLine(line_);
   return Pass::LinePlayed;
 }
 

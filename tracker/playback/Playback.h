@@ -1,7 +1,7 @@
 #pragma once
 // The playback engine: walks down the song one line per line period and
 // sends, for every active track, its active lanes and the notes of its note
-// columns. It keeps its own line; the song grid's cursor follows it, and a
+// columns. It keeps its own line; it moves the editor's cursor onto it, and a
 // cursor the user moves while playing moves it. It runs on the program's one loop: the loop asks nextDue()
 // how long it may sleep and calls onPass() when woken; due times stay on a fixed grid (due += period), so a
 // late line is followed by shorter waits. A loop takes playback from a
@@ -11,9 +11,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
+#include "editor/SongEditor.h"
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
 #include "playback/ClockOut.h"
@@ -42,8 +42,9 @@ int linePeriod(double beatsPerMinute, double linesPerBeat);
 
 class Player : private song::SongListener {
  public:
-  // Listens to `song` for tracks that go while their notes sound.
-  Player(song::SongModel& song, midi::OutputPort& port);
+  // Listens to the editor's song for tracks that go while their notes sound;
+  // its mute and solo say which tracks play.
+  Player(editor::SongEditor& song, midi::OutputPort& port);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -62,11 +63,6 @@ class Player : private song::SongListener {
   // The line played next.
   int line() const { return line_; }
   void moveTo(int line) { line_ = line; }
-  // Whether a track plays, as mute and solo say; without an answer every
-  // track plays.
-  std::function<bool(int track)> trackPlays;
-  // Told the line played next after each line played but the last.
-  std::function<void(int line)> onLineChanged;
   int period() const { return period_; }
   // When the next line or clock is due, while playing.
   std::optional<std::uint32_t> nextDue() const;
@@ -98,8 +94,9 @@ class Player : private song::SongListener {
   // Every pending note-off, in the stop sequence's order of track slots.
   void releaseSounding();
   void releaseTrack(int slot);
-  bool plays(int track) const { return !trackPlays || trackPlays(track); }
+  bool plays(int track) const { return editor_.trackSwitches().sounds(track); }
 
+  editor::SongEditor& editor_;
   song::SongModel& song_;
   midi::OutputPort& port_;
   LineWalk walk_;

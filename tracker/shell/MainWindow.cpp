@@ -18,7 +18,7 @@ constexpr int kButtonHeight = 32;
 }  // namespace
 
 MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions)
-    : settings(toolkit, song, std::move(settingsActions)),
+    : settings(toolkit, editor, std::move(settingsActions)),
       progress(toolkit, form, song.tracks),
       toolkit_(toolkit) {
   form.setTitle(texts::kWindowTitle);

@@ -12,6 +12,7 @@
 #include "shell/Layout.h"
 #include "shell/ProgressWindow.h"
 #include "edit/SettingsPanel.h"
+#include "editor/SongEditor.h"
 #include "views/SongDocument.h"
 #include "toolkit/Toolkit.h"
 
@@ -24,7 +25,8 @@ class MainWindow {
   MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions);
 
   ui::Form form{"mainWindow"};
-  views::SongDocument song;
+  editor::SongEditor editor;
+  views::SongDocument song{editor};
   edit::SettingsPanel settings;
   ProgressWindow progress;
 

@@ -29,7 +29,8 @@ SongGridEvents::SongGridEvents(Handlers handlers) : h_(handlers) {
 }
 
 void SongGridEvents::cellEntered() {
-  if (!h_.song.initialising) h_.song.followCursorTrack();
+  editor::SongEditor& song = h_.song.editor();
+  if (!song.initialising) song.followCursorTrack();
   h_.entry.cellEntered();
 }
 
@@ -54,12 +55,14 @@ void SongGridEvents::mouseUp(int button) {
 }
 
 void SongGridEvents::rowColChanged() {
-  views::SongDocument& song = h_.song;
+  editor::SongEditor& song = h_.song.editor();
   if (!song.initialising) song.followCursorTrack();
-  h_.transport.cursorMoved(song.tracks.row());
+  h_.transport.cursorMoved(song.cursorLine());
   // The view follows the played or recorded line; a cursor moved while
   // nothing plays stays where the user put it.
-  if (h_.followCursor.checked() && h_.transport.playing()) song.tracks.setTopRow(song.tracks.row());
+  if (h_.followCursor.checked() && h_.transport.playing()) {
+    song.revealCursor(editor::EditorListener::Reveal::AtTop);
+  }
 }
 
 void SongGridEvents::scrolled() {

@@ -6,7 +6,7 @@
 
 #include "effects/EffectEntry.h"
 #include "input/KeyboardPiano.h"
-#include "input/Transport.h"
+#include "transport/Transport.h"
 #include "views/SongDocument.h"
 #include "toolkit/Control.h"
 #include "toolkit/Menu.h"
@@ -21,7 +21,7 @@ class SongGridEvents {
     views::SongDocument& song;
     effects::EffectEntry& entry;
     input::KeyboardPiano& piano;
-    input::Transport& transport;  // the playing flag; told where the user puts the cursor
+    transport::Transport& transport;  // the playing flag; told where the user puts the cursor
     const ui::CheckBox& followCursor;
     ui::MenuItem& editMenu;
   };

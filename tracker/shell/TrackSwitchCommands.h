@@ -4,7 +4,7 @@
 // opens, for that title's track. Each switches its track on or off; notes
 // that fall silent during playback are released at once.
 
-#include "input/Transport.h"
+#include "transport/Transport.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Menu.h"
 #include "toolkit/Toolkit.h"
@@ -17,7 +17,7 @@ class TrackSwitchCommands {
   struct Parts {
     ui::Toolkit& toolkit;
     views::SongDocument& song;
-    input::Transport& transport;
+    transport::Transport& transport;
     ui::MenuItem& muteItem;  // of the Track menu
     ui::MenuItem& soloItem;
   };

@@ -11,45 +11,52 @@
 namespace qz::shell {
 
 namespace {
-input::RecordSettings recordSettings(const edit::SettingsPanel& s) {
-  return {s.defaultVelocity.box, s.recordVelocity, s.realtimeRecord};
+int wholeNumberIn(const ui::TextBox& box) { return static_cast<int>(song::numericValue(box.text())); }
+
+// A field's change event does what it did and then `then`.
+void alsoOn(std::function<void()>& event, std::function<void()> then) {
+  event = [before = std::move(event), then = std::move(then)] {
+    if (before) before();
+    then();
+  };
 }
 }  // namespace
 
 Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder)
     : ui_(toolkit),
       midi_(midi),
-      main_(toolkit, {[this] { applyLength(); }, [this] { showBeats(); }}),
+      main_(toolkit, {[this] { applyLength(); }, [this] { showBeats(); },
+                      [this](bool on) { main_.song.setExtendedArea(on); }}),
       inputDeviceDialog_(toolkit),
       out_(midi),
       outputs_(out_, main_.menus.outputDeviceItems),
-      xg_(main_.song.model, main_.reverb, main_.chorus, main_.variation,
-          [this] { main_.song.closeStep(texts::kStepXgEffect); }),
-      instruments_(toolkit, main_.song, out_, main_.form),
-      entry_(toolkit, main_.song, main_.progress),
+      xg_(main_.editor.model, main_.reverb, main_.chorus, main_.variation,
+          [this] { main_.editor.closeStep(texts::kStepXgEffect); }),
+      instruments_(toolkit, main_.editor, out_, main_.form),
+      entry_(toolkit, main_.editor, main_.song.tracks, main_.progress),
       effectSettings_(
-          toolkit, main_.song, main_.progress,
+          toolkit, main_.editor, main_.progress,
           {[this] { return transport_.playing(); }, [this](int track) { instruments_.open(track); }}),
-      files_(toolkit, main_.song, main_.progress, {[this] { quit(); }, [this] { recovery_.discardCopy(); }}),
-      export_(toolkit, main_.song, main_.progress),
-      import_(toolkit, main_.song, files_, main_.progress),
+      files_(toolkit, main_.editor, main_.progress,
+             {[this] { quit(); }, [this] { recovery_.discardCopy(); }}),
+      export_(toolkit, main_.editor, main_.progress),
+      import_(toolkit, main_.editor, files_, main_.progress),
       bookmarks_(
-          toolkit, main_.song, main_.bookmark, main_.addBookmarkButton, main_.deleteBookmarkButton,
+          toolkit, main_.editor, main_.song.tracks, main_.bookmark, main_.addBookmarkButton,
+          main_.deleteBookmarkButton,
           [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
           files::kMaxBookmarks),
-      edit_(toolkit, main_.song, main_.form),
+      edit_(toolkit, main_.editor, main_.song.tracks, main_.form),
       input_(midi),
       realtimeDialog_(toolkit, main_.settings.realtimeRecord),
-      transport_({toolkit, midi, main_.song, out_, input_, main_.form, main_.playButton, main_.recordButton,
-                  recordSettings(main_.settings), main_.settings.playFromBeginning,
-                  main_.settings.loopSelection, realtimeDialog_.beatsBeforeStart.box,
-                  realtimeDialog_.metronome}),
+      transport_({toolkit, midi, main_.editor, main_.song.tracks, out_, input_, main_.form, main_.playButton,
+                  main_.recordButton}),
       piano_(input_, {[this] { transport_.toggleStepRecording(); },
                       [this] { transport_.notes().emptyCellAtCursor(); },
                       [this] { transport_.notes().writeStopAtCursor(); }}),
       gridEvents_({toolkit, main_.song, entry_, piano_, transport_, main_.settings.followCursor,
                    *main_.form.menuBar().find("Edit")}),
-      recovery_(toolkit, main_.song, std::move(recoveryFolder),
+      recovery_(toolkit, main_.editor, std::move(recoveryFolder),
                 {[this] { return transport_.playing(); }, [this] { return files_.fileName(); },
                  [this](song::SongModel&& song) { files_.putInPlaceAsNew(std::move(song)); }}),
       trackSwitches_({toolkit, main_.song, transport_, *main_.menus.muteTrack, *main_.menus.soloTrack}) {
@@ -66,13 +73,13 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.help->onClick = [this] { showHelp(); };
   m.about->onClick = [this] { showAbout(); };
   m.addTrack->onClick = [this] {
-    views::StepScope step(main_.song, texts::kStepAddTrack);
+    editor::StepScope step(main_.editor, texts::kStepAddTrack);
     addInstrumentTrack();
   };
   m.deleteTrack->onClick = [this] { deleteLastTrack(); };
   m.undo->onClick = [this] { undo(); };
   m.redo->onClick = [this] { redo(); };
-  main_.song.onHistoryChanged = [this] { showUndoRedo(); };
+  main_.editor.onHistoryChanged = [this] { showUndoRedo(); };
   showUndoRedo();
   m.cut->onClick = [this] { edit_.cutSelection(); };
   m.copy->onClick = [this] { edit_.copySelection(); };
@@ -85,6 +92,16 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   ui::CheckBox& loop = main_.settings.loopSelection;
   m.loopSelection->onClick = [&loop] { loop.setChecked(!loop.checked()); };
   loop.onClick = [this, &loop] { main_.menus.loopSelection->setChecked(loop.checked()); };
+  // The transport is told its settings anew whenever one of them changes.
+  edit::SettingsPanel& s = main_.settings;
+  for (ui::CheckBox* box : {&s.playFromBeginning, &s.loopSelection, &s.recordVelocity, &s.realtimeRecord,
+                            &realtimeDialog_.metronome}) {
+    alsoOn(box->onClick, [this] { tellTransportSettings(); });
+  }
+  for (views::NumberField* field : {&s.defaultVelocity, &realtimeDialog_.beatsBeforeStart}) {
+    alsoOn(field->onTextChanged, [this] { tellTransportSettings(); });
+  }
+  tellTransportSettings();
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { chooseOutputDevice(i); };
   }
@@ -98,7 +115,23 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   };
   input_.setWakeHook([this] { ui_.wake(); });
   main_.form.onKeyDown = [this](int key) { onMainWindowKeyDown(key); };
-  main_.song.effects.onClick = [this] { effectSettings_.clicked(); };
+  main_.song.effects.onClick = [this] {
+    effectSettings_.clicked(main_.song.effects.col(), main_.song.effects.row());
+  };
+}
+
+void Tracker::tellTransportSettings() {
+  const edit::SettingsPanel& s = main_.settings;
+  transport::Transport::Settings settings;
+  settings.playFromBeginning = s.playFromBeginning.checked();
+  settings.loopSelection = s.loopSelection.checked();
+  settings.countInBeats = wholeNumberIn(realtimeDialog_.beatsBeforeStart.box);
+  settings.metronome = realtimeDialog_.metronome.checked();
+  settings.record.defaultVelocity = wholeNumberIn(s.defaultVelocity.box);
+  settings.record.recordVelocity = s.recordVelocity.checked();
+  settings.record.realtimeRecord = s.realtimeRecord.checked();
+  settings.sendClock = main_.menus.sendClock->checked();
+  transport_.setSettings(settings);
 }
 
 std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); }
@@ -107,13 +140,13 @@ std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); 
 
 void Tracker::start(const std::string& songPath) {
   startSong_ = songPath;
-  main_.song.initialising = true;
+  main_.editor.initialising = true;
   piano_.detectKeyboardLayout(ui_.keyboardLayout());
   inputDevice_ = 0;
   inputLine_ = readInputLine(configPath());
   const ClockSwitches clock = readClockSwitches(configPath());
   main_.menus.sendClock->setChecked(clock.send);
-  transport_.setSendClock(clock.send);
+  tellTransportSettings();
   continueStartup();
 }
 
@@ -174,8 +207,8 @@ void Tracker::finishStartup() {
 
   addDrumTrack();
   applyLength();
-  song.tracks.setCursor(1, 1);
-  song.followCursorTrack();
+  main_.editor.setCursor(1, 1);
+  main_.editor.followCursorTrack();
 
   if (!noInput_ && !openInputDevice()) return;
 
@@ -184,11 +217,11 @@ void Tracker::finishStartup() {
   if (ended_) return;
   // The empty song the program starts with is where its history begins, and
   // it is not modified.
-  song.startNewHistory();
-  song.clearModified();
+  main_.editor.startNewHistory();
+  main_.editor.clearModified();
 
   if (inputCount_ >= 1) input_.start();
-  song.initialising = false;
+  main_.editor.initialising = false;
   song.tracks.setRedraw(true);
   song.tracks.focus();
   initialised_ = true;
@@ -208,12 +241,12 @@ bool Tracker::openInputDevice() {
 // ---- song operations
 
 void Tracker::addDrumTrack() {
-  main_.song.createTrack(song::TrackKind::Drum, main_.progress);
-  main_.song.showCurrentEffectColumn(main_.progress);
+  main_.editor.createTrack(song::TrackKind::Drum, main_.progress);
+  main_.editor.showCurrentEffectColumn(main_.progress);
 }
 
 void Tracker::addInstrumentTrack() {
-  views::SongDocument& song = main_.song;
+  editor::SongEditor& song = main_.editor;
   if (song.trackCount() > 9) {
     ui_.messageBox(texts::kTooManyTracks, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
     // Refused, the command still sends every track's sound, as a new track
@@ -226,8 +259,8 @@ void Tracker::addInstrumentTrack() {
 }
 
 void Tracker::deleteLastTrack() {
-  views::StepScope step(main_.song, texts::kStepDeleteTrack);
-  if (!main_.song.deleteLastTrack()) {
+  editor::StepScope step(main_.editor, texts::kStepDeleteTrack);
+  if (!main_.editor.deleteLastTrack()) {
     ui_.messageBox(texts::kDrumTrackStays, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
                    ui::MsgIcon::Critical);
   }
@@ -242,7 +275,7 @@ void Tracker::applyLength() {
 }
 
 void Tracker::showBeats() {
-  const auto linesPerBeat = static_cast<int>(song::roundHalfEven(main_.song.model.linesPerBeat()));
+  const auto linesPerBeat = static_cast<int>(song::roundHalfEven(main_.editor.model.linesPerBeat()));
   main_.song.showBeatColours(linesPerBeat, main_.progress);
 }
 
@@ -259,13 +292,13 @@ void Tracker::moveInHistory(bool back) {
   entry_.drop();
   // A selection that loops stays selected: the cursor stays where it is.
   const bool selectionLoops = transport_.player().playing() && transport_.player().walk().loopingSelection();
-  const auto cursor = selectionLoops ? views::SongDocument::CursorAfterStep::Stays
-                                     : views::SongDocument::CursorAfterStep::GoesToStep;
-  if (back ? main_.song.undo(cursor) : main_.song.redo(cursor)) main_.song.tracks.focus();
+  const auto cursor = selectionLoops ? editor::SongEditor::CursorAfterStep::Stays
+                                     : editor::SongEditor::CursorAfterStep::GoesToStep;
+  if (back ? main_.editor.undo(cursor) : main_.editor.redo(cursor)) main_.song.tracks.focus();
 }
 
 void Tracker::showUndoRedo() {
-  const song::History& history = main_.song.history();
+  const song::History& history = main_.editor.history();
   historyWaitsForTake_ = transport_.realtime().running();
   auto show = [this](ui::MenuItem& item, const char* verb, bool can, const std::string& step) {
     std::string caption = can && !step.empty() ? std::string(verb) + " " + step : std::string(verb);
@@ -296,7 +329,7 @@ void Tracker::chooseOutputDevice(int entry) {
     midi::channelReset(out_, c);
   }
   midi::xgSetup(out_);
-  playback::sendTrackSounds(main_.song.model, out_);
+  playback::sendTrackSounds(main_.editor.model, out_);
   xg_.selectFirstEntries();
 }
 
@@ -320,7 +353,7 @@ void Tracker::forgetInputDevice() {
 void Tracker::switchClock(ui::MenuItem& item) {
   item.setChecked(!item.checked());
   const ClockSwitches switches{main_.menus.sendClock->checked(), false};
-  transport_.setSendClock(switches.send);
+  tellTransportSettings();
   if (!writeClockSwitches(configPath(), switches)) {
     ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
                    ui::MsgIcon::Critical);

@@ -16,7 +16,7 @@
 #include "files/FileCommands.h"
 #include "files/Recovery.h"
 #include "input/KeyboardPiano.h"
-#include "input/Transport.h"
+#include "transport/Transport.h"
 #include "instruments/Instruments.h"
 #include "midiimport/ImportCommand.h"
 #include "midi/InputPort.h"
@@ -63,7 +63,7 @@ class Tracker : public ui::LoopClient {
   midifile::ExportCommand& exportCommand() { return export_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   const edit::EditCommands& editCommands() const { return edit_; }
-  input::Transport& transport() { return transport_; }
+  transport::Transport& transport() { return transport_; }
   TrackSwitchCommands& trackSwitchCommands() { return trackSwitches_; }
   const input::KeyboardPiano& piano() const { return piano_; }
   edit::RealtimeDialog& realtimeDialog() { return realtimeDialog_; }
@@ -88,6 +88,8 @@ class Tracker : public ui::LoopClient {
   void addDrumTrack();
   void addInstrumentTrack();
   void deleteLastTrack();
+  // The transport's settings, as the fields show them now.
+  void tellTransportSettings();
   // The length box's value becomes the song's length.
   void applyLength();
   // The beat colours of the line numbers, for the lines per beat in force.
@@ -124,7 +126,7 @@ class Tracker : public ui::LoopClient {
   InputDeviceDialog inputDeviceDialog_;
   midi::OutputPort out_;
   OutputDevices outputs_;
-  playback::SynthesizerFollower synthesizer_{main_.song.model, out_};
+  playback::SynthesizerFollower synthesizer_{main_.editor.model, out_};
   XgSelectors xg_;
   instruments::Instruments instruments_;
   effects::EffectEntry entry_;
@@ -136,7 +138,7 @@ class Tracker : public ui::LoopClient {
   edit::EditCommands edit_;
   midi::InputPort input_;
   edit::RealtimeDialog realtimeDialog_;
-  input::Transport transport_;
+  transport::Transport transport_;
   input::KeyboardPiano piano_;
   shell::SongGridEvents gridEvents_;
   files::Recovery recovery_;

@@ -141,7 +141,7 @@ void Grid::resize(int rows, int cols) {
   bool cursorLosesCell =
       !cells_.empty() && (clampIndex(row_, rows) != row_ || clampIndex(col_, cols) != col_);
   if (cursorLosesCell && onLeaveCell) onLeaveCell();
-  const int rowBefore = row_, colBefore = col_;
+  const int rowBefore = row_, colBefore = col_, rowSelBefore = rowSel_, colSelBefore = colSel_;
   auto releaseLong = [this](const Cell& c) {
     if (c.isLong()) longTexts_->free.push_back(c.longIndex());
   };
@@ -188,9 +188,11 @@ void Grid::resize(int rows, int cols) {
   leftCol_ = std::clamp(leftCol_, 1, std::max(1, cols_ - 1));
   notify(Change::Layout);
   if (row_ != rowBefore || col_ != colBefore) {
-    notify(Change::Cursor);
+    cursorChanged();
     if (onEnterCell) onEnterCell();
     if (onRowColChange) onRowColChange();
+  } else if (rowSel_ != rowSelBefore || colSel_ != colSelBefore) {
+    cursorChanged();
   }
 }
 
@@ -302,6 +304,11 @@ void Grid::cellChanged(int row, int col) {
 int Grid::clampRow(int r) const { return clampIndex(r, rows_); }
 int Grid::clampCol(int c) const { return clampIndex(c, cols_); }
 
+void Grid::cursorChanged() {
+  notify(Change::Cursor);
+  if (onCursorShown) onCursorShown();
+}
+
 void Grid::setCursor(int row, int col) { moveCursor(clampRow(row), clampCol(col), false); }
 
 void Grid::moveCursor(int row, int col, bool extendSelection) {
@@ -315,7 +322,7 @@ void Grid::moveCursor(int row, int col, bool extendSelection) {
     rowSel_ = row_;
     colSel_ = col_;
   }
-  notify(Change::Cursor);
+  cursorChanged();
   if (moves && onEnterCell) onEnterCell();
   if (moves && onRowColChange) onRowColChange();
 }
@@ -414,7 +421,7 @@ void Grid::userDragTo(int row, int col) {
   if (!dragging_) return;
   rowSel_ = clampRow(row);
   colSel_ = clampCol(col);
-  notify(Change::Cursor);
+  cursorChanged();
 }
 
 void Grid::userMouseUp(int button, int x, int y) {
@@ -486,7 +493,7 @@ void Grid::userKeyDown(int key, bool shift) {
   if (shift) {
     rowSel_ = row;
     colSel_ = col;
-    notify(Change::Cursor);
+    cursorChanged();
   } else {
     moveCursor(row, col, false);
   }

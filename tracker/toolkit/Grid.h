@@ -127,6 +127,9 @@ class Grid : public Control {
   std::function<void()> onEnterCell;
   std::function<void()> onLeaveCell;
   std::function<void()> onRowColChange;
+  // The cursor or the selection corner moved, whatever moved it: raised
+  // before the cell-enter event of a move.
+  std::function<void()> onCursorShown;
   std::function<void()> onScroll;
   std::function<void(int key)> onKeyDown;
   std::function<void(int key)> onKeyUp;
@@ -181,6 +184,7 @@ class Grid : public Control {
   void cellChanged(int row, int col);
   void resize(int rows, int cols);
   void moveCursor(int row, int col, bool extendSelection);
+  void cursorChanged();
   void ensureVisible(int row, int col);
   int clampRow(int r) const;
   int clampCol(int c) const;

@@ -7,19 +7,18 @@
 
 #include <string_view>
 
+#include "editor/Columns.h"
 #include "song/Model.h"
 #include "toolkit/Grid.h"
 
 namespace qz::views {
 
-// Track t owns the settings columns 3t-2 (Active), 3t-1 (Start value) and
-// 3t (Show); the row of a lane is its lane number.
-enum class SettingRole { Active, StartValue, Show };
-inline int activeColumnOf(int track) { return 3 * track - 2; }
-inline int startValueColumnOf(int track) { return 3 * track - 1; }
-inline int showColumnOf(int track) { return 3 * track; }
-inline int trackOfSettingsColumn(int col) { return (col + 2) / 3; }
-inline SettingRole roleOfSettingsColumn(int col) { return static_cast<SettingRole>((col - 1) % 3); }
+using editor::activeColumnOf;
+using editor::roleOfSettingsColumn;
+using editor::SettingRole;
+using editor::showColumnOf;
+using editor::startValueColumnOf;
+using editor::trackOfSettingsColumn;
 
 class EffectSettingsView : private song::SongListener, private ui::GridSource {
  public:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 
 #include "song/Numbers.h"
 
@@ -25,28 +24,53 @@ class Unreported : public song::Progress {
 
 }  // namespace
 
-SongDocument::SongDocument() {
+SongDocument::SongDocument(editor::SongEditor& editor)
+    : editor_(editor),
+      model_(editor.model),
+      effectSettingsView_(effects, editor.model),
+      trackHeaderView_(channels, editor.model, editor.trackSwitches()) {
   tracks.setShape(song::kDefaultLength + 1, 1);
   trackScrollBar.setRange(1, 1);
   trackScrollBar.setValue(1);
-  model.resizeStores(song::kDefaultLength);
-  // Line 1 of every lane is a key value from the start.
-  for (int t = 1; t <= song::kMaxTracks; ++t) {
-    for (int e = 1; e <= song::kLaneCount; ++e) model.setLaneCell(t, e, 1, 0, true);
-  }
-  model.addListener(*this);
+  model_.addListener(*this);
+  editor_.addListener(*this);
   tracks.setSource(this);
-  history_.onChanged = [this] {
-    if (onHistoryChanged) onHistoryChanged();
-  };
-  history_.restart();
+  // The grid moves its cursor as the user does and as the editor asks; either
+  // way the editor learns where it landed.
+  tracks.onCursorShown = [this] { tellCursor(); };
+  editor_.setCursorView(this);
+  tellCursor();
 }
 
-SongDocument::~SongDocument() { model.removeListener(*this); }
+SongDocument::~SongDocument() {
+  editor_.setCursorView(nullptr);
+  editor_.removeListener(*this);
+  model_.removeListener(*this);
+}
+
+void SongDocument::tellCursor() {
+  editor_.cursorShown(tracks.row(), tracks.col(), tracks.rowSel(), tracks.colSel());
+}
+
+void SongDocument::showCursor(int line, int column) { tracks.setCursor(line, column); }
+
+void SongDocument::switchesChanged() { trackHeaderView_.showSwitches(); }
+
+void SongDocument::revealCursor(Reveal how) {
+  const int line = tracks.row();
+  if (how == Reveal::AtTop) {
+    tracks.setTopRow(line);
+    return;
+  }
+  if (line < tracks.topRow() || line >= tracks.topRow() + tracks.visibleRows()) tracks.setTopRow(line);
+  const int track = trackOfColumn(tracks.col());
+  const int firstShown = trackScrollBar.value();
+  if (track < firstShown || track >= firstShown + layout_.visibleTracks) trackScrollBar.setValue(track);
+}
 
 void SongDocument::songChanged(const song::SongChange& change) {
   using What = song::SongChange::What;
-  const int last = length();
+  const int last = model_.length();
   switch (change.what) {
     case What::Note: {
       const int col = firstColumnOf(change.track) + change.column - 1;
@@ -54,13 +78,13 @@ void SongDocument::songChanged(const song::SongChange& change) {
       break;
     }
     case What::Lane:
-      if (change.lane == track[static_cast<std::size_t>(change.track)].shownLane) {
+      if (change.lane == model_.track[static_cast<std::size_t>(change.track)].shownLane) {
         const int col = effectColumnOf(change.track);
         tracks.cellsChanged(change.firstLine, change.lastLine, col, col);
       }
       break;
     case What::LaneSetting:
-      if (change.track > trackCount()) break;
+      if (change.track > model_.trackCount()) break;
       tracks.cellsChanged(1, last, effectColumnOf(change.track), effectColumnOf(change.track));
       break;
     case What::Lines:
@@ -75,19 +99,26 @@ void SongDocument::songChanged(const song::SongChange& change) {
       followLength();
       followTrackCount();
       tracks.cellsChanged(1, last, 1, tracks.cols() - 1);
-      // A deleted track's switches go with it.
-      trackSwitches_.forgetTracksFrom(trackCount() + 1);
       trackHeaderView_.showSwitches();
       break;
     case What::Replaced:
-      // Another song: its tracks are not the ones muted or soloed.
-      trackSwitches_.forgetTracksFrom(1);
       trackHeaderView_.showSwitches();
       rebuildFromModel();
       break;
     case What::Setting:
+      // An undone lines per beat: a few thousand cells are quick, within no
+      // progress window of their own.
+      if (!linesLaidOutByCaller_ && model_.linesPerBeat() > 0 &&
+          static_cast<int>(song::roundHalfEven(model_.linesPerBeat())) != colouredLinesPerBeat_) {
+        recolourBeats();
+      }
       break;
   }
+}
+
+void SongDocument::recolourBeats() {
+  Unreported progress;
+  showBeatColours(static_cast<int>(song::roundHalfEven(model_.linesPerBeat())), progress);
 }
 
 // Every view is laid out again for the new song: the three grids' track
@@ -95,7 +126,7 @@ void SongDocument::songChanged(const song::SongChange& change) {
 // Where the cursor goes is for whoever replaced the song to say.
 void SongDocument::rebuildFromModel() {
   Unreported progress;
-  const int count = trackCount();
+  const int count = model_.trackCount();
   // The track columns are made on the shortest grid, so that each is added
   // to a few rows; the grid then takes the song's length at once.
   tracks.setRows(song::kShortestLength + 1);
@@ -103,71 +134,32 @@ void SongDocument::rebuildFromModel() {
   applyTrackLayout();
   for (int t = 1; t <= count; ++t) fillSongGridHeader(t);
   firstNewLine_ = 2;
-  tracks.setRows(model.length() + 1);
+  tracks.setRows(model_.length() + 1);
   numberLines(progress);
-  showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
-  tracks.cellsChanged(1, length(), 1, tracks.cols() - 1);
-  followCursorTrack();
+  recolourBeats();
+  tracks.cellsChanged(1, model_.length(), 1, tracks.cols() - 1);
+  editor_.followCursorTrack();
 }
 
-// The commands that add or remove tracks and lines lay the grid out before
-// they tell the model's change; an undo tells the change alone.
+// An added or removed track, from a command or an undo.
 void SongDocument::followTrackCount() {
   const int shown = (tracks.cols() - 1) / 9;
-  const int count = trackCount();
+  const int count = model_.trackCount();
   if (shown == count) return;
   tracks.setCols(1 + 9 * count);
   for (int t = shown + 1; t <= count; ++t) fillSongGridHeader(t);
   applyTrackLayout();
-  followCursorTrack();
+  editor_.followCursorTrack();
 }
 
 void SongDocument::followLength() {
-  if (tracks.rows() == length() + 1) return;
+  if (tracks.rows() == model_.length() + 1) return;
+  firstNewLine_ = std::min(tracks.rows(), model_.length() + 1);
+  tracks.setRows(model_.length() + 1);
+  if (linesLaidOutByCaller_) return;
   Unreported progress;
-  firstNewLine_ = std::min(tracks.rows(), length() + 1);
-  tracks.setRows(length() + 1);
   numberLines(progress);
-  showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
-}
-
-void SongDocument::clearModified() {
-  differsFromFile_ = false;
-  history_.markSaved();
-}
-
-bool SongDocument::undo(CursorAfterStep cursor) { return moveInHistory(true, cursor); }
-
-bool SongDocument::redo(CursorAfterStep cursor) { return moveInHistory(false, cursor); }
-
-bool SongDocument::moveInHistory(bool back, CursorAfterStep cursor) {
-  const std::string linesPerBeat = model.linesPerBeatText();
-  std::optional<song::StepPlace> place = back ? history_.undo() : history_.redo();
-  if (!place) return false;
-  // The commands that change the lines per beat colour the beats with a
-  // progress window of their own; here a few thousand cells are quick.
-  if (model.linesPerBeatText() != linesPerBeat) {
-    Unreported progress;
-    showBeatColours(static_cast<int>(song::roundHalfEven(model.linesPerBeat())), progress);
-  }
-  if (cursor == CursorAfterStep::GoesToStep) showPlace(*place);
-  return true;
-}
-
-// The cursor goes to the step's first changed cell, and the view scrolls to
-// it when it lies outside; a step without a cell (a tempo) leaves both.
-void SongDocument::showPlace(const song::StepPlace& place) {
-  if (place.track < 1 || place.track > trackCount()) return;
-  const int line = std::clamp(place.line, 1, length());
-  const int col =
-      place.column == 0 ? effectColumnOf(place.track) : firstColumnOf(place.track) + place.column - 1;
-  tracks.setCursor(line, col);
-  followCursorTrack();
-  if (line < tracks.topRow() || line >= tracks.topRow() + tracks.visibleRows()) tracks.setTopRow(line);
-  const int firstShown = trackScrollBar.value();
-  if (place.track < firstShown || place.track >= firstShown + layout_.visibleTracks) {
-    trackScrollBar.setValue(place.track);
-  }
+  recolourBeats();
 }
 
 void SongDocument::repaintTrackColumns(int t, int firstLine, int lastLine) {
@@ -178,12 +170,13 @@ void SongDocument::repaintTrackColumns(int t, int firstLine, int lastLine) {
 // an effect cell the shown lane's value, red where it is a key value.
 std::string_view SongDocument::cellText(int row, int col) const {
   const int t = trackOfColumn(col);
-  if (t > trackCount() || row > length()) return {};
+  if (t > model_.trackCount() || row > model_.length()) return {};
   if (col == effectColumnOf(t)) {
-    cellText_ = std::to_string(lanes.value(t, track[static_cast<std::size_t>(t)].shownLane, row));
+    cellText_ =
+        std::to_string(model_.lanes().value(t, model_.track[static_cast<std::size_t>(t)].shownLane, row));
     return cellText_;
   }
-  const song::NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  const song::NoteEntry e = model_.notes().get(t, col - firstColumnOf(t) + 1, row);
   if (e.isNote()) return song::noteLabelView(e.noteNumber());
   if (e.isStop()) return "stop";
   return {};
@@ -191,18 +184,19 @@ std::string_view SongDocument::cellText(int row, int col) const {
 
 ui::Color SongDocument::cellForeColor(int row, int col) const {
   const int t = trackOfColumn(col);
-  if (t > trackCount() || row > length()) return ui::kDefaultColor;
+  if (t > model_.trackCount() || row > model_.length()) return ui::kDefaultColor;
   if (col == effectColumnOf(t)) {
-    return lanes.key(t, track[static_cast<std::size_t>(t)].shownLane, row) ? kKeyValueColor
-                                                                           : ui::kDefaultColor;
+    return model_.lanes().key(t, model_.track[static_cast<std::size_t>(t)].shownLane, row)
+               ? kKeyValueColor
+               : ui::kDefaultColor;
   }
-  const song::NoteEntry e = notes.get(t, col - firstColumnOf(t) + 1, row);
+  const song::NoteEntry e = model_.notes().get(t, col - firstColumnOf(t) + 1, row);
   return e.isNote() ? velocityColor(e.velocity()) : ui::kDefaultColor;
 }
 
 ui::Color SongDocument::cellBackColor(int, int col) const {
   const int t = trackOfColumn(col);
-  return t <= trackCount() && col == effectColumnOf(t) ? kEffectCellColor : ui::kDefaultColor;
+  return t <= model_.trackCount() && col == effectColumnOf(t) ? kEffectCellColor : ui::kDefaultColor;
 }
 
 void SongDocument::writeFixedTexts() { tracks.setText(0, 0, "Note"); }
@@ -219,7 +213,7 @@ void SongDocument::setExtendedArea(bool on) {
 
 int SongDocument::songGridHeight() const {
   // With more tracks than fit, the grid shows its own horizontal scroll bar.
-  int h = layout_.screenHeight - (trackCount() > layout_.visibleTracks ? 258 : 275);
+  int h = layout_.screenHeight - (model_.trackCount() > layout_.visibleTracks ? 258 : 275);
   h += layout_.extendedArea ? 191 : 0;
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   int room = layout_.clientBottom - TrackLayout::kScrollBarHeight - top;
@@ -227,31 +221,13 @@ int SongDocument::songGridHeight() const {
 }
 
 void SongDocument::applyTrackLayout() {
-  trackScrollBar.setRange(1, std::max(1, trackCount() - layout_.visibleTracks + 1));
-  tracks.setShowsHorizontalScrollBar(trackCount() > layout_.visibleTracks);
+  const int count = model_.trackCount();
+  trackScrollBar.setRange(1, std::max(1, count - layout_.visibleTracks + 1));
+  tracks.setShowsHorizontalScrollBar(count > layout_.visibleTracks);
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   tracks.setBounds({layout_.gridLeft, top, layout_.gridWidth, songGridHeight()});
   ui::Rect bar = trackScrollBar.bounds();
   trackScrollBar.setBounds({bar.x, tracks.bounds().bottom(), bar.width, TrackLayout::kScrollBarHeight});
-}
-
-// ---- tracks
-
-void SongDocument::createTrack(song::TrackKind kind, song::Progress& progress) {
-  model.addTrack(kind);
-  const int t = trackCount();
-  {
-    song::ProgressScope scope(
-        progress, kind == song::TrackKind::Drum ? "adding drum track..." : "adding instrument track...", 1);
-    applyTrackLayout();
-    tracks.setCols(tracks.cols() + 9);
-    fillSongGridHeader(t);
-    scope.advance(1);
-  }
-  if (kind == song::TrackKind::Drum) {
-    currentTrack_ = 1;
-  }
-  model.tracksChanged();
 }
 
 void SongDocument::fillSongGridHeader(int t) {
@@ -262,36 +238,20 @@ void SongDocument::fillSongGridHeader(int t) {
   }
   tracks.setText(0, effectColumnOf(t), "Effect");
   tracks.setColWidth(effectColumnOf(t), kEffectColumnTwips);
-  tracks.setCol(effectColumnOf(t));
-}
-
-bool SongDocument::deleteLastTrack() {
-  if (trackCount() <= 1) return false;
-  model.setTrackCount(trackCount() - 1);
-  tracks.setCols(tracks.cols() - 9);
-  tracks.setCol(1);
-  applyTrackLayout();
-  model.tracksChanged();
-  return true;
-}
-
-void SongDocument::removeAllTracks() {
-  model.setTrackCount(0);
-  tracks.setCols(1);
-  applyTrackLayout();
-  model.tracksChanged();
+  editor_.setCursorColumn(effectColumnOf(t));
 }
 
 // ---- lines
 
 void SongDocument::resizeLines(int lines, song::Progress& progress) {
-  firstNewLine_ = (initialising || opening_) ? 2 : tracks.rows();
-  tracks.setRows(lines + 1);
-  model.resizeLines(lines, firstNewLine_, progress);
+  linesLaidOutByCaller_ = true;
+  editor_.resizeLines(lines, progress);
+  linesLaidOutByCaller_ = false;
+  firstNewLine_ = editor_.firstNewLine();
 }
 
 void SongDocument::numberLines(song::Progress& progress) {
-  int lines = length();
+  int lines = model_.length();
   song::ProgressScope scope(progress, "numeroting lines...", lines);
   tracks.setText(1, 0, "0");
   tracks.setAlign(1, 0, ui::Align::Left);
@@ -303,7 +263,8 @@ void SongDocument::numberLines(song::Progress& progress) {
 }
 
 void SongDocument::showBeatColours(int linesPerBeat, song::Progress& progress) {
-  int lines = length();
+  colouredLinesPerBeat_ = linesPerBeat;
+  int lines = model_.length();
   song::ProgressScope scope(progress, "preparing beats...", std::max(1, lines - 1));
   tracks.setBackColor(1, 0, kBeatColor);
   for (int i = 1; i <= lines - 1; ++i) {
@@ -313,60 +274,14 @@ void SongDocument::showBeatColours(int linesPerBeat, song::Progress& progress) {
   }
 }
 
-void SongDocument::showCurrentEffectColumn(song::Progress& progress) {
-  int t = currentTrack_;
-  int lines = length();
-  song::ProgressScope scope(progress, "showing effect...", lines + 1);
-  tracks.setCol(effectColumnOf(t));
-  tracks.cellsChanged(1, lines, effectColumnOf(t), effectColumnOf(t));
-  scope.advance(lines);
-}
-
 void SongDocument::showNewEffectLines(song::Progress& progress) {
-  int lines = length();
-  song::ProgressScope scope(progress, "showing effect...", std::max(1, trackCount()));
-  for (int t = 1; t <= trackCount(); ++t) {
+  int lines = model_.length();
+  song::ProgressScope scope(progress, "showing effect...", std::max(1, model_.trackCount()));
+  for (int t = 1; t <= model_.trackCount(); ++t) {
     scope.advance(t);
-    tracks.setCol(effectColumnOf(t));
+    editor_.setCursorColumn(effectColumnOf(t));
     tracks.cellsChanged(firstNewLine_, lines, effectColumnOf(t), effectColumnOf(t));
   }
-}
-
-// ---- cursor
-
-void SongDocument::setMuted(int track, bool on) {
-  trackSwitches_.setMuted(track, on);
-  trackHeaderView_.showSwitches();
-}
-
-void SongDocument::setSoloed(int track, bool on) {
-  trackSwitches_.setSoloed(track, on);
-  trackHeaderView_.showSwitches();
-}
-
-void SongDocument::followCursorTrack() {
-  int c = tracks.col();
-  currentTrack_ = trackOfColumn(c);
-  currentColumn_ = c % 9;
-}
-
-SongDocument::NoteName SongDocument::noteUnderCursor() const {
-  song::NoteEntry e = notes.get(currentTrack_, currentColumn_, tracks.row());
-  return {std::string(song::noteName(e.noteNumber())), e.noteNumber() / 12};
-}
-
-// ---- notes
-
-void SongDocument::writeNote(int t, int column, int line, song::NoteEntry note) {
-  model.setNote(t, column, line, note);
-}
-
-void SongDocument::writeStop(int t, int column, int line) {
-  model.setNote(t, column, line, song::NoteEntry::stop());
-}
-
-void SongDocument::clearNote(int t, int column, int line) {
-  model.setNote(t, column, line, song::NoteEntry());
 }
 
 // ---- free helpers

@@ -13,7 +13,8 @@ constexpr const char* kSoloMark = "  (solo)";
 
 }  // namespace
 
-TrackHeaderView::TrackHeaderView(ui::Grid& grid, song::SongModel& model, const TrackSwitches& switches)
+TrackHeaderView::TrackHeaderView(ui::Grid& grid, song::SongModel& model,
+                                 const editor::TrackSwitches& switches)
     : grid_(grid), model_(model), switches_(switches) {
   grid_.setShape(1, 1);
   grid_.setShowsHorizontalScrollBar(false);

@@ -10,7 +10,7 @@
 
 #include "song/Model.h"
 #include "toolkit/Grid.h"
-#include "views/TrackSwitches.h"
+#include "editor/TrackSwitches.h"
 
 namespace qz::views {
 
@@ -18,7 +18,7 @@ class TrackHeaderView : private song::SongListener, private ui::GridSource {
  public:
   // The view shapes the grid and registers with the model for as long as it
   // lives; both outlive it.
-  TrackHeaderView(ui::Grid& grid, song::SongModel& model, const TrackSwitches& switches);
+  TrackHeaderView(ui::Grid& grid, song::SongModel& model, const editor::TrackSwitches& switches);
   ~TrackHeaderView();
   TrackHeaderView(const TrackHeaderView&) = delete;
   TrackHeaderView& operator=(const TrackHeaderView&) = delete;
@@ -40,7 +40,7 @@ class TrackHeaderView : private song::SongListener, private ui::GridSource {
 
   ui::Grid& grid_;
   song::SongModel& model_;
-  const TrackSwitches& switches_;
+  const editor::TrackSwitches& switches_;
   mutable std::string title_;  // the last title asked for
 };
 

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     w.settings.loopSelection.setChecked(true);
   }
   w.song.tracks.focus();
-  std::printf("song tracks %d lines %d window %s\n", w.song.trackCount(), w.song.length(),
+  std::printf("song tracks %d lines %d window %s\n", w.editor.trackCount(), w.editor.length(),
               hidden ? "hidden" : "shown");
   if (hidden) toolkit.hide(w.form);
 
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     // A loop never ends by itself: it is stopped once it has played as
     // many lines as the song has, half a period after the last.
     std::optional<std::uint32_t> until;
-    if (looping) until = origin + static_cast<std::uint32_t>(period * w.song.length() + period / 2);
+    if (looping) until = origin + static_cast<std::uint32_t>(period * w.editor.length() + period / 2);
     RunUntil playing(tracker, toolkit, until);
     toolkit.run(playing);
     if (looping) {

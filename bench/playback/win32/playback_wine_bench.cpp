@@ -77,10 +77,9 @@ void busyPoll(qz::shell::Tracker& tracker) {
 
 template <typename Loop>
 void phase(const char* name, qz::shell::Tracker& tracker, Loop&& loop) {
-  qz::views::SongDocument& song = tracker.mainWindow().song;
   double cpu = cpuMilliseconds();
   DWORD wall = GetTickCount();
-  song.tracks.userKeyDown(kCtrlKey);  // "Play from beginning" is on
+  tracker.mainWindow().song.tracks.userKeyDown(kCtrlKey);  // "Play from beginning" is on
   std::uint32_t origin = *tracker.nextDueTime() - static_cast<std::uint32_t>(tracker.player().period());
   loop();
   std::printf("phase %s origin %lu period %d cpu_ms %.0f wall_ms %lu\n", name,
@@ -105,10 +104,10 @@ int main(int argc, char** argv) {
   w.settings.linesPerBeat.setText("8");
   w.settings.length.setText("400");
   w.settings.length.check();
-  qz::views::SongDocument& song = w.song;
+  qz::editor::SongEditor& song = w.editor;
   for (int t = 1; t <= song.trackCount(); ++t) {
     for (int lane = qz::song::kVolume; lane <= qz::song::kLaneCount; ++lane)
-      song.effects.userClick(lane, 3 * t - 2);
+      w.song.effects.userClick(lane, 3 * t - 2);
   }
   w.settings.playFromBeginning.setChecked(true);
   std::printf("song tracks %d lines %d\n", song.trackCount(), song.length());

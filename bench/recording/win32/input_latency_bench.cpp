@@ -96,7 +96,7 @@ void recordingPhase(const char* name, qz::shell::Tracker& tracker, qz::ui::Toolk
               period, firstLine);
   const int lastLine = w.song.tracks.row();
   for (int line = firstLine; line <= lastLine; ++line) {
-    const std::string text = w.song.notes.get(1, 1, line).text();
+    const std::string text = w.editor.notes.get(1, 1, line).text();
     if (!text.empty()) std::printf("note %s %d %s\n", name, line, text.c_str());
   }
   std::fflush(stdout);
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
 
   recordingPhase("recording", tracker, toolkit, seconds * 1000, 1, false);
   recordingPhase("held", tracker, toolkit, seconds * 1000, linesPerPhase + 100, true);
-  std::printf("song tracks %d lines %d, cursor on line %d\n", w.song.trackCount(), w.song.length(),
+  std::printf("song tracks %d lines %d, cursor on line %d\n", w.editor.trackCount(), w.editor.length(),
               w.song.tracks.row());
   std::printf("dropped by the full note queue: %llu messages\n",
               static_cast<unsigned long long>(tracker.inputPort().droppedCount()));

@@ -19,6 +19,7 @@ namespace {
 using qz::test::TrackerFixture;
 namespace song = qz::song;
 namespace views = qz::views;
+namespace editor = qz::editor;
 
 void setLength(TrackerFixture& f, int lines) {
   f.main().settings.length.box.setText(std::to_string(lines));
@@ -32,7 +33,7 @@ void note(TrackerFixture& f, int track, int column, int line, int key, int veloc
 
 void activate(TrackerFixture& f, int track, int lane) {
   if (!f.song().track[static_cast<std::size_t>(track)].active[static_cast<std::size_t>(lane)])
-    f.song().effects.userClick(lane, 3 * track - 2);
+    f.main().song.effects.userClick(lane, 3 * track - 2);
 }
 
 // One drum track: kick, snare and hi-hat for 32 lines at 120 BPM.
@@ -79,14 +80,14 @@ void band(TrackerFixture& f) {
     f.song().model.setLaneValue(2, song::kPan, line, line * 2);
     f.song().model.setLaneValue(3, song::kPitch, line, 64);
   }
-  f.song().effects.userClick(song::kInstrument, 3 * 4 - 2);  // track 4 silenced
+  f.main().song.effects.userClick(song::kInstrument, 3 * 4 - 2);  // track 4 silenced
   f.main().reverb.userSelect(3);
   f.main().variation.userSelect(2);
 }
 
 void describe(TrackerFixture& f, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
-  const views::SongDocument& s = f.song();
+  const editor::SongEditor& s = f.song();
   out << "bpm " << f.main().settings.tempo.value() << "\n";
   out << "lpb " << f.main().settings.linesPerBeat.value() << "\n";
   out << "length " << s.length() << "\n";

@@ -5,13 +5,13 @@
 #include "files/SongWriter.h"
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 
 namespace {
 
 namespace files = qz::files;
 namespace song = qz::song;
-namespace views = qz::views;
+namespace editor = qz::editor;
 
 // The long songs cross the reader's blocks; the bound keeps one run short.
 constexpr int kLongestSong = 1000;
@@ -67,7 +67,7 @@ class Bytes {
   const unsigned char* end_;
 };
 
-void fillTrack(Bytes& in, views::SongDocument& doc, int t) {
+void fillTrack(Bytes& in, editor::SongEditor& doc, int t) {
   song::TrackRecord& r = doc.track[static_cast<std::size_t>(t)];
   r.channel = in.below(16);
   r.bankLsb = in.below(128);
@@ -135,7 +135,7 @@ void fillSettings(Bytes& in, song::SongModel& model) {
 std::string checkRoundTrip(const char* data, std::size_t size) {
   Bytes in(data, size);
   NoProgress progress;
-  views::SongDocument doc;
+  editor::SongEditor doc;
   const int tracks = 1 + in.below(song::kMaxTracks);
   doc.createTrack(song::TrackKind::Drum, progress);
   for (int t = 2; t <= tracks; ++t) doc.createTrack(song::TrackKind::Instrument, progress);

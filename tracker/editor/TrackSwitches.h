@@ -9,7 +9,7 @@
 
 #include "song/Model.h"
 
-namespace qz::views {
+namespace qz::editor {
 
 class TrackSwitches {
  public:
@@ -33,4 +33,4 @@ class TrackSwitches {
   std::array<bool, song::kMaxTracks + 1> soloed_{};
 };
 
-}  // namespace qz::views
+}  // namespace qz::editor

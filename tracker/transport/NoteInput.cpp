@@ -1,9 +1,9 @@
-#include "input/NoteInput.h"
+#include "transport/NoteInput.h"
 
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 
-namespace qz::input {
+namespace qz::transport {
 
 std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message) {
   if (message.kind() == midi::kNoteOn) return message;
@@ -18,15 +18,14 @@ int NoteInput::recordStep() const {
 midi::ShortMessage NoteInput::playOnCurrentTrack(midi::ShortMessage noteOn) {
   const int channel = song_.track[static_cast<std::size_t>(song_.currentTrack())].channel;
   int velocity = noteOn.velocity();
-  if (!settings_.recordVelocity.checked() && velocity != 0)
-    velocity = static_cast<int>(song::numericValue(settings_.defaultVelocity.text()));
+  if (!settings_.recordVelocity && velocity != 0) velocity = settings_.defaultVelocity;
   const midi::ShortMessage played = midi::noteOn(channel, noteOn.key(), velocity);
   out_.send(midi::pitchBend(channel, midi::kPitchBendCentre));
   out_.send(played);
   return played;
 }
 
-void NoteInput::recordAtCursor(midi::ShortMessage noteOn) { recordOnLine(song_.tracks.row(), noteOn); }
+void NoteInput::recordAtCursor(midi::ShortMessage noteOn) { recordOnLine(song_.cursorLine(), noteOn); }
 
 void NoteInput::recordOnLine(int line, midi::ShortMessage noteOn) {
   song_.writeNote(song_.currentTrack(), song_.currentColumn(), line,
@@ -34,23 +33,23 @@ void NoteInput::recordOnLine(int line, midi::ShortMessage noteOn) {
 }
 
 void NoteInput::advanceCursor() {
-  const int line = song_.tracks.row();
+  const int line = song_.cursorLine();
   const int step = recordStep();
-  if (line + step < song_.tracks.rows()) song_.tracks.setRow(line + step);
+  if (line + step <= song_.length()) song_.setCursorLine(line + step);
 }
 
 void NoteInput::writeStopAtCursor() {
   if (!cursorOnNoteColumn()) return;
-  song_.writeStop(song_.currentTrack(), song_.currentColumn(), song_.tracks.row());
+  song_.writeStop(song_.currentTrack(), song_.currentColumn(), song_.cursorLine());
   song_.closeStep(texts::kStepStop);
   advanceCursor();
 }
 
 void NoteInput::emptyCellAtCursor() {
   if (!cursorOnNoteColumn()) return;
-  song_.clearNote(song_.currentTrack(), song_.currentColumn(), song_.tracks.row());
+  song_.clearNote(song_.currentTrack(), song_.currentColumn(), song_.cursorLine());
   song_.closeStep(texts::kStepDelete);
   advanceCursor();
 }
 
-}  // namespace qz::input
+}  // namespace qz::transport

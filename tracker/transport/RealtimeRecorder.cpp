@@ -1,4 +1,4 @@
-#include "input/RealtimeRecorder.h"
+#include "transport/RealtimeRecorder.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "song/Numbers.h"
 #include "common/GeneralMidi.h"
 
-namespace qz::input {
+namespace qz::transport {
 
 namespace {
 // The metronome's click: a side stick (key 37) at velocity 96 on the drum
@@ -29,7 +29,7 @@ std::string countInCaption(int beatsLeft) {
   return std::string("Record start in ") + (beatsLeft < 0 ? "" : " ") + std::to_string(beatsLeft);
 }
 
-RealtimeRecorder::RealtimeRecorder(Parts parts) : parts_(parts), clock_(parts.out) {
+RealtimeRecorder::RealtimeRecorder(Parts parts) : parts_(parts), walk_(parts.song), clock_(parts.out) {
   countInWindow.cancelButton.onClick = [this] {
     if (onCancel) onCancel();
   };
@@ -43,12 +43,10 @@ int RealtimeRecorder::linesPerBeat() const {
   return std::max(1, static_cast<int>(parts_.song.model.linesPerBeat()));
 }
 
-int RealtimeRecorder::beatsLeft() const {
-  return static_cast<int>(song::numericValue(parts_.beatsBeforeStart.text())) - counter_ / linesPerBeat();
-}
+int RealtimeRecorder::beatsLeft() const { return countInBeats_ - counter_ / linesPerBeat(); }
 
 void RealtimeRecorder::click() {
-  if (parts_.metronome.checked()) parts_.out.send(kMetronomeClick);
+  if (metronome_) parts_.out.send(kMetronomeClick);
 }
 
 void RealtimeRecorder::start(int linePeriod, std::uint32_t now, int startLine,
@@ -143,7 +141,9 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
     line_ = next->line;
     lineBegins();
     rememberLineStart();
-    if (onLineChanged) onLineChanged(line_);
+    // The cursor follows the recording line, unless a selection loops: it
+    // stays so that the selection does.
+    if (!walk_.loopingSelection()) parts_.song.setCursorLine(line_);
     return Tick::NextLine;
   }
   filledAt_ = reference_;
@@ -155,7 +155,7 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
 void RealtimeRecorder::endCountIn() {
   parts_.toolkit.hide(countInWindow.form);
   parts_.mainWindow.setEnabled(true);
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
 }
 
 void RealtimeRecorder::stop() {
@@ -164,4 +164,4 @@ void RealtimeRecorder::stop() {
   clock_.stop();
 }
 
-}  // namespace qz::input
+}  // namespace qz::transport

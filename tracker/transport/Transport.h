@@ -21,37 +21,47 @@
 #include <cstdint>
 #include <optional>
 
-#include "input/NoteInput.h"
-#include "input/RealtimeRecorder.h"
+#include "transport/NoteInput.h"
+#include "transport/RealtimeRecorder.h"
 #include "midi/InputPort.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
 #include "playback/Playback.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
 
-namespace qz::input {
+namespace qz::transport {
 
 class Transport {
  public:
   struct Parts {
     ui::Toolkit& toolkit;
     midi::MidiSystem& midi;  // the clock, and its precision while timing
-    views::SongDocument& song;
+    editor::SongEditor& song;
+    ui::Control& songGrid;  // given the focus back
     midi::OutputPort& out;
     midi::InputPort& input;  // its note queue, read in listening and recording
     ui::Form& mainWindow;
     ui::PictureButton& playButton;
     ui::PictureButton& recordButton;
-    RecordSettings settings;
-    const ui::CheckBox& playFromBeginning;
-    const ui::CheckBox& loopSelection;
-    // The realtime record dialog's settings.
-    const ui::TextBox& beatsBeforeStart;
-    const ui::CheckBox& metronome;
   };
+
+  // How playing and recording go, as the settings column and the realtime
+  // record dialog show them; told again whenever one changes.
+  struct Settings {
+    bool playFromBeginning = false;
+    // Playing and realtime recording loop the selected lines (the whole
+    // song without a selection).
+    bool loopSelection = false;
+    int countInBeats = 0;  // before a realtime recording starts
+    bool metronome = false;
+    RecordSettings record;
+    // "Send MIDI clock": from the next start of playing or recording on.
+    bool sendClock = false;
+  };
+  void setSettings(const Settings& settings);
 
   explicit Transport(Parts parts);
   ~Transport();
@@ -79,8 +89,6 @@ class Transport {
   void ctrlPressed();
   // Space: step recording on or off, wherever the grid's key handling sees it.
   void toggleStepRecording();
-  // "Send MIDI clock": from the next start of playing or recording on.
-  void setSendClock(bool on);
   // Tracks muted or soloed: those that fall silent are released at once.
   void trackSwitchesChanged() { player_.releaseSilencedTracks(); }
 
@@ -92,14 +100,8 @@ class Transport {
   void showSkin(ui::PictureButton& button, const char* bitmap);
   int linePeriod() const;
   void setPreciseTiming(bool on);
-  // The passage a loop plays now: the song grid's selected lines, or the
-  // whole song; nothing while "Loop selection" is off.
-  std::optional<playback::LoopPassage> loopPassage() const;
   // Where playing or recording starts, in `loop` if there is one.
   int startLine(const std::optional<playback::LoopPassage>& loop) const;
-  // The cursor shows the line played or recorded next, unless a selection
-  // loops.
-  void showLine(const playback::LineWalk& walk, int line);
 
   void startPlayback(bool fromButton);
   void stopPlayback();
@@ -117,6 +119,7 @@ class Transport {
   void takeEnded();
 
   Parts parts_;
+  Settings settings_;
   NoteInput notes_;
   playback::Player player_;
   RealtimeRecorder realtime_;
@@ -124,4 +127,4 @@ class Transport {
   bool preciseTiming_ = false;
 };
 
-}  // namespace qz::input
+}  // namespace qz::transport

@@ -22,12 +22,12 @@
 #include "midi/OutputPort.h"
 #include "playback/ClockOut.h"
 #include "playback/Loop.h"
-#include "views/SongDocument.h"
+#include "editor/SongEditor.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
 
-namespace qz::input {
+namespace qz::transport {
 
 // "Record start in  2" with "CANCEL", shown during the count-in.
 class CountInWindow {
@@ -46,11 +46,10 @@ class RealtimeRecorder {
  public:
   struct Parts {
     ui::Toolkit& toolkit;
-    views::SongDocument& song;
+    editor::SongEditor& song;
+    ui::Control& songGrid;  // given the focus back
     midi::OutputPort& out;
     ui::Form& mainWindow;
-    const ui::TextBox& beatsBeforeStart;  // of the realtime record dialog
-    const ui::CheckBox& metronome;
   };
   enum class Phase { Off, CountingIn, Recording };
 
@@ -59,6 +58,13 @@ class RealtimeRecorder {
   CountInWindow countInWindow;
   // "CANCEL" or the count-in window's close box.
   std::function<void()> onCancel;
+
+  // The realtime record dialog's beats before the start and metronome, told
+  // again whenever one changes.
+  void setCountIn(int beats, bool metronome) {
+    countInBeats_ = beats;
+    metronome_ = metronome;
+  }
 
   Phase phase() const { return phase_; }
   bool running() const { return phase_ != Phase::Off; }
@@ -80,8 +86,6 @@ class RealtimeRecorder {
   // time older than the lines remembered gives the oldest one. Nothing for
   // a time after the last line of a recording that filled the song.
   std::optional<int> lineAt(std::uint32_t time) const;
-  // Told the new recording line each time the recording moves on.
-  std::function<void(int line)> onLineChanged;
   // The next tick or MIDI clock due.
   std::optional<std::uint32_t> nextDue() const;
   // The MIDI clock, when it is enabled: it runs through the count-in, and
@@ -120,6 +124,8 @@ class RealtimeRecorder {
   static constexpr int kLinesRemembered = 64;
 
   Parts parts_;
+  int countInBeats_ = 0;
+  bool metronome_ = false;
   playback::LineWalk walk_;
   playback::ClockOut clock_;
   Phase phase_ = Phase::Off;
@@ -136,4 +142,4 @@ class RealtimeRecorder {
   std::optional<std::uint32_t> filledAt_;
 };
 
-}  // namespace qz::input
+}  // namespace qz::transport

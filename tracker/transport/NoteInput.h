@@ -10,18 +10,17 @@
 
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
-#include "views/SongDocument.h"
-#include "toolkit/Control.h"
+#include "editor/SongEditor.h"
 
-namespace qz::input {
+namespace qz::transport {
 
-// The recording options read at each use, as their fields show them: the
-// settings panel owns them. The record step, tempo and lines per beat are
-// the song's and read from its model.
+// The recording options as the settings column shows them, told again
+// whenever one changes. The record step, tempo and lines per beat are the
+// song's and read from its model.
 struct RecordSettings {
-  const ui::TextBox& defaultVelocity;
-  const ui::CheckBox& recordVelocity;
-  const ui::CheckBox& realtimeRecord;
+  int defaultVelocity = 0;
+  bool recordVelocity = false;  // "Rec velocity": the played velocity is kept
+  bool realtimeRecord = false;  // the record button starts a realtime recording
 };
 
 // A queued message as a note-on: a note-off becomes a note-on with velocity
@@ -31,9 +30,9 @@ std::optional<midi::ShortMessage> asNoteOn(midi::ShortMessage message);
 
 class NoteInput {
  public:
-  NoteInput(views::SongDocument& song, midi::OutputPort& out, RecordSettings settings)
-      : song_(song), out_(out), settings_(settings) {}
+  NoteInput(editor::SongEditor& song, midi::OutputPort& out) : song_(song), out_(out) {}
 
+  void setSettings(const RecordSettings& settings) { settings_ = settings; }
   const RecordSettings& settings() const { return settings_; }
 
   // The note-on on the current track's channel, with the default velocity
@@ -62,9 +61,9 @@ class NoteInput {
   bool cursorOnNoteColumn() const { return song_.currentColumn() != 0; }
 
  private:
-  views::SongDocument& song_;
+  editor::SongEditor& song_;
   midi::OutputPort& out_;
   RecordSettings settings_;
 };
 
-}  // namespace qz::input
+}  // namespace qz::transport

@@ -1,8 +1,8 @@
-#include "views/TrackSwitches.h"
+#include "editor/TrackSwitches.h"
 
 #include <algorithm>
 
-namespace qz::views {
+namespace qz::editor {
 
 void TrackSwitches::setMuted(int track, bool on) {
   if (valid(track)) muted_[index(track)] = on;
@@ -28,4 +28,4 @@ void TrackSwitches::forgetTracksFrom(int firstGone) {
   }
 }
 
-}  // namespace qz::views
+}  // namespace qz::editor

@@ -1,4 +1,4 @@
-#include "input/Transport.h"
+#include "transport/Transport.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "texts/Texts.h"
 #include "song/Numbers.h"
 
-namespace qz::input {
+namespace qz::transport {
 
 namespace {
 constexpr int kChannels = 16;
@@ -15,20 +15,24 @@ constexpr int kChannels = 16;
 
 Transport::Transport(Parts parts)
     : parts_(parts),
-      notes_(parts.song, parts.out, parts.settings),
-      player_(parts.song.model, parts.out),
-      realtime_(
-          {parts.toolkit, parts.song, parts.out, parts.mainWindow, parts.beatsBeforeStart, parts.metronome}) {
+      notes_(parts.song, parts.out),
+      player_(parts.song, parts.out),
+      realtime_({parts.toolkit, parts.song, parts.songGrid, parts.out, parts.mainWindow}) {
   parts_.playButton.onMouseDown = [this] { onPlayButtonDown(); };
   parts_.playButton.onMouseUp = [this] { onPlayButtonUp(); };
   parts_.recordButton.onMouseUp = [this] { onRecordButtonUp(); };
   parts_.recordButton.onClick = [this] { onRecordButtonClick(); };
   realtime_.onCancel = [this] { stopRecording(); };
-  player_.onLineChanged = [this](int line) { showLine(player_.walk(), line); };
-  realtime_.onLineChanged = [this](int line) { showLine(realtime_.walk(), line); };
-  player_.trackPlays = [this](int track) { return parts_.song.trackSwitches().sounds(track); };
-  player_.walk().loopPassage = [this] { return loopPassage(); };
-  realtime_.walk().loopPassage = [this] { return loopPassage(); };
+}
+
+void Transport::setSettings(const Settings& settings) {
+  settings_ = settings;
+  notes_.setSettings(settings.record);
+  realtime_.setCountIn(settings.countInBeats, settings.metronome);
+  player_.walk().setLooping(settings.loopSelection);
+  realtime_.walk().setLooping(settings.loopSelection);
+  player_.clock().setEnabled(settings.sendClock);
+  realtime_.clock().setEnabled(settings.sendClock);
 }
 
 Transport::~Transport() { setPreciseTiming(false); }
@@ -42,24 +46,12 @@ int Transport::linePeriod() const {
   return playback::linePeriod(song.tempo(), song.linesPerBeat());
 }
 
-std::optional<playback::LoopPassage> Transport::loopPassage() const {
-  if (!parts_.loopSelection.checked()) return std::nullopt;
-  const ui::Grid& grid = parts_.song.tracks;
-  // A single cell is the cursor, not a selection.
-  if (grid.row() == grid.rowSel() && grid.col() == grid.colSel()) return playback::LoopPassage{};
-  return playback::LoopPassage{std::min(grid.row(), grid.rowSel()), std::max(grid.row(), grid.rowSel())};
-}
-
 int Transport::startLine(const std::optional<playback::LoopPassage>& loop) const {
-  const int cursor = parts_.song.tracks.row();
-  const bool fromBeginning = parts_.playFromBeginning.checked();
+  const int cursor = parts_.song.cursorLine();
+  const bool fromBeginning = settings_.playFromBeginning;
   if (!loop || !loop->coversSelection()) return fromBeginning ? 1 : cursor;
   const bool cursorInside = cursor >= loop->first && cursor <= *loop->last;
   return cursorInside && !fromBeginning ? cursor : loop->first;
-}
-
-void Transport::showLine(const playback::LineWalk& walk, int line) {
-  if (!walk.loopingSelection()) parts_.song.tracks.setRow(line);
 }
 
 void Transport::setPreciseTiming(bool on) {
@@ -72,11 +64,6 @@ void Transport::setPreciseTiming(bool on) {
   }
 }
 
-void Transport::setSendClock(bool on) {
-  player_.clock().setEnabled(on);
-  realtime_.clock().setEnabled(on);
-}
-
 // ---- playback
 
 void Transport::onPlayButtonDown() { showSkin(parts_.playButton, playing() ? "stop2.bmp" : "play2.bmp"); }
@@ -86,7 +73,7 @@ void Transport::onPlayButtonUp() {
     startPlayback(true);
     return;
   }
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
   stepRecordingOff();
   // A realtime recording ends here as playback does: the recorder gives the
   // loop back, so no second reader of the queue is ever left running.
@@ -109,14 +96,14 @@ void Transport::cursorMoved(int line) {
 
 void Transport::startPlayback(bool fromButton) {
   if (fromButton) {
-    parts_.song.tracks.focus();
+    parts_.songGrid.focus();
     stepRecordingOff();
   }
   showSkin(parts_.playButton, "stop1.bmp");
-  const std::optional<playback::LoopPassage> loop = loopPassage();
+  const std::optional<playback::LoopPassage> loop = player_.walk().passage();
   const int line = startLine(loop);
   // The selection stays as it is: moving the cursor would collapse it.
-  if (!loop || !loop->coversSelection()) parts_.song.tracks.setRow(line);
+  if (!loop || !loop->coversSelection()) parts_.song.setCursorLine(line);
   setPreciseTiming(true);
   player_.start(linePeriod(), parts_.midi.now(), line, loop);
 }
@@ -159,7 +146,7 @@ void Transport::toggleStepRecording() {
       listen();
     }
   }
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
 }
 
 void Transport::onRecordButtonUp() {
@@ -175,9 +162,9 @@ void Transport::onRecordButtonClick() {
     stepRecording_ = true;
     showSkin(parts_.recordButton, "stoprec1.bmp");
     if (player_.playing()) haltPlayback();
-    if (parts_.settings.realtimeRecord.checked()) startRealtime();
+    if (settings_.record.realtimeRecord) startRealtime();
   }
-  parts_.song.tracks.focus();
+  parts_.songGrid.focus();
 }
 
 void Transport::refuseStart() {
@@ -190,8 +177,8 @@ void Transport::refuseStart() {
 void Transport::startRealtime() {
   setPreciseTiming(true);
   // Recording starts at the cursor, as ever, unless a selection loops.
-  std::optional<playback::LoopPassage> loop = loopPassage();
-  const int line = loop && loop->coversSelection() ? startLine(loop) : parts_.song.tracks.row();
+  std::optional<playback::LoopPassage> loop = player_.walk().passage();
+  const int line = loop && loop->coversSelection() ? startLine(loop) : parts_.song.cursorLine();
   realtime_.start(linePeriod(), parts_.midi.now(), line, loop);
 }
 
@@ -285,4 +272,4 @@ void Transport::realtimePass() {
   }
 }
 
-}  // namespace qz::input
+}  // namespace qz::transport
