@@ -13,13 +13,15 @@ TEST(ClockSwitches, ReadFromTheLinesAfterTheInputDevice) {
   struct Case {
     std::optional<std::string> file;
     bool send;
+    bool follow;
   } cases[] = {
-      {std::nullopt, false},
-      {std::string("input=0\r\n"), false},
-      {std::string("input=0\r\nsendclock=1\r\nfollowclock=0\r\n"), true},
-      {std::string("input=0\nsendclock=1\n"), true},
-      {std::string("sendclock=1\r\n"), false},  // the first line is the input device's
-      {std::string("input=0\r\nsendclock=yes\r\n"), false},
+      {std::nullopt, false, false},
+      {std::string("input=0\r\n"), false, false},
+      {std::string("input=0\r\nsendclock=1\r\nfollowclock=0\r\n"), true, false},
+      {std::string("input=0\r\nsendclock=0\r\nfollowclock=1\r\n"), false, true},
+      {std::string("input=0\nfollowclock=1\nsendclock=1\n"), true, true},
+      {std::string("sendclock=1\r\n"), false, false},  // the first line is the input device's
+      {std::string("input=0\r\nsendclock=yes\r\n"), false, false},
   };
   for (const Case& c : cases) {
     TrackerSetup setup;
@@ -29,6 +31,8 @@ TEST(ClockSwitches, ReadFromTheLinesAfterTheInputDevice) {
     const std::string name = c.file.value_or("no file");
     EXPECT_EQ(shell::readClockSwitches(f.configPath()).send, c.send) << name;
     EXPECT_EQ(f.main().menus.sendClock->checked(), c.send) << name;
+    EXPECT_EQ(shell::readClockSwitches(f.configPath()).follow, c.follow) << name;
+    EXPECT_EQ(f.main().menus.followClock->checked(), c.follow) << name;
     if (c.file) EXPECT_EQ(f.readConfig(), *c.file) << name << ": start-up writes nothing";
   }
 }
@@ -48,7 +52,12 @@ TEST(ClockSwitches, SwitchingIsRememberedAndKeepsTheInputDevice) {
   ASSERT_TRUE(f.choose("Ask for input device next launch"));
   EXPECT_EQ(f.readConfig(), "input=\r\nsendclock=1\r\nfollowclock=0\r\n");
 
+  ASSERT_TRUE(f.choose("Follow MIDI clock"));
+  EXPECT_TRUE(f.main().menus.followClock->checked());
+  EXPECT_EQ(f.readConfig(), "input=\r\nsendclock=1\r\nfollowclock=1\r\n");
+
   ASSERT_TRUE(f.choose("Send MIDI clock"));
+  ASSERT_TRUE(f.choose("Follow MIDI clock"));
   EXPECT_FALSE(f.main().menus.sendClock->checked());
   EXPECT_EQ(f.readConfig(), "input=\r\n") << "both off: the file as earlier versions wrote it";
 }

@@ -54,6 +54,7 @@ void Player::start(int period, std::uint32_t now, int line, std::optional<LoopPa
   period_ = period;
   line_ = line;
   playing_ = true;
+  following_ = false;
   wrapped_ = false;
   walk_.start(loop);
   const std::uint32_t due = now + static_cast<std::uint32_t>(period);
@@ -62,8 +63,16 @@ void Player::start(int period, std::uint32_t now, int line, std::optional<LoopPa
   clock_.sendDue(now);
 }
 
+void Player::startFollowing(int line, std::optional<LoopPassage> loop) {
+  line_ = line;
+  playing_ = true;
+  following_ = true;
+  wrapped_ = false;
+  walk_.start(loop);
+}
+
 std::optional<std::uint32_t> Player::nextDue() const {
-  if (!playing_) return std::nullopt;
+  if (!playing_ || following_) return std::nullopt;
   const std::uint32_t lineDue = reference_ + static_cast<std::uint32_t>(period_);
   const std::optional<std::uint32_t> clockDue = clock_.nextDue();
   if (clockDue && static_cast<std::int32_t>(*clockDue - lineDue) < 0) return clockDue;
@@ -71,7 +80,7 @@ std::optional<std::uint32_t> Player::nextDue() const {
 }
 
 Player::Pass Player::onPass(std::uint32_t now) {
-  if (!playing_) return Pass::Waiting;
+  if (!playing_ || following_) return Pass::Waiting;
   const std::uint32_t due = reference_ + static_cast<std::uint32_t>(period_);
   // Signed difference: the clock's wrap-around after 49.7 days is absorbed,
   // and a first line held back for the MIDI clock waits.
@@ -79,6 +88,15 @@ Player::Pass Player::onPass(std::uint32_t now) {
     clock_.sendDue(now);
     return Pass::Waiting;
   }
+  return playDueLine(due, now);
+}
+
+Player::Pass Player::playFollowedLine(std::uint32_t now) {
+  if (!following()) return Pass::Waiting;
+  return playDueLine(now, now);
+}
+
+Player::Pass Player::playDueLine(std::uint32_t due, std::uint32_t now) {
   reference_ = due;
   // A song shortened while playing ends where it now ends.
   line_ = std::clamp(line_, 1, song_.length());
@@ -104,6 +122,7 @@ Player::Pass Player::onPass(std::uint32_t now) {
 
 void Player::halt() {
   playing_ = false;
+  following_ = false;
   clock_.stop();
 }
 
@@ -138,6 +157,7 @@ void Player::playTrack(int t, int line) {
 
 void Player::stopSequence() {
   playing_ = false;
+  following_ = false;
   wrapped_ = false;
   // The receiver stops before the notes are released, so it plays no more
   // of its own pattern over the channel resets.

@@ -56,6 +56,10 @@ class Player : private song::SongListener {
   // needs time to bring the receiver to the line's beat); it lies in `loop`,
   // the passage looped first, if there is one.
   void start(int period, std::uint32_t now, int line, std::optional<LoopPassage> loop = std::nullopt);
+  // Playing follows another sequencer's clock from `line`: no line falls
+  // due by itself, each is played by playFollowedLine().
+  void startFollowing(int line, std::optional<LoopPassage> loop = std::nullopt);
+  bool following() const { return playing_ && following_; }
   // Where playback goes on after the last line of the passage looped, or of
   // the song: asked there each time.
   LineWalk& walk() { return walk_; }
@@ -73,6 +77,8 @@ class Player : private song::SongListener {
   // Sends the current line if it is due and moves on to the next.
   // After the last line the caller runs the stop sequence.
   Pass onPass(std::uint32_t now);
+  // While following: the current line, now, and on to the next.
+  Pass playFollowedLine(std::uint32_t now);
 
   // Stop to the clock's receiver, pending note-offs and channel reset on
   // channels 0 to 14; playing ends.
@@ -89,6 +95,8 @@ class Player : private song::SongListener {
   // its sounding notes are released at once rather than at the stop. A new
   // tempo counts from the last line's due time on.
   void songChanged(const song::SongChange& change) override;
+  // The current line, due at `due`, with its MIDI clock, and on to the next.
+  Pass playDueLine(std::uint32_t due, std::uint32_t now);
   void playLine(int line);
   void playTrack(int track, int line);
   // Every pending note-off, in the stop sequence's order of track slots.
@@ -103,6 +111,7 @@ class Player : private song::SongListener {
   int line_ = 1;
   PendingNoteOffs pending_;
   bool playing_ = false;
+  bool following_ = false;  // the lines come with another sequencer's clock
   int period_ = 125;
   std::uint32_t reference_ = 0;  // when the last line was due
   bool wrapped_ = false;         // the next line begins a new pass of the loop

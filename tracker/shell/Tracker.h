@@ -104,6 +104,10 @@ class Tracker : public ui::LoopClient {
   // nothing to do.
   void showUndoRedo();
 
+  // The tempo box follows the measured tempo while another sequencer's
+  // clock leads.
+  void showLeadingTempo();
+
   // Commands.
   void chooseOutputDevice(int entry);
   // Quit's end of the program: the MIDI devices released in order.
@@ -122,6 +126,7 @@ class Tracker : public ui::LoopClient {
 
   ui::Toolkit& ui_;
   midi::MidiSystem& midi_;
+  std::optional<int> leadingTempo_;  // shown in the tempo box
   MainWindow main_;
   InputDeviceDialog inputDeviceDialog_;
   midi::OutputPort out_;
