@@ -96,45 +96,79 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, Following,
     ::testing::Values(
         FollowCase{"start: line 1 with the first clock, each line with its clock",
-                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 19, 120), 400, {4, 64}, linesAt(1, {10, 135, 260, 385}), 0},
+                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 19, 120),
+                   400,
+                   {4, 64},
+                   linesAt(1, {10, 135, 260, 385}),
+                   0},
         FollowCase{"continue at a position: sixteenth 8 is line 9",
-                   std::vector<Incoming>{{1, position(8)}, {2, kContinue}} + clocks(10, 7, 120), 200, {4, 64},
-                   linesAt(9, {10, 135}), 0},
+                   std::vector<Incoming>{{1, position(8)}, {2, kContinue}} + clocks(10, 7, 120),
+                   200,
+                   {4, 64},
+                   linesAt(9, {10, 135}),
+                   0},
         FollowCase{"a position between lines: the next line, on its clock",
-                   std::vector<Incoming>{{1, position(1)}, {2, kContinue}} + clocks(10, 4, 120), 100, {3, 64},
-                   linesAt(2, {52}), 0},  // clocks 6, 7, then 8: line 2 at 3 lines per beat
+                   std::vector<Incoming>{{1, position(1)}, {2, kContinue}} + clocks(10, 4, 120),
+                   100,
+                   {3, 64},
+                   linesAt(2, {52}),
+                   0},  // clocks 6, 7, then 8: line 2 at 3 lines per beat
         FollowCase{"a position past the song's end: its last line",
-                   std::vector<Incoming>{{1, position(900)}, {2, kContinue}} + clocks(10, 7, 120), 200, {4, 16},
-                   linesAt(16, {10, 135}), 0},  // the player ends after the last
+                   std::vector<Incoming>{{1, position(900)}, {2, kContinue}} + clocks(10, 7, 120),
+                   200,
+                   {4, 16},
+                   linesAt(16, {10, 135}),
+                   0},  // the player ends after the last
         FollowCase{"stop: the run ends at once",
-                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 8, 120) + std::vector<Incoming>{{170, kStopByte}} +
-                       clocks(180, 12, 120),
-                   600, {4, 64}, linesAt(1, {10, 135}) + std::vector<Action>{{Action::End, 170}}, 0},
+                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 8, 120) +
+                       std::vector<Incoming>{{170, kStopByte}} + clocks(180, 12, 120),
+                   600,
+                   {4, 64},
+                   linesAt(1, {10, 135}) + std::vector<Action>{{Action::End, 170}},
+                   0},
         FollowCase{"a clock that dies: the run ends 500 ms after the last",
-                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 13, 120), 1000, {4, 64},
-                   linesAt(1, {10, 135, 260}) + std::vector<Action>{{Action::End, 760}}, 0},
+                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 13, 120),
+                   1000,
+                   {4, 64},
+                   linesAt(1, {10, 135, 260}) + std::vector<Action>{{Action::End, 760}},
+                   0},
         FollowCase{"clocks without Start play nothing", clocks(10, 48, 120), 1200, {4, 64}, {}, 0},
         FollowCase{"continue without a position: on from where the run stopped",
                    std::vector<Incoming>{{5, kStartByte}} + clocks(10, 9, 120) +
                        std::vector<Incoming>{{200, kStopByte}, {300, kContinue}} + clocks(310, 4, 120),
-                   400, {4, 64},
-                   linesAt(1, {10, 135}) + std::vector<Action>{{Action::End, 200}, {Action::Begin, 373, 3}}, 0},
+                   400,
+                   {4, 64},
+                   linesAt(1, {10, 135}) + std::vector<Action>{{Action::End, 200}, {Action::Begin, 373, 3}},
+                   0},
         FollowCase{"a burst of clocks in one millisecond is one clock",
                    std::vector<Incoming>{{5, kStartByte}} + clocks(10, 4, 120) +
                        std::vector<Incoming>(9, Incoming{73, kClock}) + clocks(83, 6, 120),
-                   300, {4, 64}, linesAt(1, {10, 125}), 9},
+                   300,
+                   {4, 64},
+                   linesAt(1, {10, 125}),
+                   9},
         FollowCase{"Start, Continue and a position while running are left out",
                    std::vector<Incoming>{{5, kStartByte}} + clocks(10, 3, 120) +
-                       std::vector<Incoming>{{60, kStartByte}, {61, position(40)}, {62, kContinue}} + clocks(63, 4, 120),
-                   200, {4, 64}, linesAt(1, {10, 126}), 3},
+                       std::vector<Incoming>{{60, kStartByte}, {61, position(40)}, {62, kContinue}} +
+                       clocks(63, 4, 120),
+                   200,
+                   {4, 64},
+                   linesAt(1, {10, 126}),
+                   3},
         FollowCase{"clocks slower than 10 BPM are no tempo: the run ends",
-                   std::vector<Incoming>{{5, kStartByte}, {10, kClock}, {300, kClock}, {600, kClock}}, 1200, {4, 64},
-                   linesAt(1, {10}) + std::vector<Action>{{Action::End, 510}}, 1},
+                   std::vector<Incoming>{{5, kStartByte}, {10, kClock}, {300, kClock}, {600, kClock}},
+                   1200,
+                   {4, 64},
+                   linesAt(1, {10}) + std::vector<Action>{{Action::End, 510}},
+                   1},
         FollowCase{"5 lines per beat: the lines between clocks by the measured interval",
-                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 25, 120), 520, {5, 64},
+                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 25, 120),
+                   520,
+                   {5, 64},
                    // line 2 at clock 4.8: 10 + 4.8 x 20.83 ms, the interval
                    // measured so far; within a millisecond of the ideal after
-                   linesAt(1, {10, 110, 211, 310, 410, 510}), 0}),
+                   linesAt(1, {10, 110, 211, 310, 410, 510}),
+                   0}),
     [](const auto& info) {
       std::string name;
       for (const char* p = info.param.name; *p && *p != ':'; ++p) name += std::isalnum(*p) ? *p : '_';
@@ -153,7 +187,8 @@ TEST(FollowingARamp, EveryLineWithItsClockFrom90To150Bpm) {
   ClockFollower follower;
   const std::vector<Action> actions = follow(follower, in, in.back().time + 1);
   ASSERT_EQ(actions.size(), 8u * 4);
-  for (std::size_t i = 0; i < actions.size(); ++i) EXPECT_EQ(actions[i].time, in[1 + 6 * i].time) << "line " << i + 1;
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    EXPECT_EQ(actions[i].time, in[1 + 6 * i].time) << "line " << i + 1;
   ASSERT_TRUE(follower.measuredTempo().has_value());
   EXPECT_NEAR(*follower.measuredTempo(), 146, 2.5) << "over the last beat";
   EXPECT_EQ(follower.ignoredCount(), 0u);
@@ -219,7 +254,8 @@ TEST_F(FollowClock, ThePlayButtonArmsAndStartPlaysFromLineOne) {
   EXPECT_FALSE(playing());
   EXPECT_TRUE(f.tracker->transport().armed()) << "armed for the next Start";
   const std::vector<std::uint32_t> sent = f.midi->shortMessages();
-  EXPECT_NE(std::find(sent.begin(), sent.end(), 0x2699u), sent.end()) << "the stop sequence releases the note";
+  EXPECT_NE(std::find(sent.begin(), sent.end(), 0x2699u), sent.end())
+      << "the stop sequence releases the note";
 }
 
 TEST_F(FollowClock, TheTempoBoxShowsTheLeadingTempoAndTheSongKeepsItsOwn) {

@@ -21,7 +21,7 @@ std::int32_t since(std::uint32_t now, std::uint32_t then) { return static_cast<s
 }  // namespace
 
 std::vector<ClockFollower::Action> ClockFollower::received(midi::ShortMessage message, std::uint32_t time,
-                                                         const Song& song) {
+                                                           const Song& song) {
   std::vector<Action> actions;
   switch (message.status) {
     case midi::kTimingClock:

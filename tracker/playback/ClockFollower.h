@@ -75,11 +75,11 @@ class ClockFollower {
   bool begun_ = false;  // the run's first line has gone out
   int linesPerBeat_ = 4;
   int firstLine_ = 1;
-  std::int64_t position_ = 0;       // clocks from the song's start of the next clock
-  std::int64_t nextLineScaled_ = 0;  // the next line's position, times the lines per beat
+  std::int64_t position_ = 0;                   // clocks from the song's start of the next clock
+  std::int64_t nextLineScaled_ = 0;             // the next line's position, times the lines per beat
   std::optional<std::uint32_t> betweenClocks_;  // a line due between two clocks
-  std::optional<std::int64_t> songPosition_;   // in clocks, told while stopped
-  std::int64_t resumePosition_ = 0;            // where the last run stopped
+  std::optional<std::int64_t> songPosition_;    // in clocks, told while stopped
+  std::int64_t resumePosition_ = 0;             // where the last run stopped
   std::optional<std::uint32_t> lastClock_;
   std::uint32_t runTimer_ = 0;  // the last clock of the run, or its start
   // The last beat's clock intervals, as a ring, and how many were measured
