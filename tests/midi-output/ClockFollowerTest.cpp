@@ -147,6 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, 64},
                    linesAt(1, {10, 125}),
                    9},
+        FollowCase{"a clock held up and the next close behind it both count",
+                   std::vector<Incoming>{{5, kStartByte}} + clocks(10, 4, 120) +
+                       std::vector<Incoming>{{110, kClock}, {111, kClock}} + clocks(135, 6, 120),
+                   300,
+                   {4, 64},
+                   linesAt(1, {10, 135}),
+                   0},
         FollowCase{"Start, Continue and a position while running are left out",
                    std::vector<Incoming>{{5, kStartByte}} + clocks(10, 3, 120) +
                        std::vector<Incoming>{{60, kStartByte}, {61, position(40)}, {62, kContinue}} +

@@ -71,19 +71,28 @@ void ClockFollower::begin(std::int64_t position, std::uint32_t time, const Song&
 
 void ClockFollower::clock(std::uint32_t time, std::vector<Action>& actions) {
   if (lastClock_) {
-    const std::int32_t interval = since(time, *lastClock_);
-    if (interval < kShortestInterval) {
-      ++ignored_;  // a burst: the clock that began it stands
-      return;
-    }
-    if (interval > kLongestInterval) {
+    const std::int32_t gap = since(time, *lastClock_);
+    if (gap < kShortestInterval) {
+      // Clocks held up on their way come close behind a late one: they are
+      // the ones the gap owes. Any more is a burst, and the clock that began
+      // it stands.
+      if (owed_ == 0) {
+        ++ignored_;
+        return;
+      }
+      --owed_;
+    } else if (gap > kLongestInterval) {
       // Too slow to be a tempo: measured from here on, but not counted.
       lastClock_ = time;
       intervalCount_ = 0;
+      owed_ = 0;
       if (running_) ++ignored_;
       return;
+    } else if (const std::optional<double> each = interval()) {
+      // A gap of several intervals owes the clocks that should have come in it.
+      owed_ += static_cast<int>(std::max<long>(0, std::lround(gap / *each) - 1));
     }
-    intervals_[intervalCount_ % intervals_.size()] = static_cast<std::uint32_t>(interval);
+    intervals_[intervalCount_ % intervals_.size()] = static_cast<std::uint32_t>(gap);
     ++intervalCount_;
   }
   lastClock_ = time;

@@ -10,7 +10,9 @@
 //
 // Input that would make playback jump is left out and counted: Start, Continue
 // or a position while running, clocks closer together than 1000 BPM gives or
-// further apart than 10 BPM does. A position past the song's end is its last
+// further apart than 10 BPM does. Clocks that a held-up delivery brings
+// close behind a late one are not a burst: as many as the gap behind the
+// late one had room for are counted. A position past the song's end is its last
 // line. A Continue without a position goes on from where the last run
 // stopped. A clock that stops coming (500 ms while running) ends the run, so
 // no note is left sounding.
@@ -86,6 +88,7 @@ class ClockFollower {
   // since the clock last paused.
   std::array<std::uint32_t, 24> intervals_{};
   std::size_t intervalCount_ = 0;
+  int owed_ = 0;  // clocks a late one came without, expected close behind it
   std::uint64_t ignored_ = 0;
 };
 

@@ -69,8 +69,9 @@ int main(int argc, char** argv) {
   const int linesPerBeat = 4;
   w.settings.tempo.setText(sending ? "180" : "120");
   w.settings.linesPerBeat.setText(std::to_string(linesPerBeat));
-  // Enough lines for the run at up to 150 BPM.
-  w.settings.length.setText(std::to_string(seconds * 150 * linesPerBeat / 60 + 64));
+  // Enough lines for the run: at 180 BPM sending, up to 150 BPM following.
+  const int fastest = sending ? 181 : 150;
+  w.settings.length.setText(std::to_string(seconds * fastest * linesPerBeat / 60 + 64));
   w.settings.length.check();
   w.song.effects.userClick(qz::song::kVolume, 1);  // Active: yes
   w.settings.playFromBeginning.setChecked(true);
