@@ -45,8 +45,12 @@ have_pkg fluid-soundfont-gm || need+=(fluid-soundfont-gm)
 # stb_vorbis (public domain) decodes the Vorbis samples of SF3 sound fonts;
 # its one C file is compiled into the synthesizer's library of every build.
 have_pkg libstb-dev || need+=(libstb-dev)
-# oggenc, with which the synthesizer's tests make an SF3 sound font.
+# oggenc, with which the synthesizer's tests make an SF3 sound font and the
+# release build compresses the General MIDI sound font it carries.
 have_cmd oggenc || need+=(vorbis-tools)
+# The public-domain General MIDI bank the release carries for the built-in
+# synthesizer (sf_GMbank.sf2), made SF3 when the release is built.
+have_pkg csound-soundfont || need+=(csound-soundfont)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the tracker: installs what is missing, builds, and starts Quenzel.exe
-# under Wine. Without a MIDI output device on this machine it starts with the
-# virtual MIDI device instead (a test tool that logs what would be played).
+# under Wine. It plays with Debian's FluidR3 GM sound font (fluid-soundfont-gm)
+# unless another was chosen with "SoundFont..." in the Output device menu.
+# Without a MIDI output device on this machine (as under Wine on Linux) the
+# built-in synthesizer plays through Wine's sound output from the start.
 # Without a display it starts Xvfb and says so; `import -window root shot.png`
 # then shows the screen.
 set -euo pipefail
@@ -29,14 +31,13 @@ cp -r "$build"/tracker/app/Quenzel.exe "$build"/tracker/app/readme.htm "$build"/
 # Keep the user's choice of input device from one run to the next.
 [ -f "$app/mtconfig.ini" ] || cp "$build"/tracker/app/mtconfig.ini "$app/"
 
+# The sound font the built-in synthesizer plays with, beside the program as
+# the release puts its own.
+ln -sf /usr/share/sounds/sf2/FluidR3_GM.sf2 "$app/soundfont.sf2"
+rm -f "$app/winmm.dll"
 outputs=$(wine "$build"/tests/wine/midi/midiprobe.exe --count-outputs 2>/dev/null | tr -dc '0-9' || true)
 if [ "${outputs:-0}" -eq 0 ]; then
-  cp "$build"/tools/vmidi/winmm.dll "$app/winmm.dll"
-  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
-  export QZ_VMIDI_LOG=${QZ_VMIDI_LOG:-$root/build/run/midi.log}
-  echo "No MIDI output device on this machine: starting with the virtual MIDI device (log: $QZ_VMIDI_LOG)."
-else
-  rm -f "$app/winmm.dll"
+  echo "No MIDI output device on this machine: the built-in synthesizer plays (Output device menu)."
 fi
 
 cd "$app"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the release setup.exe: Quenzel.exe, every file of the tracker's
 # data folder (sub-folders too, so files added there travel without a
-# change here), the uninstaller, and the song file type.
-#   make_release.sh PACKER STRIP STUB QUENZEL_EXE PLUNINST_EXE DATA_FOLDER OUTPUT
+# change here), the sound font beside the program, the uninstaller, and the
+# song file type.
+#   make_release.sh PACKER STRIP STUB QUENZEL_EXE PLUNINST_EXE DATA_FOLDER SOUNDFONT OUTPUT
 set -euo pipefail
-packer=$1 strip=$2 stub=$3 built_program=$4 uninstaller=$5 data=$6 output=$7
+packer=$1 strip=$2 stub=$3 built_program=$4 uninstaller=$5 data=$6 soundfont=$7 output=$8
 
 work=$(dirname "$output")
 mkdir -p "$work"
@@ -30,6 +31,9 @@ uninstaller = $uninstaller
 
 [file]
 source = $program
+
+[file]
+source = $soundfont
 HEADER
   (cd "$data" && find . -type f ! -name '.*' | LC_ALL=C sort) | while IFS= read -r file; do
     file=${file#./}

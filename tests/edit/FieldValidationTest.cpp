@@ -37,9 +37,9 @@ class Fields : public ::testing::Test {
     // The default velocity can be typed into only while "Rec velocity" is off.
     f.main().settings.recordVelocity.userClick();
   }
-  views::NumberField& field(const std::string& name) {
+  fields::NumberField& field(const std::string& name) {
     edit::SettingsPanel& s = f.main().settings;
-    for (views::NumberField* n : {&s.tempo, &s.linesPerBeat, &s.length, &s.recordStep, &s.defaultVelocity}) {
+    for (fields::NumberField* n : {&s.tempo, &s.linesPerBeat, &s.length, &s.recordStep, &s.defaultVelocity}) {
       if (n->rule().name == name) return *n;
     }
     return f.tracker->realtimeDialog().beatsBeforeStart;
@@ -51,7 +51,7 @@ class FieldValidation : public Fields, public ::testing::WithParamInterface<Fiel
 
 TEST_P(FieldValidation, RefusesOutOfRangeAndKeepsTheLastValidValue) {
   const FieldCase& c = GetParam();
-  views::NumberField& n = field(c.field);
+  fields::NumberField& n = field(c.field);
   if (*c.startText) {
     n.setText(c.startText);
     if (n.rule().checkOnCommitOnly) n.check();
@@ -119,7 +119,7 @@ class UpDownControl : public Fields, public ::testing::WithParamInterface<UpDown
 
 TEST_P(UpDownControl, StepsByOneWithinItsRangeAndWritesTheField) {
   const UpDownCase& c = GetParam();
-  views::NumberField& n = field(c.field);
+  fields::NumberField& n = field(c.field);
   EXPECT_EQ(n.updown.value(), c.start);
   const int inward = c.start > c.minimum ? -1 : +1;
   n.updown.userStep(inward);

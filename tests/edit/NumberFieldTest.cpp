@@ -15,7 +15,7 @@ class NumberFields : public ::testing::Test {
 };
 
 TEST_F(NumberFields, TempoTypedDigitByDigit) {
-  views::NumberField& bpm = settings().tempo;
+  fields::NumberField& bpm = settings().tempo;
   // Typing 30 over the selected text: "3" is refused at once and 120 returns,
   // then "1200" is refused too.
   bpm.box.userTypeText("30");
@@ -38,7 +38,7 @@ TEST_F(NumberFields, TempoTypedDigitByDigit) {
 }
 
 TEST_F(NumberFields, ReplacingTheWholeTempoIsRefusedAtOnce) {
-  views::NumberField& bpm = settings().tempo;
+  fields::NumberField& bpm = settings().tempo;
   bpm.box.userTypeText("2");
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"Invalid value (30-300)"});
   EXPECT_EQ(bpm.box.text(), "120");
@@ -65,7 +65,7 @@ TEST_F(NumberFields, FractionsAreRoundedThroughTheUpDown) {
 }
 
 TEST_F(NumberFields, RecordStepAcceptsZeroNotSeventeen) {
-  views::NumberField& step = settings().recordStep;
+  fields::NumberField& step = settings().recordStep;
   step.box.userTypeText("0");
   EXPECT_EQ(step.value(), 0);
   step.box.userTypeText("17");  // "1" is fine, "17" is not
@@ -76,7 +76,7 @@ TEST_F(NumberFields, RecordStepAcceptsZeroNotSeventeen) {
 }
 
 TEST_F(NumberFields, UpDownStepsWithinTheRange) {
-  views::NumberField& bpm = settings().tempo;
+  fields::NumberField& bpm = settings().tempo;
   bpm.updown.userStep(+1);
   EXPECT_EQ(bpm.box.text(), "121");
   EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:08");  // 15.87 s
@@ -95,7 +95,7 @@ TEST_F(NumberFields, SettingsChangesMarkTheSongModifiedButTheVelocityDoesNot) {
 }
 
 TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
-  views::NumberField& strength = settings().defaultVelocity;
+  fields::NumberField& strength = settings().defaultVelocity;
   EXPECT_TRUE(settings().recordVelocity.checked());
   EXPECT_FALSE(strength.box.enabled());
   settings().recordVelocity.userClick();

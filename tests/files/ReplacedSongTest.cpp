@@ -69,7 +69,7 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   EXPECT_EQ(settings.length.box.text(), "100");
   EXPECT_EQ(settings.length.value(), 100);
   EXPECT_EQ(settings.recordStep.box.text(), "2");
-  EXPECT_EQ(settings.durationLabel.text(), views::durationText(100, 3, 90));
+  EXPECT_EQ(settings.durationLabel.text(), edit::durationText(100, 3, 90));
 
   ASSERT_EQ(f.main().bookmark.count(), 1);
   EXPECT_EQ(f.main().bookmark.items()[0].text, "chorus");
@@ -101,10 +101,10 @@ TEST(ReplacedSong, ASettingChangedInTheModelShowsInItsView) {
   model.setTempo("60");
   EXPECT_EQ(settings.tempo.box.text(), "60");
   EXPECT_EQ(settings.tempo.value(), 60);
-  EXPECT_EQ(settings.durationLabel.text(), views::durationText(64, 4, 60));
+  EXPECT_EQ(settings.durationLabel.text(), edit::durationText(64, 4, 60));
   model.setLinesPerBeat("2");
   EXPECT_EQ(settings.linesPerBeat.box.text(), "2");
-  EXPECT_EQ(settings.durationLabel.text(), views::durationText(64, 2, 60));
+  EXPECT_EQ(settings.durationLabel.text(), edit::durationText(64, 2, 60));
   model.setRecordStep("5");
   EXPECT_EQ(settings.recordStep.box.text(), "5");
 

@@ -41,7 +41,7 @@ class RandomSong {
   bool oneIn(int n) { return below(n) == 0; }
 
   void setLength(int lines) {
-    views::NumberField& length = f_.main().settings.length;
+    fields::NumberField& length = f_.main().settings.length;
     length.box.setText(std::to_string(lines));
     length.check();
   }

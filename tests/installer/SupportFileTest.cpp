@@ -4,6 +4,7 @@
 #include "support/File.h"
 #include "support/FileFinder.h"
 #include "support/ModulePath.h"
+#include "ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@ using support::FileMode;
 using support::String;
 
 namespace {
-
-template <typename Action>
-std::string thrownMessage(Action action) {
-  try {
-    action();
-  } catch (const Exception& error) {
-    return error.message().c_str();
-  }
-  return "";
-}
 
 TEST(SupportArray, IndexesAreChecked) {
   support::Array<String> names(2);

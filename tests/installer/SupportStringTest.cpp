@@ -1,5 +1,6 @@
 #include "support/Exception.h"
 #include "support/String.h"
+#include "ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,6 @@ using support::Exception;
 using support::String;
 
 namespace {
-
-// Runs action and returns the message it threw, or "" when it threw nothing.
-template <typename Action>
-std::string thrownMessage(Action action) {
-  try {
-    action();
-  } catch (const Exception& error) {
-    return error.message().c_str();
-  }
-  return "";
-}
 
 TEST(SupportString, CharacterAtChecksIndexAsUnsigned) {
   String empty;

@@ -31,13 +31,14 @@ const std::string kThreeChannels = midiFile(
     1, 96,
     {"00 FF 51 03 09 27 C0", "00 C0 30 00 90 3C 40 60 80 3C 00", "00 99 24 50 30 99 24 00 00 92 40 40"});
 
-TEST(ImportCommand, SitsAfterExportInTheFileMenu) {
+TEST(ImportCommand, SitsAfterTheExportsInTheFileMenu) {
   TrackerFixture f;
   f.start();
   ui::MenuItem& file = *f.main().menus.file;
-  for (int i = 0; i + 1 < file.childCount(); ++i) {
+  for (int i = 0; i + 2 < file.childCount(); ++i) {
     if (file.child(i).caption() == "Export as .mid") {
-      EXPECT_EQ(file.child(i + 1).caption(), "Import .mid...");
+      EXPECT_EQ(file.child(i + 1).caption(), "Export as .wav");
+      EXPECT_EQ(file.child(i + 2).caption(), "Import .mid...");
       return;
     }
   }

@@ -114,7 +114,7 @@ class ImportRoundTrip : public ::testing::Test {
     f.ui.answerFileDialog(path);
     ASSERT_TRUE(f.choose("Import .mid..."));
   }
-  void setting(views::NumberField& field, const std::string& text) {
+  void setting(fields::NumberField& field, const std::string& text) {
     field.box.setText(text);
     field.check();
   }

@@ -59,7 +59,8 @@ TEST(ClockSwitches, SwitchingIsRememberedAndKeepsTheInputDevice) {
   ASSERT_TRUE(f.choose("Send MIDI clock"));
   ASSERT_TRUE(f.choose("Follow MIDI clock"));
   EXPECT_FALSE(f.main().menus.sendClock->checked());
-  EXPECT_EQ(f.readConfig(), "input=\r\n") << "both off: the file as earlier versions wrote it";
+  EXPECT_EQ(f.readConfig(), "input=\r\nsendclock=0\r\nfollowclock=0\r\n");
+  EXPECT_EQ(shell::readInputLine(f.configPath()), "input=");
 }
 
 TEST(ClockSwitches, ARememberedSwitchSendsTheClockFromTheFirstPlay) {

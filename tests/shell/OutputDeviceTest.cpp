@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "SoundFontWriter.h"
 #include "TrackerFixture.h"
 
 namespace qz::test {
@@ -19,6 +24,7 @@ TEST(OutputDevices, MenuListsTheSystemDefaultAndEachDevice) {
   int visible = 0;
   for (ui::MenuItem* e : entries) visible += e->visible() ? 1 : 0;
   EXPECT_EQ(visible, 3);
+  EXPECT_TRUE(f.main().menus.builtInSynthesizer->visible());
   EXPECT_TRUE(entries[0]->checked());
   EXPECT_FALSE(entries[1]->checked());
   EXPECT_EQ(f.tracker->outputDevices().deviceId(), -1);
@@ -40,18 +46,128 @@ TEST(OutputDevices, ChoosingADeviceMovesTheCheckMark) {
   EXPECT_EQ(f.midi->outputHandle(midi::kDefaultOutput), 0u);
 }
 
-TEST(OutputDevices, NoOutputAtAllEndsTheProgram) {
+// Every program of bank 0 and of the drum bank plays a looped sine.
+void writeSineFont(const std::string& path) {
+  synth::test::TestFont font;
+  font.samples.push_back(synth::test::sineSample(100, 100, 69));
+  font.instruments.push_back({"sine", {{{{54, 1}}, {}, 0}}});
+  for (int bank : {0, 128})
+    for (int program = 0; program < 128; ++program)
+      font.presets.push_back({"sine", bank, program, {{{}, {}, 0}}});
+  const std::vector<std::uint8_t> bytes = synth::test::writeSoundFont(font);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The loudest point the synthesizer played so far.
+int loudest(const sound::MemoryWaveOutput& out) {
+  int peak = 0;
+  for (std::int16_t p : out.played()) peak = std::max(peak, std::abs(static_cast<int>(p)));
+  return peak;
+}
+
+TEST(OutputDevices, WithoutAnyMidiOutputTheBuiltInSynthesizerPlaysFromTheStart) {
+  TrackerSetup setup;
+  setup.outputs = {};
+  TrackerFixture f(setup);
+  writeSineFont(f.folder() + "/soundfont.sf2");
+  f.start();
+  EXPECT_TRUE(f.ui.messages().empty()) << f.ui.messages()[0].text;
+  EXPECT_FALSE(f.ui.quitRequested());
+  EXPECT_TRUE(f.main().menus.builtInSynthesizer->checked());
+  EXPECT_FALSE(f.main().menus.outputDeviceItems[0]->checked());
+  ASSERT_TRUE(f.sound.isOpen());
+  f.sound.play(20);
+  EXPECT_LT(loudest(f.sound), 50);  // nothing played yet
+
+  f.song().writeNote(1, 1, 1, song::NoteEntry::note(0x99, 69, 120));
+  f.main().playButton.userPress();
+  for (int ms = 0; ms < 400; ms += 5) {
+    f.midi->advance(5);
+    f.ui.pump();
+    f.sound.play(1);
+  }
+  EXPECT_GT(loudest(f.sound), 1000);
+}
+
+TEST(OutputDevices, TheBuiltInSynthesizerIsAlwaysThereAfterTheDevices) {
+  TrackerSetup setup;
+  setup.outputs = {"Synth A", "Synth B"};
+  TrackerFixture f(setup);
+  writeSineFont(f.folder() + "/soundfont.sf2");
+  f.start();
+  ui::MenuItem& builtIn = *f.main().menus.builtInSynthesizer;
+  EXPECT_EQ(builtIn.caption(), "Built-in synthesizer");
+  EXPECT_TRUE(builtIn.visible());
+  EXPECT_FALSE(builtIn.checked());
+  EXPECT_FALSE(f.sound.isOpen());
+  EXPECT_TRUE(builtIn.userChoose());
+  EXPECT_TRUE(builtIn.checked());
+  EXPECT_FALSE(f.main().menus.outputDeviceItems[0]->checked());
+  EXPECT_TRUE(f.sound.isOpen());
+  EXPECT_EQ(f.midi->outputHandle(midi::kDefaultOutput), 0u);
+  EXPECT_TRUE(f.ui.messages().empty());
+  // Back to a device: the sound card is let go.
+  EXPECT_TRUE(f.main().menus.outputDeviceItems[2]->userChoose());
+  EXPECT_FALSE(builtIn.checked());
+  EXPECT_FALSE(f.sound.isOpen());
+  EXPECT_NE(f.midi->outputHandle(1), 0u);
+}
+
+TEST(OutputDevices, WithoutSoundOutputOneMessageSaysSoAndPlaybackGoesOn) {
+  TrackerSetup setup;
+  setup.outputs = {};
+  TrackerFixture f(setup);
+  writeSineFont(f.folder() + "/soundfont.sf2");
+  f.sound.setOpenFails("no sound card");
+  f.start();
+  ASSERT_EQ(f.ui.messages().size(), 1u);
+  EXPECT_NE(f.ui.messages()[0].text.find("no sound card"), std::string::npos);
+  EXPECT_FALSE(f.ui.quitRequested());
+  // Chosen again: no second message.
+  f.main().menus.builtInSynthesizer->userChoose();
+  EXPECT_EQ(f.ui.messages().size(), 1u);
+  f.main().playButton.userPress();
+  f.midi->advance(125 * 3 + 1);
+  f.ui.pump();
+  EXPECT_EQ(f.tracker->player().line(), 4);
+}
+
+TEST(OutputDevices, TheSoundFontChosenIsRememberedAndABadOneLeavesTheOneInUse) {
   TrackerSetup setup;
   setup.outputs = {};
   TrackerFixture f(setup);
   f.start();
-  ASSERT_EQ(f.messageTexts(), std::vector<std::string>{"No Midi output device found"});
-  EXPECT_EQ(f.ui.messages()[0].title, "Error");
-  EXPECT_TRUE(f.ui.quitRequested());
-  EXPECT_NE(f.ui.exitCode(), 0);
-  // The input device that was open is closed before the end.
-  std::vector<Event> kinds = f.midi->eventKinds();
-  EXPECT_EQ(kinds.back(), Event::InputClosed);
+  // Nothing beside the program: the message names the file it looked for.
+  ASSERT_EQ(f.ui.messages().size(), 1u);
+  EXPECT_NE(f.ui.messages()[0].text.find(f.folder() + "/soundfont.sf2"), std::string::npos);
+  f.ui.clearMessages();
+
+  const std::string chosen = f.folder() + "/sine.sf2";
+  writeSineFont(chosen);
+  f.ui.answerFileDialog(chosen);
+  ASSERT_TRUE(f.choose("SoundFont..."));
+  EXPECT_TRUE(f.ui.messages().empty()) << f.ui.messages()[0].text;
+  EXPECT_EQ(f.readConfig(), "input=0\r\nsoundfont=" + chosen + "\r\n");
+
+  const std::string bad = f.folder() + "/bad.sf2";
+  std::ofstream(bad, std::ios::binary) << "RIFF\x10\0\0\0sfbkLIST";
+  f.ui.answerFileDialog(bad);
+  ASSERT_TRUE(f.choose("SoundFont..."));
+  ASSERT_EQ(f.ui.messages().size(), 1u);
+  EXPECT_NE(f.ui.messages()[0].text.find(bad), std::string::npos);
+  EXPECT_NE(f.ui.messages()[0].text.find("The sound font in use stays."), std::string::npos);
+  EXPECT_EQ(f.readConfig(), "input=0\r\nsoundfont=" + chosen + "\r\n");
+
+  // The one in use still plays.
+  f.song().writeNote(1, 1, 1, song::NoteEntry::note(0x99, 69, 120));
+  f.main().playButton.userPress();
+  for (int ms = 0; ms < 400; ms += 5) {
+    f.midi->advance(5);
+    f.ui.pump();
+    f.sound.play(1);
+  }
+  EXPECT_GT(loudest(f.sound), 1000);
 }
 
 TEST(OutputDevices, ADeviceThatFailsToOpenEndsTheProgram) {

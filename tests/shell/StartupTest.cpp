@@ -162,3 +162,28 @@ TEST(Startup, HelpAndAbout) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// The sound font chosen is remembered in a line after the input line, which
+// earlier versions read alone; each write keeps the other's line.
+TEST(Config, TheSoundFontLineAndTheInputLineKeepEachOther) {
+  TrackerSetup setup;
+  setup.configText = "input=3\r\nsomething else\r\n";
+  TrackerFixture f(setup);
+  const std::string path = f.configPath();
+  EXPECT_EQ(shell::readSetting(path, shell::kSoundFontKey), std::nullopt);
+  ASSERT_TRUE(shell::writeSetting(path, shell::kSoundFontKey, "C:\\fonts\\a.sf2"));
+  EXPECT_EQ(f.readConfig(), "input=3\r\nsoundfont=C:\\fonts\\a.sf2\r\n");
+  EXPECT_EQ(shell::readInputLine(path), "input=3");
+  ASSERT_TRUE(shell::writeInputLine(path, 5));
+  ASSERT_TRUE(shell::writeSetting(path, shell::kSoundFontKey, "b.sf2"));
+  EXPECT_EQ(f.readConfig(), "input=5\r\nsoundfont=b.sf2\r\n");
+  EXPECT_EQ(shell::readSetting(path, shell::kSoundFontKey), "b.sf2");
+  ASSERT_TRUE(shell::writeInputLine(path, std::nullopt));
+  EXPECT_EQ(f.readConfig(), "input=\r\nsoundfont=b.sf2\r\n");
+}
+
+}  // namespace
+}  // namespace qz::test

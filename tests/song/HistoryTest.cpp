@@ -2,6 +2,8 @@
 // what a step costs, and the lines and tracks that come and go with a step.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "song/History.h"
 #include "song/Model.h"
 
@@ -19,6 +21,13 @@ SongModel twoTracks() {
 }
 
 NoteEntry piano(int key) { return NoteEntry::note(0x90, key, 100); }
+
+class Quiet : public Progress {
+ public:
+  void begin(std::string_view, int) override {}
+  void advance(int) override {}
+  void end() override {}
+};
 
 TEST(History, KeepsItsNewestStepsUpToTheBound) {
   SongModel song = twoTracks();
@@ -100,6 +109,54 @@ TEST(History, LinesCutByAShorterSongComeBackWithTheUndo) {
   EXPECT_EQ(song.lanes().value(2, kPan, 60), 10);
   ASSERT_TRUE(history.redo());
   EXPECT_EQ(song.length(), 16);
+}
+
+// A held value written over a stretch at once, as the import writes its
+// lanes, is still recorded cell by cell: the undo gives back each old value
+// and no key flag moves.
+TEST(History, AStretchOfALaneFilledAtOnceComesBackCellByCell) {
+  SongModel song = twoTracks();
+  History history(song);
+  song.setLaneCell(2, kPan, 5, 10, true);
+  song.setLaneCell(2, kPan, 6, 20, false);
+  song.setLaneCell(2, kPan, 7, 30, false);
+  history.closeStep("values");
+  {
+    SongModel::LaneEdit pan = song.editLane(2, kPan);
+    pan.fillValues(4, 8, 99);
+  }
+  history.closeStep("fill");
+  for (int line = 4; line <= 8; ++line) EXPECT_EQ(song.lanes().value(2, kPan, line), 99) << line;
+  EXPECT_TRUE(song.lanes().key(2, kPan, 5));
+  EXPECT_FALSE(song.lanes().key(2, kPan, 4));
+  ASSERT_TRUE(history.undo());
+  const int before[] = {64, 10, 20, 30, 64};
+  for (int line = 4; line <= 8; ++line)
+    EXPECT_EQ(song.lanes().value(2, kPan, line), before[line - 4]) << line;
+  EXPECT_TRUE(song.lanes().key(2, kPan, 5));
+  ASSERT_TRUE(history.redo());
+  EXPECT_EQ(song.lanes().value(2, kPan, 6), 99);
+}
+
+// A longer song carries each lane's last value onto its new lines; the
+// undo takes the lines away and the redo carries the same values again.
+TEST(History, ALongerSongCarriesTheLanesAndTheUndoTakesTheLinesBack) {
+  SongModel song = twoTracks();
+  History history(song);
+  song.setLaneCell(2, kVolume, kLines, 90, true);
+  history.closeStep("volume");
+  Quiet progress;
+  song.resizeLines(kLines * 2, kLines + 1, progress);
+  history.closeStep("length");
+  EXPECT_EQ(song.lanes().value(2, kVolume, kLines * 2), 90);
+  EXPECT_FALSE(song.lanes().key(2, kVolume, kLines + 1));
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(song.length(), kLines);
+  EXPECT_EQ(song.lanes().value(2, kVolume, kLines), 90);
+  ASSERT_TRUE(history.redo());
+  EXPECT_EQ(song.length(), kLines * 2);
+  EXPECT_EQ(song.lanes().value(2, kVolume, kLines + 1), 90);
+  EXPECT_EQ(song.lanes().value(2, kPan, kLines * 2), 64);
 }
 
 TEST(History, ATrackAddedOverADeletedOneGivesItsNotesBackWhenUndone) {

@@ -84,7 +84,7 @@ TEST(Length, ShrinkingTenTracksKeepsTheLinesThatRemain) {
 TEST(Length, IsCheckedOnlyOnEnterOrLeaving) {
   TrackerFixture f;
   f.start();
-  views::NumberField& length = f.main().settings.length;
+  fields::NumberField& length = f.main().settings.length;
   length.box.userTypeText("1");  // on the way to 100: not refused yet
   EXPECT_TRUE(f.ui.messages().empty());
   EXPECT_EQ(f.main().song.tracks.rows(), 65);
@@ -151,7 +151,7 @@ TEST(Duration, MinutesAndRoundedSeconds) {
       {1, 4, 240, " 0:00"},                               // 0.0625 s
       {797, 2, 200, " 2:00"},                             // 119.55 s: the minute turns with the seconds
   };
-  for (const auto& c : cases) EXPECT_EQ(views::durationText(c.lines, c.lpb, c.bpm), c.text) << c.lines;
+  for (const auto& c : cases) EXPECT_EQ(edit::durationText(c.lines, c.lpb, c.bpm), c.text) << c.lines;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TrackerFixture::TrackerFixture(TrackerSetup setup) {
   midi = std::make_unique<midi::MemoryMidiSystem>(setup.outputs, setup.inputs);
   // Never the user's own recovery folder, nor one inside the program's.
   recoveryFolder_ = setup.recoveryFolder.empty() ? folder_ + "-local/Quenzel/Recovery" : setup.recoveryFolder;
-  tracker = std::make_unique<shell::Tracker>(ui, *midi, recoveryFolder_);
+  tracker = std::make_unique<shell::Tracker>(ui, *midi, recoveryFolder_, &sound);
 }
 
 TrackerFixture::~TrackerFixture() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "midi/memory/MemoryMidiSystem.h"
+#include "sound/memory/MemoryWaveOutput.h"
 #include "shell/Tracker.h"
 #include "toolkit/headless/HeadlessToolkit.h"
 
@@ -37,6 +38,8 @@ class TrackerFixture {
 
   ui::HeadlessToolkit ui;
   std::unique_ptr<midi::MemoryMidiSystem> midi;
+  // What the built-in synthesizer plays into.
+  sound::MemoryWaveOutput sound;
   std::unique_ptr<shell::Tracker> tracker;
 
   shell::MainWindow& main() { return tracker->mainWindow(); }

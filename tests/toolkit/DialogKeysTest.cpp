@@ -170,7 +170,7 @@ TEST(DialogKeysOwners, EnterStillCommitsTheLengthAndATypedEffectValue) {
   TrackerFixture f;
   f.start();
   ui::Form& main = f.main().form;
-  views::NumberField& length = f.main().settings.length;
+  fields::NumberField& length = f.main().settings.length;
   length.box.userFocus();
   length.box.userTypeText("100");
   EXPECT_EQ(f.grid().rows(), 65);  // nothing is checked before Enter

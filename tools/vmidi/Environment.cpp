@@ -73,6 +73,9 @@ void loadSettings() {
   parseFailure(variable("QZ_VMIDI_FAIL"));
   loaded.longMessageMs = std::strtoul(variable("QZ_VMIDI_LONG_MS").c_str(), nullptr, 10);
   loaded.microsecondStamps = variable("QZ_VMIDI_STAMPS") == "us";
+  loaded.wavePath = variable("QZ_VMIDI_WAVE");
+  loaded.waveDevice = loaded.wavePath != "none";
+  if (!loaded.waveDevice) loaded.wavePath.clear();
 }
 
 DWORD milliseconds() {

@@ -28,6 +28,8 @@ struct Settings {
   MMRESULT failCode = MMSYSERR_ERROR;
   DWORD longMessageMs = 0;         // how long a long message takes to leave
   bool microsecondStamps = false;  // log stamps with three decimals
+  bool waveDevice = true;          // one wave output device
+  std::string wavePath;            // where it appends what it plays
 };
 
 // Read once when the DLL is loaded; constant afterwards.

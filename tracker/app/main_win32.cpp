@@ -6,6 +6,7 @@
 #include <string>
 
 #include "midi/winmm/WinmmMidiSystem.h"
+#include "sound/winmm/WinmmWaveOutput.h"
 #include "shell/Tracker.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
@@ -32,7 +33,8 @@ std::string songOnCommandLine() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   qz::ui::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
-  qz::shell::Tracker tracker(toolkit, midi);
+  qz::sound::WinmmWaveOutput sound;
+  qz::shell::Tracker tracker(toolkit, midi, qz::storage::recoveryFolder(), &sound);
   tracker.start(songOnCommandLine());
   return tracker.run();
 }

@@ -3,7 +3,7 @@
 // recording starts and the metronome switch. It opens, without blocking the
 // main window, whenever "Realtime record" becomes checked.
 
-#include "views/NumberField.h"
+#include "fields/NumberField.h"
 #include "toolkit/Control.h"
 #include "toolkit/Form.h"
 #include "toolkit/Toolkit.h"
@@ -16,7 +16,7 @@ class RealtimeDialog {
 
   ui::Form form{"realtimeDialog"};
   ui::Label beatsBeforeStartCaption{"beatsBeforeStartCaption"};
-  views::NumberField beatsBeforeStart;
+  fields::NumberField beatsBeforeStart;
   ui::CheckBox metronome{"metronome"};
   ui::Button okButton{"okButton"};
 

@@ -1,8 +1,9 @@
 #include "edit/SettingsPanel.h"
 
+#include <cstdio>
+
 #include "song/Numbers.h"
 #include "texts/Texts.h"
-#include "views/SongDocument.h"
 
 namespace qz::edit {
 
@@ -23,7 +24,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Act
   // While a song is put in place, the boxes take its values from the model
   // without checks or follow-ups.
   auto notOpening = [this] { return !song_.opening(); };
-  for (views::NumberField* f : {&tempo, &length, &linesPerBeat}) f->shouldCheck = notOpening;
+  for (fields::NumberField* f : {&tempo, &length, &linesPerBeat}) f->shouldCheck = notOpening;
 
   // An accepted tempo or lines per beat becomes the song's before anything
   // that keeps time follows it. Each accepted value is a step; a refused one
@@ -93,7 +94,7 @@ void SettingsPanel::songChanged(const song::SongChange& change) {
 
 void SettingsPanel::showSettings() {
   const song::SongModel& model = song_.model;
-  auto show = [](views::NumberField& field, const std::string& text, int value) {
+  auto show = [](fields::NumberField& field, const std::string& text, int value) {
     if (field.box.text() != text) field.restore(text, value);
   };
   auto whole = [](const std::string& text) {
@@ -115,7 +116,7 @@ void SettingsPanel::showLeadingTempo(std::optional<int> beatsPerMinute) {
 void SettingsPanel::showDuration() {
   const song::SongModel& model = song_.model;
   durationLabel.setText(
-      views::durationText(song::numericValue(model.lengthText()), model.linesPerBeat(), model.tempo()));
+      durationText(song::numericValue(model.lengthText()), model.linesPerBeat(), model.tempo()));
 }
 
 void SettingsPanel::recordVelocityClicked() {
@@ -123,6 +124,16 @@ void SettingsPanel::recordVelocityClicked() {
   defaultVelocity.box.setEnabled(useDefault);
   defaultVelocity.updown.setEnabled(useDefault);
   defaultVelocity.box.setTextColor(useDefault ? kEnabledText : kDisabledText);
+}
+
+std::string durationText(double lines, double linesPerBeat, double beatsPerMinute) {
+  double seconds = (lines / linesPerBeat) * (60 / beatsPerMinute);
+  // Minutes and seconds both come from the rounded total, so 119.6 s reads
+  // 2:00 rather than 1:00.
+  long total = song::roundHalfEven(seconds);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, " %ld:%02ld", total / 60, total % 60);
+  return buf;
 }
 
 }  // namespace qz::edit

@@ -6,9 +6,10 @@
 // and the duration label follow the model's notices.
 
 #include <functional>
+#include <string>
 
 #include "toolkit/Control.h"
-#include "views/NumberField.h"
+#include "fields/NumberField.h"
 #include "editor/SongEditor.h"
 #include "toolkit/Toolkit.h"
 
@@ -29,11 +30,11 @@ class SettingsPanel : private song::SongListener {
   SettingsPanel(const SettingsPanel&) = delete;
   SettingsPanel& operator=(const SettingsPanel&) = delete;
 
-  views::NumberField tempo;
-  views::NumberField length;
-  views::NumberField recordStep;
-  views::NumberField linesPerBeat;
-  views::NumberField defaultVelocity;
+  fields::NumberField tempo;
+  fields::NumberField length;
+  fields::NumberField recordStep;
+  fields::NumberField linesPerBeat;
+  fields::NumberField defaultVelocity;
 
   ui::CheckBox recordVelocity{"recordVelocity"};
   ui::CheckBox followCursor{"followCursor"};
@@ -60,5 +61,8 @@ class SettingsPanel : private song::SongListener {
   editor::SongEditor& song_;
   Actions actions_;
 };
+
+// Playing time of the song as the duration label shows it: " 0:08".
+std::string durationText(double lines, double linesPerBeat, double beatsPerMinute);
 
 }  // namespace qz::edit

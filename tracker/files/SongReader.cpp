@@ -542,16 +542,10 @@ class Parser {
       song::SongModel::TrackNotesEdit notes = song.editNotes(k);
       for (int c = 1; c <= song.trackRecord(k).noteColumns; ++c) {
         for (int l = 1; l <= lines; ++l) {
+          // One write for both ways of reading, so that the write is inlined
+          // once into this loop rather than called per cell.
           song::NoteEntry entry;
-          if (in_.nextPlainNote(entry)) {
-            notes.set(c, l, entry);
-            continue;
-          }
-          if (!item(t)) return false;
-          if (!noteOf(t, entry)) {
-            return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") +
-                        "\" is not a note.");
-          }
+          if (!in_.nextPlainNote(entry) && !checkedNote(t, entry)) return false;
           notes.set(c, l, entry);
         }
       }
@@ -562,6 +556,15 @@ class Parser {
   bool channels(song::SongModel& song) {
     for (int k = 1; k <= song.trackCount(); ++k) {
       if (!count("channel", 0, 15, song.trackRecord(k).channel)) return false;
+    }
+    return true;
+  }
+
+  // A note written otherwise than the program writes it, read as an item.
+  bool checkedNote(std::string_view& t, song::NoteEntry& entry) {
+    if (!item(t)) return false;
+    if (!noteOf(t, entry)) {
+      return fail("\"" + std::string(t.substr(0, 20)) + (t.size() > 20 ? "..." : "") + "\" is not a note.");
     }
     return true;
   }
@@ -583,21 +586,33 @@ class Parser {
 
   bool laneLines(song::SongModel::LaneEdit& cells, int lane, int lines) {
     for (int l = 1; l <= lines; ++l) {
-      int plainValue;
-      bool plainKey;
-      if (in_.nextLanePair(plainValue, plainKey)) {
-        cells.set(l, plainValue, plainKey);
-        continue;
+      // One write for both ways of reading, as for the notes.
+      int value = 0;
+      bool key = false;
+      if (!in_.nextLanePair(value, key) && !checkedLanePair(lane, value, key)) return false;
+      // The song being read is new, its key flags all clear: only a set
+      // flag is written, so that most cells cost one store.
+      if (key) {
+        cells.set(l, value, true);
+      } else {
+        cells.setValue(l, value);
       }
-      double value, key;
-      if (!number(value)) return false;
-      long v = wholeNumber(value, -1, 128);
-      if (v < 0 || v > kHighestLaneValue) {
-        return outOfRange(std::string(kLaneNames[lane]) + " value", value, 0, kHighestLaneValue);
-      }
-      if (!number(key)) return false;
-      cells.set(l, static_cast<int>(v), key != 0);
     }
+    return true;
+  }
+
+  // A lane's value and key flag written otherwise than the program writes
+  // them, read as items and checked.
+  bool checkedLanePair(int lane, int& value, bool& key) {
+    double number1, number2;
+    if (!number(number1)) return false;
+    long v = wholeNumber(number1, -1, 128);
+    if (v < 0 || v > kHighestLaneValue) {
+      return outOfRange(std::string(kLaneNames[lane]) + " value", number1, 0, kHighestLaneValue);
+    }
+    if (!number(number2)) return false;
+    value = static_cast<int>(v);
+    key = number2 != 0;
     return true;
   }
 

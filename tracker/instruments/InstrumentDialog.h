@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "views/NumberField.h"
+#include "fields/NumberField.h"
 #include "instruments/BankFiles.h"
 #include "midi/OutputPort.h"
 #include "toolkit/Control.h"
@@ -33,7 +33,7 @@ class InstrumentDialog {
   ui::Frame previewFrame{"previewFrame"};
   ui::CheckBox preview{"preview"};
   ui::Label octaveCaption{"octaveCaption"};
-  views::NumberField octave;  // the text box and its up/down control
+  fields::NumberField octave;  // the text box and its up/down control
   ui::Button okButton{"okButton"};
   ui::Button cancelButton{"cancelButton"};
 

@@ -42,6 +42,13 @@ class MidiSystem {
   // Opens device (kDefaultOutput for the system default); returns 0 on failure.
   virtual Handle openOutput(int device) = 0;
   virtual void sendShort(Handle out, ShortMessage message) = 0;
+  // The same for a message meant for the time `due` (a played line's), sent
+  // just after it: a device that renders ahead places it there, one that
+  // plays at once plays it now.
+  virtual void sendShortDue(Handle out, ShortMessage message, std::uint32_t due) {
+    static_cast<void>(due);
+    sendShort(out, message);
+  }
   // Sends one system-exclusive message; on failure reports the failing step.
   virtual Result sendLong(Handle out, const std::uint8_t* data, std::size_t size, LongStep* failedStep) = 0;
   virtual std::string errorText(Result code) = 0;

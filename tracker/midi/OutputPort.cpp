@@ -9,7 +9,12 @@ bool OutputPort::open(int device) {
 }
 
 void OutputPort::send(ShortMessage message) {
-  if (handle_) system_.sendShort(handle_, message);
+  if (!handle_) return;
+  if (due_) {
+    system_.sendShortDue(handle_, message, *due_);
+  } else {
+    system_.sendShort(handle_, message);
+  }
 }
 
 void OutputPort::sendLongMessage(const std::vector<std::uint8_t>& bytes) {

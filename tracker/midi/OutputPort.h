@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class OutputPort {
   bool isOpen() const { return handle_ != 0; }
   // A failed send is silent, and so is one without an open device.
   void send(ShortMessage message);
+  // The messages sent until this is cleared are meant for time `due` (the
+  // line being played), however late they go out.
+  void setDue(std::optional<std::uint32_t> due) { due_ = due; }
   // Sends a system-exclusive message; the first failing step is reported
   // through reportMidiError. A failed prepare or send loses the message; one the
   // device is still sending when unpreparing gives up goes on playing.
@@ -46,6 +50,7 @@ class OutputPort {
 
   MidiSystem& system_;
   Handle handle_ = 0;
+  std::optional<std::uint32_t> due_;
   Result lastLongResult_ = kOk;
 };
 

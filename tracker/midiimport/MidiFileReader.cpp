@@ -181,7 +181,10 @@ class Reader {
 
   bool trackEvents(MidiFile& file, int track, Cursor c) {
     std::uint32_t tick = 0;
-    std::uint8_t runningStatus = 0;
+    // The status bytes are held as whole words: a byte kept on the stack
+    // and read back as a word waits for the store of it to finish, on every
+    // event.
+    unsigned runningStatus = 0;
     while (!c.atEnd()) {
       std::uint32_t delta = 0;
       if (!number(c, track, delta)) return false;
@@ -189,7 +192,7 @@ class Reader {
       tick = delta > kNoTick - tick ? kNoTick : tick + delta;
       if (c.atEnd()) return fail(trackText(track) + ": an event runs past the end of its chunk.");
       const std::size_t eventOffset = c.offset();
-      std::uint8_t status = c.peek();
+      unsigned status = c.peek();
       if (status >= 0x80) {
         c.skip(1);
       } else if (runningStatus != 0) {
@@ -226,23 +229,25 @@ class Reader {
     return fail(trackText(track) + " never ends: it has no End of Track event.");
   }
 
-  bool channelMessage(MidiFile& file, int track, Cursor& c, std::uint32_t tick, std::uint8_t status) {
+  bool channelMessage(MidiFile& file, int track, Cursor& c, std::uint32_t tick, unsigned status) {
     const int kind = status & 0xF0;
     const std::size_t dataBytes = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
     if (c.left() < dataBytes) return fail(trackText(track) + ": an event runs past the end of its chunk.");
     int& firstTrack = trackOfChannel_[status & 0x0F];
     if (firstTrack == 0) firstTrack = track;
     if (firstTrack != track) channelInTwoTracks_ = true;
-    ChannelEvent e;
+    // Written in place: an event put together byte by byte on the stack and
+    // then copied whole is read back before its bytes have reached memory,
+    // which stalls every copy.
+    ChannelEvent& e = file.events.emplace_back();
     e.tick = tick;
-    e.status = status;
+    e.status = static_cast<std::uint8_t>(status);
     e.data1 = static_cast<std::uint8_t>(c.take() & 0x7F);
     if (dataBytes == 2) e.data2 = static_cast<std::uint8_t>(c.take() & 0x7F);
-    file.events.push_back(e);
     return true;
   }
 
-  bool systemExclusive(MidiFile& file, int track, Cursor& c, std::uint8_t status, std::uint32_t tick) {
+  bool systemExclusive(MidiFile& file, int track, Cursor& c, unsigned status, std::uint32_t tick) {
     std::uint32_t length = 0;
     if (!number(c, track, length)) return false;
     if (length > c.left()) return fail(trackText(track) + ": an event runs past the end of its chunk.");

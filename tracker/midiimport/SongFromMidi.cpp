@@ -104,12 +104,36 @@ class LineGrid {
   int firstLineTick_ = 0;
 };
 
+// The notes of one key still sounding, earliest first: taken from the
+// front without moving the rest, and emptied (keeping its storage) once
+// all are taken.
+template <typename T>
+class SoundingQueue {
+ public:
+  bool empty() const { return head_ == items_.size(); }
+  void push(T item) { items_.push_back(item); }
+  T pop() {
+    const T item = items_[head_++];
+    if (empty()) {
+      items_.clear();
+      head_ = 0;
+    }
+    return item;
+  }
+
+ private:
+  std::vector<T> items_;
+  std::size_t head_ = 0;
+};
+
 // The note columns of one track while its channel's notes are laid out: a
 // note takes the lowest column free at its start; its note-off ends it.
 class ColumnAllocator {
  public:
+  // The track's notes are written through one edit, one notice for all of
+  // them when the allocator goes, rather than a notice per note.
   ColumnAllocator(song::SongModel& song, int track, int length)
-      : song_(song), track_(track), length_(length) {}
+      : song_(song), notes_(song.editNotes(track)), track_(track), length_(length) {}
 
   // False when all eight columns still sound: the note is left out.
   bool start(int line, int status, int note, int velocity) {
@@ -119,7 +143,7 @@ class ColumnAllocator {
       column.sounding = true;
       column.startLine = line;
       // A note ends where the next note of its column starts.
-      song_.setNote(track_, c, line, song::NoteEntry::note(status, note, velocity));
+      notes_.set(c, line, song::NoteEntry::note(status, note, velocity));
       song::TrackRecord& record = song_.trackRecord(track_);
       record.noteColumns = std::max(record.noteColumns, c);
       sounding_[static_cast<std::size_t>(note)].push(c);
@@ -144,8 +168,8 @@ class ColumnAllocator {
     column.busyUntil = stopLine;
     // The song's end releases what still sounds, as playback's stop does:
     // a note-off on the last line or after it needs no "stop".
-    if (stopLine < length_ && song_.notes().get(track_, c, stopLine).isEmpty())
-      song_.setNote(track_, c, stopLine, song::NoteEntry::stop());
+    if (stopLine < length_ && notes_.get(c, stopLine).isEmpty())
+      notes_.set(c, stopLine, song::NoteEntry::stop());
   }
 
  private:
@@ -156,24 +180,12 @@ class ColumnAllocator {
     int busyUntil = 0;
   };
   song::SongModel& song_;
+  song::SongModel::TrackNotesEdit notes_;
   int track_;
   int length_;
   std::array<Column, song::kNoteColumns + 1> columns_{};
   // The columns of the notes of one pitch still sounding, earliest first.
-  struct Queue {
-    std::vector<int> columns;
-    std::size_t head = 0;
-    bool empty() const { return head == columns.size(); }
-    void push(int c) { columns.push_back(c); }
-    int pop() {
-      const int c = columns[head++];
-      if (empty()) {
-        columns.clear();
-        head = 0;
-      }
-      return c;
-    }
-  };
+  using Queue = SoundingQueue<int>;
   std::array<Queue, 128> sounding_;
 };
 
@@ -185,6 +197,8 @@ class ColumnAllocator {
 // counts.
 class LaneWriter {
  public:
+  // The lane is written through one edit from the first event to finish():
+  // one notice for the lane, not one per event.
   void attach(song::SongModel& song, int t, int lane) {
     song_ = &song;
     track_ = t;
@@ -206,8 +220,8 @@ class LaneWriter {
     if (pending_) commit(pendingLine_, pendingValue_);
     pending_ = false;
     if (!started_) return;
-    song::SongModel::LaneEdit lane = song_->editLane(track_, lane_);
-    for (int l = filledTo_ + 1; l <= length; ++l) lane.setValue(l, held_);
+    edit_->fillValues(filledTo_ + 1, length, held_);
+    edit_.reset();
   }
 
   bool started() const { return started_ || pending_; }
@@ -216,20 +230,22 @@ class LaneWriter {
 
  private:
   void commit(int line, int value) {
-    song::SongModel::LaneEdit lane = song_->editLane(track_, lane_);
     if (!started_) {
       started_ = true;
+      edit_.emplace(*song_, track_, lane_);
       held_ = onlyValue_ = value;
       song::TrackRecord& record = song_->trackRecord(track_);
       record.active[static_cast<std::size_t>(lane_)] = true;
       record.startValue[static_cast<std::size_t>(lane_)] = std::to_string(value);
-      lane.setKey(1, true);
-      for (int l = 1; l <= line; ++l) lane.setValue(l, value);
+      edit_->setKey(1, true);
+      edit_->fillValues(1, line, value);
       filledTo_ = line;
       lines_ = 1;
       return;
     }
-    for (int l = filledTo_ + 1; l < line; ++l) lane.setValue(l, held_);
+    song::SongModel::LaneEdit& lane = *edit_;
+    // Most files have no gap: the fill is skipped before the call to it.
+    if (filledTo_ + 1 < line) lane.fillValues(filledTo_ + 1, line - 1, held_);
     if (value != held_) {
       if (lastKey_ < line - 1) lane.setKey(line - 1, true);
       lane.setKey(line, true);
@@ -243,6 +259,7 @@ class LaneWriter {
   }
 
   song::SongModel* song_ = nullptr;
+  std::optional<song::SongModel::LaneEdit> edit_;  // from the first event to finish()
   int track_ = 0;
   int lane_ = 0;
   bool pending_ = false;
@@ -376,20 +393,23 @@ class Conversion {
     // Per channel and key, the notes sounding, earliest first: a note that
     // lasts in the file but ends on its own line still needs a line of its
     // own after its start, or the song would end as it begins.
-    std::array<std::vector<std::pair<std::uint32_t, std::int64_t>>, kChannels * 128> sounding;
+    struct Start {
+      std::uint32_t tick;
+      std::int64_t line;
+    };
+    std::vector<SoundingQueue<Start>> sounding(kChannels * 128);
     for (std::size_t i = 0; i < file_.events.size(); ++i) {
       const ChannelEvent& e = file_.events[i];
       if (!forTheGrid(e)) continue;
       const std::int64_t line = grid.line(e.tick);
       last = std::max(last, line);
-      eventLines_[i] = static_cast<int>(std::clamp<std::int64_t>(line, 1, song::kMaxLength + 1));
+      eventLines_[i] = static_cast<std::uint16_t>(std::clamp<std::int64_t>(line, 1, song::kMaxLength + 1));
       auto& open = sounding[static_cast<std::size_t>(e.channel() * 128 + e.data1)];
       if (isNoteStart(e)) {
-        open.emplace_back(e.tick, line);
+        open.push({e.tick, line});
       } else if (isNoteEnd(e) && !open.empty()) {
-        const auto [startTick, startLine] = open.front();
-        open.erase(open.begin());
-        if (e.tick > startTick) last = std::max(last, startLine + 1);
+        const Start start = open.pop();
+        if (e.tick > start.tick) last = std::max(last, start.line + 1);
       }
     }
     if (last > song::kMaxLength) {
@@ -497,8 +517,10 @@ class Conversion {
 
   void layOutNotesAndLanes(int length) {
     song::SongModel& song = result_.song;
-    std::vector<ColumnAllocator> columns;
-    for (int t = 1; t <= song.trackCount(); ++t) columns.emplace_back(song, t, length);
+    // Made in place: an allocator holds its track's notes edit, which stays put.
+    std::array<std::optional<ColumnAllocator>, song::kMaxTracks> columns;
+    for (int t = 1; t <= song.trackCount(); ++t)
+      columns[static_cast<std::size_t>(t - 1)].emplace(song, t, length);
     std::vector<std::array<LaneWriter, song::kLaneCount + 1>> lanes(
         static_cast<std::size_t>(song.trackCount()) + 1);
     for (int t = 1; t <= song.trackCount(); ++t) {
@@ -515,7 +537,7 @@ class Conversion {
       if (e.kind() == kKeyPressure || e.kind() == kChannelPressure) ++pressureSkipped_;
       const int l = eventLines_[i];
       if (l == 0 || l > length) continue;
-      ColumnAllocator& track = columns[static_cast<std::size_t>(t - 1)];
+      ColumnAllocator& track = *columns[static_cast<std::size_t>(t - 1)];
       if (isNoteStart(e)) {
         if (!track.start(l, kNoteOn | e.channel(), e.data1, e.data2)) ++dropped;
       } else if (isNoteEnd(e)) {
@@ -549,7 +571,10 @@ class Conversion {
   ImportedSong result_;
   std::array<int, kChannels> trackOfChannel_{};
   std::vector<int> instrumentChannels_;
-  std::vector<int> eventLines_;  // per event the grid shows, its line (at most one past the longest song)
+  // Per event the grid shows, its line (at most one past the longest song,
+  // so two bytes hold it: a large file's table then takes half the pages).
+  std::vector<std::uint16_t> eventLines_;
+  static_assert(song::kMaxLength + 1 <= 0xFFFF);
   long controllersSkipped_ = 0;
   long programChangesSkipped_ = 0;
   long pressureSkipped_ = 0;

@@ -9,7 +9,7 @@ int LoopPassage::lastIn(int songLength) const { return std::min(last.value_or(so
 std::optional<LoopPassage> LineWalk::passage() const {
   if (!looping_) return std::nullopt;
   // A single cell is the cursor, not a selection.
-  const std::optional<editor::SelectedLines> lines = song_.selectedLines();
+  const std::optional<editor::SelectedLines> lines = song_ ? song_->selectedLines() : std::nullopt;
   if (!lines) return LoopPassage{};
   return LoopPassage{lines->first, lines->last};
 }

@@ -23,8 +23,10 @@ struct LoopPassage {
 // the passage's first line.
 class LineWalk {
  public:
-  // The editor's selection is the passage a loop plays.
-  explicit LineWalk(const editor::SongEditor& song) : song_(song) {}
+  // The editor's selection is the passage a loop plays; without an editor
+  // nothing is selected, and a loop plays the whole song.
+  explicit LineWalk(const editor::SongEditor& song) : song_(&song) {}
+  LineWalk() = default;
 
   // "Loop selection" on or off, from the next wrap on.
   void setLooping(bool on) { looping_ = on; }
@@ -46,7 +48,7 @@ class LineWalk {
   std::optional<Next> after(int line, int songLength);
 
  private:
-  const editor::SongEditor& song_;
+  const editor::SongEditor* song_ = nullptr;
   bool looping_ = false;
   std::optional<LoopPassage> inEffect_;
 };

@@ -29,7 +29,12 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
 }
 
 Player::Player(editor::SongEditor& song, midi::OutputPort& port)
-    : editor_(song), song_(song.model), port_(port), walk_(song), clock_(port) {
+    : editor_(&song), song_(song.model), port_(port), walk_(song), clock_(port) {
+  song_.addListener(*this);
+}
+
+Player::Player(song::SongModel& song, midi::OutputPort& port)
+    : editor_(nullptr), song_(song), port_(port), clock_(port) {
   song_.addListener(*this);
 }
 
@@ -105,9 +110,11 @@ Player::Pass Player::playDueLine(std::uint32_t due, std::uint32_t now) {
   clock_.sendBefore(due);
   clock_.lineBegins(due, line_);
   clock_.sendDue(due);
+  port_.setDue(reference_);
   // A new pass starts as playing from a stop would: nothing left sounding.
   if (wrapped_) releaseSounding();
   playLine(line_);
+  port_.setDue(std::nullopt);
   const std::optional<LineWalk::Next> next = walk_.after(line_, song_.length());
   if (!next) return Pass::LastLinePlayed;
   line_ = next->line;
@@ -116,7 +123,7 @@ Player::Pass Player::playDueLine(std::uint32_t due, std::uint32_t now) {
   clock_.sendDue(now);
   // The cursor shows the line played next, unless a selection loops: it
   // stays so that the selection does.
-  if (!walk_.loopingSelection()) editor_.setCursorLine(line_);
+  if (editor_ && !walk_.loopingSelection()) editor_->setCursorLine(line_);
   return Pass::LinePlayed;
 }
 

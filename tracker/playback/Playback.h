@@ -43,8 +43,12 @@ int linePeriod(double beatsPerMinute, double linesPerBeat);
 class Player : private song::SongListener {
  public:
   // Listens to the editor's song for tracks that go while their notes sound;
-  // its mute and solo say which tracks play.
+  // its mute and solo say which tracks play, its selection what a loop
+  // plays, and its cursor follows the line played.
   Player(editor::SongEditor& song, midi::OutputPort& port);
+  // A song played with no one editing it (rendered offline): every track
+  // plays, nothing loops and no cursor follows.
+  Player(song::SongModel& song, midi::OutputPort& port);
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -102,9 +106,9 @@ class Player : private song::SongListener {
   // Every pending note-off, in the stop sequence's order of track slots.
   void releaseSounding();
   void releaseTrack(int slot);
-  bool plays(int track) const { return editor_.trackSwitches().sounds(track); }
+  bool plays(int track) const { return !editor_ || editor_->trackSwitches().sounds(track); }
 
-  editor::SongEditor& editor_;
+  editor::SongEditor* editor_;
   song::SongModel& song_;
   midi::OutputPort& port_;
   LineWalk walk_;

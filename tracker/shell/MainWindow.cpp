@@ -65,6 +65,7 @@ void MainWindow::buildMenus() {
   menus.save = &file.add("Save");
   menus.saveAs = &file.add("Save as");
   menus.exportSong = &file.add("Export as .mid");
+  menus.exportWave = &file.add("Export as .wav");
   menus.importSong = &file.add("Import .mid...");
   menus.quit = &file.add("Quit");
 
@@ -96,6 +97,9 @@ void MainWindow::buildMenus() {
     entry.setVisible(i == 0);
     menus.outputDeviceItems[static_cast<std::size_t>(i)] = &entry;
   }
+  menus.builtInSynthesizer = &output.add(texts::kBuiltInSynthesizer);
+  output.addSeparator();
+  menus.soundFont = &output.add(texts::kSoundFontMenu);
   output.addSeparator();
   menus.sendClock = &output.add("Send MIDI clock");
 
@@ -178,7 +182,7 @@ void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
 
 void MainWindow::layOutSettings(int s) {
   const int s2 = width_.secondColumnLeft;
-  auto field = [](views::NumberField& f, int x, int y) {
+  auto field = [](fields::NumberField& f, int x, int y) {
     f.box.setBounds({x + 6, y + 16, 40, kFieldHeight});
     f.updown.setBounds({x + 47, y + 16, 16, kFieldHeight});
   };

@@ -49,13 +49,14 @@ class MainWindow {
   struct Menus {
     ui::MenuItem* file = nullptr;
     ui::MenuItem *newSong = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr,
-                 *exportSong = nullptr, *importSong = nullptr, *quit = nullptr;
+                 *exportSong = nullptr, *exportWave = nullptr, *importSong = nullptr, *quit = nullptr;
     ui::MenuItem *undo = nullptr, *redo = nullptr;
     ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
                  *velocityPercent = nullptr, *transpose = nullptr, *loopSelection = nullptr;
     ui::MenuItem *askInputDevice = nullptr, *followClock = nullptr;
     ui::MenuItem *output = nullptr, *sendClock = nullptr;
     std::array<ui::MenuItem*, kOutputMenuEntries> outputDeviceItems{};
+    ui::MenuItem *builtInSynthesizer = nullptr, *soundFont = nullptr;
     ui::MenuItem *addTrack = nullptr, *deleteTrack = nullptr, *muteTrack = nullptr, *soloTrack = nullptr;
     ui::MenuItem *help = nullptr, *about = nullptr;
   } menus;

@@ -5,18 +5,22 @@
 
 namespace qz::shell {
 
-OutputDevices::OutputDevices(midi::OutputPort& port, std::array<ui::MenuItem*, kEntries> entries)
-    : port_(port), entries_(entries) {}
+OutputDevices::OutputDevices(midi::OutputPort& port, std::array<ui::MenuItem*, kEntries> entries,
+                             ui::MenuItem& builtIn)
+    : port_(port), entries_(entries), builtIn_(builtIn) {}
 
-void OutputDevices::fillMenu() {
+void OutputDevices::fillMenu(int builtInDevice) {
+  builtInDevice_ = builtInDevice;
   // The port starts on the first device; the result does not matter here
   // because the system default is selected right after.
-  port_.open(0);
+  // Without devices of the system's, device 0 would be the synthesizer,
+  // opened again right after.
+  if (builtInDevice > 0) port_.open(0);
   entries_[0]->setCaption("System default");
   entries_[0]->setVisible(true);
   entries_[0]->setEnabled(true);
   midi::MidiSystem& system = port_.system();
-  int count = std::min(system.outputCount(), kEntries - 1);
+  int count = std::min(builtInDevice, kEntries - 1);
   for (int d = 0; d < count; ++d) {
     ui::MenuItem* entry = entries_[static_cast<std::size_t>(d + 1)];
     // A '&' in a device name is a plain character, not an access key.
@@ -26,12 +30,20 @@ void OutputDevices::fillMenu() {
     entry->setVisible(true);
     entry->setEnabled(true);
   }
+  builtIn_.setVisible(true);
+  builtIn_.setEnabled(true);
+}
+
+ui::MenuItem* OutputDevices::entryOf(int deviceId) {
+  if (deviceId == builtInDevice_) return &builtIn_;
+  if (deviceId + 1 < 0 || deviceId + 1 >= kEntries) return nullptr;
+  return entries_[static_cast<std::size_t>(deviceId + 1)];
 }
 
 bool OutputDevices::select(int entry) {
-  entries_[static_cast<std::size_t>(deviceId_ + 1)]->setChecked(false);
-  entries_[static_cast<std::size_t>(entry)]->setChecked(true);
-  deviceId_ = entry - 1;
+  if (ui::MenuItem* current = entryOf(deviceId_)) current->setChecked(false);
+  deviceId_ = entry == kBuiltInEntry ? builtInDevice_ : entry - 1;
+  if (ui::MenuItem* chosen = entryOf(deviceId_)) chosen->setChecked(true);
   return port_.open(deviceId_);  // -1 is the system default
 }
 

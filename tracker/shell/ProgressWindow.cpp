@@ -9,13 +9,26 @@ ProgressWindow::ProgressWindow(ui::Toolkit& toolkit, ui::Form& mainWindow, ui::G
   form.setClientSize(300, 70);
   stepText.setBounds({10, 8, 280, 18});
   progressBar.setBounds({10, 32, 280, 20});
+  // Shown only for operations that can be given up; the window grows by
+  // its row then.
+  cancel.setCaption("Cancel");
+  cancel.setBounds({110, 62, 80, 24});
+  cancel.setVisible(false);
+  cancel.onClick = [this] { cancelled_ = true; };
   form.add(stepText);
   form.add(progressBar);
+  form.add(cancel);
+  form.setCancelButton(&cancel);
 }
 
 void ProgressWindow::begin(std::string_view caption, int maximum) {
   bool outermost = depth_++ == 0;
-  if (outermost) toolkit_.show(form);
+  if (outermost) {
+    cancelled_ = false;
+    cancel.setVisible(false);
+    form.setClientSize(300, 70);
+    toolkit_.show(form);
+  }
   progressBar.setValue(0);
   progressBar.setMaximum(maximum);
   stepText.setText(std::string(caption));
@@ -26,6 +39,11 @@ void ProgressWindow::begin(std::string_view caption, int maximum) {
 }
 
 void ProgressWindow::advance(int value) { progressBar.setValue(value); }
+
+void ProgressWindow::offerCancel() {
+  form.setClientSize(300, 100);
+  cancel.setVisible(true);
+}
 
 void ProgressWindow::end() {
   if (depth_ == 0 || --depth_ > 0) return;

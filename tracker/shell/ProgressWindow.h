@@ -17,15 +17,19 @@ class ProgressWindow : public song::Progress {
   ui::Form form{"progress"};
   ui::Label stepText{"stepText"};
   ui::ProgressBar progressBar{"progressBar"};
+  ui::Button cancel{"cancel"};
 
   void begin(std::string_view caption, int maximum) override;
   void advance(int value) override;
   void end() override;
+  void offerCancel() override;
+  bool cancelRequested() const override { return cancelled_; }
 
  private:
   ui::Toolkit& toolkit_;
   ui::Form& main_;
   ui::Grid& songGrid_;
+  bool cancelled_ = false;
   int depth_ = 0;  // operations started inside another keep the outer state
 };
 

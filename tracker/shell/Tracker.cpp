@@ -22,14 +22,16 @@ void alsoOn(std::function<void()>& event, std::function<void()> then) {
 }
 }  // namespace
 
-Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder)
+Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder,
+                 sound::WaveOutput* soundOutput)
     : ui_(toolkit),
-      midi_(midi),
+      devices_(midi, soundOutput),
+      midi_(devices_),
       main_(toolkit, {[this] { applyLength(); }, [this] { showBeats(); },
                       [this](bool on) { main_.song.setExtendedArea(on); }}),
       inputDeviceDialog_(toolkit),
-      out_(midi),
-      outputs_(out_, main_.menus.outputDeviceItems),
+      out_(midi_),
+      outputs_(out_, main_.menus.outputDeviceItems, *main_.menus.builtInSynthesizer),
       xg_(main_.editor.model, main_.reverb, main_.chorus, main_.variation,
           [this] { main_.editor.closeStep(texts::kStepXgEffect); }),
       instruments_(toolkit, main_.editor, out_, main_.form),
@@ -40,6 +42,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
       files_(toolkit, main_.editor, main_.progress,
              {[this] { quit(); }, [this] { recovery_.discardCopy(); }}),
       export_(toolkit, main_.editor, main_.progress),
+      waveExport_(toolkit, main_.editor.model, main_.progress, [this] { return soundFontPath(); }),
       import_(toolkit, main_.editor, files_, main_.progress),
       bookmarks_(
           toolkit, main_.editor, main_.song.tracks, main_.bookmark, main_.addBookmarkButton,
@@ -47,9 +50,9 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
           [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
           files::kMaxBookmarks),
       edit_(toolkit, main_.editor, main_.song.tracks, main_.form),
-      input_(midi),
+      input_(midi_),
       realtimeDialog_(toolkit, main_.settings.realtimeRecord),
-      transport_({toolkit, midi, main_.editor, main_.song.tracks, out_, input_, main_.form, main_.playButton,
+      transport_({toolkit, midi_, main_.editor, main_.song.tracks, out_, input_, main_.form, main_.playButton,
                   main_.recordButton}),
       piano_(input_, {[this] { transport_.toggleStepRecording(); },
                       [this] { transport_.notes().emptyCellAtCursor(); },
@@ -66,6 +69,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.save->onClick = [this] { files_.onSave(); };
   m.saveAs->onClick = [this] { files_.onSaveAs(); };
   m.exportSong->onClick = [this] { export_.onExport(); };
+  m.exportWave->onClick = [this] { waveExport_.onExport(); };
   m.importSong->onClick = [this] { import_.onImport(); };
   m.quit->onClick = [this] { files_.onQuit(); };
   m.askInputDevice->onClick = [this] { forgetInputDevice(); };
@@ -99,13 +103,15 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
                             &realtimeDialog_.metronome}) {
     alsoOn(box->onClick, [this] { tellTransportSettings(); });
   }
-  for (views::NumberField* field : {&s.defaultVelocity, &realtimeDialog_.beatsBeforeStart}) {
+  for (fields::NumberField* field : {&s.defaultVelocity, &realtimeDialog_.beatsBeforeStart}) {
     alsoOn(field->onTextChanged, [this] { tellTransportSettings(); });
   }
   tellTransportSettings();
   for (int i = 0; i < kOutputMenuEntries; ++i) {
     m.outputDeviceItems[static_cast<std::size_t>(i)]->onClick = [this, i] { chooseOutputDevice(i); };
   }
+  m.builtInSynthesizer->onClick = [this] { chooseOutputDevice(OutputDevices::kBuiltInEntry); };
+  m.soundFont->onClick = [this] { chooseSoundFont(); };
   main_.form.onClose = [this] { files_.onQuit(); };
 
   inputDeviceDialog_.onConfirm = [this] { takeChosenInputDevice(); };
@@ -137,6 +143,11 @@ void Tracker::tellTransportSettings() {
 }
 
 std::string Tracker::configPath() { return ui_.programFile(texts::kConfigFile); }
+
+std::string Tracker::soundFontPath() {
+  std::optional<std::string> chosen = readSetting(configPath(), kSoundFontKey);
+  return chosen && !chosen->empty() ? *chosen : ui_.programFile(texts::kSoundFontFile);
+}
 
 // ---- start-up
 
@@ -215,8 +226,10 @@ void Tracker::finishStartup() {
 
   if (!noInput_ && !openInputDevice()) return;
 
-  outputs_.fillMenu();
-  chooseOutputDevice(0);
+  outputs_.fillMenu(devices_.builtInDevice());
+  // Where the system offers no MIDI output at all, the built-in synthesizer
+  // plays from the start.
+  chooseOutputDevice(devices_.builtInDevice() == 0 ? OutputDevices::kBuiltInEntry : 0);
   if (ended_) return;
   // The empty song the program starts with is where its history begins, and
   // it is not modified.
@@ -321,6 +334,7 @@ void Tracker::chooseOutputDevice(int entry) {
     endProgram(kExitNoDevice);
     return;
   }
+  if (outputs_.builtInSelected()) prepareBuiltInSynthesizer();
   // The new device learns nothing of what the old one was playing: its notes
   // are released (the note-offs stay pending for playback), every channel
   // but the last is reset, XG mode is set up and every track's sound resent.
@@ -334,6 +348,42 @@ void Tracker::chooseOutputDevice(int entry) {
   midi::xgSetup(out_);
   playback::sendTrackSounds(main_.editor.model, out_);
   xg_.selectFirstEntries();
+}
+
+void Tracker::prepareBuiltInSynthesizer() {
+  if (!devices_.soundProblem().empty() && !soundProblemShown_) {
+    soundProblemShown_ = true;
+    ui_.messageBox(texts::kNoSoundOutput + devices_.soundProblem(), texts::kAppTitle, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Exclamation);
+  }
+  const std::string path = soundFontPath();
+  if (devices_.soundFontPath() == path || failedSoundFont_ == path) return;
+  if (!loadSoundFont(path, texts::kBuiltInSilent)) failedSoundFont_ = path;
+}
+
+bool Tracker::loadSoundFont(const std::string& path, const char* consequence) {
+  synth::LoadResult loaded = synth::LoadResult::success();
+  {
+    song::ProgressScope scope(main_.progress, texts::kLoadingSoundFont, 1);
+    loaded = devices_.loadSoundFont(path);
+  }
+  if (loaded) return true;
+  ui_.messageBox(
+      std::string(texts::kCannotUseSoundFont) + path + ":\r\n" + loaded.problem() + "\r\n" + consequence,
+      texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  return false;
+}
+
+void Tracker::chooseSoundFont() {
+  const std::string path = ui_.fileDialog({texts::kSoundFontTitle, texts::kSoundFontFilter, "", false, ""});
+  if (path.empty()) return;
+  const char* consequence = devices_.soundFontPath().empty() ? texts::kBuiltInSilent : texts::kSoundFontKept;
+  if (!loadSoundFont(path, consequence)) return;
+  failedSoundFont_.clear();
+  if (!writeSetting(configPath(), kSoundFontKey, path)) {
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
+  }
 }
 
 void Tracker::quit() {
@@ -389,6 +439,7 @@ void Tracker::onMainWindowKeyDown(int key) {
 void Tracker::onLoopPass() {
   if (!initialised_ || ended_) return;
   transport_.onLoopPass();
+  waveExport_.onLoopPass();
   showLeadingTempo();
   if (transport_.realtime().running() != historyWaitsForTake_) showUndoRedo();
   recovery_.onLoopPass(midi_.now());
@@ -406,6 +457,8 @@ void Tracker::showLeadingTempo() {
 }
 
 std::optional<std::uint32_t> Tracker::nextDueTime() {
+  // A render in progress takes every pass it can get.
+  if (waveExport_.running()) return midi_.now();
   std::optional<std::uint32_t> line = transport_.nextDue();
   std::optional<std::uint32_t> copy = recovery_.nextDue();
   if (!line || !copy) return line ? line : copy;

@@ -13,6 +13,7 @@
 #include "effects/EffectEntry.h"
 #include "effects/EffectSettings.h"
 #include "export/ExportCommand.h"
+#include "export/WaveExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/Recovery.h"
 #include "input/KeyboardPiano.h"
@@ -29,6 +30,8 @@
 #include "shell/TrackSwitchCommands.h"
 #include "playback/SynthesizerFollower.h"
 #include "shell/XgSelectors.h"
+#include "sound/SynthesizerDevices.h"
+#include "sound/WaveOutput.h"
 #include "storage/Folders.h"
 #include "toolkit/Toolkit.h"
 
@@ -42,8 +45,10 @@ class Tracker : public ui::LoopClient {
  public:
   // `recoveryFolder` holds the recovery copies of the songs with unsaved
   // changes (the user's local one unless a test gives its own).
+  // `soundOutput` is what the built-in synthesizer plays through; without
+  // one it is silent.
   Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi,
-          std::string recoveryFolder = storage::recoveryFolder());
+          std::string recoveryFolder = storage::recoveryFolder(), sound::WaveOutput* soundOutput = nullptr);
 
   // The main window's load event: reads the configuration and either builds
   // the song at once or asks for the input device first. A song file given
@@ -61,6 +66,7 @@ class Tracker : public ui::LoopClient {
   const files::FileCommands& fileCommands() const { return files_; }
   const files::Recovery& recovery() const { return recovery_; }
   midifile::ExportCommand& exportCommand() { return export_; }
+  midifile::WaveExportCommand& waveExportCommand() { return waveExport_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   const edit::EditCommands& editCommands() const { return edit_; }
   transport::Transport& transport() { return transport_; }
@@ -110,6 +116,13 @@ class Tracker : public ui::LoopClient {
 
   // Commands.
   void chooseOutputDevice(int entry);
+  // The sound font the built-in synthesizer plays with, loaded when it is
+  // chosen; a machine without sound output told once.
+  void prepareBuiltInSynthesizer();
+  // False after a message naming the file, what is wrong and `consequence`.
+  bool loadSoundFont(const std::string& path, const char* consequence);
+  // "SoundFont...": a file picked, loaded and remembered.
+  void chooseSoundFont();
   // Quit's end of the program: the MIDI devices released in order.
   void quit();
   void forgetInputDevice();
@@ -123,8 +136,12 @@ class Tracker : public ui::LoopClient {
 
   void endProgram(int exitCode);
   std::string configPath();
+  // The sound font chosen in mtconfig.ini, else the one beside the program.
+  std::string soundFontPath();
 
   ui::Toolkit& ui_;
+  // The system's devices and the built-in synthesizer: what every port uses.
+  sound::SynthesizerDevices devices_;
   midi::MidiSystem& midi_;
   std::optional<int> leadingTempo_;  // shown in the tempo box
   MainWindow main_;
@@ -138,6 +155,7 @@ class Tracker : public ui::LoopClient {
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;
   midifile::ExportCommand export_;
+  midifile::WaveExportCommand waveExport_;
   midiimport::ImportCommand import_;
   edit::Bookmarks bookmarks_;
   edit::EditCommands edit_;
@@ -157,6 +175,8 @@ class Tracker : public ui::LoopClient {
   bool initialised_ = false;
   bool ended_ = false;
   bool historyWaitsForTake_ = false;
+  bool soundProblemShown_ = false;
+  std::string failedSoundFont_;  // not tried again until another is chosen
 };
 
 }  // namespace qz::shell

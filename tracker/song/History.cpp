@@ -74,11 +74,6 @@ NoteEntry noteAt(const NoteStore& notes, int t, int column, int line) {
   return line <= notes.lines() ? notes.get(t, column, line) : NoteEntry();
 }
 
-LaneCell laneAt(const LaneStore& lanes, int t, int lane, int line) {
-  if (line > lanes.lines()) return {};
-  return {static_cast<std::int16_t>(lanes.value(t, lane, line)), lanes.key(t, lane, line)};
-}
-
 std::size_t keptIndex(int track, int row, int line) {
   constexpr std::size_t kRowsPerTrack = kNoteColumns + kLaneCount;
   return (static_cast<std::size_t>(track) * kRowsPerTrack + static_cast<std::size_t>(row)) *
@@ -265,8 +260,10 @@ void History::keepLines(std::vector<std::pair<int, Cell>>& kept, int track, int 
   const auto flags = kept_.begin() + static_cast<std::ptrdiff_t>(keptIndex(track, row, 0));
   if (kept.empty()) {
     // Nothing of this row is kept yet: the whole stretch is, at once.
-    kept.reserve(static_cast<std::size_t>(lastLine - firstLine + 1));
-    for (int line = firstLine; line <= lastLine; ++line) kept.emplace_back(line, cellAt(line));
+    // Sized once and written by index: no check for room on every line.
+    kept.resize(static_cast<std::size_t>(lastLine - firstLine + 1));
+    for (int line = firstLine; line <= lastLine; ++line)
+      kept[static_cast<std::size_t>(line - firstLine)] = {line, cellAt(line)};
     std::fill(flags + firstLine, flags + lastLine + 1, true);
   } else {
     for (int line = firstLine; line <= lastLine; ++line) {
@@ -280,11 +277,11 @@ void History::keepLines(std::vector<std::pair<int, Cell>>& kept, int track, int 
 }
 
 void History::laneLinesWillChange(int track, int lane, int firstLine, int lastLine) {
-  const LaneStore& lanes = song_.lanes();
+  if (track < 1 || track > kMaxTracks) return;
+  const LaneStore::Row row = song_.lanes().row(track, lane);
   keepLines(laneBefore_[static_cast<std::size_t>(track)][static_cast<std::size_t>(lane - 1)], track,
             laneRow(lane), firstLine, lastLine, [&](int line) {
-              return LaneCell{static_cast<std::int16_t>(lanes.value(track, lane, line)),
-                              lanes.key(track, lane, line)};
+              return LaneCell{static_cast<std::int16_t>(row.value(line)), row.key(line)};
             });
 }
 
@@ -399,8 +396,11 @@ History::Step History::compareWithBefore() {
       sortByLine(kept);
       LaneRun* run = nullptr;
       int lastLine = 0;
+      const LaneStore::Row row = lanes.row(t, lane);
+      const int lines = lanes.lines();
       auto addKept = [&](int line, LaneCell before) {
-        const LaneCell after = laneAt(lanes, t, lane, line);
+        const LaneCell after =
+            line > lines ? LaneCell{} : LaneCell{static_cast<std::int16_t>(row.value(line)), row.key(line)};
         if (before == after || (run && line != lastLine + 1)) run = nullptr;
         lastLine = line;
         if (before == after) return;

@@ -44,11 +44,42 @@ void SongModel::addTrack(TrackKind kind) {
   }
   // The slot may hold a removed track's cells, which an undo can still
   // bring back: each cell that changes is recorded.
-  for (int column = 1; column <= kNoteColumns; ++column) {
-    for (int l = 1; l <= length(); ++l) writeNote(t, column, l, NoteEntry());
-  }
+  for (int column = 1; column <= kNoteColumns; ++column) fillNotes(t, column, 1, length(), NoteEntry());
   for (int e = 1; e <= kLaneCount; ++e) {
-    for (int l = 1; l <= length(); ++l) writeLane(t, e, l, kLaneDefaults[e], l == 1);
+    fillLane(t, e, 1, 1, kLaneDefaults[e], true);
+    fillLane(t, e, 2, length(), kLaneDefaults[e], false);
+  }
+}
+
+bool SongModel::recordNote(int t, int column, int line, NoteEntry entry) {
+  const NoteEntry before = notes_.get(t, column, line);
+  if (before == entry) return false;
+  recorder_->noteWillChange(t, column, line, before);
+  return true;
+}
+
+bool SongModel::recordLane(int t, int lane, int line, int value, bool key) {
+  const int beforeValue = lanes_.value(t, lane, line);
+  const bool beforeKey = lanes_.key(t, lane, line);
+  if (beforeValue == value && beforeKey == key) return false;
+  recorder_->laneWillChange(t, lane, line, beforeValue, beforeKey);
+  return true;
+}
+
+void SongModel::fillNotes(int t, int column, int firstLine, int lastLine, NoteEntry entry) {
+  if (recorder_) {
+    for (int l = firstLine; l <= lastLine; ++l) writeNote(t, column, l, entry);
+  } else {
+    notes_.fill(t, column, firstLine, lastLine, entry);
+  }
+}
+
+void SongModel::fillLane(int t, int lane, int firstLine, int lastLine, int value, bool key) {
+  if (recorder_) {
+    for (int l = firstLine; l <= lastLine; ++l) writeLane(t, lane, l, value, key);
+  } else {
+    lanes_.fillValues(t, lane, firstLine, lastLine, value);
+    lanes_.fillKeys(t, lane, firstLine, lastLine, key);
   }
 }
 
@@ -86,7 +117,10 @@ void SongModel::resizeLines(int lines, int firstNewLine, Progress& progress) {
       if (firstNewLine <= lines) {
         for (int e = kVolume; e <= kLaneCount; ++e) {
           const int carried = lanes_.value(t, e, firstNewLine - 1);
-          for (int l = firstNewLine; l <= lines; ++l) writeLane(t, e, l, carried, lanes_.key(t, e, l));
+          // Told once for the stretch: the recorder keeps what it needs of
+          // it (new lines held nothing), and the values go in at once.
+          if (recorder_) recorder_->laneLinesWillChange(t, e, firstNewLine, lines);
+          lanes_.fillValues(t, e, firstNewLine, lines, carried);
         }
       }
       scope.advance(t);
@@ -123,41 +157,18 @@ void SongModel::TrackNotesEdit::willRewrite(int column, int firstLine, int lastL
   recordedLast_ = lastLine;
 }
 
-void SongModel::TrackNotesEdit::set(int column, int line, NoteEntry entry) {
-  if (column == recordedColumn_ && line >= recordedFirst_ && line <= recordedLast_) {
-    song_.notes_.set(track_, column, line, entry);
-  } else {
-    song_.writeNote(track_, column, line, entry);
-  }
-  if (firstLine_ > lastLine_) {
-    firstLine_ = lastLine_ = line;
-  } else {
-    firstLine_ = std::min(firstLine_, line);
-    lastLine_ = std::max(lastLine_, line);
-  }
-}
-
 SongModel::TrackNotesEdit::~TrackNotesEdit() {
   if (firstLine_ <= lastLine_) song_.linesChanged(track_, firstLine_, lastLine_);
 }
 
-void SongModel::LaneEdit::set(int line, int value, bool key) {
-  if (line >= recordedFirst_ && line <= recordedLast_) {
-    song_.lanes_.setValue(track_, lane_, line, value);
-    song_.lanes_.setKey(track_, lane_, line, key);
-  } else {
-    song_.writeLane(track_, lane_, line, value, key);
+void SongModel::LaneEdit::fillValues(int firstLine, int lastLine, int value) {
+  if (firstLine > lastLine) return;
+  if (song_.recorder_ && !(recorded(firstLine) && recorded(lastLine))) {
+    for (int l = firstLine; l <= lastLine; ++l) set(l, value, key(l));
+    return;
   }
-  touch(line, line);
-}
-
-void SongModel::LaneEdit::setValue(int line, int value) {
-  if (line >= recordedFirst_ && line <= recordedLast_) {
-    song_.lanes_.setValue(track_, lane_, line, value);
-    touch(line, line);
-  } else {
-    set(line, value, key(line));
-  }
+  song_.lanes_.fillValues(track_, lane_, firstLine, lastLine, value);
+  touch(firstLine, lastLine);
 }
 
 void SongModel::LaneEdit::willRewrite(int firstLine, int lastLine) {
@@ -166,16 +177,6 @@ void SongModel::LaneEdit::willRewrite(int firstLine, int lastLine) {
     song_.recorder_->laneLinesWillChange(track_, lane_, firstLine, lastLine);
     recordedFirst_ = firstLine;
     recordedLast_ = lastLine;
-  }
-}
-
-void SongModel::LaneEdit::touch(int firstLine, int lastLine) {
-  if (firstLine_ > lastLine_) {
-    firstLine_ = firstLine;
-    lastLine_ = lastLine;
-  } else {
-    firstLine_ = std::min(firstLine_, firstLine);
-    lastLine_ = std::max(lastLine_, lastLine);
   }
 }
 

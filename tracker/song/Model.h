@@ -13,6 +13,7 @@
 // thousand Note ones). Before any cell changes, the cell recorder (the
 // history) is told the value it had.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -147,12 +148,29 @@ class SongModel {
     TrackNotesEdit(const TrackNotesEdit&) = delete;
     TrackNotesEdit& operator=(const TrackNotesEdit&) = delete;
     NoteEntry get(int column, int line) const { return song_.notes_.get(track_, column, line); }
-    void set(int column, int line, NoteEntry entry);
+    // Inline, as the lane edit's writes below.
+    [[gnu::always_inline]] void set(int column, int line, NoteEntry entry) {
+      if (column == recordedColumn_ && line >= recordedFirst_ && line <= recordedLast_) {
+        song_.notes_.set(track_, column, line, entry);
+      } else {
+        song_.writeNote(track_, column, line, entry);
+      }
+      touch(line);
+    }
     // Lines first..last of a note column are about to be rewritten (a
     // block): the recorder keeps them all at once.
     void willRewrite(int column, int firstLine, int lastLine);
 
    private:
+    void touch(int line) {
+      if (firstLine_ > lastLine_) {
+        firstLine_ = lastLine_ = line;
+      } else {
+        firstLine_ = std::min(firstLine_, line);
+        lastLine_ = std::max(lastLine_, line);
+      }
+    }
+
     SongModel& song_;
     int track_;
     int firstLine_ = 0, lastLine_ = -1;
@@ -171,16 +189,48 @@ class SongModel {
     LaneEdit& operator=(const LaneEdit&) = delete;
     int value(int line) const { return song_.lanes_.value(track_, lane_, line); }
     bool key(int line) const { return song_.lanes_.key(track_, lane_, line); }
-    void setValue(int line, int value);
+    // Inline, also into the long readers, which the compiler would rather
+    // call: a file read or an import writes every cell through these.
+    [[gnu::always_inline]] void setValue(int line, int value) {
+      // The key flag stays: without a recorder to tell, only the value is
+      // written.
+      if (!song_.recorder_ || recorded(line)) {
+        song_.lanes_.setValue(track_, lane_, line, value);
+        touch(line, line);
+      } else {
+        set(line, value, key(line));
+      }
+    }
     void setKey(int line, bool key) { set(line, value(line), key); }
-    void set(int line, int value, bool key);
+    [[gnu::always_inline]] void set(int line, int value, bool key) {
+      // Only a cell the recorder has not kept takes the way through it,
+      // out of line.
+      if (!song_.recorder_ || recorded(line) || song_.recordLane(track_, lane_, line, value, key)) {
+        song_.lanes_.setValue(track_, lane_, line, value);
+        song_.lanes_.setKey(track_, lane_, line, key);
+      }
+      touch(line, line);
+    }
+    // Lines first..last take one value and keep their key flags: the
+    // stretch a held value covers, written at once where no recorder needs
+    // its cells one by one.
+    void fillValues(int firstLine, int lastLine, int value);
     // Lines first..last are about to be rewritten: the notice covers them,
     // written or not (an interpolation names the whole segment it
     // recomputes), and the recorder keeps them all at once.
     void willRewrite(int firstLine, int lastLine);
 
    private:
-    void touch(int firstLine, int lastLine);
+    bool recorded(int line) const { return line >= recordedFirst_ && line <= recordedLast_; }
+    void touch(int firstLine, int lastLine) {
+      if (firstLine_ > lastLine_) {
+        firstLine_ = firstLine;
+        lastLine_ = lastLine;
+      } else {
+        firstLine_ = std::min(firstLine_, firstLine);
+        lastLine_ = std::max(lastLine_, lastLine);
+      }
+    }
 
     SongModel& song_;
     int track_, lane_;
@@ -255,24 +305,26 @@ class SongModel {
  private:
   friend class History;  // writes a step back without raising notices cell by cell
 
+  // Every cell write comes here: the telling of the recorder is kept out of
+  // line so that the store write itself is inlined into the writers' loops.
   void writeNote(int t, int column, int line, NoteEntry entry) {
-    if (recorder_) {
-      const NoteEntry before = notes_.get(t, column, line);
-      if (before == entry) return;
-      recorder_->noteWillChange(t, column, line, before);
-    }
+    if (recorder_ && !recordNote(t, column, line, entry)) return;
     notes_.set(t, column, line, entry);
   }
   void writeLane(int t, int lane, int line, int value, bool key) {
-    if (recorder_) {
-      const int beforeValue = lanes_.value(t, lane, line);
-      const bool beforeKey = lanes_.key(t, lane, line);
-      if (beforeValue == value && beforeKey == key) return;
-      recorder_->laneWillChange(t, lane, line, beforeValue, beforeKey);
-    }
+    if (recorder_ && !recordLane(t, lane, line, value, key)) return;
     lanes_.setValue(t, lane, line, value);
     lanes_.setKey(t, lane, line, key);
   }
+  // Tell the recorder the cell's value before the write; false when the
+  // cell holds the new value already (nothing to write).
+  bool recordNote(int t, int column, int line, NoteEntry entry);
+  bool recordLane(int t, int lane, int line, int value, bool key);
+  // Lines first..last of one note column or lane take one entry or value
+  // (and key flag): a range write in the store, or cell by cell while a
+  // recorder keeps each old value.
+  void fillNotes(int t, int column, int firstLine, int lastLine, NoteEntry entry);
+  void fillLane(int t, int lane, int firstLine, int lastLine, int value, bool key);
 
   // The lowest channel no track before `newTrack` uses, never the drums'.
   int lowestFreeChannel(int newTrack) const;

@@ -13,6 +13,11 @@ class Progress {
   virtual void begin(std::string_view caption, int maximum) = 0;
   virtual void advance(int value) = 0;
   virtual void end() = 0;
+  // An operation the user may give up shows a Cancel button (and answers
+  // Esc); it asks cancelRequested() between its steps. A Cancel pressed
+  // counts until the next begin.
+  virtual void offerCancel() {}
+  virtual bool cancelRequested() const { return false; }
 };
 
 // begin() on construction, end() when the scope closes, however it closes.

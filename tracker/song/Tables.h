@@ -4,7 +4,9 @@
 // the song: tracks from 1 (the drum track), note columns 1 to 8, lanes 1 to
 // 11, lines 1 to the length. Slot 0 of each index is never used.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +64,12 @@ class NoteStore {
   int lines() const { return lines_; }
   NoteEntry get(int track, int column, int line) const { return cells_[index(track, column, line)]; }
   void set(int track, int column, int line, NoteEntry e) { cells_[index(track, column, line)] = e; }
+  // Lines first..last of one column.
+  void fill(int track, int column, int firstLine, int lastLine, NoteEntry e) {
+    if (firstLine > lastLine) return;
+    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(index(track, column, firstLine)),
+              cells_.begin() + static_cast<std::ptrdiff_t>(index(track, column, lastLine)) + 1, e);
+  }
   void clearTrack(int track);
 
  private:
@@ -86,7 +94,37 @@ class LaneStore {
   }
   bool key(int track, int lane, int line) const { return keys_[index(track, lane, line)]; }
   void setKey(int track, int lane, int line, bool k) { keys_[index(track, lane, line)] = k; }
+  // Lines first..last of one lane.
+  void fillValues(int track, int lane, int firstLine, int lastLine, int v) {
+    if (firstLine > lastLine) return;
+    std::fill(values_.begin() + static_cast<std::ptrdiff_t>(index(track, lane, firstLine)),
+              values_.begin() + static_cast<std::ptrdiff_t>(index(track, lane, lastLine)) + 1,
+              static_cast<std::int16_t>(v));
+  }
+  void fillKeys(int track, int lane, int firstLine, int lastLine, bool k) {
+    if (firstLine > lastLine) return;
+    std::fill(keys_.begin() + static_cast<std::ptrdiff_t>(index(track, lane, firstLine)),
+              keys_.begin() + static_cast<std::ptrdiff_t>(index(track, lane, lastLine)) + 1, k);
+  }
   void clearTrack(int track);
+
+  // The lines of one lane of one track, for a loop over many of them: the
+  // row's place is found once, not for every line.
+  class Row {
+   public:
+    int value(int line) const { return values_[static_cast<std::size_t>(line)]; }
+    bool key(int line) const { return keys_[static_cast<std::ptrdiff_t>(line)]; }
+
+   private:
+    friend class LaneStore;
+    Row(const std::int16_t* values, std::vector<bool>::const_iterator keys) : values_(values), keys_(keys) {}
+    const std::int16_t* values_;
+    std::vector<bool>::const_iterator keys_;
+  };
+  Row row(int track, int lane) const {
+    const std::size_t first = index(track, lane, 0);
+    return Row(values_.data() + first, keys_.begin() + static_cast<std::ptrdiff_t>(first));
+  }
 
  private:
   std::size_t index(int track, int lane, int line) const {

@@ -158,6 +158,24 @@ constexpr const char* kExportCaption = "exporting...";
 constexpr const char* kCannotExport = "Cannot export the song to ";
 constexpr const char* kExportFileUnchanged =
     "No file was written under that name; an earlier file of that name is unchanged.";
+constexpr const char* kWaveExportFilter = "wave file (*.wav)|*.wav";
+constexpr const char* kLoadingSoundFont = "loading the sound font...";
+
+// ---- the built-in synthesizer
+constexpr const char* kSoundFontFile = "soundfont.sf2";  // beside the program unless one is chosen
+// Followed by the sound font's path, a line break and what is wrong with it.
+constexpr const char* kCannotUseSoundFont = "Cannot use the sound font ";
+constexpr const char* kNoSoundFontChosen = "No sound font is chosen.";
+constexpr const char* kWaveNotExported = "The song was not exported.";
+constexpr const char* kBuiltInSynthesizer = "Built-in synthesizer";
+constexpr const char* kSoundFontMenu = "SoundFont...";
+constexpr const char* kSoundFontTitle = "SoundFont";
+constexpr const char* kSoundFontFilter = "SoundFont (*.sf2;*.sf3)|*.sf2;*.sf3";
+constexpr const char* kSoundFontKept = "The sound font in use stays.";
+constexpr const char* kBuiltInSilent = "The built-in synthesizer plays silently.";
+// Followed by the system's reason.
+constexpr const char* kNoSoundOutput =
+    "There is no sound output on this machine, so the built-in synthesizer is silent: ";
 
 // ---- import
 constexpr const char* kImportTitle = "Import";

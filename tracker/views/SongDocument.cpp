@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "song/Numbers.h"
 
@@ -290,16 +289,6 @@ ui::Color velocityColor(int velocity) {
   int i = 2 * velocity;
   auto clamp255 = [](int v) { return v > 255 ? 255 : v; };
   return ui::rgb(clamp255(i), clamp255(256 - 2 * std::abs(127 - i)), clamp255(256 - i));
-}
-
-std::string durationText(double lines, double linesPerBeat, double beatsPerMinute) {
-  double seconds = (lines / linesPerBeat) * (60 / beatsPerMinute);
-  // Minutes and seconds both come from the rounded total, so 119.6 s reads
-  // 2:00 rather than 1:00.
-  long total = song::roundHalfEven(seconds);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, " %ld:%02ld", total / 60, total % 60);
-  return buf;
 }
 
 int visibleTrackCount(int width) { return static_cast<int>((width - 15) / (3800 / 13.6)); }

@@ -117,9 +117,6 @@ class SongDocument : private song::SongListener,
 // Blue for soft, green for middle, red for loud notes.
 ui::Color velocityColor(int velocity);
 
-// Playing time of the song as the duration label shows it: " 0:08".
-std::string durationText(double lines, double linesPerBeat, double beatsPerMinute);
-
 // Visible track count for a screen `width` pixels wide.
 int visibleTrackCount(int width);
 

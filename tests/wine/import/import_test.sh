@@ -35,7 +35,7 @@ strings_program='short handle=[0-9A-F]+ 000030C3$'
 import_file() {
   local win=$1 name=$2 asks=${3:-} try box question=""
   for try in 1 2 3; do
-    keys "$win" alt+f Down Down Down Down Down Return
+    keys "$win" alt+f Down Down Down Down Down Down Return
     if [ -n "$asks" ] && question=$(wait_for_window '^Import$' 5); then
       sleep 0.5
       click_dialog "$question" 171 37  # No

@@ -41,6 +41,12 @@ while IFS= read -r file; do
 done < <(cd "$QZ_DATA" && find . -type f ! -name '.*' | sed 's|^\./||')
 check "every data file installed (help pictures, bank files and skin included)" \
   "$data_files" "$(cd "$QZ_DATA" && find . -type f ! -name '.*' | while IFS= read -r f; do cmp -s "$f" "$app/$f" && echo; done | wc -l)"
+# The built-in synthesizer's General MIDI sound font, made SF3 by the build.
+check "the sound font beside the program" \
+  "$(md5sum <"$(dirname "$QZ_RELEASE_SETUP")/soundfont/soundfont.sf2")" "$(md5sum <"$app/soundfont.sf2" 2>/dev/null)"
+ifil=$(grep -aob ifil "$app/soundfont.sf2" 2>/dev/null | head -n 1 | cut -d: -f1)
+major=$(dd if="$app/soundfont.sf2" bs=1 skip=$((${ifil:-0} + 8)) count=1 2>/dev/null | od -An -tu1 | tr -d ' ')
+check "the sound font is SF3 (version 3)" "sfbk 3" "$(head -c 12 "$app/soundfont.sf2" 2>/dev/null | tail -c 4) $major"
 check "the uninstaller in the Windows folder" "$(md5sum <"$QZ_UNINSTALLER")" \
   "$(md5sum <"$(unix_path 'C:\windows\PLUnInst.exe')" 2>/dev/null)"
 check "song files open in Quenzel.exe" "\"$dest\Quenzel.exe\" \"%1\"" \

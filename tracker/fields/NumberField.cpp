@@ -1,10 +1,10 @@
-#include "views/NumberField.h"
+#include "fields/NumberField.h"
 
 #include "toolkit/Keys.h"
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 
-namespace qz::views {
+namespace qz::fields {
 
 NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule)
     : NumberField(toolkit, rule, rule.name + "s") {}
@@ -73,4 +73,4 @@ void NumberField::restore(const std::string& text, int value) {
   lastValid_ = updown.value();
 }
 
-}  // namespace qz::views
+}  // namespace qz::fields

@@ -10,7 +10,7 @@
 #include "toolkit/Control.h"
 #include "toolkit/Toolkit.h"
 
-namespace qz::views {
+namespace qz::fields {
 
 struct FieldRule {
   std::string name;  // the text field's name; the up/down's adds "s"
@@ -64,4 +64,4 @@ class NumberField {
   bool restoring_ = false;
 };
 
-}  // namespace qz::views
+}  // namespace qz::fields
