@@ -98,6 +98,32 @@ TEST_F(Realtime, ACountInOfTwoBeatsAtFourLinesPerBeat) {
   EXPECT_EQ(f.grid().row(), 2);
 }
 
+TEST_F(Realtime, TheMidiClockRunsThroughTheCountInAndStartsWithLineOne) {
+  ASSERT_TRUE(f.choose("Send MIDI clock"));
+  chooseRealtime("1", false);
+  f.midi->clearRecords();
+  startRecording();
+  runUntil(520);
+  std::vector<std::uint32_t> clocks;
+  std::vector<std::uint32_t> others;
+  for (const auto& s : f.midi->sentMessages()) {
+    if (s.shortMessage == 0xF8) clocks.push_back(s.time - kStart);
+    if (s.shortMessage == 0xFA || s.shortMessage == 0xFB || (s.shortMessage & 0xFF) == 0xF2)
+      others.push_back(s.time - kStart);
+  }
+  // A beat of clocks (500 ms at 120 BPM) from the count-in's start, then
+  // Start with the recording's first line and its clock.
+  ASSERT_EQ(clocks.size(), 25u);
+  EXPECT_EQ(clocks[0], 0u);
+  EXPECT_EQ(clocks[1], 21u);
+  EXPECT_EQ(clocks[23], 479u);
+  EXPECT_EQ(clocks[24], 500u);
+  EXPECT_EQ(others, (std::vector<std::uint32_t>{500})) << "Start only, at line 1";
+  f.main().recordButton.userPress();  // the take ends
+  const std::vector<std::uint32_t> sent = f.midi->shortMessages();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), 0xFCu), 1);
+}
+
 struct CountInCase {
   const char* beatsBefore;
   const char* linesPerBeat;

@@ -28,39 +28,49 @@ struct DriverCall {
   const char* what;
   std::uint32_t code;
   std::uint32_t param1;
-  bool queued;
+  enum Queue { Notes, Clocks, Neither } queue;
 };
 
 class InputPortFilter : public InputPortTest, public ::testing::WithParamInterface<DriverCall> {};
 
-TEST_P(InputPortFilter, QueuesOnlyReceivedShortMessagesButActiveSensing) {
+TEST_P(InputPortFilter, ChannelMessagesToTheNoteQueueClockMessagesToTheirOwn) {
   const DriverCall& c = GetParam();
   InputPort port(midi);
   ASSERT_TRUE(port.open(0));
   port.start();
   ASSERT_TRUE(midi.injectFromThread(0, c.param1, c.code));
-  if (c.queued)
-    EXPECT_EQ(drain(port), std::vector<std::uint32_t>{c.param1});
-  else
-    EXPECT_TRUE(drain(port).empty());
+  std::vector<std::uint32_t> clocks;
+  while (auto received = port.takeClock()) clocks.push_back(received->message.packed());
+  const std::vector<std::uint32_t> notes = drain(port);
+  EXPECT_EQ(notes, c.queue == DriverCall::Notes ? std::vector<std::uint32_t>{c.param1}
+                                                : std::vector<std::uint32_t>{});
+  EXPECT_EQ(clocks, c.queue == DriverCall::Clocks ? std::vector<std::uint32_t>{c.param1}
+                                                  : std::vector<std::uint32_t>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, InputPortFilter,
-                         ::testing::Values(DriverCall{"note on", kInputData, 0x00403C90, true},
-                                           DriverCall{"note off", kInputData, 0x00003C80, true},
-                                           DriverCall{"controller", kInputData, 0x000A07B0, true},
-                                           DriverCall{"timing clock", kInputData, 0xF8, true},
-                                           DriverCall{"active sensing", kInputData, kActiveSensing, false},
-                                           DriverCall{"device opened", kInputOpened, 0, false},
-                                           DriverCall{"device closed", kInputClosed, 0, false},
-                                           DriverCall{"system exclusive buffer", 0x3C4, 0x00403C90, false},
-                                           DriverCall{"invalid message", 0x3C5, 0x00403C90, false}),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& ch : name)
-                             if (ch == ' ') ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Messages, InputPortFilter,
+    ::testing::Values(DriverCall{"note on", kInputData, 0x00403C90, DriverCall::Notes},
+                      DriverCall{"note off", kInputData, 0x00003C80, DriverCall::Notes},
+                      DriverCall{"controller", kInputData, 0x000A07B0, DriverCall::Notes},
+                      DriverCall{"timing clock", kInputData, 0xF8, DriverCall::Clocks},
+                      DriverCall{"start", kInputData, 0xFA, DriverCall::Clocks},
+                      DriverCall{"continue", kInputData, 0xFB, DriverCall::Clocks},
+                      DriverCall{"stop", kInputData, 0xFC, DriverCall::Clocks},
+                      DriverCall{"song position", kInputData, 0x0102F2, DriverCall::Clocks},
+                      DriverCall{"active sensing", kInputData, kActiveSensing, DriverCall::Neither},
+                      DriverCall{"system reset", kInputData, 0xFF, DriverCall::Neither},
+                      DriverCall{"tune request", kInputData, 0xF6, DriverCall::Neither},
+                      DriverCall{"device opened", kInputOpened, 0, DriverCall::Neither},
+                      DriverCall{"device closed", kInputClosed, 0, DriverCall::Neither},
+                      DriverCall{"system exclusive buffer", 0x3C4, 0x00403C90, DriverCall::Neither},
+                      DriverCall{"invalid message", 0x3C5, 0x00403C90, DriverCall::Neither}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
 
 TEST_F(InputPortTest, DriverAndKeyboardFeedOneQueueAndWakeTheLoopFromTheirThreads) {
   InputPort port(midi);
@@ -82,6 +92,31 @@ TEST_F(InputPortTest, DriverAndKeyboardFeedOneQueueAndWakeTheLoopFromTheirThread
   EXPECT_EQ(drain(port), (std::vector<std::uint32_t>{0x00403C90, 0x007E3090, 0x00003C80}));
   EXPECT_EQ(wakes.load(), 3);
   EXPECT_TRUE(wokenOnDriverThread.load());
+}
+
+TEST_F(InputPortTest, ABeatOfClocksBetweenEveryNoteLosesNoNoteAndNoClock) {
+  // The loop plays and takes nothing for ten beats: the clocks (240) do not
+  // push the notes out of their twenty slots, and each clock keeps the
+  // driver's stamp.
+  InputPort port(midi);
+  ASSERT_TRUE(port.open(0));
+  midi.setTime(1000);
+  port.start();
+  for (int beat = 0; beat < 10; ++beat) {
+    ASSERT_TRUE(midi.injectFromThread(0, 0x00403C90 + (static_cast<std::uint32_t>(beat) << 8)));
+    for (int clock = 0; clock < 24; ++clock) {
+      ASSERT_TRUE(midi.injectFromThread(0, kActiveSensing));
+      ASSERT_TRUE(midi.injectFromThread(0, 0xF8));
+      midi.advance(21);
+    }
+  }
+  EXPECT_EQ(drain(port).size(), 10u);
+  EXPECT_EQ(port.droppedCount(), 0u);
+  std::vector<std::uint32_t> times;
+  while (auto received = port.takeClock()) times.push_back(received->time);
+  ASSERT_EQ(times.size(), 240u);
+  EXPECT_EQ(port.droppedClockCount(), 0u);
+  for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(times[i], 1000 + 21 * i) << i;
 }
 
 TEST_F(InputPortTest, EachMessageIsStampedWithTheClockWhenItIsQueuedNotWhenItIsTaken) {

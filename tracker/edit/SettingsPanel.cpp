@@ -106,6 +106,13 @@ void SettingsPanel::showSettings() {
   show(linesPerBeat, model.linesPerBeatText(), whole(model.linesPerBeatText()));
 }
 
+void SettingsPanel::showLeadingTempo(std::optional<int> beatsPerMinute) {
+  const song::SongModel& model = song_.model;
+  const std::string text = beatsPerMinute ? std::to_string(*beatsPerMinute) : model.tempoText();
+  const int value = beatsPerMinute ? *beatsPerMinute : static_cast<int>(song::roundHalfEven(model.tempo()));
+  if (tempo.box.text() != text) tempo.restore(text, value);
+}
+
 void SettingsPanel::showDuration() {
   const song::SongModel& model = song_.model;
   durationLabel.setText(

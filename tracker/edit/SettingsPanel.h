@@ -45,6 +45,11 @@ class SettingsPanel : private song::SongListener {
 
   ui::Label durationLabel{"durationLabel"};
 
+  // While another sequencer's clock leads, the tempo box shows its tempo
+  // (whole beats per minute), the song's own tempo unchanged; nothing shows
+  // the song's again.
+  void showLeadingTempo(std::optional<int> beatsPerMinute);
+
  private:
   void songChanged(const song::SongChange& change) override;
   // The boxes of the song's settings, from the model.

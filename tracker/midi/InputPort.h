@@ -12,15 +12,23 @@
 // the callback rather than read from the driver's own count, which runs
 // from the device's start on a clock of the driver's.
 //
+// MIDI clock (timing clock, Start, Continue, Stop, Song Position Pointer)
+// goes to a queue of its own, stamped with the driver's time: the time the
+// device's byte arrived rather than when the callback ran, which a clock
+// follower needs to the millisecond. Other real-time and system messages are
+// left out.
+//
 // Whatever path ends the program, the device is let go: the destructor stops,
 // resets and closes it, and once the close has returned the driver calls no
 // more.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
 
+#include "midi/ClockQueue.h"
 #include "midi/MidiSystem.h"
 #include "midi/NoteQueue.h"
 #include "midi/ShortMessage.h"
@@ -54,12 +62,19 @@ class InputPort {
   // Called after every message queued, on the thread that queued it, so the
   // loop can be woken instead of polling. Set it before the device starts;
   // it must not wait on the loop.
-  void setWakeHook(std::function<void()> wake) { queue_.setWakeHook(std::move(wake)); }
+  void setWakeHook(std::function<void()> wake) {
+    wake_ = wake;
+    queue_.setWakeHook(std::move(wake));
+  }
   // A message from another source (the PC keyboard) joins the device's,
   // stamped now.
   void append(ShortMessage message) { queue_.append(message.packed(), system_.now()); }
   // The next queued message, in order; nothing when the queue is empty.
   std::optional<ReceivedMessage> take();
+
+  // The next queued clock message, in order; nothing when there is none.
+  std::optional<ReceivedMessage> takeClock();
+  std::uint64_t droppedClockCount() const { return clocks_.droppedCount(); }
 
   // Messages lost to a full queue since the program started. Only the loop
   // being held for twenty messages fills it, and the user hears at once
@@ -73,10 +88,15 @@ class InputPort {
 
  private:
   // On the driver's thread.
-  void received(std::uint32_t code, std::uint32_t packedMessage);
+  void received(std::uint32_t code, std::uint32_t packedMessage, std::uint32_t sinceStart);
 
   MidiSystem& system_;
   NoteQueue queue_;
+  ClockQueue clocks_;
+  std::function<void()> wake_;
+  // When the device started, on the MIDI layer's clock: the driver stamps
+  // each message with the milliseconds since.
+  std::atomic<std::uint32_t> startedAt_{0};
   Handle handle_ = 0;
 };
 

@@ -19,6 +19,13 @@ constexpr std::uint8_t kProgramChange = 0xC0;
 constexpr std::uint8_t kPitchBend = 0xE0;
 // Sent by a keyboard several times a second to say it is still there.
 constexpr std::uint8_t kActiveSensing = 0xFE;
+// The song position and the real-time messages of MIDI clock: one byte each
+// but the position, which carries a 14-bit count of sixteenths.
+constexpr std::uint8_t kSongPosition = 0xF2;
+constexpr std::uint8_t kTimingClock = 0xF8;
+constexpr std::uint8_t kStart = 0xFA;
+constexpr std::uint8_t kContinue = 0xFB;
+constexpr std::uint8_t kStop = 0xFC;
 
 // Controller numbers of the control changes the tracker sends.
 namespace controller {
@@ -95,5 +102,15 @@ constexpr ShortMessage programChange(int channel, int program) {
 constexpr ShortMessage pitchBend(int channel, int value) {
   return {detail::channelStatus(kPitchBend, channel), detail::dataByte(value), detail::dataByte(value >> 7)};
 }
+
+// A one-byte system message (kTimingClock, kStart, kContinue, kStop).
+constexpr ShortMessage systemRealtime(std::uint8_t status) { return {status, 0, 0}; }
+// The position in sixteenths from the song's start, 0 to 16383, low seven
+// bits first.
+constexpr ShortMessage songPosition(int sixteenths) {
+  return {kSongPosition, detail::dataByte(sixteenths), detail::dataByte(sixteenths >> 7)};
+}
+// The sixteenths a Song Position Pointer carries.
+constexpr int songPositionOf(ShortMessage message) { return message.data1 | message.data2 << 7; }
 
 }  // namespace qz::midi

@@ -29,11 +29,12 @@ int linePeriod(double beatsPerMinute, double linesPerBeat) {
 }
 
 Player::Player(editor::SongEditor& song, midi::OutputPort& port)
-    : editor_(&song), song_(song.model), port_(port), walk_(song) {
+    : editor_(&song), song_(song.model), port_(port), walk_(song), clock_(port) {
   song_.addListener(*this);
 }
 
-Player::Player(song::SongModel& song, midi::OutputPort& port) : editor_(nullptr), song_(song), port_(port) {
+Player::Player(song::SongModel& song, midi::OutputPort& port)
+    : editor_(nullptr), song_(song), port_(port), clock_(port) {
   song_.addListener(*this);
 }
 
@@ -44,7 +45,10 @@ void Player::songChanged(const song::SongChange& change) {
   using Setting = song::SongChange::Setting;
   // Lines per beat count from the next start, as the beats are coloured.
   if (change.what == What::Setting && change.setting == Setting::Tempo) {
-    if (playing_) period_ = linePeriod(song_.tempo(), song_.linesPerBeat());
+    if (playing_) {
+      period_ = linePeriod(song_.tempo(), song_.linesPerBeat());
+      clock_.setPeriod(period_);
+    }
     return;
   }
   if (change.what != What::Tracks && change.what != What::Replaced) return;
@@ -55,25 +59,59 @@ void Player::start(int period, std::uint32_t now, int line, std::optional<LoopPa
   period_ = period;
   line_ = line;
   playing_ = true;
-  reference_ = now;
+  following_ = false;
+  wrapped_ = false;
+  walk_.start(loop);
+  const std::uint32_t due = now + static_cast<std::uint32_t>(period);
+  const int linesPerBeat = static_cast<int>(song_.linesPerBeat());
+  reference_ = clock_.start(now, due, line, period, linesPerBeat) - static_cast<std::uint32_t>(period);
+  clock_.sendDue(now);
+}
+
+void Player::startFollowing(int line, std::optional<LoopPassage> loop) {
+  line_ = line;
+  playing_ = true;
+  following_ = true;
   wrapped_ = false;
   walk_.start(loop);
 }
 
 std::optional<std::uint32_t> Player::nextDue() const {
-  if (!playing_) return std::nullopt;
-  return reference_ + static_cast<std::uint32_t>(period_);
+  if (!playing_ || following_) return std::nullopt;
+  const std::uint32_t lineDue = reference_ + static_cast<std::uint32_t>(period_);
+  const std::optional<std::uint32_t> clockDue = clock_.nextDue();
+  if (clockDue && static_cast<std::int32_t>(*clockDue - lineDue) < 0) return clockDue;
+  return lineDue;
 }
 
 Player::Pass Player::onPass(std::uint32_t now) {
-  if (!playing_) return Pass::Waiting;
-  // Unsigned difference: the clock's wrap-around after 49.7 days is absorbed.
-  if (now - reference_ < static_cast<std::uint32_t>(period_)) return Pass::Waiting;
-  reference_ += static_cast<std::uint32_t>(period_);
+  if (!playing_ || following_) return Pass::Waiting;
+  const std::uint32_t due = reference_ + static_cast<std::uint32_t>(period_);
+  // Signed difference: the clock's wrap-around after 49.7 days is absorbed,
+  // and a first line held back for the MIDI clock waits.
+  if (static_cast<std::int32_t>(now - due) < 0) {
+    clock_.sendDue(now);
+    return Pass::Waiting;
+  }
+  return playDueLine(due, now);
+}
+
+Player::Pass Player::playFollowedLine(std::uint32_t now) {
+  if (!following()) return Pass::Waiting;
+  return playDueLine(now, now);
+}
+
+Player::Pass Player::playDueLine(std::uint32_t due, std::uint32_t now) {
+  reference_ = due;
   // A song shortened while playing ends where it now ends.
   line_ = std::clamp(line_, 1, song_.length());
-  // A new pass starts as playing from a stop would: nothing left sounding.
+  // The clocks of the lines before go first, and the clock that begins
+  // the line before its notes.
+  clock_.sendBefore(due);
+  clock_.lineBegins(due, line_);
+  clock_.sendDue(due);
   port_.setDue(reference_);
+  // A new pass starts as playing from a stop would: nothing left sounding.
   if (wrapped_) releaseSounding();
   playLine(line_);
   port_.setDue(std::nullopt);
@@ -81,10 +119,18 @@ Player::Pass Player::onPass(std::uint32_t now) {
   if (!next) return Pass::LastLinePlayed;
   line_ = next->line;
   wrapped_ = next->wrapped;
+  clock_.followedBy(line_, due + static_cast<std::uint32_t>(period_));
+  clock_.sendDue(now);
   // The cursor shows the line played next, unless a selection loops: it
   // stays so that the selection does.
   if (editor_ && !walk_.loopingSelection()) editor_->setCursorLine(line_);
   return Pass::LinePlayed;
+}
+
+void Player::halt() {
+  playing_ = false;
+  following_ = false;
+  clock_.stop();
 }
 
 void Player::playLine(int line) {
@@ -118,7 +164,11 @@ void Player::playTrack(int t, int line) {
 
 void Player::stopSequence() {
   playing_ = false;
+  following_ = false;
   wrapped_ = false;
+  // The receiver stops before the notes are released, so it plays no more
+  // of its own pattern over the channel resets.
+  clock_.stop();
   // Track slot c's note-offs go out just before channel c's reset. Slots
   // and channels differ (the drum track is slot 1, channel 9), but fifteen
   // slots cover every track.

@@ -16,6 +16,7 @@
 #include "editor/SongEditor.h"
 #include "midi/OutputPort.h"
 #include "midi/ShortMessage.h"
+#include "playback/ClockOut.h"
 #include "playback/Loop.h"
 #include "song/Model.h"
 
@@ -55,9 +56,14 @@ class Player : private song::SongListener {
   bool playing() const { return playing_; }
   PendingNoteOffs& pending() { return pending_; }
 
-  // Line `line` is due one period after `now`; it lies in `loop`, the
-  // passage looped first, if there is one.
+  // Line `line` is due one period after `now` (later, when the MIDI clock
+  // needs time to bring the receiver to the line's beat); it lies in `loop`,
+  // the passage looped first, if there is one.
   void start(int period, std::uint32_t now, int line, std::optional<LoopPassage> loop = std::nullopt);
+  // Playing follows another sequencer's clock from `line`: no line falls
+  // due by itself, each is played by playFollowedLine().
+  void startFollowing(int line, std::optional<LoopPassage> loop = std::nullopt);
+  bool following() const { return playing_ && following_; }
   // Where playback goes on after the last line of the passage looped, or of
   // the song: asked there each time.
   LineWalk& walk() { return walk_; }
@@ -66,28 +72,35 @@ class Player : private song::SongListener {
   int line() const { return line_; }
   void moveTo(int line) { line_ = line; }
   int period() const { return period_; }
-  // When the next line is due, while playing.
+  // When the next line or clock is due, while playing.
   std::optional<std::uint32_t> nextDue() const;
+  // The MIDI clock sent with the lines, when it is enabled.
+  ClockOut& clock() { return clock_; }
 
   enum class Pass { Waiting, LinePlayed, LastLinePlayed };
   // Sends the current line if it is due and moves on to the next.
   // After the last line the caller runs the stop sequence.
   Pass onPass(std::uint32_t now);
+  // While following: the current line, now, and on to the next.
+  Pass playFollowedLine(std::uint32_t now);
 
-  // Pending note-offs and channel reset on channels 0 to 14; playing ends.
+  // Stop to the clock's receiver, pending note-offs and channel reset on
+  // channels 0 to 14; playing ends.
   void stopSequence();
   // The notes of tracks that no longer sound (just muted, or left out by a
   // solo) are released at once.
   void releaseSilencedTracks();
   // Playing ends without the stop sequence, as when recording takes over:
   // the caller silences the channels, and the note-offs stay pending.
-  void halt() { playing_ = false; }
+  void halt();
 
  private:
   // A track removed (deleted, or its creation undone) sends nothing more:
   // its sounding notes are released at once rather than at the stop. A new
   // tempo counts from the last line's due time on.
   void songChanged(const song::SongChange& change) override;
+  // The current line, due at `due`, with its MIDI clock, and on to the next.
+  Pass playDueLine(std::uint32_t due, std::uint32_t now);
   void playLine(int line);
   void playTrack(int track, int line);
   // Every pending note-off, in the stop sequence's order of track slots.
@@ -102,9 +115,11 @@ class Player : private song::SongListener {
   int line_ = 1;
   PendingNoteOffs pending_;
   bool playing_ = false;
+  bool following_ = false;  // the lines come with another sequencer's clock
   int period_ = 125;
   std::uint32_t reference_ = 0;  // when the last line was due
   bool wrapped_ = false;         // the next line begins a new pass of the loop
+  ClockOut clock_;
 };
 
 }  // namespace qz::playback

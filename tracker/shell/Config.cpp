@@ -38,8 +38,11 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 bool isSetting(const std::string& line) {
-  const std::string soundFont = std::string(kSoundFontKey) + "=";
-  return line.compare(0, soundFont.size(), soundFont) == 0;
+  for (const char* key : {kSoundFontKey, kSendClockKey, kFollowClockKey}) {
+    const std::string prefix = std::string(key) + "=";
+    if (line.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
 }
 
 // The input line, then the settings this version knows; any other line is
@@ -82,6 +85,16 @@ bool writeSetting(const std::string& path, const std::string& key, const std::st
   }
   if (!found) lines.push_back(prefix + value);
   return writeLines(path, lines);
+}
+
+ClockSwitches readClockSwitches(const std::string& path) {
+  return {readSetting(path, kSendClockKey) == std::optional<std::string>("1"),
+          readSetting(path, kFollowClockKey) == std::optional<std::string>("1")};
+}
+
+bool writeClockSwitches(const std::string& path, ClockSwitches switches) {
+  return writeSetting(path, kSendClockKey, switches.send ? "1" : "0") &&
+         writeSetting(path, kFollowClockKey, switches.follow ? "1" : "0");
 }
 
 }  // namespace qz::shell

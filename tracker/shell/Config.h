@@ -3,8 +3,9 @@
 // runs in its first line: "input=" (ask at start-up) or "input=" followed by
 // the device's digit. Earlier versions read that line alone, so whatever
 // else is remembered goes in lines after it ("soundfont=" and the chosen
-// sound font's path), and every write keeps those lines (any other line
-// is dropped).
+// sound font's path; "sendclock=" and "followclock=" with 1 or 0 for the
+// MIDI clock switches, both off in a file without them), and every write
+// keeps those lines (any other line is dropped).
 
 #include <optional>
 #include <string>
@@ -32,5 +33,19 @@ std::optional<std::string> readSetting(const std::string& path, const std::strin
 bool writeSetting(const std::string& path, const std::string& key, const std::string& value);
 
 constexpr const char* kSoundFontKey = "soundfont";
+constexpr const char* kSendClockKey = "sendclock";
+constexpr const char* kFollowClockKey = "followclock";
+
+struct ClockSwitches {
+  bool send = false;    // "Send MIDI clock"
+  bool follow = false;  // "Follow MIDI clock"
+  bool operator==(const ClockSwitches& o) const { return send == o.send && follow == o.follow; }
+};
+
+// The switches the file holds; off where it says nothing (or cannot be read).
+ClockSwitches readClockSwitches(const std::string& path);
+// Writes the switches' lines; the input line and the others stay. Returns
+// false when the file cannot be written.
+bool writeClockSwitches(const std::string& path, ClockSwitches switches);
 
 }  // namespace qz::shell

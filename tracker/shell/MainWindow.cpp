@@ -87,6 +87,8 @@ void MainWindow::buildMenus() {
 
   ui::MenuItem& input = bar.add("&Input device");
   menus.askInputDevice = &input.add("Ask for input device next launch");
+  input.addSeparator();
+  menus.followClock = &input.add("Follow MIDI clock");
 
   ui::MenuItem& output = bar.add("&Output device");
   menus.output = &output;
@@ -98,6 +100,8 @@ void MainWindow::buildMenus() {
   menus.builtInSynthesizer = &output.add(texts::kBuiltInSynthesizer);
   output.addSeparator();
   menus.soundFont = &output.add(texts::kSoundFontMenu);
+  output.addSeparator();
+  menus.sendClock = &output.add("Send MIDI clock");
 
   ui::MenuItem& trackMenu = bar.add("&Track");
   menus.addTrack = &trackMenu.add("add instrument track");

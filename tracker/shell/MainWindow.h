@@ -53,8 +53,8 @@ class MainWindow {
     ui::MenuItem *undo = nullptr, *redo = nullptr;
     ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
                  *velocityPercent = nullptr, *transpose = nullptr, *loopSelection = nullptr;
-    ui::MenuItem* askInputDevice = nullptr;
-    ui::MenuItem* output = nullptr;
+    ui::MenuItem *askInputDevice = nullptr, *followClock = nullptr;
+    ui::MenuItem *output = nullptr, *sendClock = nullptr;
     std::array<ui::MenuItem*, kOutputMenuEntries> outputDeviceItems{};
     ui::MenuItem *builtInSynthesizer = nullptr, *soundFont = nullptr;
     ui::MenuItem *addTrack = nullptr, *deleteTrack = nullptr, *muteTrack = nullptr, *soloTrack = nullptr;

@@ -73,6 +73,8 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.importSong->onClick = [this] { import_.onImport(); };
   m.quit->onClick = [this] { files_.onQuit(); };
   m.askInputDevice->onClick = [this] { forgetInputDevice(); };
+  m.sendClock->onClick = [this] { switchClock(*main_.menus.sendClock); };
+  m.followClock->onClick = [this] { switchClock(*main_.menus.followClock); };
   m.help->onClick = [this] { showHelp(); };
   m.about->onClick = [this] { showAbout(); };
   m.addTrack->onClick = [this] {
@@ -135,6 +137,8 @@ void Tracker::tellTransportSettings() {
   settings.record.defaultVelocity = wholeNumberIn(s.defaultVelocity.box);
   settings.record.recordVelocity = s.recordVelocity.checked();
   settings.record.realtimeRecord = s.realtimeRecord.checked();
+  settings.sendClock = main_.menus.sendClock->checked();
+  settings.followClock = main_.menus.followClock->checked();
   transport_.setSettings(settings);
 }
 
@@ -153,6 +157,10 @@ void Tracker::start(const std::string& songPath) {
   piano_.detectKeyboardLayout(ui_.keyboardLayout());
   inputDevice_ = 0;
   inputLine_ = readInputLine(configPath());
+  const ClockSwitches clock = readClockSwitches(configPath());
+  main_.menus.sendClock->setChecked(clock.send);
+  main_.menus.followClock->setChecked(clock.follow);
+  tellTransportSettings();
   continueStartup();
 }
 
@@ -395,6 +403,16 @@ void Tracker::forgetInputDevice() {
   }
 }
 
+void Tracker::switchClock(ui::MenuItem& item) {
+  item.setChecked(!item.checked());
+  const ClockSwitches switches{main_.menus.sendClock->checked(), main_.menus.followClock->checked()};
+  tellTransportSettings();
+  if (!writeClockSwitches(configPath(), switches)) {
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
+                   ui::MsgIcon::Critical);
+  }
+}
+
 void Tracker::showHelp() {
   // The shell reports its own failures; there is nothing to add here.
   ui_.shellOpen(ui_.programFile(texts::kHelpFile));
@@ -422,8 +440,20 @@ void Tracker::onLoopPass() {
   if (!initialised_ || ended_) return;
   transport_.onLoopPass();
   waveExport_.onLoopPass();
+  showLeadingTempo();
   if (transport_.realtime().running() != historyWaitsForTake_) showUndoRedo();
   recovery_.onLoopPass(midi_.now());
+}
+
+void Tracker::showLeadingTempo() {
+  std::optional<int> leading;
+  if (transport_.player().following()) {
+    if (const std::optional<double> measured = transport_.follower().measuredTempo())
+      leading = static_cast<int>(song::roundHalfEven(*measured));
+  }
+  if (leading == leadingTempo_) return;
+  leadingTempo_ = leading;
+  main_.settings.showLeadingTempo(leading);
 }
 
 std::optional<std::uint32_t> Tracker::nextDueTime() {

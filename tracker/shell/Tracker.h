@@ -110,6 +110,10 @@ class Tracker : public ui::LoopClient {
   // nothing to do.
   void showUndoRedo();
 
+  // The tempo box follows the measured tempo while another sequencer's
+  // clock leads.
+  void showLeadingTempo();
+
   // Commands.
   void chooseOutputDevice(int entry);
   // The sound font the built-in synthesizer plays with, loaded when it is
@@ -122,6 +126,8 @@ class Tracker : public ui::LoopClient {
   // Quit's end of the program: the MIDI devices released in order.
   void quit();
   void forgetInputDevice();
+  // "Send MIDI clock" or "Follow MIDI clock" switched, and remembered.
+  void switchClock(ui::MenuItem& item);
   void showHelp();
   void showAbout();
 
@@ -137,6 +143,7 @@ class Tracker : public ui::LoopClient {
   // The system's devices and the built-in synthesizer: what every port uses.
   sound::SynthesizerDevices devices_;
   midi::MidiSystem& midi_;
+  std::optional<int> leadingTempo_;  // shown in the tempo box
   MainWindow main_;
   InputDeviceDialog inputDeviceDialog_;
   midi::OutputPort out_;

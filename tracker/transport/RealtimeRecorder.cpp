@@ -29,7 +29,7 @@ std::string countInCaption(int beatsLeft) {
   return std::string("Record start in ") + (beatsLeft < 0 ? "" : " ") + std::to_string(beatsLeft);
 }
 
-RealtimeRecorder::RealtimeRecorder(Parts parts) : parts_(parts), walk_(parts.song) {
+RealtimeRecorder::RealtimeRecorder(Parts parts) : parts_(parts), walk_(parts.song), clock_(parts.out) {
   countInWindow.cancelButton.onClick = [this] {
     if (onCancel) onCancel();
   };
@@ -60,6 +60,11 @@ void RealtimeRecorder::start(int linePeriod, std::uint32_t now, int startLine,
   startsRemembered_ = 0;
   filledAt_.reset();
   phase_ = Phase::CountingIn;
+  // The recording's first line begins at the count-in's last tick.
+  const int countInTicks = std::max(1, beatsLeft() * linesPerBeat());
+  clock_.countIn(now, now + static_cast<std::uint32_t>(countInTicks * period_), startLine, period_,
+                 linesPerBeat());
+  clock_.sendDue(now);
   parts_.mainWindow.setEnabled(false);
   countInWindow.beatsLeftLabel.setText(countInCaption(beatsLeft()));
   parts_.toolkit.show(countInWindow.form);
@@ -91,14 +96,28 @@ void RealtimeRecorder::rememberLineStart() {
 
 std::optional<std::uint32_t> RealtimeRecorder::nextDue() const {
   if (phase_ == Phase::Off) return std::nullopt;
-  return reference_ + static_cast<std::uint32_t>(period_);
+  const std::uint32_t tickDue = reference_ + static_cast<std::uint32_t>(period_);
+  const std::optional<std::uint32_t> clockDue = clock_.nextDue();
+  if (clockDue && static_cast<std::int32_t>(*clockDue - tickDue) < 0) return clockDue;
+  return tickDue;
 }
 
 RealtimeRecorder::Tick RealtimeRecorder::onPass(std::uint32_t now) {
+  if (phase_ == Phase::Off) return Tick::NotDue;
+  const std::uint32_t due = reference_ + static_cast<std::uint32_t>(period_);
   // Unsigned difference: the clock's wrap-around is absorbed.
-  if (phase_ == Phase::Off || now - reference_ < static_cast<std::uint32_t>(period_)) return Tick::NotDue;
-  reference_ += static_cast<std::uint32_t>(period_);
+  if (now - reference_ < static_cast<std::uint32_t>(period_)) {
+    clock_.sendDue(now);
+    return Tick::NotDue;
+  }
+  clock_.sendBefore(due);
+  reference_ = due;
   return phase_ == Phase::CountingIn ? countInTick() : lineTick();
+}
+
+void RealtimeRecorder::lineBegins() {
+  clock_.lineBegins(reference_, line_);
+  clock_.sendDue(reference_);
 }
 
 RealtimeRecorder::Tick RealtimeRecorder::countInTick() {
@@ -108,6 +127,7 @@ RealtimeRecorder::Tick RealtimeRecorder::countInTick() {
   if (beatsLeft() > 0) return Tick::CountIn;
   endCountIn();
   phase_ = Phase::Recording;
+  lineBegins();
   rememberLineStart();
   return Tick::RecordingBegins;
 }
@@ -119,6 +139,7 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
   if ((line_ - 1 - beatPhase_) % linesPerBeat() == 0) click();
   if (const std::optional<playback::LineWalk::Next> next = walk_.after(line_, parts_.song.length())) {
     line_ = next->line;
+    lineBegins();
     rememberLineStart();
     // The cursor follows the recording line, unless a selection loops: it
     // stays so that the selection does.
@@ -127,6 +148,7 @@ RealtimeRecorder::Tick RealtimeRecorder::lineTick() {
   }
   filledAt_ = reference_;
   phase_ = Phase::Off;
+  clock_.stop();
   return Tick::SongFull;
 }
 
@@ -139,6 +161,7 @@ void RealtimeRecorder::endCountIn() {
 void RealtimeRecorder::stop() {
   if (phase_ == Phase::CountingIn) endCountIn();
   phase_ = Phase::Off;
+  clock_.stop();
 }
 
 }  // namespace qz::transport

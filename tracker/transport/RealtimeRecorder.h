@@ -20,6 +20,7 @@
 #include <string>
 
 #include "midi/OutputPort.h"
+#include "playback/ClockOut.h"
 #include "playback/Loop.h"
 #include "editor/SongEditor.h"
 #include "toolkit/Control.h"
@@ -85,7 +86,11 @@ class RealtimeRecorder {
   // time older than the lines remembered gives the oldest one. Nothing for
   // a time after the last line of a recording that filled the song.
   std::optional<int> lineAt(std::uint32_t time) const;
+  // The next tick or MIDI clock due.
   std::optional<std::uint32_t> nextDue() const;
+  // The MIDI clock, when it is enabled: it runs through the count-in, and
+  // the receiver starts with the recording's first line.
+  playback::ClockOut& clock() { return clock_; }
 
   enum class Tick { NotDue, CountIn, RecordingBegins, NextLine, SongFull };
   // The tick that is due, if one is: a count-in beat, or the recording line
@@ -106,6 +111,8 @@ class RealtimeRecorder {
   void endCountIn();
   // The recording line began at the tick just due.
   void rememberLineStart();
+  // The MIDI clock's beat follows the recording line from the tick just due.
+  void lineBegins();
 
   // When a line began, on the fixed grid of ticks.
   struct LineStart {
@@ -120,6 +127,7 @@ class RealtimeRecorder {
   int countInBeats_ = 0;
   bool metronome_ = false;
   playback::LineWalk walk_;
+  playback::ClockOut clock_;
   Phase phase_ = Phase::Off;
   int period_ = 125;
   std::uint32_t reference_ = 0;  // when the last tick was due

@@ -31,6 +31,9 @@ void Transport::setSettings(const Settings& settings) {
   realtime_.setCountIn(settings.countInBeats, settings.metronome);
   player_.walk().setLooping(settings.loopSelection);
   realtime_.walk().setLooping(settings.loopSelection);
+  player_.clock().setEnabled(settings.sendClock);
+  realtime_.clock().setEnabled(settings.sendClock);
+  if (!settings.followClock) disarm();
 }
 
 Transport::~Transport() { setPreciseTiming(false); }
@@ -64,9 +67,23 @@ void Transport::setPreciseTiming(bool on) {
 
 // ---- playback
 
-void Transport::onPlayButtonDown() { showSkin(parts_.playButton, playing() ? "stop2.bmp" : "play2.bmp"); }
+void Transport::onPlayButtonDown() {
+  showSkin(parts_.playButton, playing() || armed_ ? "stop2.bmp" : "play2.bmp");
+}
 
 void Transport::onPlayButtonUp() {
+  // Playback started before following was switched on stops as ever.
+  const bool playingByItself = player_.playing() && !player_.following();
+  if (settings_.followClock && !realtime_.running() && !playingByItself) {
+    parts_.songGrid.focus();
+    stepRecordingOff();
+    if (armed_) {
+      disarm();
+    } else {
+      arm();
+    }
+    return;
+  }
   if (!playing()) {
     startPlayback(true);
     return;
@@ -83,7 +100,72 @@ void Transport::onPlayButtonUp() {
 }
 
 void Transport::ctrlPressed() {
+  if (settings_.followClock) {
+    if (!armed_ && !playing()) arm();
+    return;
+  }
   if (!playing()) startPlayback(false);
+}
+
+// ---- following MIDI clock
+
+void Transport::arm() {
+  armed_ = true;
+  showSkin(parts_.playButton, "stop1.bmp");
+}
+
+void Transport::disarm() {
+  if (!armed_) return;
+  armed_ = false;
+  // A run of the other sequencer's that goes on is not joined halfway: the
+  // next Start or Continue begins playback.
+  follower_.stopped();
+  if (player_.following()) {
+    stopPlayback();
+  } else {
+    showSkin(parts_.playButton, "play1.bmp");
+  }
+}
+
+void Transport::takeClockMessages() {
+  // Read even while not following, so that what came before does not play
+  // when following is switched on.
+  const song::SongModel& song = parts_.song.model;
+  const playback::ClockFollower::Song shape{static_cast<int>(song.linesPerBeat()), song.length()};
+  while (std::optional<midi::ReceivedMessage> received = parts_.input.takeClock()) {
+    if (settings_.followClock) followed(follower_.received(received->message, received->time, shape));
+  }
+  if (settings_.followClock) followed(follower_.pass(parts_.midi.now()));
+}
+
+void Transport::followed(const std::vector<playback::ClockFollower::Action>& actions) {
+  using Action = playback::ClockFollower::Action;
+  for (const Action& action : actions) {
+    switch (action.kind) {
+      case Action::Begin:
+        if (!armed_ || playing()) break;
+        {
+          const std::optional<playback::LoopPassage> loop = player_.walk().passage();
+          player_.startFollowing(action.line, loop);
+          setPreciseTiming(true);
+        }
+        playFollowedLine(action.time);
+        break;
+      case Action::Line:
+        playFollowedLine(action.time);
+        break;
+      case Action::End:
+        if (player_.following()) stopPlayback();
+        break;
+    }
+  }
+}
+
+void Transport::playFollowedLine(std::uint32_t time) {
+  if (!player_.following()) return;
+  if (player_.playFollowedLine(time) != playback::Player::Pass::LastLinePlayed) return;
+  follower_.stopped();
+  stopPlayback();
 }
 
 void Transport::cursorMoved(int line) {
@@ -107,7 +189,8 @@ void Transport::startPlayback(bool fromButton) {
 }
 
 void Transport::stopPlayback() {
-  showSkin(parts_.playButton, "play1.bmp");
+  // Following, the play button stays armed for the next Start.
+  showSkin(parts_.playButton, armed_ ? "stop1.bmp" : "play1.bmp");
   player_.stopSequence();
   setPreciseTiming(false);
   // What was played on the keyboard meanwhile is heard now.
@@ -193,7 +276,10 @@ void Transport::stopRecording() {
 // ---- the loop
 
 void Transport::onLoopPass() {
-  if (player_.playing()) {
+  takeClockMessages();
+  if (player_.following()) {
+    // The lines come with the clock; notes wait, as while playing.
+  } else if (player_.playing()) {
     if (player_.onPass(parts_.midi.now()) == playback::Player::Pass::LastLinePlayed) stopPlayback();
   } else if (realtime_.running()) {
     realtimePass();
@@ -203,8 +289,11 @@ void Transport::onLoopPass() {
 }
 
 std::optional<std::uint32_t> Transport::nextDue() const {
-  if (player_.playing()) return player_.nextDue();
-  return realtime_.nextDue();
+  std::optional<std::uint32_t> due = player_.playing() ? player_.nextDue() : realtime_.nextDue();
+  if (const std::optional<std::uint32_t> followed = follower_.nextDue()) {
+    if (settings_.followClock && (!due || static_cast<std::int32_t>(*followed - *due) < 0)) due = followed;
+  }
+  return due;
 }
 
 void Transport::listen() {

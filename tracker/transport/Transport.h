@@ -26,6 +26,7 @@
 #include "midi/InputPort.h"
 #include "midi/MidiSystem.h"
 #include "midi/OutputPort.h"
+#include "playback/ClockFollower.h"
 #include "playback/Playback.h"
 #include "editor/SongEditor.h"
 #include "toolkit/Control.h"
@@ -58,6 +59,11 @@ class Transport {
     int countInBeats = 0;  // before a realtime recording starts
     bool metronome = false;
     RecordSettings record;
+    // "Send MIDI clock": from the next start of playing or recording on.
+    bool sendClock = false;
+    // "Follow MIDI clock": the play button arms playback, and the input
+    // device's Start, Continue, clocks and Stop play the song.
+    bool followClock = false;
   };
   void setSettings(const Settings& settings);
 
@@ -70,6 +76,10 @@ class Transport {
   // is running.
   bool playing() const { return player_.playing() || realtime_.running(); }
   bool stepRecording() const { return stepRecording_; }
+  // Following MIDI clock, the play button pressed: the input device's Start
+  // or Continue begins playback.
+  bool armed() const { return armed_; }
+  const playback::ClockFollower& follower() const { return follower_; }
   // The user put the song grid's cursor on `line`: playback goes on from there.
   void cursorMoved(int line);
   playback::Player& player() { return player_; }
@@ -111,6 +121,14 @@ class Transport {
   void stopRecording();
   void stepRecordingOff();
 
+  // Following MIDI clock: arming and disarming with the play button.
+  void arm();
+  void disarm();
+  // The clock messages the input device sent, followed when following.
+  void takeClockMessages();
+  void followed(const std::vector<playback::ClockFollower::Action>& actions);
+  void playFollowedLine(std::uint32_t time);
+
   void listen();
   void takeRealtimeNotes();
   void realtimePass();
@@ -123,6 +141,8 @@ class Transport {
   RealtimeRecorder realtime_;
   bool stepRecording_ = false;
   bool preciseTiming_ = false;
+  playback::ClockFollower follower_;
+  bool armed_ = false;
 };
 
 }  // namespace qz::transport
