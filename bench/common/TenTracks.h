@@ -63,7 +63,7 @@ struct TenTracks {
     }
   }
 
-  ui::HeadlessToolkit ui;
+  toolkit::HeadlessToolkit ui;
   midi::MemoryMidiSystem midi{{"Synth"}, {}};
   shell::Tracker tracker{
       ui, midi, emptyRecoveryFolder(std::filesystem::temp_directory_path() / "quenzel-bench-recovery")};

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     reading.push_back(millisecondsOf([&] { read = qz::midiimport::readMidiFile(bytes); }));
     making.push_back(millisecondsOf([&] { qz::midiimport::songFromMidiFile(*read.file, {}); }));
     w.editor.markModified();
-    tracks.ui.answerMessages({qz::ui::MsgResult::No});
+    tracks.ui.answerMessages({qz::toolkit::MsgResult::No});
     tracks.ui.answerFileDialog(file);
     command.push_back(millisecondsOf([&] { w.menus.importSong->userChoose(); }));
   }

@@ -49,7 +49,7 @@ void compare(const char* name, qz::bench::TenTracks& t, const std::string& sound
     std::printf("%s: the MIDI export failed\n", name);
     return;
   }
-  qz::midifile::WaveExportCommand& wave = t.tracker.waveExportCommand();
+  qz::exports::WaveExportCommand& wave = t.tracker.waveExportCommand();
   const Clock::time_point start = Clock::now();
   if (!wave.start(ours)) {
     std::printf("%s: %s\n", name,
@@ -60,7 +60,7 @@ void compare(const char* name, qz::bench::TenTracks& t, const std::string& sound
   while (wave.running()) t.tracker.run();
   const double oursSeconds = secondsSince(start);
   const double audio =
-      static_cast<double>(std::filesystem::file_size(ours) - 44) / 4.0 / qz::midifile::kRenderRate;
+      static_cast<double>(std::filesystem::file_size(ours) - 44) / 4.0 / qz::exports::kRenderRate;
   std::printf("%-34s %7.1f s of sound  Export as .wav %6.2f s", name, audio, oursSeconds);
   if (std::system("command -v fluidsynth >/dev/null 2>&1") != 0) {
     std::printf("  (fluidsynth not installed)\n");

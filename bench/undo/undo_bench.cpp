@@ -21,21 +21,21 @@ namespace {
 
 constexpr int kTrack = 5;
 
-void select(qz::ui::Grid& grid, int line, int column, int toLine, int toColumn) {
+void select(qz::toolkit::Grid& grid, int line, int column, int toLine, int toColumn) {
   grid.userMouseDown(line, column);
   grid.userDragTo(toLine, toColumn);
-  grid.userMouseUpAndClick(qz::ui::Grid::kLeftButton, 0, 0);
+  grid.userMouseUpAndClick(qz::toolkit::Grid::kLeftButton, 0, 0);
 }
 
 bool choose(qz::bench::TenTracks& tracks, const std::string& caption) {
-  qz::ui::MenuItem* item = tracks.window().form.menuBar().find(caption);
+  qz::toolkit::MenuItem* item = tracks.window().form.menuBar().find(caption);
   return item && item->userChoose();
 }
 
 // One typical step of each kind in turn, at a line that moves down the song.
 void typicalStep(qz::bench::TenTracks& tracks, int i) {
   qz::shell::MainWindow& w = tracks.window();
-  qz::ui::Grid& grid = w.song.tracks;
+  qz::toolkit::Grid& grid = w.song.tracks;
   const int track = 2 + i % 9;
   const int first = qz::views::firstColumnOf(track);
   const int line = 1 + (i * 37) % (qz::song::kMaxLength - 40);
@@ -47,12 +47,13 @@ void typicalStep(qz::bench::TenTracks& tracks, int i) {
       break;
     case 1:  // a stop
       grid.setCursor(line, first + i % 8);
-      grid.userKeyDown(qz::ui::key::Back);
+      grid.userKeyDown(qz::toolkit::key::Back);
       break;
     case 2:  // an effect value, with its interpolation
       grid.userClick(line, first);
       grid.userClick(line, qz::views::effectColumnOf(track));
-      for (std::size_t k = grid.text(line, grid.col()).size(); k > 0; --k) grid.userChar(qz::ui::key::Back);
+      for (std::size_t k = grid.text(line, grid.col()).size(); k > 0; --k)
+        grid.userChar(qz::toolkit::key::Back);
       for (char c : std::to_string(20 + i % 100)) grid.userChar(c);
       grid.userChar('\r');
       break;

@@ -29,7 +29,7 @@ class BlockCommands : public ::testing::Test {
   void select(int line, int column, int toLine, int toColumn) {
     f.grid().userMouseDown(line, column);
     f.grid().userDragTo(toLine, toColumn);
-    f.grid().userMouseUpAndClick(ui::Grid::kLeftButton, 0, 0);
+    f.grid().userMouseUpAndClick(toolkit::Grid::kLeftButton, 0, 0);
   }
   void note(int track, int column, int line, int key, int velocity) {
     int status = 0x90 | f.song().track[static_cast<std::size_t>(track)].channel;
@@ -161,7 +161,7 @@ TEST_F(BlockCommands, PasteNeedsRoomInOneTracksNoteColumns) {
     } else {
       ASSERT_EQ(messages(), std::vector<std::string>{kNoRoom});
       EXPECT_EQ(f.ui.messages()[0].title, "Error");
-      EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+      EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
       EXPECT_FALSE(f.song().modified());
       for (int column = 1; column <= 8; ++column) EXPECT_EQ(stored(2, column, c.line), "") << column;
     }
@@ -210,9 +210,9 @@ TEST_F(BlockCommands, PasteBeforeAnyCopyDoesNothing) {
 TEST_F(BlockCommands, TheEditMenuOpensOnTheRightButtonAndItsEntriesWork) {
   note(2, 1, 2, 0x30, 0x40);
   select(2, kPianoNote1, 2, kPianoNote1);
-  f.grid().userClick(2, kPianoNote1, ui::Grid::kRightButton);
+  f.grid().userClick(2, kPianoNote1, toolkit::Grid::kRightButton);
   ASSERT_EQ(f.ui.popups().size(), 1u);
-  ui::MenuItem* copy = f.ui.popups()[0]->find("Copy");
+  toolkit::MenuItem* copy = f.ui.popups()[0]->find("Copy");
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->userChoose());
   f.grid().setCursor(9, kPianoNote1 + 1);
@@ -275,11 +275,11 @@ TEST_F(NoteRewrites, VelocityAndTransposeTable) {
   for (const RewriteCase& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.answer);
     run(c);
-    const ui::Color before = views::velocityColor(c.velocity);
+    const toolkit::Color before = views::velocityColor(c.velocity);
     if (c.newVelocity < 0) {
       EXPECT_EQ(messages(), std::vector<std::string>{c.refusal});
       EXPECT_EQ(f.ui.messages()[0].title, "Error");
-      EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+      EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
       EXPECT_EQ(f.song().notes.get(2, 1, 2), song::NoteEntry::note(0x90, c.key, c.velocity));
       EXPECT_FALSE(f.song().modified());
       continue;
@@ -304,7 +304,7 @@ TEST_F(NoteRewrites, FixedVelocity0IsANoteOffInTheDeepestBlue) {
   run({"Velocity: fixed value", "0", 0x7F, 0x3C, 0, 0x3C, nullptr});
   EXPECT_EQ(f.song().notes.get(2, 1, 2).velocity(), 0);
   EXPECT_EQ(f.song().notes.get(2, 1, 2).message(), 0x003C90u);
-  EXPECT_EQ(f.grid().foreColor(2, kPianoNote1), ui::rgb(0, 2, 255));
+  EXPECT_EQ(f.grid().foreColor(2, kPianoNote1), toolkit::rgb(0, 2, 255));
 }
 
 TEST_F(NoteRewrites, EachCommandAsksForItsNumberAndCancelChangesNothing) {

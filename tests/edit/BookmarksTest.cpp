@@ -84,7 +84,7 @@ TEST_F(Bookmarks, RefusedNamesAddNothing) {
     ASSERT_EQ(f.ui.messages().size(), 1u);
     EXPECT_EQ(f.ui.messages()[0].text, c.message);
     EXPECT_EQ(f.ui.messages()[0].title, "error");
-    EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
     EXPECT_EQ(f.main().bookmark.count(), 0);
     EXPECT_FALSE(f.song().modified());
   }
@@ -109,7 +109,7 @@ TEST_F(Bookmarks, DeletingNeedsAChosenEntry) {
   ASSERT_EQ(f.ui.messages().size(), 1u);
   EXPECT_EQ(f.ui.messages()[0].text, "You must first select a bookmark");
   EXPECT_EQ(f.ui.messages()[0].title, "Error");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
   EXPECT_EQ(f.main().bookmark.count(), 2);
   EXPECT_FALSE(f.song().modified());
 
@@ -153,13 +153,13 @@ TEST_F(Bookmarks, ChoosingOneJumpsToItsLine) {
 }
 
 TEST_F(Bookmarks, TheButtonsShowTheirPressedPictures) {
-  ui::PictureButton& addBookmarkButton = f.main().addBookmarkButton;
+  toolkit::PictureButton& addBookmarkButton = f.main().addBookmarkButton;
   addBookmarkButton.userMouseDown();
   EXPECT_EQ(addBookmarkButton.picture(), f.ui.programFile("skin\\addbook2.bmp"));
   f.ui.answerInput("x");
   addBookmarkButton.userMouseUpAndClick();
   EXPECT_EQ(addBookmarkButton.picture(), f.ui.programFile("skin\\addbook1.bmp"));
-  ui::PictureButton& deleteBookmarkButton = f.main().deleteBookmarkButton;
+  toolkit::PictureButton& deleteBookmarkButton = f.main().deleteBookmarkButton;
   deleteBookmarkButton.userMouseDown();
   EXPECT_EQ(deleteBookmarkButton.picture(), f.ui.programFile("skin\\delbook2.bmp"));
   deleteBookmarkButton.userMouseUpAndClick();

@@ -70,7 +70,7 @@ TEST_P(FieldValidation, RefusesOutOfRangeAndKeepsTheLastValidValue) {
     case Entry::Committed:
       n.box.userTypeText(c.text);
       EXPECT_TRUE(f.ui.messages().empty()) << "nothing is checked before Enter";
-      n.box.userType(ui::key::Return);
+      n.box.userType(toolkit::key::Return);
       break;
   }
   EXPECT_EQ(n.box.text(), c.shownAfter);
@@ -79,7 +79,7 @@ TEST_P(FieldValidation, RefusesOutOfRangeAndKeepsTheLastValidValue) {
   if (*c.message) {
     ASSERT_FALSE(f.ui.messages().empty());
     EXPECT_EQ(f.ui.messages().back().text, c.message);
-    EXPECT_EQ(f.ui.messages().back().icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(f.ui.messages().back().icon, toolkit::MsgIcon::Critical);
   } else {
     EXPECT_TRUE(f.ui.messages().empty()) << f.ui.messages()[0].text;
   }

@@ -34,7 +34,7 @@ TEST_F(NumberFields, TempoTypedDigitByDigit) {
   EXPECT_EQ(bpm.box.text(), "300");
   EXPECT_EQ(bpm.value(), 300);
   EXPECT_EQ(f.ui.messages()[0].title, "Quenzel");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
 }
 
 TEST_F(NumberFields, ReplacingTheWholeTempoIsRefusedAtOnce) {
@@ -101,10 +101,10 @@ TEST_F(NumberFields, RecVelocityEnablesTheDefaultVelocity) {
   settings().recordVelocity.userClick();
   EXPECT_TRUE(strength.box.enabled());
   EXPECT_TRUE(strength.updown.enabled());
-  EXPECT_EQ(strength.box.textColor(), ui::rgb(255, 255, 255));
+  EXPECT_EQ(strength.box.textColor(), toolkit::rgb(255, 255, 255));
   settings().recordVelocity.userClick();
   EXPECT_FALSE(strength.box.enabled());
-  EXPECT_EQ(strength.box.textColor(), ui::rgb(64, 64, 64));
+  EXPECT_EQ(strength.box.textColor(), toolkit::rgb(64, 64, 64));
 }
 
 TEST_F(NumberFields, NothingIsCheckedWhileASongIsOpened) {

@@ -19,11 +19,11 @@ class SongGridEvents : public ::testing::Test {
 };
 
 TEST_F(SongGridEvents, TheRightButtonOpensTheEditMenuAtTheMouse) {
-  f.grid().userClick(3, 2, ui::Grid::kLeftButton);
+  f.grid().userClick(3, 2, toolkit::Grid::kLeftButton);
   EXPECT_TRUE(f.ui.popups().empty());
-  f.grid().userClick(3, 2, ui::Grid::kRightButton);
+  f.grid().userClick(3, 2, toolkit::Grid::kRightButton);
   ASSERT_EQ(f.ui.popups().size(), 1u);
-  EXPECT_EQ(ui::plainCaption(f.ui.popups()[0]->caption()), "Edit");
+  EXPECT_EQ(toolkit::plainCaption(f.ui.popups()[0]->caption()), "Edit");
   EXPECT_NE(f.ui.popups()[0]->find("Cut"), nullptr);
 }
 
@@ -41,7 +41,7 @@ TEST_F(SongGridEvents, KeysPlayOnNoteCellsAndTypeOnEffectCells) {
   f.midi->clearRecords();
   f.grid().setCursor(2, 9);
   ASSERT_EQ(f.grid().text(2, 9), "127");
-  for (int ch : {ui::key::Back, ui::key::Back, ui::key::Back, int{'5'}, int{'0'}}) {
+  for (int ch : {toolkit::key::Back, toolkit::key::Back, toolkit::key::Back, int{'5'}, int{'0'}}) {
     f.grid().userKeyDown(ch);
     f.grid().userChar(ch);
     f.grid().userKeyUp(ch);
@@ -60,10 +60,10 @@ TEST_F(SongGridEvents, TheCursorsCellGivesTheCurrentTrackAndColumn) {
   f.grid().userClick(4, 12);
   EXPECT_EQ(f.song().currentTrack(), 2);
   EXPECT_EQ(f.song().currentColumn(), 3);
-  f.grid().userKeyDown(ui::key::Left);
+  f.grid().userKeyDown(toolkit::key::Left);
   EXPECT_EQ(f.song().currentColumn(), 2);
-  f.grid().userKeyDown(ui::key::Left);
-  f.grid().userKeyDown(ui::key::Left);
+  f.grid().userKeyDown(toolkit::key::Left);
+  f.grid().userKeyDown(toolkit::key::Left);
   EXPECT_EQ(f.song().currentTrack(), 1);
   EXPECT_EQ(f.song().currentColumn(), 0) << "column 9: the drum track's effect column";
 }
@@ -87,15 +87,15 @@ TEST_F(SongGridEvents, CtrlStartsPlaybackFromAnyControlOfTheMainWindow) {
   edit::SettingsPanel& s = f.main().settings;
   s.length.box.focus();
   s.length.box.userTypeText("100");
-  s.length.box.userKeyDown(ui::key::Control);
+  s.length.box.userKeyDown(toolkit::key::Control);
   EXPECT_TRUE(playing());
   f.main().playButton.userPress();
   ASSERT_FALSE(playing());
 
-  for (ui::Control* c :
-       std::initializer_list<ui::Control*>{&s.tempo.box, &s.playFromBeginning, &s.tempo.updown,
-                                           &f.main().reverb, &f.main().playButton, &f.main().song.effects}) {
-    c->userKeyDown(ui::key::Control);
+  for (toolkit::Control* c : std::initializer_list<toolkit::Control*>{
+           &s.tempo.box, &s.playFromBeginning, &s.tempo.updown, &f.main().reverb, &f.main().playButton,
+           &f.main().song.effects}) {
+    c->userKeyDown(toolkit::key::Control);
     EXPECT_TRUE(playing()) << c->name();
     f.main().playButton.userPress();
   }
@@ -109,7 +109,7 @@ TEST_F(SongGridEvents, CtrlStartsPlaybackFromAnyControlOfTheMainWindow) {
 
 TEST_F(SongGridEvents, NoKeyReachesADisabledWindow) {
   f.main().form.setEnabled(false);
-  f.grid().userKeyDown(ui::key::Control);
+  f.grid().userKeyDown(toolkit::key::Control);
   EXPECT_FALSE(playing());
 }
 

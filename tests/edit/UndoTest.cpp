@@ -99,7 +99,7 @@ class Editing {
   void select(int line, int column, int toLine, int toColumn) {
     f.grid().userMouseDown(line, column);
     f.grid().userDragTo(toLine, toColumn);
-    f.grid().userMouseUpAndClick(ui::Grid::kLeftButton, 0, 0);
+    f.grid().userMouseUpAndClick(toolkit::Grid::kLeftButton, 0, 0);
   }
   void keyDown(int key) {
     f.grid().userKeyDown(key);
@@ -113,12 +113,12 @@ class Editing {
     f.main().settings.length.box.setText(lines);
     f.main().settings.length.check();
   }
-  bool undoKeys() { return f.main().form.userShortcut(ui::key::Back, false, true); }
-  bool redoKeys() { return f.main().form.userShortcut(ui::key::Back, true, true); }
+  bool undoKeys() { return f.main().form.userShortcut(toolkit::key::Back, false, true); }
+  bool redoKeys() { return f.main().form.userShortcut(toolkit::key::Back, true, true); }
   std::string text() const { return songText(song()); }
   const editor::SongEditor& song() const { return f.tracker->mainWindow().editor; }
-  ui::MenuItem& undoItem() { return *f.main().menus.undo; }
-  ui::MenuItem& redoItem() { return *f.main().menus.redo; }
+  toolkit::MenuItem& undoItem() { return *f.main().menus.undo; }
+  toolkit::MenuItem& redoItem() { return *f.main().menus.redo; }
 
   TrackerFixture f;
 };
@@ -148,12 +148,12 @@ TEST(Undo, EveryKindOfEditIsTakenBackAndBroughtBackWhole) {
       {"a note deleted", "delete",
        [](Editing& e) {
          e.f.grid().setCursor(2, kPianoNote1);
-         e.keyDown(ui::key::Delete);
+         e.keyDown(toolkit::key::Delete);
        }},
       {"a stop written", "stop",
        [](Editing& e) {
          e.f.grid().setCursor(2, kPianoNote1);
-         e.keyDown(ui::key::Back);
+         e.keyDown(toolkit::key::Back);
        }},
       {"cut", "cut",
        [](Editing& e) {
@@ -184,7 +184,7 @@ TEST(Undo, EveryKindOfEditIsTakenBackAndBroughtBackWhole) {
          e.f.grid().userClick(9, kPianoNote1);
          e.f.grid().userClick(9, views::effectColumnOf(2));
          const std::size_t shown = e.f.grid().text(9, views::effectColumnOf(2)).size();
-         for (std::size_t i = 0; i < shown; ++i) e.f.grid().userChar(ui::key::Back);
+         for (std::size_t i = 0; i < shown; ++i) e.f.grid().userChar(toolkit::key::Back);
          e.f.grid().userChar('5');
          e.f.grid().userChar('0');
          e.f.grid().userChar('\r');
@@ -333,7 +333,7 @@ TEST(Undo, TheEditMenuNamesTheStepsAndGreysWhatCannotBeDone) {
   EXPECT_FALSE(e.redoItem().enabled());
   // Shift+Backspace alone, or Alt+Backspace in a window without the menu,
   // is no shortcut.
-  EXPECT_FALSE(e.f.main().form.userShortcut(ui::key::Back, true, false));
+  EXPECT_FALSE(e.f.main().form.userShortcut(toolkit::key::Back, true, false));
 }
 
 TEST(Undo, ANewEditAfterAnUndoDropsWhatCouldBeRedone) {
@@ -384,7 +384,7 @@ TEST(Undo, TheModifiedFlagFollowsThePlaceOfTheLastSave) {
 TEST(Undo, ANewSongStartsANewHistory) {
   Editing e;
   e.f.main().settings.tempo.box.setText("140");
-  e.f.ui.answerMessages({ui::MsgResult::No});
+  e.f.ui.answerMessages({toolkit::MsgResult::No});
   EXPECT_TRUE(e.f.choose("New"));
   EXPECT_FALSE(e.undoItem().enabled());
   EXPECT_FALSE(e.undoKeys() && e.undoItem().enabled());
@@ -396,7 +396,7 @@ TEST(Undo, TheCursorAndTheViewGoWhereTheStepHappened) {
   Editing e;
   e.setLength("400");
   e.f.grid().setCursor(300, kPianoNote1 + 5);
-  e.keyDown(ui::key::Back);  // a stop on line 300
+  e.keyDown(toolkit::key::Back);  // a stop on line 300
   e.f.grid().setCursor(1, 1);
   e.f.grid().setTopRow(1);
   EXPECT_TRUE(e.undoKeys());
@@ -451,7 +451,7 @@ TEST(Undo, AValueTypedButNotEnteredIsDroppedByUndoAndRedo) {
       {"a stop written, typed above it", [](Editing&) {},
        [](Editing& e) {
          e.f.grid().setCursor(20, kPianoNote1);
-         e.keyDown(ui::key::Back);
+         e.keyDown(toolkit::key::Back);
        },
        2, 3},
   };
@@ -515,12 +515,12 @@ TEST(Undo, RandomCommandsUndoneToTheStartAndRedoneToTheEnd) {
         {"stop",
          [&] {
            e.f.grid().setCursor(anyLine(), anyNoteColumn(anyTrack()));
-           e.keyDown(ui::key::Back);
+           e.keyDown(toolkit::key::Back);
          }},
         {"delete",
          [&] {
            e.f.grid().setCursor(anyLine(), anyNoteColumn(anyTrack()));
-           e.keyDown(ui::key::Delete);
+           e.keyDown(toolkit::key::Delete);
          }},
         {"effect value",
          [&] {
@@ -528,7 +528,7 @@ TEST(Undo, RandomCommandsUndoneToTheStartAndRedoneToTheEnd) {
            e.f.grid().userClick(line, col - 8);
            e.f.grid().userClick(line, col);
            const std::size_t shown = e.f.grid().text(line, col).size();
-           for (std::size_t i = 0; i < shown; ++i) e.f.grid().userChar(ui::key::Back);
+           for (std::size_t i = 0; i < shown; ++i) e.f.grid().userChar(toolkit::key::Back);
            for (char c : std::to_string(below(128))) e.f.grid().userChar(c);
            e.f.grid().userChar('\r');
          }},

@@ -47,7 +47,7 @@ TEST_F(EffectEntry, CharactersAreAppendedToTheTextAlreadyThere) {
   fx.grid().userChar(kEnter);
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"Invalid value (0-127)"});
   EXPECT_EQ(f.ui.messages()[0].title, "error");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
   EXPECT_EQ(fx.text(3), "64");
   EXPECT_EQ(volumeAt(3), 64);
   EXPECT_EQ(state(), EntryState::Idle);

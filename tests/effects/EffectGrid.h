@@ -15,7 +15,7 @@ class EffectColumn {
  public:
   explicit EffectColumn(TrackerFixture& f, int track = 1) : f_(f), col_(9 * track) {}
 
-  ui::Grid& grid() { return f_.grid(); }
+  toolkit::Grid& grid() { return f_.grid(); }
   // From a note column, so the cell is entered even if the cursor was on it.
   void enter(int line) {
     grid().userClick(line, col_ - 8);
@@ -42,7 +42,7 @@ class EffectColumn {
     grid().userChar(kEnter);
   }
   std::string text(int line) { return grid().text(line, col_); }
-  ui::Color color(int line) { return grid().foreColor(line, col_); }
+  toolkit::Color color(int line) { return grid().foreColor(line, col_); }
 
  private:
   TrackerFixture& f_;

@@ -20,7 +20,7 @@ class EffectSettings : public ::testing::Test {
     f.choose("add instrument track");
     f.ui.clearMessages();
   }
-  ui::Grid& fxGrid() { return f.main().song.effects; }
+  toolkit::Grid& fxGrid() { return f.main().song.effects; }
   int lane(int t, int e, int line) { return f.song().lanes.value(t, e, line); }
 
   TrackerFixture f;
@@ -63,19 +63,19 @@ TEST_F(EffectSettings, TheStartValueBoxOffersTheCellsValue) {
 TEST_F(EffectSettings, AClickOnNoDataCellActsOnNothing) {
   struct Click {
     const char* where;
-    std::function<void(ui::Grid&)> click;
+    std::function<void(toolkit::Grid&)> click;
   };
   const Click clicks[] = {
-      {"Active header", [](ui::Grid& g) { g.userClick(0, activeCol(2)); }},
-      {"Start value header", [](ui::Grid& g) { g.userClick(0, startCol(2)); }},
-      {"lane name", [](ui::Grid& g) { g.userClick(song::kPan, 0); }},
-      {"corner", [](ui::Grid& g) { g.userClick(0, 0); }},
-      {"blank area right of the last track", [](ui::Grid& g) { g.userClick(song::kPan, g.cols()); }},
+      {"Active header", [](toolkit::Grid& g) { g.userClick(0, activeCol(2)); }},
+      {"Start value header", [](toolkit::Grid& g) { g.userClick(0, startCol(2)); }},
+      {"lane name", [](toolkit::Grid& g) { g.userClick(song::kPan, 0); }},
+      {"corner", [](toolkit::Grid& g) { g.userClick(0, 0); }},
+      {"blank area right of the last track", [](toolkit::Grid& g) { g.userClick(song::kPan, g.cols()); }},
       // As the screen reports a press and release outside every cell.
       {"outside the cells",
-       [](ui::Grid& g) {
+       [](toolkit::Grid& g) {
          g.userMouseDown(-1, -1);
-         g.userMouseUpAndClick(ui::Grid::kLeftButton, 900, 40);
+         g.userMouseUpAndClick(toolkit::Grid::kLeftButton, 900, 40);
        }},
   };
   for (int role : {activeCol(2), startCol(2)}) {

@@ -40,7 +40,7 @@ TEST_F(Interpolation, TypedKeyValuesBecomeAStraightLineThroughThem) {
   fx.set(3, "127");
   EXPECT_EQ(volume(f, 1, 4), (std::vector<int>{0, 64, 127, 127}));
   EXPECT_EQ(fx.text(2), "64");
-  EXPECT_EQ(fx.color(2), ui::kDefaultColor);
+  EXPECT_EQ(fx.color(2), toolkit::kDefaultColor);
   EXPECT_EQ(fx.color(3), views::kKeyValueColor);
   fx.set(3, "1");
   EXPECT_EQ(volume(f, 1, 3), (std::vector<int>{0, 0, 1}));
@@ -80,7 +80,7 @@ TEST_F(Interpolation, DeletingAMiddleKeyJoinsItsNeighbours) {
   fx.clear(10);
   // 0 to 30 over lines 5-20: two more on every line.
   EXPECT_EQ(volume(f, 5, 20), (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}));
-  EXPECT_EQ(fx.color(10), ui::kDefaultColor);
+  EXPECT_EQ(fx.color(10), toolkit::kDefaultColor);
   EXPECT_FALSE(f.song().lanes.key(1, song::kVolume, 10));
   // Without a later key the earlier value holds to the end.
   fx.clear(20);
@@ -121,7 +121,7 @@ TEST_F(Interpolation, GrowingTheSongCarriesTheLastLineInDefaultColour) {
     ASSERT_EQ(f.song().lanes.value(1, song::kVolume, l), 32) << l;
     ASSERT_FALSE(f.song().lanes.key(1, song::kVolume, l));
     ASSERT_EQ(fx.text(l), "32");
-    ASSERT_EQ(fx.color(l), ui::kDefaultColor);
+    ASSERT_EQ(fx.color(l), toolkit::kDefaultColor);
   }
   // The other lanes grow the same way.
   EXPECT_EQ(f.song().lanes.value(1, song::kReverb, 64), 40);

@@ -48,7 +48,7 @@ std::vector<std::string> songGridFaults(TrackerFixture& f, const Case& c) {
       if (f.grid().text(l, col) != std::to_string(s.lanes.value(t, lane, l))) {
         faults.push_back(where + "effect cell shows " + f.grid().text(l, col));
       }
-      if (f.grid().foreColor(l, col) != (key ? views::kKeyValueColor : ui::kDefaultColor)) {
+      if (f.grid().foreColor(l, col) != (key ? views::kKeyValueColor : toolkit::kDefaultColor)) {
         faults.push_back(where + "effect cell colour");
       }
       for (int k = 0; k < song::kNoteColumns; ++k) {

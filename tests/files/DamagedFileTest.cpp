@@ -33,13 +33,13 @@ struct Refusal {
   // Opens `path`; expects one error naming it whose text holds `problem`.
   void expectRefused(const std::string& path, const std::string& problem, const std::string& what) {
     f.ui.clearMessages();
-    f.ui.answerMessages({ui::MsgResult::No});  // to the save question
+    f.ui.answerMessages({toolkit::MsgResult::No});  // to the save question
     f.ui.answerFileDialog(path);
     f.choose("Open");
     ASSERT_EQ(f.ui.messages().size(), 2u) << what;
     const auto& m = f.ui.messages()[1];
     EXPECT_EQ(m.title, "Error") << what;
-    EXPECT_EQ(m.icon, ui::MsgIcon::Critical) << what;
+    EXPECT_EQ(m.icon, toolkit::MsgIcon::Critical) << what;
     EXPECT_NE(m.text.find(path), std::string::npos) << what << ": " << m.text;
     EXPECT_NE(m.text.find(problem), std::string::npos) << what << ": " << m.text;
     EXPECT_EQ(songText(f), before) << what;

@@ -11,7 +11,7 @@
 namespace qz::test {
 namespace {
 
-using Answer = ui::MsgResult;
+using Answer = toolkit::MsgResult;
 using Event = midi::MemoryMidiSystem::Event;
 
 // A tracker whose song has two tracks and unsaved changes.
@@ -69,8 +69,8 @@ TEST(SaveQuestion, EveryPathThatDropsTheSongAsks) {
     const auto& question = f.ui.messages()[0];
     EXPECT_EQ(question.text, texts::kSaveQuestion) << what;
     EXPECT_EQ(question.title, title) << what;
-    EXPECT_EQ(question.buttons, ui::MsgButtons::YesNoCancel) << what;
-    EXPECT_EQ(question.icon, ui::MsgIcon::None) << what;
+    EXPECT_EQ(question.buttons, toolkit::MsgButtons::YesNoCancel) << what;
+    EXPECT_EQ(question.icon, toolkit::MsgIcon::None) << what;
     EXPECT_EQ(f.ui.messages().size(), 1u) << what;
 
     std::size_t saveDialogs = c.saveDialog ? 1 : 0;
@@ -141,13 +141,13 @@ TEST(FileDialogs, TitlesFiltersAndNames) {
   f.choose("Open");
   f.choose("Save");
   ASSERT_EQ(f.ui.fileDialogs().size(), 2u);
-  const ui::FileDialogRequest& open = f.ui.fileDialogs()[0];
+  const toolkit::FileDialogRequest& open = f.ui.fileDialogs()[0];
   EXPECT_EQ(open.title, "Open");
   EXPECT_EQ(open.filter, "Quenzel (*.qzb;*.qzn)|*.qzb;*.qzn");
   EXPECT_EQ(open.fileName, "");
   EXPECT_FALSE(open.save);
   // Save without a file name is Save as.
-  const ui::FileDialogRequest& save = f.ui.fileDialogs()[1];
+  const toolkit::FileDialogRequest& save = f.ui.fileDialogs()[1];
   EXPECT_EQ(save.title, "Save");
   EXPECT_EQ(save.filter, "Quenzel 1.2 (*.qzn)|*.qzn");
   EXPECT_EQ(save.fileName, "");
@@ -220,7 +220,7 @@ TEST(Save, AFailedSaveLeavesTheOldFileAsItWas) {
     ASSERT_EQ(f.ui.messages().size(), 1u) << c.what;
     const auto& m = f.ui.messages()[0];
     EXPECT_EQ(m.title, "Error") << c.what;
-    EXPECT_EQ(m.icon, ui::MsgIcon::Critical) << c.what;
+    EXPECT_EQ(m.icon, toolkit::MsgIcon::Critical) << c.what;
     EXPECT_EQ(m.text.rfind(std::string(texts::kCannotSave) + path + ":", 0), 0u) << m.text;
     EXPECT_TRUE(f.song().modified()) << c.what;
     EXPECT_EQ(folder ? readBytes(path + "/inside") : readBytes(path), old) << c.what;
@@ -266,7 +266,7 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
 
   f.choose("New");
   editor::SongEditor& s = f.song();
-  ui::Grid& g = f.grid();
+  toolkit::Grid& g = f.grid();
   EXPECT_EQ(s.trackCount(), 1);
   EXPECT_EQ(g.rows(), 65);
   EXPECT_EQ(g.cols(), 10);
@@ -275,7 +275,7 @@ TEST(New, AfterALongSongStartsAgainFromTheDefaults) {
   EXPECT_EQ(g.text(1, 0), "0");
   EXPECT_EQ(g.text(64, 0), "3F");
   EXPECT_EQ(g.backColor(5, 0), views::kBeatColor);
-  EXPECT_EQ(g.backColor(3, 0), ui::kDefaultColor);
+  EXPECT_EQ(g.backColor(3, 0), toolkit::kDefaultColor);
   EXPECT_EQ(w.settings.durationLabel.text(), " 0:08");
   EXPECT_EQ(w.settings.length.box.text(), "64");
   EXPECT_EQ(w.settings.length.value(), 64);

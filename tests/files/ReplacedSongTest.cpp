@@ -44,7 +44,7 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   f.midi->clearRecords();
   f.song().model.replaceWith(threeTrackSong());
 
-  const ui::Grid& grid = f.grid();
+  const toolkit::Grid& grid = f.grid();
   EXPECT_EQ(grid.rows(), 101);
   EXPECT_EQ(grid.cols(), 1 + 3 * 9);
   EXPECT_EQ(grid.text(100, 0), "63");  // line numbers count from 0 in hexadecimal
@@ -54,10 +54,10 @@ TEST(ReplacedSong, EveryViewIsRebuiltFromTheNewSong) {
   EXPECT_EQ(grid.backColor(4, 0), views::kBeatColor);
   EXPECT_NE(grid.backColor(3, 0), views::kBeatColor);
 
-  const ui::Grid& header = f.main().song.channels;
+  const toolkit::Grid& header = f.main().song.channels;
   EXPECT_EQ(header.cols(), 4);
   EXPECT_EQ(header.text(0, 3), "INTRUMENT TRACK  3");
-  const ui::Grid& effects = f.main().song.effects;
+  const toolkit::Grid& effects = f.main().song.effects;
   EXPECT_EQ(effects.cols(), 1 + 3 * 3);
   EXPECT_EQ(effects.text(0, 8), "Start value");
   EXPECT_EQ(effects.text(song::kPan, 8), "20");

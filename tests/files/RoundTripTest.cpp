@@ -33,7 +33,8 @@ class RandomSong {
       laneSettings(t);
     }
     shell::MainWindow& w = f_.main();
-    for (ui::ListControl* list : {&w.reverb, &w.chorus, &w.variation}) list->userSelect(below(list->count()));
+    for (toolkit::ListControl* list : {&w.reverb, &w.chorus, &w.variation})
+      list->userSelect(below(list->count()));
   }
 
  private:
@@ -114,7 +115,7 @@ class RandomSong {
   // Active switches, a shown lane, start values through their input box and
   // an instrument name, as the effect settings grid and the dialogs set them.
   void laneSettings(int t) {
-    ui::Grid& effects = f_.main().song.effects;
+    toolkit::Grid& effects = f_.main().song.effects;
     for (int i = below(4); i > 0; --i) effects.userClick(1 + below(song::kLaneCount), 3 * t - 2);
     effects.userClick(song::kVolume + below(song::kLaneCount - 1), 3 * t);
     for (int i = below(3); i > 0; --i) {

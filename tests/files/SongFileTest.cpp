@@ -136,13 +136,13 @@ TEST(SongFile, AnOpenedSongShowsItsNotesLanesAndSettings) {
   g.midi->clearRecords();
   open(g, path);
   editor::SongEditor& s = g.song();
-  ui::Grid& grid = g.grid();
+  toolkit::Grid& grid = g.grid();
   ASSERT_EQ(s.trackCount(), 10);
   EXPECT_EQ(grid.rows(), 101);
   EXPECT_EQ(grid.cols(), 91);
   EXPECT_EQ(grid.text(100, 0), "63");
   EXPECT_EQ(grid.backColor(4, 0), views::kBeatColor);  // 3 lines per beat
-  EXPECT_EQ(grid.backColor(5, 0), ui::kDefaultColor);
+  EXPECT_EQ(grid.backColor(5, 0), toolkit::kDefaultColor);
   EXPECT_EQ(g.main().settings.durationLabel.text(), " 0:22");
 
   // A note cell shows its label in its velocity's colour, a stop reads "stop".
@@ -262,7 +262,7 @@ TEST(SongFile, Velocity0NotesBelowNote16ReadBack) {
   for (int i = 0; i < 7; ++i) f.song().writeNote(1, 1, i + 1, song::NoteEntry::note(0x99, notes[i], 100));
   f.grid().userMouseDown(1, firstColumnOf(1));
   f.grid().userDragTo(7, firstColumnOf(1));
-  f.grid().userMouseUpAndClick(ui::Grid::kLeftButton, 0, 0);
+  f.grid().userMouseUpAndClick(toolkit::Grid::kLeftButton, 0, 0);
   f.ui.answerInput("0");
   ASSERT_TRUE(f.choose("Velocity: fixed value"));
   const std::string path = f.folder() + "/soft.qzn";

@@ -68,13 +68,13 @@ inline std::string songText(TrackerFixture& f) {
   std::string out;
   files::writeSong([&](std::string_view b) { return out.append(b), true; }, f.song().model, nullptr);
   out += shownSettings(f);
-  const ui::Grid& effects = f.main().song.effects;
+  const toolkit::Grid& effects = f.main().song.effects;
   out += "effects:" + std::to_string(effects.cols());
   for (int r = 1; r < effects.rows(); ++r) {
     for (int c = 1; c < effects.cols(); ++c) out += effects.text(r, c) + "|";
   }
   // What the file does not show: the grid's note cells and line numbers.
-  const ui::Grid& g = f.grid();
+  const toolkit::Grid& g = f.grid();
   out += "cells:" + std::to_string(g.rows()) + "x" + std::to_string(g.cols());
   for (int r = 1; r < g.rows(); ++r) {
     for (int c = 0; c < g.cols(); ++c) {

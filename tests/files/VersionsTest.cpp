@@ -14,15 +14,15 @@ namespace {
 
 // Opens a file made of `bytes`, answering No when asked to save the song
 // before; returns the messages shown after that question.
-std::vector<ui::HeadlessToolkit::ShownMessage> openFile(TrackerFixture& f, const std::string& name,
-                                                        const std::string& bytes) {
+std::vector<toolkit::HeadlessToolkit::ShownMessage> openFile(TrackerFixture& f, const std::string& name,
+                                                             const std::string& bytes) {
   writeBytes(f.folder() + "/" + name, bytes);
   f.ui.clearMessages();
   bool asked = f.song().modified();
-  if (asked) f.ui.answerMessages({ui::MsgResult::No});
+  if (asked) f.ui.answerMessages({toolkit::MsgResult::No});
   f.ui.answerFileDialog(f.folder() + "/" + name);
   EXPECT_TRUE(f.choose("Open"));
-  std::vector<ui::HeadlessToolkit::ShownMessage> shown = f.ui.messages();
+  std::vector<toolkit::HeadlessToolkit::ShownMessage> shown = f.ui.messages();
   if (asked && !shown.empty() && shown[0].text == texts::kSaveQuestion) shown.erase(shown.begin());
   return shown;
 }
@@ -127,8 +127,8 @@ TEST(Versions, UnknownVersionsAreRefusedAndChangeNothing) {
     ASSERT_EQ(shown.size(), 1u) << c.version;
     EXPECT_EQ(shown[0].text, c.message);
     EXPECT_EQ(shown[0].title, "Quenzel");
-    EXPECT_EQ(shown[0].buttons, ui::MsgButtons::Ok);
-    EXPECT_EQ(shown[0].icon, ui::MsgIcon::None);
+    EXPECT_EQ(shown[0].buttons, toolkit::MsgButtons::Ok);
+    EXPECT_EQ(shown[0].icon, toolkit::MsgIcon::None);
     EXPECT_EQ(songText(f), before) << c.version;
     EXPECT_TRUE(f.song().modified());
     EXPECT_EQ(f.tracker->fileCommands().fileName(), f.folder() + "/mine.qzn");

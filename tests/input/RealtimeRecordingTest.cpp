@@ -207,13 +207,13 @@ TEST_P(LateTake, EachNoteLandsOnTheLineOfItsStamp) {
   const LateTakeCase& c = GetParam();
   if (c.songLength) {
     f.main().settings.length.box.userTypeText(std::to_string(c.songLength));
-    f.main().settings.length.box.userType(ui::key::Return);
+    f.main().settings.length.box.userType(toolkit::key::Return);
     f.grid().setCursor(1, kColumn1);
   }
   if (c.loopLines3To4) {
     f.grid().userMouseDown(3, kColumn1);
     f.grid().userDragTo(4, kColumn1);
-    f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
+    f.grid().userMouseUp(toolkit::Grid::kLeftButton, 0, 0);
     f.main().settings.loopSelection.userClick();
   }
   chooseRealtime(c.beatsBefore, false);
@@ -311,7 +311,7 @@ TEST_F(Realtime, TheMetronomeFollowsTheStartLine) {
 
 TEST_F(Realtime, TheLastLineIsRecordedForAWholePeriodThenRecordingStops) {
   f.main().settings.length.box.userTypeText("4");
-  f.main().settings.length.box.userType(ui::key::Return);
+  f.main().settings.length.box.userType(toolkit::key::Return);
   ASSERT_EQ(f.song().length(), 4);
   f.grid().setCursor(1, kColumn1);
   chooseRealtime("0", false);
@@ -367,7 +367,7 @@ TEST_P(EndingARecording, LeavesTheProgramListeningAndReadyToPlay) {
       f.main().recordButton.userPress();
       break;
     case Ender::SpaceBar:
-      keyDown(ui::key::Space);
+      keyDown(toolkit::key::Space);
       break;
     case Ender::PlayButton:
       f.main().playButton.userPress();
@@ -398,7 +398,7 @@ TEST_F(Realtime, CtrlDoesNotStartPlaybackDuringARecording) {
   chooseRealtime("0", false);
   startRecording();
   runUntil(300);
-  f.main().form.userKeyDown(ui::key::Control);
+  f.main().form.userKeyDown(toolkit::key::Control);
   EXPECT_FALSE(f.tracker->player().playing());
   EXPECT_TRUE(recorder().recording());
 }
@@ -415,7 +415,7 @@ TEST_F(Realtime, FollowTheCursorKeepsTheRecordedLineOnTop) {
 TEST_F(Realtime, ALoopRecordsIntoThePassageOnEveryPass) {
   f.grid().userMouseDown(3, kColumn1);
   f.grid().userDragTo(4, kColumn1);
-  f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
+  f.grid().userMouseUp(toolkit::Grid::kLeftButton, 0, 0);
   f.main().settings.loopSelection.userClick();
   chooseRealtime("0", false);
   startRecording();

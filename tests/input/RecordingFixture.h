@@ -52,7 +52,7 @@ class RecordingTest : public ::testing::Test {
     return f.song().notes.get(track, column, line).text();
   }
   std::string shown(int line, int gridColumn = kColumn1) { return f.grid().text(line, gridColumn); }
-  static std::string picture(const ui::PictureButton& b) {
+  static std::string picture(const toolkit::PictureButton& b) {
     const std::string& p = b.picture();
     return p.substr(p.rfind('/') + 1);
   }

@@ -140,7 +140,7 @@ TEST_F(StepRecording, ANoteOnAnEffectCellIsHeardAndRefused) {
   for (const auto& m : f.ui.messages()) {
     EXPECT_EQ(m.text, "Cannot record notes on effects !");
     EXPECT_EQ(m.title, "Error");
-    EXPECT_EQ(m.icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(m.icon, toolkit::MsgIcon::Critical);
   }
   EXPECT_EQ(sent(), (std::vector<std::uint32_t>{kBendCentre0, 0x503C90, kBendCentre0, 0x003C90}));
   EXPECT_EQ(shown(3, kEffectColumn), effectText);
@@ -156,15 +156,15 @@ TEST_F(StepRecording, RecordingCannotStartOnAnEffectColumn) {
   EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
 
   // The Space bar reaches the piano once the value there was committed.
-  f.grid().userChar(ui::key::Return);
+  f.grid().userChar(toolkit::key::Return);
   ASSERT_TRUE(f.tracker->effectEntry().idle());
-  keyDown(ui::key::Space);
+  keyDown(toolkit::key::Space);
   EXPECT_EQ(f.messageTexts().size(), 2u);
   EXPECT_FALSE(stepRecording());
 }
 
 TEST_F(StepRecording, TheRecordButtonShowsItsPressedPictureForEachState) {
-  ui::PictureButton& button = f.main().recordButton;
+  toolkit::PictureButton& button = f.main().recordButton;
   button.userMouseDown();
   button.userMouseUp();  // released beside the button: no click
   EXPECT_EQ(picture(button), "record2.bmp");
@@ -179,22 +179,22 @@ TEST_F(StepRecording, TheRecordButtonShowsItsPressedPictureForEachState) {
 }
 
 TEST_F(StepRecording, SpaceSwitchesRecordingOnAndOff) {
-  keyDown(ui::key::Space);
+  keyDown(toolkit::key::Space);
   EXPECT_TRUE(stepRecording());
   EXPECT_EQ(picture(f.main().recordButton), "stoprec1.bmp");
-  keyUp(ui::key::Space);
-  keyDown(ui::key::Space);
+  keyUp(toolkit::key::Space);
+  keyDown(toolkit::key::Space);
   EXPECT_FALSE(stepRecording());
   EXPECT_EQ(picture(f.main().recordButton), "record1.bmp");
 }
 
 TEST_F(StepRecording, SpaceDuringPlaybackStopsItAndRecords) {
-  f.main().form.userKeyDown(ui::key::Control);
+  f.main().form.userKeyDown(toolkit::key::Control);
   ASSERT_TRUE(f.tracker->player().playing());
   f.midi->advance(130);
   f.ui.pump();
   f.midi->clearRecords();
-  keyDown(ui::key::Space);
+  keyDown(toolkit::key::Space);
   EXPECT_FALSE(f.tracker->player().playing());
   EXPECT_TRUE(stepRecording());
   EXPECT_EQ(picture(f.main().playButton), "play1.bmp");
@@ -250,23 +250,23 @@ TEST_P(CellKeys, EditTheCellAndAdvanceWithOrWithoutRecording) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CellKeys,
-                         ::testing::Values(CellKeyCase{ui::key::Delete, "603C90", ""},
-                                           CellKeyCase{ui::key::Back, "603C90", "stop"},
+                         ::testing::Values(CellKeyCase{toolkit::key::Delete, "603C90", ""},
+                                           CellKeyCase{toolkit::key::Back, "603C90", "stop"},
                                            CellKeyCase{0xE2, "603C90", "stop"}));
 
 TEST_F(StepRecording, HeldBackspaceWritesAStopOnEveryRepeat) {
-  for (int i = 0; i < 3; ++i) f.grid().userKeyDown(ui::key::Back);
+  for (int i = 0; i < 3; ++i) f.grid().userKeyDown(toolkit::key::Back);
   for (int line : {1, 2, 3}) EXPECT_EQ(stored(line), "stop") << line;
   EXPECT_EQ(f.grid().row(), 4);
 }
 
 TEST_F(StepRecording, CellKeysDoNothingOnAnEffectCell) {
   f.grid().setCursor(4, kEffectColumn);
-  f.grid().userChar(ui::key::Return);  // committed: the grid's keys reach the piano again
+  f.grid().userChar(toolkit::key::Return);  // committed: the grid's keys reach the piano again
   ASSERT_TRUE(f.tracker->effectEntry().idle());
   const std::string value = shown(4, kEffectColumn);
   f.song().clearModified();
-  for (int key : {ui::key::Delete, ui::key::Back, 0xE2}) press(key);
+  for (int key : {toolkit::key::Delete, toolkit::key::Back, 0xE2}) press(key);
   EXPECT_EQ(shown(4, kEffectColumn), value);
   EXPECT_EQ(f.grid().row(), 4);
   EXPECT_FALSE(f.song().modified());

@@ -25,7 +25,7 @@ class InstrumentDialogs : public ::testing::Test {
 
   instruments::DrumDialog& drumDialog() { return f.tracker->instruments().drumDialog; }
   instruments::InstrumentDialog& instrumentDialog() { return f.tracker->instruments().instrumentDialog; }
-  ui::Grid& table() { return instrumentDialog().instrumentTable; }
+  toolkit::Grid& table() { return instrumentDialog().instrumentTable; }
   std::string startValue(int t) { return f.main().song.effects.text(song::kInstrument, startCol(t)); }
   int program(int t) { return f.song().lanes.value(t, song::kInstrument, 1); }
   int bankLsb(int t) { return f.song().track[static_cast<std::size_t>(t)].bankLsb; }
@@ -46,7 +46,7 @@ class InstrumentDialogs : public ::testing::Test {
     f.midi->clearRecords();
   }
   void press(int program, int variation) { table().userMouseDown(program + 1, variation + 1); }
-  void release() { table().userMouseUpAndClick(ui::Grid::kLeftButton, 10, 10); }
+  void release() { table().userMouseUpAndClick(toolkit::Grid::kLeftButton, 10, 10); }
 
   TrackerFixture f;
 };
@@ -130,7 +130,7 @@ TEST_F(InstrumentDialogs, OkOnAnEmptyCellIsRefused) {
   ASSERT_EQ(f.ui.messages().size(), 1u);
   EXPECT_EQ(f.ui.messages()[0].text, "you must select a valid instrument");
   EXPECT_EQ(f.ui.messages()[0].title, "error");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
   EXPECT_TRUE(instrumentDialog().form.visible());
   EXPECT_FALSE(f.main().form.enabled());
   EXPECT_EQ(startValue(2), "GrandPno");
@@ -205,11 +205,11 @@ TEST_F(InstrumentDialogs, TheOctaveFollowsThePreviewSwitchAndItsRange) {
   EXPECT_FALSE(d.preview.checked());
   EXPECT_FALSE(d.octave.box.enabled());
   EXPECT_FALSE(d.octave.updown.enabled());
-  EXPECT_EQ(d.octave.box.textColor(), ui::rgb(64, 64, 64));
+  EXPECT_EQ(d.octave.box.textColor(), toolkit::rgb(64, 64, 64));
   d.preview.userClick();
   EXPECT_TRUE(d.octave.box.enabled());
   EXPECT_TRUE(d.octave.updown.enabled());
-  EXPECT_EQ(d.octave.box.textColor(), ui::rgb(255, 255, 255));
+  EXPECT_EQ(d.octave.box.textColor(), toolkit::rgb(255, 255, 255));
 
   EXPECT_EQ(d.octave.box.text(), "3");
   d.octave.box.userTypeText("7");
@@ -248,7 +248,7 @@ TEST_F(WithoutBankFiles, StartUpGoesOnAndSaysWhichFilesAreMissing) {
                                          "/drumbank.ini: the drum kit list stays empty.\r\n"
                                          "Cannot read " +
                                          f.folder() + "/instrubank.ini: the instrument table stays empty.");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Exclamation);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Exclamation);
   EXPECT_EQ(drumDialog().kitList.count(), 0);
   f.choose("add instrument track");
   f.ui.clearMessages();

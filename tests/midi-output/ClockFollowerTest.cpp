@@ -212,7 +212,9 @@ TEST(FollowingARamp, LinesBetweenClocksNeverAfterTheNextClock) {
   for (const Action& a : actions) {
     while (clock + 1 < in.size() && in[clock + 1].time <= a.time) ++clock;
     ASSERT_LT(clock + 1, in.size() + 1);
-    if (clock + 1 < in.size()) EXPECT_LE(a.time, in[clock + 1].time) << a;
+    if (clock + 1 < in.size()) {
+      EXPECT_LE(a.time, in[clock + 1].time) << a;
+    }
   }
   EXPECT_EQ(actions.size(), 8u);  // lines 1 to 8 begin within clocks 0 to 35 at 5 lines per beat
 }

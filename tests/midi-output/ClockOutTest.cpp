@@ -168,7 +168,7 @@ TEST_F(ClockOut, ALoopsWrapMovesTheReceiverBackInStep) {
   f.main().settings.linesPerBeat.setText("3");
   f.grid().userMouseDown(2, 1);
   f.grid().userDragTo(3, 1);
-  f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
+  f.grid().userMouseUp(toolkit::Grid::kLeftButton, 0, 0);
   f.main().settings.loopSelection.userClick();
   f.main().playButton.userPress();
   runUntil(kStart + 700);
@@ -187,7 +187,7 @@ TEST_F(ClockOut, ALoopsWrapMovesTheReceiverBackInStep) {
 TEST_F(ClockOut, WrappingToLineOneIsStopPositionZeroAndContinue) {
   f.grid().userMouseDown(1, 1);
   f.grid().userDragTo(2, 1);
-  f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
+  f.grid().userMouseUp(toolkit::Grid::kLeftButton, 0, 0);
   f.main().settings.loopSelection.userClick();
   f.main().playButton.userPress();
   runUntil(kStart + 400);

@@ -16,7 +16,7 @@ class LoopPlayback : public Playback {
   void select(int from, int to) {
     f.grid().userMouseDown(from, 1);
     f.grid().userDragTo(to, 1);
-    f.grid().userMouseUp(ui::Grid::kLeftButton, 0, 0);
+    f.grid().userMouseUp(toolkit::Grid::kLeftButton, 0, 0);
   }
   void checkLoop() { f.main().settings.loopSelection.userClick(); }
   void setVolume(int line, int value) { f.song().model.setLaneValue(1, song::kVolume, line, value); }
@@ -150,7 +150,7 @@ TEST_F(LoopPlayback, UncheckedDuringPlaybackTheSongGoesOnAfterThePassage) {
 }
 
 TEST_F(LoopPlayback, TheCheckBoxAndTheEditMenuEntryAreOneSwitch) {
-  ui::MenuItem& entry = *f.main().menus.loopSelection;
+  toolkit::MenuItem& entry = *f.main().menus.loopSelection;
   EXPECT_FALSE(entry.checked());
   checkLoop();
   EXPECT_TRUE(entry.checked());
@@ -171,7 +171,7 @@ TEST_F(LoopPlayback, AnUndoWhileASelectionLoopsKeepsTheLoop) {
   checkLoop();
   f.main().playButton.userPress();
   runUntil(kStart + 300);
-  ASSERT_TRUE(f.main().form.userShortcut(ui::key::Back, false, true));
+  ASSERT_TRUE(f.main().form.userShortcut(toolkit::key::Back, false, true));
   EXPECT_TRUE(f.song().notes.get(1, 2, 20).isEmpty()) << "the stop was taken back";
   runUntil(kStart + 1500);
   std::vector<int> lines;

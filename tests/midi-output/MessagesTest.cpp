@@ -88,8 +88,8 @@ TEST_F(LongMessages, EachFailingStepIsReportedOnceByName) {
     const auto& box = f.ui.messages()[0];
     EXPECT_EQ(box.text, std::string("Error in ") + c.name + "\r\n" + f.midi->errorText(11));
     EXPECT_EQ(box.title, "Quenzel");
-    EXPECT_EQ(box.buttons, ui::MsgButtons::Ok);
-    EXPECT_EQ(box.icon, ui::MsgIcon::None);
+    EXPECT_EQ(box.buttons, toolkit::MsgButtons::Ok);
+    EXPECT_EQ(box.icon, toolkit::MsgIcon::None);
     EXPECT_EQ(f.midi->sentMessages().size(), c.deviceTookIt ? 1u : 0u) << c.name;
   }
 }

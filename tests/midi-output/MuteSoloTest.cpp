@@ -38,11 +38,11 @@ class MuteSolo : public Playback {
   }
   // A right click on a track's title, then an entry of the pop-up menu.
   void fromHeaderMenu(int track, const std::string& entry) {
-    ui::Grid& header = f.main().song.channels;
-    ui::Rect title;
+    toolkit::Grid& header = f.main().song.channels;
+    toolkit::Rect title;
     ASSERT_TRUE(header.cellRect(0, track, title));
-    header.userMouseUp(ui::Grid::kRightButton, title.x + 5, title.y + 5);
-    ui::MenuItem& menu = f.tracker->trackSwitchCommands().headerMenu;
+    header.userMouseUp(toolkit::Grid::kRightButton, title.x + 5, title.y + 5);
+    toolkit::MenuItem& menu = f.tracker->trackSwitchCommands().headerMenu;
     ASSERT_FALSE(f.ui.popups().empty());
     EXPECT_EQ(f.ui.popups().back(), &menu);
     ASSERT_TRUE(menu.find(entry)->userChoose());
@@ -93,8 +93,8 @@ TEST_F(MuteSolo, AMutedTracksSoundingNoteIsReleasedAtOnce) {
 }
 
 TEST_F(MuteSolo, TheHeaderGreysAMutedTitleAndMarksASoloedOne) {
-  ui::Grid& header = f.main().song.channels;
-  const ui::Color normal = header.foreColor(0, 2);
+  toolkit::Grid& header = f.main().song.channels;
+  const toolkit::Color normal = header.foreColor(0, 2);
   fromHeaderMenu(2, "Mute track");
   EXPECT_NE(header.foreColor(0, 2), normal);
   EXPECT_EQ(header.foreColor(0, 3), normal);
@@ -102,15 +102,15 @@ TEST_F(MuteSolo, TheHeaderGreysAMutedTitleAndMarksASoloedOne) {
   EXPECT_EQ(header.text(0, 3), "INTRUMENT TRACK  3  (solo)");
   EXPECT_EQ(header.text(0, 2), "INTRUMENT TRACK  2");
   // The menu ticks what is switched on for the track it opens on.
-  ui::MenuItem& menu = f.tracker->trackSwitchCommands().headerMenu;
-  header.userMouseUp(ui::Grid::kRightButton, 1, 1);  // on the corner: no menu, no track
-  fromHeaderMenu(2, "Mute track");                   // and off again
+  toolkit::MenuItem& menu = f.tracker->trackSwitchCommands().headerMenu;
+  header.userMouseUp(toolkit::Grid::kRightButton, 1, 1);  // on the corner: no menu, no track
+  fromHeaderMenu(2, "Mute track");                        // and off again
   EXPECT_FALSE(switches().muted(2));
   EXPECT_EQ(header.foreColor(0, 2), normal);
-  header.userMouseUp(ui::Grid::kRightButton, 0, 0);
-  ui::Rect title;
+  header.userMouseUp(toolkit::Grid::kRightButton, 0, 0);
+  toolkit::Rect title;
   ASSERT_TRUE(header.cellRect(0, 3, title));
-  header.userMouseUp(ui::Grid::kRightButton, title.x + 5, title.y + 5);
+  header.userMouseUp(toolkit::Grid::kRightButton, title.x + 5, title.y + 5);
   EXPECT_FALSE(menu.find("Mute track")->checked());
   EXPECT_TRUE(menu.find("Solo track")->checked());
 }
@@ -136,7 +136,7 @@ TEST_F(MuteSolo, TheSwitchesAreNotTheSongsADeletedOrReplacedTrackLosesThem) {
   f.choose("add instrument track");
   EXPECT_FALSE(switches().muted(3)) << "a new track starts unswitched";
   EXPECT_TRUE(switches().soloed(2));
-  f.ui.answerMessages({ui::MsgResult::No});  // the unsaved song is dropped
+  f.ui.answerMessages({toolkit::MsgResult::No});  // the unsaved song is dropped
   EXPECT_TRUE(f.choose("New"));
   EXPECT_FALSE(switches().soloed(2));
 }
@@ -161,7 +161,7 @@ TEST_F(MuteSolo, ATrackThatGoesWhileItsNoteSoundsIsReleasedAtOnce) {
   std::vector<std::uint32_t> whenItWent;
   while (f.song().trackCount() == 3) {
     f.midi->clearRecords();
-    ASSERT_TRUE(f.main().form.userShortcut(ui::key::Back, false, true));
+    ASSERT_TRUE(f.main().form.userShortcut(toolkit::key::Back, false, true));
     whenItWent = f.midi->shortMessages();
   }
   EXPECT_TRUE(playing());

@@ -54,7 +54,7 @@ class Playback : public ::testing::Test {
     f.song().writeNote(track, column, line, song::NoteEntry::note(status, key, velocity));
   }
   void activate(int track, int lane) { f.main().song.effects.userClick(lane, 3 * track - 2); }
-  std::string picture(const ui::PictureButton& b) const {
+  std::string picture(const toolkit::PictureButton& b) const {
     std::string p = b.picture();
     return p.substr(p.rfind('/') + 1);
   }

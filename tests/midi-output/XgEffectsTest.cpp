@@ -38,7 +38,7 @@ TEST(XgEffects, EachChoiceSendsOneTypeMessageAndMarksTheSongModified) {
   for (const Case& c : cases) {
     f.song().clearModified();
     f.midi->clearRecords();
-    auto* list = static_cast<ui::ListControl*>(f.main().form.find(c.selector));
+    auto* list = static_cast<toolkit::ListControl*>(f.main().form.find(c.selector));
     ASSERT_NE(list, nullptr);
     list->userSelect(c.position);
     EXPECT_EQ(sentInOrder(*f.midi), std::vector<Sent>{longMsg(c.bytes)}) << c.selector << " " << c.position;

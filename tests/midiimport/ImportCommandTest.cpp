@@ -12,7 +12,7 @@
 namespace qz::test {
 namespace {
 
-using Answer = ui::MsgResult;
+using Answer = toolkit::MsgResult;
 
 // A tracker whose song has two tracks and unsaved changes.
 void changeSong(TrackerFixture& f) {
@@ -34,7 +34,7 @@ const std::string kThreeChannels = midiFile(
 TEST(ImportCommand, SitsAfterTheExportsInTheFileMenu) {
   TrackerFixture f;
   f.start();
-  ui::MenuItem& file = *f.main().menus.file;
+  toolkit::MenuItem& file = *f.main().menus.file;
   for (int i = 0; i + 2 < file.childCount(); ++i) {
     if (file.child(i).caption() == "Export as .mid") {
       EXPECT_EQ(file.child(i + 1).caption(), "Export as .wav");
@@ -131,7 +131,7 @@ TEST(ImportCommand, ADamagedFileGivesOneMessageAndLeavesTheSong) {
     EXPECT_EQ(shown.text.rfind(texts::kCannotImport + path + ":\r\n", 0), 0u) << shown.text;
     EXPECT_NE(shown.text.find(c.reason), std::string::npos) << shown.text;
     EXPECT_NE(shown.text.find(texts::kSongUnchanged), std::string::npos);
-    EXPECT_EQ(shown.icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(shown.icon, toolkit::MsgIcon::Critical);
     EXPECT_EQ(songText(f), before);
     EXPECT_TRUE(f.song().modified());
   }

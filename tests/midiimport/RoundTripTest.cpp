@@ -110,7 +110,7 @@ class ImportRoundTrip : public ::testing::Test {
     return path;
   }
   void importFile(const std::string& path) {
-    f.ui.answerMessages({ui::MsgResult::No});  // the save question, if any
+    f.ui.answerMessages({toolkit::MsgResult::No});  // the save question, if any
     f.ui.answerFileDialog(path);
     ASSERT_TRUE(f.choose("Import .mid..."));
   }

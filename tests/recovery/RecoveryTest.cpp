@@ -19,7 +19,7 @@ namespace qz::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Answer = ui::MsgResult;
+using Answer = toolkit::MsgResult;
 
 constexpr std::uint32_t kQuiet = 5000;
 constexpr std::uint32_t kLongest = 60000;
@@ -250,7 +250,7 @@ TEST_F(NextStart, OffersACrashedRunsCopyAndOpensItModifiedAndUnnamed) {
   ASSERT_TRUE(std::regex_match(offer.text, name, kOffer)) << offer.text;
   EXPECT_EQ(name[1], "tune");
   EXPECT_EQ(offer.title, texts::kAppTitle);
-  EXPECT_EQ(offer.buttons, ui::MsgButtons::YesNo);
+  EXPECT_EQ(offer.buttons, toolkit::MsgButtons::YesNo);
 
   EXPECT_EQ(songBytes(second), lostWork);
   EXPECT_TRUE(second.song().modified());

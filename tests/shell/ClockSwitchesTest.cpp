@@ -33,7 +33,9 @@ TEST(ClockSwitches, ReadFromTheLinesAfterTheInputDevice) {
     EXPECT_EQ(f.main().menus.sendClock->checked(), c.send) << name;
     EXPECT_EQ(shell::readClockSwitches(f.configPath()).follow, c.follow) << name;
     EXPECT_EQ(f.main().menus.followClock->checked(), c.follow) << name;
-    if (c.file) EXPECT_EQ(f.readConfig(), *c.file) << name << ": start-up writes nothing";
+    if (c.file) {
+      EXPECT_EQ(f.readConfig(), *c.file) << name << ": start-up writes nothing";
+    }
   }
 }
 

@@ -29,14 +29,14 @@ TEST(Layout, MainWindowFollowsTheRule) {
   EXPECT_EQ(w.song.channels.bounds().width, 856);
   EXPECT_EQ(w.song.trackScrollBar.bounds().width, 856);
   EXPECT_EQ(w.song.tracks.bounds().height, 768 - 275);
-  for (ui::Frame* frame : {&w.durationFrame, &w.tempoFrame, &w.recordStepFrame, &w.xgFrame, &w.bookmarkFrame,
-                           &w.miscFrame, &w.controlsFrame}) {
+  for (toolkit::Frame* frame : {&w.durationFrame, &w.tempoFrame, &w.recordStepFrame, &w.xgFrame,
+                                &w.bookmarkFrame, &w.miscFrame, &w.controlsFrame}) {
     EXPECT_EQ(frame->bounds().x, 876) << frame->caption();
   }
   EXPECT_EQ(w.lengthFrame.bounds().x, 948);
   EXPECT_EQ(w.linesPerBeatFrame.bounds().x, 948);
   // Every control lies inside the window.
-  for (ui::Control* c : w.form.controls()) {
+  for (toolkit::Control* c : w.form.controls()) {
     EXPECT_LE(c->bounds().right(), w.form.clientWidth()) << c->name();
     if (c != &w.reverb && c != &w.chorus && c != &w.variation && c != &w.bookmark) {
       EXPECT_LE(c->bounds().bottom(), w.form.clientHeight()) << c->name();

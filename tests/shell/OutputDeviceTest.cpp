@@ -22,7 +22,7 @@ TEST(OutputDevices, MenuListsTheSystemDefaultAndEachDevice) {
   EXPECT_EQ(entries[1]->caption(), "Synth A");
   EXPECT_EQ(entries[2]->caption(), "Synth && B");
   int visible = 0;
-  for (ui::MenuItem* e : entries) visible += e->visible() ? 1 : 0;
+  for (toolkit::MenuItem* e : entries) visible += e->visible() ? 1 : 0;
   EXPECT_EQ(visible, 3);
   EXPECT_TRUE(f.main().menus.builtInSynthesizer->visible());
   EXPECT_TRUE(entries[0]->checked());
@@ -96,7 +96,7 @@ TEST(OutputDevices, TheBuiltInSynthesizerIsAlwaysThereAfterTheDevices) {
   TrackerFixture f(setup);
   writeSineFont(f.folder() + "/soundfont.sf2");
   f.start();
-  ui::MenuItem& builtIn = *f.main().menus.builtInSynthesizer;
+  toolkit::MenuItem& builtIn = *f.main().menus.builtInSynthesizer;
   EXPECT_EQ(builtIn.caption(), "Built-in synthesizer");
   EXPECT_TRUE(builtIn.visible());
   EXPECT_FALSE(builtIn.checked());

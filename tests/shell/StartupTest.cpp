@@ -63,7 +63,7 @@ TEST(Startup, AStoredDeviceThatCannotOpenEndsTheProgram) {
   f.start();
   ASSERT_EQ(f.messageTexts(), std::vector<std::string>{"No Midi input device found"});
   EXPECT_EQ(f.ui.messages()[0].title, "Error");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
   EXPECT_TRUE(f.ui.quitRequested());
   EXPECT_NE(f.ui.exitCode(), 0);
   EXPECT_FALSE(f.tracker->initialised());
@@ -156,7 +156,7 @@ TEST(Startup, HelpAndAbout) {
   EXPECT_TRUE(f.choose("About Quenzel"));
   ASSERT_EQ(f.ui.messages().size(), 1u);
   EXPECT_EQ(f.ui.messages()[0].title, "About");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Information);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Information);
   EXPECT_EQ(f.ui.messages()[0].text.substr(0, f.ui.messages()[0].text.find('\r')), "Quenzel 2.1");
 }
 

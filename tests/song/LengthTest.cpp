@@ -22,7 +22,7 @@ class RecordingProgress : public song::Progress {
 };
 
 void typeLength(TrackerFixture& f, const std::string& text) {
-  ui::TextBox& box = f.main().settings.length.box;
+  toolkit::TextBox& box = f.main().settings.length.box;
   box.userTypeText(text);
   box.userType('\r');
 }
@@ -42,7 +42,7 @@ TEST(Length, GrowingAddsNumberedLinesCarryingTheLastValues) {
   EXPECT_EQ(s.lanes.value(1, song::kPan, 80), 90);
   EXPECT_FALSE(s.lanes.key(1, song::kPan, 80));
   EXPECT_EQ(f.main().song.tracks.text(80, 9), "127");
-  EXPECT_EQ(f.main().song.tracks.foreColor(80, 9), ui::kDefaultColor);
+  EXPECT_EQ(f.main().song.tracks.foreColor(80, 9), toolkit::kDefaultColor);
   EXPECT_EQ(f.main().song.tracks.backColor(80, 9), views::kEffectCellColor);
   EXPECT_EQ(f.main().song.tracks.backColor(65, 0), views::kBeatColor);  // line 65: (65-1) % 4 == 0
   EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:10");
@@ -136,7 +136,7 @@ TEST(Beats, LinesPerBeatRecoloursEveryLine) {
   for (int r = 1; r <= 64; ++r) EXPECT_EQ(f.grid().backColor(r, 0), views::kBeatColor) << r;
   f.main().settings.linesPerBeat.box.userTypeText("3");
   EXPECT_EQ(f.grid().backColor(4, 0), views::kBeatColor);
-  EXPECT_EQ(f.grid().backColor(5, 0), ui::kDefaultColor);
+  EXPECT_EQ(f.grid().backColor(5, 0), toolkit::kDefaultColor);
   EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:11");  // 64/3 beats of 0.5 s
 }
 

@@ -49,10 +49,10 @@ TEST(NoteText, Velocity0IsOneDigitBeforeTheNoteAndStatus) {
 }
 
 TEST(NoteText, VelocityColourRunsFromBlueOverGreenToRed) {
-  EXPECT_EQ(views::velocityColor(0), ui::rgb(0, 2, 255));
-  EXPECT_EQ(views::velocityColor(64), ui::rgb(128, 254, 128));
-  EXPECT_EQ(views::velocityColor(127), ui::rgb(254, 2, 2));
-  EXPECT_EQ(views::velocityColor(79), ui::rgb(158, 194, 98));
+  EXPECT_EQ(views::velocityColor(0), toolkit::rgb(0, 2, 255));
+  EXPECT_EQ(views::velocityColor(64), toolkit::rgb(128, 254, 128));
+  EXPECT_EQ(views::velocityColor(127), toolkit::rgb(254, 2, 2));
+  EXPECT_EQ(views::velocityColor(79), toolkit::rgb(158, 194, 98));
 }
 
 TEST(Numbers, LeadingNumericPartDecimalOrHex) {

@@ -18,8 +18,8 @@ namespace {
 using song::TrackKind;
 
 // Stands where the screen would: records what the grid asks to repaint.
-struct RepaintLog : ui::ControlPeer {
-  void changed(ui::Change what) override { layouts += what == ui::Change::Layout; }
+struct RepaintLog : toolkit::ControlPeer {
+  void changed(toolkit::Change what) override { layouts += what == toolkit::Change::Layout; }
   void cellChanged(int row, int col) override { cells.emplace_back(row, col); }
   void clear() {
     cells.clear();
@@ -51,8 +51,8 @@ class SettingsViews : public ::testing::Test {
   }
   void TearDown() override { effects.attachPeer(nullptr); }
 
-  ui::Grid effects{"effects"};
-  ui::Grid channels{"channels"};
+  toolkit::Grid effects{"effects"};
+  toolkit::Grid channels{"channels"};
   song::SongModel model;
   EffectSettingsView effectSettings{effects, model};
   editor::TrackSwitches trackSwitches;
@@ -81,8 +81,8 @@ TEST_F(SettingsViews, TheSettingsGridShowsEachTracksLaneSettingsCentred) {
       {song::kPan, showColumnOf(2), "no"},
   };
   for (const Cell& c : cells) EXPECT_EQ(effects.text(c.row, c.col), c.text) << c.row << "," << c.col;
-  EXPECT_EQ(effects.align(song::kPan, startValueColumnOf(2)), ui::Align::Center);
-  EXPECT_EQ(effects.align(0, startValueColumnOf(2)), ui::Align::Left);
+  EXPECT_EQ(effects.align(song::kPan, startValueColumnOf(2)), toolkit::Align::Center);
+  EXPECT_EQ(effects.align(0, startValueColumnOf(2)), toolkit::Align::Left);
   EXPECT_EQ(effects.colWidth(activeColumnOf(2)), 630);
   EXPECT_EQ(effects.colWidth(showColumnOf(2)), 1600);
 }
@@ -111,11 +111,11 @@ TEST_F(SettingsViews, TheHeaderStripShowsEachTracksTitleInItsKindsColours) {
   ASSERT_EQ(channels.cols(), 3);
   EXPECT_EQ(channels.text(0, 0), "Track");
   EXPECT_EQ(channels.text(0, 1), "DRUM TRACK  1");
-  EXPECT_EQ(channels.backColor(0, 1), ui::rgb(20, 100, 100));
+  EXPECT_EQ(channels.backColor(0, 1), toolkit::rgb(20, 100, 100));
   EXPECT_EQ(channels.text(0, 2), "INTRUMENT TRACK  2");
-  EXPECT_EQ(channels.backColor(0, 2), ui::rgb(60, 60, 140));
-  EXPECT_EQ(channels.foreColor(0, 2), ui::rgb(255, 255, 255));
-  EXPECT_EQ(channels.align(0, 2), ui::Align::Center);
+  EXPECT_EQ(channels.backColor(0, 2), toolkit::rgb(60, 60, 140));
+  EXPECT_EQ(channels.foreColor(0, 2), toolkit::rgb(255, 255, 255));
+  EXPECT_EQ(channels.align(0, 2), toolkit::Align::Center);
   EXPECT_EQ(channels.colWidth(2), 3840);
 }
 
@@ -130,7 +130,7 @@ TEST_F(SettingsViews, BothViewsFollowAReplacedSong) {
   EXPECT_EQ(effects.text(song::kPan, startValueColumnOf(1)), "100");
   EXPECT_EQ(channels.cols(), 2);
   EXPECT_EQ(channels.text(0, 1), "INTRUMENT TRACK  1");
-  EXPECT_EQ(channels.backColor(0, 1), ui::rgb(60, 60, 140));
+  EXPECT_EQ(channels.backColor(0, 1), toolkit::rgb(60, 60, 140));
 
   model.setTrackCount(0);
   model.tracksChanged();

@@ -13,7 +13,7 @@ using views::firstColumnOf;
 TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
   TrackerFixture f;
   f.start();
-  ui::Grid& g = f.grid();
+  toolkit::Grid& g = f.grid();
   ASSERT_EQ(g.rows(), 65);
   EXPECT_EQ(g.cols(), 10);
   EXPECT_EQ(f.main().song.effects.cols(), 4);
@@ -30,10 +30,10 @@ TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
 
   EXPECT_EQ(f.main().song.channels.text(0, 0), "Track");
   EXPECT_EQ(f.main().song.channels.text(0, 1), "DRUM TRACK  1");
-  EXPECT_EQ(f.main().song.channels.backColor(0, 1), ui::rgb(20, 100, 100));
-  EXPECT_EQ(f.main().song.channels.foreColor(0, 1), ui::rgb(255, 255, 255));
+  EXPECT_EQ(f.main().song.channels.backColor(0, 1), toolkit::rgb(20, 100, 100));
+  EXPECT_EQ(f.main().song.channels.foreColor(0, 1), toolkit::rgb(255, 255, 255));
 
-  ui::Grid& fx = f.main().song.effects;
+  toolkit::Grid& fx = f.main().song.effects;
   EXPECT_EQ(fx.text(0, 0), "Effect");
   EXPECT_EQ(fx.text(11, 0), "Pitch");
   EXPECT_EQ(fx.text(0, 1), "Active");
@@ -49,9 +49,9 @@ TEST(Song, StartsWithTheDrumTrackAnd64NumberedLines) {
   // The Volume lane fills the effect column; line 1 is its key value.
   EXPECT_EQ(g.text(1, 9), "127");
   EXPECT_EQ(g.text(64, 9), "127");
-  EXPECT_EQ(g.foreColor(1, 9), ui::rgb(255, 0, 0));
-  EXPECT_EQ(g.foreColor(2, 9), ui::kDefaultColor);
-  EXPECT_EQ(g.backColor(30, 9), ui::rgb(240, 240, 240));
+  EXPECT_EQ(g.foreColor(1, 9), toolkit::rgb(255, 0, 0));
+  EXPECT_EQ(g.foreColor(2, 9), toolkit::kDefaultColor);
+  EXPECT_EQ(g.backColor(30, 9), toolkit::rgb(240, 240, 240));
 
   EXPECT_EQ(f.main().settings.durationLabel.text(), " 0:08");
   EXPECT_EQ(g.row(), 1);
@@ -68,7 +68,7 @@ TEST(Song, BeatLinesAreRed) {
   f.start();
   for (int r = 1; r <= 64; ++r) {
     bool beat = (r - 1) % 4 == 0;
-    EXPECT_EQ(f.grid().backColor(r, 0), beat ? views::kBeatColor : ui::kDefaultColor) << r;
+    EXPECT_EQ(f.grid().backColor(r, 0), beat ? views::kBeatColor : toolkit::kDefaultColor) << r;
   }
 }
 
@@ -85,7 +85,7 @@ TEST(Tracks, AddingUpToTenAndNoMore) {
   EXPECT_EQ(s.track[10].channel, 8);
   EXPECT_EQ(s.track[1].channel, 9);
   EXPECT_EQ(f.main().song.channels.text(0, 10), "INTRUMENT TRACK  10");
-  EXPECT_EQ(f.main().song.channels.backColor(0, 10), ui::rgb(60, 60, 140));
+  EXPECT_EQ(f.main().song.channels.backColor(0, 10), toolkit::rgb(60, 60, 140));
   EXPECT_EQ(f.main().song.effects.text(1, 29), "GrandPno");
   EXPECT_EQ(f.main().song.tracks.text(5, effectColumnOf(10)), "127");
   EXPECT_EQ(f.main().song.tracks.text(0, firstColumnOf(10) + 7), "# 8");
@@ -100,7 +100,7 @@ TEST(Tracks, AddingUpToTenAndNoMore) {
   ASSERT_EQ(f.ui.messages().size(), 1u);
   EXPECT_EQ(f.ui.messages()[0].text, "You can't add more intrument tracks");
   EXPECT_EQ(f.ui.messages()[0].title, "Error");
-  EXPECT_EQ(f.ui.messages()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(f.ui.messages()[0].icon, toolkit::MsgIcon::Critical);
 }
 
 TEST(Tracks, TheDrumTrackCannotBeDeleted) {
@@ -191,7 +191,7 @@ TEST(Tracks, ScrollingMovesTheThreeGridsByWholeTracks) {
 TEST(Tracks, ExtendedAreaEnlargesTheSongGridUpwards) {
   TrackerFixture f;
   f.start();
-  ui::Rect before = f.main().song.tracks.bounds();
+  toolkit::Rect before = f.main().song.tracks.bounds();
   f.main().settings.extendedArea.userClick();
   EXPECT_EQ(f.main().song.tracks.bounds().y, 16);
   EXPECT_EQ(f.main().song.tracks.bounds().height, before.height + 191);

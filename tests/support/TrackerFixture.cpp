@@ -54,7 +54,7 @@ std::string TrackerFixture::readConfig() const {
 }
 
 bool TrackerFixture::choose(const std::string& caption) {
-  ui::MenuItem* item = main().form.menuBar().find(caption);
+  toolkit::MenuItem* item = main().form.menuBar().find(caption);
   return item && item->userChoose();
 }
 

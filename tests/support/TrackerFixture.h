@@ -36,7 +36,7 @@ class TrackerFixture {
   // Runs the load event and the loop's first passes.
   void start();
 
-  ui::HeadlessToolkit ui;
+  toolkit::HeadlessToolkit ui;
   std::unique_ptr<midi::MemoryMidiSystem> midi;
   // What the built-in synthesizer plays into.
   sound::MemoryWaveOutput sound;
@@ -44,7 +44,7 @@ class TrackerFixture {
 
   shell::MainWindow& main() { return tracker->mainWindow(); }
   editor::SongEditor& song() { return tracker->mainWindow().editor; }
-  ui::Grid& grid() { return main().song.tracks; }
+  toolkit::Grid& grid() { return main().song.tracks; }
 
   std::string folder() const { return folder_; }
   std::string configPath() const { return folder_ + "/mtconfig.ini"; }

@@ -4,7 +4,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/headless/HeadlessToolkit.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 namespace {
 
 TEST(Menu, DisabledEntriesAndDisabledWindowsCannotBeChosen) {
@@ -78,4 +78,4 @@ TEST(Headless, RecordsDialogsAndAnswersAsScripted) {
 }
 
 }  // namespace
-}  // namespace qz::ui
+}  // namespace qz::toolkit

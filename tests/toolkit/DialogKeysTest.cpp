@@ -19,7 +19,7 @@ struct DialogCase {
   TrackerSetup setup;
   // Opens the dialog and makes a choice in it, as a user would before
   // pressing Enter or Esc; returns the dialog's window.
-  std::function<ui::Form&(TrackerFixture&)> openAndChoose;
+  std::function<toolkit::Form&(TrackerFixture&)> openAndChoose;
   // What Enter leaves behind, and what Esc leaves behind.
   std::function<void(TrackerFixture&)> expectAfterEnter;
   std::function<void(TrackerFixture&)> expectAfterEsc;
@@ -38,7 +38,7 @@ std::string startValue(TrackerFixture& f, int track) {
   return f.main().song.effects.text(song::kInstrument, startValueCol(track));
 }
 
-ui::Form& openDrumDialog(TrackerFixture& f) {
+toolkit::Form& openDrumDialog(TrackerFixture& f) {
   f.main().song.effects.userClick(song::kInstrument, startValueCol(1));
   instruments::DrumDialog& d = f.tracker->instruments().drumDialog;
   d.kitList.userFocus();
@@ -48,23 +48,23 @@ ui::Form& openDrumDialog(TrackerFixture& f) {
 
 // The table keeps the focus while the user walks to "MelloGrP" with the
 // arrow keys: only the press of Enter takes the choice from it.
-ui::Form& openInstrumentDialog(TrackerFixture& f) {
+toolkit::Form& openInstrumentDialog(TrackerFixture& f) {
   f.choose("add instrument track");
   f.main().song.effects.userClick(song::kInstrument, startValueCol(2));
   instruments::InstrumentDialog& d = f.tracker->instruments().instrumentDialog;
   d.instrumentTable.userFocus();
-  d.instrumentTable.userKeyDown(ui::key::Right);
+  d.instrumentTable.userKeyDown(toolkit::key::Right);
   return d.form;
 }
 
-ui::Form& chooseInputDevice(TrackerFixture& f) {
+toolkit::Form& chooseInputDevice(TrackerFixture& f) {
   shell::InputDeviceDialog& d = f.tracker->inputDialog();
   d.deviceList.userFocus();
   d.deviceList.userSelect(2);
   return d.form;
 }
 
-ui::Form& setCountIn(TrackerFixture& f) {
+toolkit::Form& setCountIn(TrackerFixture& f) {
   f.main().settings.realtimeRecord.userClick();
   edit::RealtimeDialog& d = f.tracker->realtimeDialog();
   d.beatsBeforeStart.box.userFocus();
@@ -133,9 +133,9 @@ TEST_P(DialogKeys, EnterAnswersLikeOk) {
   const DialogCase& c = GetParam();
   TrackerFixture f(c.setup);
   f.start();
-  ui::Form& dialog = c.openAndChoose(f);
+  toolkit::Form& dialog = c.openAndChoose(f);
   ASSERT_TRUE(dialog.visible());
-  f.ui.pressKey(dialog, ui::key::Return);
+  f.ui.pressKey(dialog, toolkit::key::Return);
   c.expectAfterEnter(f);
   EXPECT_TRUE(f.ui.messages().empty()) << f.ui.messages()[0].text;
 }
@@ -144,9 +144,9 @@ TEST_P(DialogKeys, EscAnswersLikeCancel) {
   const DialogCase& c = GetParam();
   TrackerFixture f(c.setup);
   f.start();
-  ui::Form& dialog = c.openAndChoose(f);
+  toolkit::Form& dialog = c.openAndChoose(f);
   ASSERT_TRUE(dialog.visible());
-  f.ui.pressKey(dialog, ui::key::Escape);
+  f.ui.pressKey(dialog, toolkit::key::Escape);
   c.expectAfterEsc(f);
   EXPECT_TRUE(f.ui.messages().empty()) << f.ui.messages()[0].text;
 }
@@ -159,7 +159,7 @@ TEST(DialogKeysRefusal, EnterWithoutAnInputDeviceAsksForOne) {
   TrackerFixture f(withoutStoredInputDevice());
   f.start();
   shell::InputDeviceDialog& d = f.tracker->inputDialog();
-  f.ui.pressKey(d.form, ui::key::Return);
+  f.ui.pressKey(d.form, toolkit::key::Return);
   EXPECT_EQ(f.messageTexts(), std::vector<std::string>{"You must select an input device"});
   EXPECT_TRUE(d.form.visible());
 }
@@ -169,19 +169,20 @@ TEST(DialogKeysRefusal, EnterWithoutAnInputDeviceAsksForOne) {
 TEST(DialogKeysOwners, EnterStillCommitsTheLengthAndATypedEffectValue) {
   TrackerFixture f;
   f.start();
-  ui::Form& main = f.main().form;
+  toolkit::Form& main = f.main().form;
   fields::NumberField& length = f.main().settings.length;
   length.box.userFocus();
   length.box.userTypeText("100");
   EXPECT_EQ(f.grid().rows(), 65);  // nothing is checked before Enter
-  f.ui.pressKey(main, ui::key::Return);
+  f.ui.pressKey(main, toolkit::key::Return);
   EXPECT_EQ(length.value(), 100);
   EXPECT_EQ(f.grid().rows(), 101);
 
   f.grid().userFocus();
   f.grid().setCursor(2, 9);
-  for (int ch : {ui::key::Back, ui::key::Back, ui::key::Back, int{'5'}, int{'0'}}) f.grid().userChar(ch);
-  f.ui.pressKey(main, ui::key::Return);
+  for (int ch : {toolkit::key::Back, toolkit::key::Back, toolkit::key::Back, int{'5'}, int{'0'}})
+    f.grid().userChar(ch);
+  f.ui.pressKey(main, toolkit::key::Return);
   f.ui.pump();
   EXPECT_EQ(f.song().lanes.value(1, song::kVolume, 2), 50);
   EXPECT_TRUE(f.song().lanes.key(1, song::kVolume, 2));

@@ -11,7 +11,7 @@
 #include "toolkit/Keys.h"
 #include "toolkit/headless/HeadlessToolkit.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 namespace {
 
 // A small dialog: a field, a grid, "Ok" and "Cancel"; every reaction is
@@ -135,4 +135,4 @@ TEST_F(FormKeys, ControlsThatReadTypedCharactersKeepEnter) {
 }
 
 }  // namespace
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -6,7 +6,7 @@
 #include "toolkit/Grid.h"
 #include "toolkit/Keys.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 namespace {
 
 // A grid whose events are written down in order.
@@ -267,4 +267,4 @@ TEST(Grid, HitTestAndCellRectAgree) {
 }
 
 }  // namespace
-}  // namespace qz::ui
+}  // namespace qz::toolkit

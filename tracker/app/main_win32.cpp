@@ -31,7 +31,7 @@ std::string songOnCommandLine() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  qz::ui::Win32Toolkit toolkit;
+  qz::toolkit::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
   qz::sound::WinmmWaveOutput sound;
   qz::shell::Tracker tracker(toolkit, midi, qz::storage::recoveryFolder(), &sound);

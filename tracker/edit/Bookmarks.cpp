@@ -6,9 +6,9 @@
 
 namespace qz::edit {
 
-Bookmarks::Bookmarks(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Control& songGrid,
-                     ui::ListControl& list, ui::PictureButton& addButton, ui::PictureButton& deleteButton,
-                     ShowSkin showSkin, int mostBookmarks)
+Bookmarks::Bookmarks(toolkit::Toolkit& toolkit, editor::SongEditor& song, toolkit::Control& songGrid,
+                     toolkit::ListControl& list, toolkit::PictureButton& addButton,
+                     toolkit::PictureButton& deleteButton, ShowSkin showSkin, int mostBookmarks)
     : toolkit_(toolkit), song_(song), songGrid_(songGrid), list_(list), mostBookmarks_(mostBookmarks) {
   addButton.onMouseDown = [showSkin, &addButton] { showSkin(addButton, "addbook2.bmp"); };
   addButton.onMouseUp = [this, showSkin, &addButton] {
@@ -49,7 +49,7 @@ void Bookmarks::showChangedBookmarks() {
 }
 
 bool Bookmarks::listShowsFirstOf(const std::vector<song::Bookmark>& marks) const {
-  const std::vector<ui::ListControl::Item>& items = list_.items();
+  const std::vector<toolkit::ListControl::Item>& items = list_.items();
   if (items.size() > marks.size()) return false;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].text != marks[i].name || items[i].data != marks[i].line) return false;
@@ -79,7 +79,8 @@ void Bookmarks::add() {
     refusal = texts::kTooManyBookmarks;
   }
   if (refusal) {
-    toolkit_.messageBox(refusal, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(refusal, texts::kErrorTitleLowerCase, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return;
   }
   song_.model.addBookmark({name, song_.cursorLine()});
@@ -90,8 +91,8 @@ void Bookmarks::remove() {
   // The chosen entry, by its position: a name may read empty in the list.
   int chosen = list_.selected();
   if (chosen < 0) {
-    toolkit_.messageBox(texts::kNoBookmarkChosen, texts::kErrorTitle, ui::MsgButtons::Ok,
-                        ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kNoBookmarkChosen, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return;
   }
   song_.model.removeBookmark(static_cast<std::size_t>(chosen));

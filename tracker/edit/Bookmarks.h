@@ -17,14 +17,14 @@ namespace qz::edit {
 class Bookmarks : private song::SongListener {
  public:
   // Shows a picture of the "skin" folder on a button.
-  using ShowSkin = std::function<void(ui::PictureButton& button, const char* bitmap)>;
+  using ShowSkin = std::function<void(toolkit::PictureButton& button, const char* bitmap)>;
 
   // `mostBookmarks`: the most a song holds, so that every song saved can be
   // read back (the song file's bound).
   // `songGrid` takes the focus after a jump.
-  Bookmarks(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Control& songGrid, ui::ListControl& list,
-            ui::PictureButton& addButton, ui::PictureButton& deleteButton, ShowSkin showSkin,
-            int mostBookmarks);
+  Bookmarks(toolkit::Toolkit& toolkit, editor::SongEditor& song, toolkit::Control& songGrid,
+            toolkit::ListControl& list, toolkit::PictureButton& addButton,
+            toolkit::PictureButton& deleteButton, ShowSkin showSkin, int mostBookmarks);
   ~Bookmarks();
   Bookmarks(const Bookmarks&) = delete;
   Bookmarks& operator=(const Bookmarks&) = delete;
@@ -49,10 +49,10 @@ class Bookmarks : private song::SongListener {
   // Whether the list shows the first bookmarks of `marks`, in order.
   bool listShowsFirstOf(const std::vector<song::Bookmark>& marks) const;
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   editor::SongEditor& song_;
-  ui::Control& songGrid_;
-  ui::ListControl& list_;
+  toolkit::Control& songGrid_;
+  toolkit::ListControl& list_;
   int mostBookmarks_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 // block is worked on; both come back however the work ends.
 class FrozenWindow {
  public:
-  FrozenWindow(ui::Grid& grid, ui::Form& window) : grid_(grid), window_(window) {
+  FrozenWindow(toolkit::Grid& grid, toolkit::Form& window) : grid_(grid), window_(window) {
     grid_.setRedraw(false);
     window_.setEnabled(false);
   }
@@ -25,8 +25,8 @@ class FrozenWindow {
   FrozenWindow& operator=(const FrozenWindow&) = delete;
 
  private:
-  ui::Grid& grid_;
-  ui::Form& window_;
+  toolkit::Grid& grid_;
+  toolkit::Form& window_;
 };
 
 int columnInTrack(int column) { return column % 9; }
@@ -40,16 +40,16 @@ void Clipboard::reset(int columns, int lines) {
   cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(lines), Cell{});
 }
 
-EditCommands::EditCommands(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Grid& songGrid,
-                           ui::Form& mainWindow)
+EditCommands::EditCommands(toolkit::Toolkit& toolkit, editor::SongEditor& song, toolkit::Grid& songGrid,
+                           toolkit::Form& mainWindow)
     : toolkit_(toolkit), song_(song), songGrid_(songGrid), mainWindow_(mainWindow) {}
 
 bool EditCommands::selectedBlock(Block& block) {
   const int col = song_.cursorColumn(), colSel = song_.selectionColumn();
   if (editor::trackOfColumn(col) != editor::trackOfColumn(colSel) || isEffectColumn(col) ||
       isEffectColumn(colSel)) {
-    toolkit_.messageBox(texts::kBlockOutsideOneTrack, texts::kErrorTitle, ui::MsgButtons::Ok,
-                        ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kBlockOutsideOneTrack, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return false;
   }
   block.firstLine = std::min(song_.cursorLine(), song_.selectionLine());
@@ -68,7 +68,7 @@ void EditCommands::cutSelection() { copyBlock(true); }
 void EditCommands::copyBlock(bool cut) {
   Block block;
   if (!selectedBlock(block)) return;
-  ui::Grid& grid = songGrid_;
+  toolkit::Grid& grid = songGrid_;
   const int track = editor::trackOfColumn(block.firstColumn);
   {
     FrozenWindow frozen(grid, mainWindow_);
@@ -88,13 +88,14 @@ void EditCommands::copyBlock(bool cut) {
 void EditCommands::pasteClipboard() {
   // Nothing was copied or cut since the program started.
   if (clipboard_.empty()) return;
-  ui::Grid& grid = songGrid_;
+  toolkit::Grid& grid = songGrid_;
   const int line = song_.cursorLine(), column = song_.cursorColumn();
   const int lastLine = line + clipboard_.lines() - 1;
   const int lastColumn = column + clipboard_.columns() - 1;
   if (lastLine > song_.length() || isEffectColumn(lastColumn) || isEffectColumn(column) ||
       editor::trackOfColumn(lastColumn) != editor::trackOfColumn(column)) {
-    toolkit_.messageBox(texts::kNoRoomToPaste, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kNoRoomToPaste, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return;
   }
   const int track = editor::trackOfColumn(column);
@@ -124,7 +125,7 @@ void EditCommands::pasteClipboard() {
 
 template <typename Rewrite>
 void EditCommands::rewriteNotes(const Block& block, const char* stepName, Rewrite rewrite) {
-  ui::Grid& grid = songGrid_;
+  toolkit::Grid& grid = songGrid_;
   const int track = editor::trackOfColumn(block.firstColumn);
   {
     FrozenWindow frozen(grid, mainWindow_);
@@ -152,8 +153,8 @@ void EditCommands::setSelectionVelocity() {
   if (answer.empty()) return;
   std::optional<int> velocity = velocityAnswer(answer, kHighestVelocity);
   if (!velocity) {
-    toolkit_.messageBox(texts::kFixedVelocityRange, texts::kErrorTitle, ui::MsgButtons::Ok,
-                        ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kFixedVelocityRange, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return;
   }
   rewriteNotes(block, texts::kStepVelocity,
@@ -168,8 +169,8 @@ void EditCommands::scaleSelectionVelocity() {
   if (answer.empty()) return;
   std::optional<int> percent = velocityAnswer(answer, kHighestVelocityPercent);
   if (!percent) {
-    toolkit_.messageBox(texts::kVelocityPercentRange, texts::kErrorTitle, ui::MsgButtons::Ok,
-                        ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kVelocityPercentRange, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return;
   }
   rewriteNotes(block, texts::kStepVelocity,

@@ -50,7 +50,8 @@ class Clipboard {
 class EditCommands {
  public:
   // The song grid and the main window are frozen while a block is worked on.
-  EditCommands(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Grid& songGrid, ui::Form& mainWindow);
+  EditCommands(toolkit::Toolkit& toolkit, editor::SongEditor& song, toolkit::Grid& songGrid,
+               toolkit::Form& mainWindow);
 
   void copySelection();
   void cutSelection();
@@ -71,10 +72,10 @@ class EditCommands {
   template <typename Rewrite>
   void rewriteNotes(const Block& block, const char* stepName, Rewrite rewrite);
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   editor::SongEditor& song_;
-  ui::Grid& songGrid_;
-  ui::Form& mainWindow_;
+  toolkit::Grid& songGrid_;
+  toolkit::Form& mainWindow_;
   Clipboard clipboard_;
 };
 

@@ -4,7 +4,7 @@
 
 namespace qz::edit {
 
-RealtimeDialog::RealtimeDialog(ui::Toolkit& toolkit, ui::CheckBox& realtime)
+RealtimeDialog::RealtimeDialog(toolkit::Toolkit& toolkit, toolkit::CheckBox& realtime)
     : beatsBeforeStart(toolkit, {"beatsBeforeStart", 0, 8, 0, texts::kBeatsBeforeStartRange, false}),
       toolkit_(toolkit) {
   form.setTitle("Realtime record");

@@ -12,16 +12,16 @@ namespace qz::edit {
 
 class RealtimeDialog {
  public:
-  RealtimeDialog(ui::Toolkit& toolkit, ui::CheckBox& realtime);
+  RealtimeDialog(toolkit::Toolkit& toolkit, toolkit::CheckBox& realtime);
 
-  ui::Form form{"realtimeDialog"};
-  ui::Label beatsBeforeStartCaption{"beatsBeforeStartCaption"};
+  toolkit::Form form{"realtimeDialog"};
+  toolkit::Label beatsBeforeStartCaption{"beatsBeforeStartCaption"};
   fields::NumberField beatsBeforeStart;
-  ui::CheckBox metronome{"metronome"};
-  ui::Button okButton{"okButton"};
+  toolkit::CheckBox metronome{"metronome"};
+  toolkit::Button okButton{"okButton"};
 
  private:
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
 };
 
 }  // namespace qz::edit

@@ -8,11 +8,11 @@
 namespace qz::edit {
 
 namespace {
-constexpr ui::Color kDisabledText = ui::rgb(64, 64, 64);
-constexpr ui::Color kEnabledText = ui::rgb(255, 255, 255);
+constexpr toolkit::Color kDisabledText = toolkit::rgb(64, 64, 64);
+constexpr toolkit::Color kEnabledText = toolkit::rgb(255, 255, 255);
 }  // namespace
 
-SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Actions actions)
+SettingsPanel::SettingsPanel(toolkit::Toolkit& toolkit, editor::SongEditor& song, Hooks hooks)
     : tempo(toolkit,
             {"tempo", song::kSlowestTempo, song::kFastestTempo, 120, "Invalid value (30-300)", false}),
       length(toolkit, {"length", 2, song::kMaxLength, song::kDefaultLength, "Invalid value (2-10000)", true}),
@@ -20,7 +20,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Act
       linesPerBeat(toolkit, {"linesPerBeat", 1, song::kMostLinesPerBeat, 4, "Invalid value (1-8)", false}),
       defaultVelocity(toolkit, {"defaultVelocity", 1, 127, 127, "Invalid value (1-127)", false}),
       song_(song),
-      actions_(std::move(actions)) {
+      hooks_(std::move(hooks)) {
   // While a song is put in place, the boxes take its values from the model
   // without checks or follow-ups.
   auto notOpening = [this] { return !song_.opening(); };
@@ -36,7 +36,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Act
   linesPerBeat.onAccepted = [this] {
     editor::StepScope step(song_, texts::kStepLinesPerBeat);
     song_.model.setLinesPerBeat(linesPerBeat.box.text());
-    actions_.showBeats();
+    hooks_.showBeats();
   };
   recordStep.onAccepted = [this] {
     song_.model.setRecordStep(recordStep.box.text());
@@ -48,7 +48,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Act
   };
   length.onAccepted = [this] {
     editor::StepScope step(song_, texts::kStepLength);
-    actions_.applyLength();
+    hooks_.applyLength();
   };
 
   recordVelocity.setCaption("Rec velocity");
@@ -59,7 +59,7 @@ SettingsPanel::SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Act
   loopSelection.setCaption("Loop selection");
 
   recordVelocity.onClick = [this] { recordVelocityClicked(); };
-  extendedArea.onClick = [this] { actions_.showExtendedArea(extendedArea.checked()); };
+  extendedArea.onClick = [this] { hooks_.showExtendedArea(extendedArea.checked()); };
 
   // "Rec velocity" starts checked: the played velocity is kept and the
   // default velocity is not used.

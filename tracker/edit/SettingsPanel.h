@@ -19,13 +19,13 @@ class SettingsPanel : private song::SongListener {
  public:
   // What accepted settings set off beyond the model; the owner wires them to
   // the song's views.
-  struct Actions {
+  struct Hooks {
     std::function<void()> applyLength;              // resizes the song to the length box's value
     std::function<void()> showBeats;                // colours the beats anew
     std::function<void(bool on)> showExtendedArea;  // the song grid taller, the settings hidden
   };
 
-  SettingsPanel(ui::Toolkit& toolkit, editor::SongEditor& song, Actions actions);
+  SettingsPanel(toolkit::Toolkit& toolkit, editor::SongEditor& song, Hooks hooks);
   ~SettingsPanel();
   SettingsPanel(const SettingsPanel&) = delete;
   SettingsPanel& operator=(const SettingsPanel&) = delete;
@@ -36,14 +36,14 @@ class SettingsPanel : private song::SongListener {
   fields::NumberField linesPerBeat;
   fields::NumberField defaultVelocity;
 
-  ui::CheckBox recordVelocity{"recordVelocity"};
-  ui::CheckBox followCursor{"followCursor"};
-  ui::CheckBox extendedArea{"extendedArea"};
-  ui::CheckBox playFromBeginning{"playFromBeginning"};
-  ui::CheckBox realtimeRecord{"realtimeRecord"};
-  ui::CheckBox loopSelection{"loopSelection"};
+  toolkit::CheckBox recordVelocity{"recordVelocity"};
+  toolkit::CheckBox followCursor{"followCursor"};
+  toolkit::CheckBox extendedArea{"extendedArea"};
+  toolkit::CheckBox playFromBeginning{"playFromBeginning"};
+  toolkit::CheckBox realtimeRecord{"realtimeRecord"};
+  toolkit::CheckBox loopSelection{"loopSelection"};
 
-  ui::Label durationLabel{"durationLabel"};
+  toolkit::Label durationLabel{"durationLabel"};
 
   // While another sequencer's clock leads, the tempo box shows its tempo
   // (whole beats per minute), the song's own tempo unchanged; nothing shows
@@ -59,7 +59,7 @@ class SettingsPanel : private song::SongListener {
   void recordVelocityClicked();
 
   editor::SongEditor& song_;
-  Actions actions_;
+  Hooks hooks_;
 };
 
 // Playing time of the song as the duration label shows it: " 0:08".

@@ -23,7 +23,7 @@ void EffectEntry::cellEntered() {
 void EffectEntry::characterTyped(int ch) {
   if (state_ == EntryState::Idle) return;
   state_ = EntryState::Typing;
-  ui::Grid& grid = grid_;
+  toolkit::Grid& grid = grid_;
   std::string text = grid.text(typedLine_, typedColumn_);
   if (ch == kBackspace) {
     if (!text.empty()) text.pop_back();
@@ -109,7 +109,8 @@ void EffectEntry::storeTypedValue(int t, int lane, int line) {
 }
 
 void EffectEntry::refuse(const char* message) {
-  toolkit_.messageBox(message, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  toolkit_.messageBox(message, texts::kErrorTitleLowerCase, toolkit::MsgButtons::Ok,
+                      toolkit::MsgIcon::Critical);
   // The typed text goes; the cell shows the lane's value again.
   grid_.cellsChanged(typedLine_, typedLine_, typedColumn_, typedColumn_);
 }

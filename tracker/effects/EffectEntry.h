@@ -18,7 +18,8 @@ class EffectEntry {
  public:
   // The value is typed into the song grid's cell, which shows it until it
   // is entered.
-  EffectEntry(ui::Toolkit& toolkit, editor::SongEditor& song, ui::Grid& songGrid, song::Progress& progress)
+  EffectEntry(toolkit::Toolkit& toolkit, editor::SongEditor& song, toolkit::Grid& songGrid,
+              song::Progress& progress)
       : toolkit_(toolkit), song_(song), grid_(songGrid), progress_(progress) {}
 
   EntryState state() const { return state_; }
@@ -45,9 +46,9 @@ class EffectEntry {
   bool typedCellInSong() const;
   void forgetTypedText();
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   editor::SongEditor& song_;
-  ui::Grid& grid_;
+  toolkit::Grid& grid_;
   song::Progress& progress_;
   EntryState state_ = EntryState::Idle;
   // The cell typed into: a commit writes there, whatever moved the cursor

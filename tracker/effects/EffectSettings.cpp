@@ -27,7 +27,7 @@ std::string shortestDecimal(double v) {
   return buf;
 }
 
-EffectSettings::EffectSettings(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress,
+EffectSettings::EffectSettings(toolkit::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress,
                                Hooks hooks)
     : toolkit_(toolkit), song_(song), progress_(progress), hooks_(std::move(hooks)) {}
 
@@ -62,8 +62,8 @@ void EffectSettings::askStartValue(int t, int lane) {
   // The range is checked before rounding: 1.5 passes, 0.5 and 127.5 do not.
   double v = song::numericValue(answer);
   if (v < kLowestStartValue || v > kHighestStartValue) {
-    toolkit_.messageBox(texts::kStartValueRange, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
-                        ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kStartValueRange, texts::kErrorTitleLowerCase, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return;
   }
   editor::StepScope step(song_, texts::kStepStartValue);

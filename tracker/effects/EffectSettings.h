@@ -21,7 +21,7 @@ class EffectSettings {
     std::function<void(int track)> openInstrumentDialog;
   };
 
-  EffectSettings(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress, Hooks hooks);
+  EffectSettings(toolkit::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress, Hooks hooks);
 
   // A click on the effect settings grid's cell of a track's column and a
   // lane's row.
@@ -32,7 +32,7 @@ class EffectSettings {
   void askStartValue(int track, int lane);
   void showLane(int track, int lane);
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   editor::SongEditor& song_;
   song::Progress& progress_;
   Hooks hooks_;

@@ -6,12 +6,12 @@
 
 namespace qz::fields {
 
-NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule)
+NumberField::NumberField(toolkit::Toolkit& toolkit, FieldRule rule)
     : NumberField(toolkit, rule, rule.name + "s") {}
 
-NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule, std::string upDownName)
+NumberField::NumberField(toolkit::Toolkit& toolkit, FieldRule rule, std::string upDownName)
     : box(rule.name),
-      updown(std::move(upDownName), ui::ScrollBar::Orientation::UpDown),
+      updown(std::move(upDownName), toolkit::ScrollBar::Orientation::UpDown),
       toolkit_(toolkit),
       rule_(std::move(rule)),
       lastValid_(rule_.initial) {
@@ -25,7 +25,7 @@ NumberField::NumberField(ui::Toolkit& toolkit, FieldRule rule, std::string upDow
   };
   if (rule_.checkOnCommitOnly) {
     box.onKeyPress = [this](int& ch) {
-      if (ch == ui::key::Return) {
+      if (ch == toolkit::key::Return) {
         ch = 0;
         check();
       }
@@ -50,7 +50,7 @@ void NumberField::check() {
   if (onEdited) onEdited();
   double v = song::numericValue(box.text());
   if (v < rule_.minimum || v > rule_.maximum) {
-    toolkit_.messageBox(rule_.message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    toolkit_.messageBox(rule_.message, texts::kAppTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
     std::string last = std::to_string(lastValid_);
     if (box.text() != last) box.setText(last);
     return;

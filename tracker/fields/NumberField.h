@@ -25,12 +25,12 @@ struct FieldRule {
 
 class NumberField {
  public:
-  NumberField(ui::Toolkit& toolkit, FieldRule rule);
+  NumberField(toolkit::Toolkit& toolkit, FieldRule rule);
   // A field whose up/down control has a name of its own.
-  NumberField(ui::Toolkit& toolkit, FieldRule rule, std::string upDownName);
+  NumberField(toolkit::Toolkit& toolkit, FieldRule rule, std::string upDownName);
 
-  ui::TextBox box;
-  ui::ScrollBar updown;
+  toolkit::TextBox box;
+  toolkit::ScrollBar updown;
 
   int value() const { return lastValid_; }
   const FieldRule& rule() const { return rule_; }
@@ -58,7 +58,7 @@ class NumberField {
  private:
   void upDownChanged();
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   FieldRule rule_;
   int lastValid_;
   bool restoring_ = false;

@@ -10,7 +10,7 @@ namespace {
 constexpr int kSectionSteps = 8;
 }  // namespace
 
-FileCommands::FileCommands(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress,
+FileCommands::FileCommands(toolkit::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress,
                            Hooks hooks)
     : toolkit_(toolkit), song_(song), progress_(progress), hooks_(std::move(hooks)) {}
 
@@ -18,12 +18,12 @@ FileCommands::FileCommands(ui::Toolkit& toolkit, editor::SongEditor& song, song:
 
 bool FileCommands::askToSave(const char* command) {
   if (!song_.modified()) return true;
-  ui::MsgResult answer =
-      toolkit_.messageBox(texts::kSaveQuestion, command, ui::MsgButtons::YesNoCancel, ui::MsgIcon::None);
-  if (answer == ui::MsgResult::Cancel) return false;
+  toolkit::MsgResult answer = toolkit_.messageBox(texts::kSaveQuestion, command,
+                                                  toolkit::MsgButtons::YesNoCancel, toolkit::MsgIcon::None);
+  if (answer == toolkit::MsgResult::Cancel) return false;
   // A save the user cancels lets the command go on; one that failed keeps
   // the song, or the command would drop the work that could not be saved.
-  if (answer == ui::MsgResult::Yes) return save() != SaveResult::Failed;
+  if (answer == toolkit::MsgResult::Yes) return save() != SaveResult::Failed;
   return true;
 }
 
@@ -81,7 +81,7 @@ FileCommands::SaveResult FileCommands::saveToFileName() {
   if (!reason.empty()) {
     toolkit_.messageBox(
         std::string(texts::kCannotSave) + fileName_ + ":\r\n" + reason + "\r\n" + texts::kFileUnchanged,
-        texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+        texts::kErrorTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
     return SaveResult::Failed;
   }
   song_.clearModified();
@@ -91,7 +91,7 @@ FileCommands::SaveResult FileCommands::saveToFileName() {
 
 bool FileCommands::openSong(const std::string& path) {
   std::string refusal;
-  ui::MsgIcon icon = ui::MsgIcon::Critical;
+  toolkit::MsgIcon icon = toolkit::MsgIcon::Critical;
   const char* title = texts::kErrorTitle;
   {
     // One progress window for the whole open: the steps inside show their
@@ -107,12 +107,12 @@ bool FileCommands::openSong(const std::string& path) {
       case ReadResult::Outcome::TooNew:
         refusal = std::string(texts::kTooNewFile) + versionText(read.version) + texts::kTooNewFileAdvice +
                   texts::kDownloadPage;
-        icon = ui::MsgIcon::None;
+        icon = toolkit::MsgIcon::None;
         title = texts::kAppTitle;
         break;
       case ReadResult::Outcome::TooOld:
         refusal = texts::kTooOldFile;
-        icon = ui::MsgIcon::None;
+        icon = toolkit::MsgIcon::None;
         title = texts::kAppTitle;
         break;
       case ReadResult::Outcome::Damaged:
@@ -122,7 +122,7 @@ bool FileCommands::openSong(const std::string& path) {
         break;
     }
   }
-  toolkit_.messageBox(refusal, title, ui::MsgButtons::Ok, icon);
+  toolkit_.messageBox(refusal, title, toolkit::MsgButtons::Ok, icon);
   return false;
 }
 

@@ -24,7 +24,7 @@ class FileCommands {
     std::function<void()> dropRecoveryCopy;
   };
 
-  FileCommands(ui::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress, Hooks hooks);
+  FileCommands(toolkit::Toolkit& toolkit, editor::SongEditor& song, song::Progress& progress, Hooks hooks);
 
   void onNew();
   void onOpen();
@@ -64,7 +64,7 @@ class FileCommands {
   void putInPlace(song::SongModel&& song);
   void startNewSong();
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   editor::SongEditor& song_;
   song::Progress& progress_;
   Hooks hooks_;

@@ -38,7 +38,7 @@ std::string recoveryName(const std::string& fileName) {
   return name.empty() ? std::string(texts::kUntitledSong) : name;
 }
 
-Recovery::Recovery(ui::Toolkit& toolkit, editor::SongEditor& song, std::string folder, Hooks hooks)
+Recovery::Recovery(toolkit::Toolkit& toolkit, editor::SongEditor& song, std::string folder, Hooks hooks)
     : toolkit_(toolkit), song_(song), folder_(std::move(folder)), hooks_(std::move(hooks)) {
   song_.model.addListener(*this);
 }
@@ -126,7 +126,7 @@ void Recovery::reportUnwritable(const std::string& reason) {
   unwritableReported_ = true;
   toolkit_.messageBox(std::string(texts::kCannotWriteRecovery) + folder_ + ":\r\n" + reason + "\r\n" +
                           texts::kRecoveryEditingGoesOn,
-                      texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
+                      texts::kAppTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Exclamation);
 }
 
 std::string Recovery::openSession() {
@@ -231,15 +231,15 @@ bool Recovery::offer(const LeftCopy& copy) {
     std::string problem = read.problem.empty() ? texts::kNotASong : read.problem;
     toolkit_.messageBox(std::string(texts::kCannotReadRecovery) + copy.path + ":\r\n" + problem + "\r\n" +
                             texts::kRecoveryLeftAlone,
-                        texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+                        texts::kErrorTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
     return false;
   }
   const std::string question = std::string(texts::kRecoveryOfferStart) + copy.songName +
                                texts::kRecoveryOfferFrom + localTimeText(copy.written) +
                                texts::kRecoveryOfferEnd;
   offered_.push_back(copy.path);
-  if (toolkit_.messageBox(question, texts::kAppTitle, ui::MsgButtons::YesNo, ui::MsgIcon::Question) !=
-      ui::MsgResult::Yes) {
+  if (toolkit_.messageBox(question, texts::kAppTitle, toolkit::MsgButtons::YesNo,
+                          toolkit::MsgIcon::Question) != toolkit::MsgResult::Yes) {
     return false;
   }
   if (hooks_.open) hooks_.open(std::move(read.song->song));

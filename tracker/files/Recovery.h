@@ -42,7 +42,7 @@ class Recovery : private song::SongListener {
   };
 
   // `folder` is the recovery folder; the session folders go inside it.
-  Recovery(ui::Toolkit& toolkit, editor::SongEditor& song, std::string folder, Hooks hooks);
+  Recovery(toolkit::Toolkit& toolkit, editor::SongEditor& song, std::string folder, Hooks hooks);
   ~Recovery();
   Recovery(const Recovery&) = delete;
   Recovery& operator=(const Recovery&) = delete;
@@ -92,7 +92,7 @@ class Recovery : private song::SongListener {
   bool offer(const LeftCopy& copy);
   void reportUnwritable(const std::string& reason);
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   editor::SongEditor& song_;
   std::string folder_;
   Hooks hooks_;

@@ -90,8 +90,8 @@ std::optional<int> octaveOfKey(int key) {
   return (key - kF2) * 12 - 24;
 }
 
-KeyboardPiano::KeyboardPiano(midi::InputPort& notes, Actions actions)
-    : notes_(notes), actions_(std::move(actions)), map_(keyMap(LayoutKeys{})) {}
+KeyboardPiano::KeyboardPiano(midi::InputPort& notes, Hooks hooks)
+    : notes_(notes), hooks_(std::move(hooks)), map_(keyMap(LayoutKeys{})) {}
 
 void KeyboardPiano::detectKeyboardLayout(std::uint32_t layoutHandle) {
   map_ = keyMap(layoutKeys(layoutOfHandle(layoutHandle)));
@@ -108,11 +108,11 @@ std::optional<int> KeyboardPiano::baseNoteOf(int key) const {
 void KeyboardPiano::pressKey(int key) {
   // These act on every auto-repeat, before the held key is looked at.
   if (key == kSpaceKey) {
-    if (actions_.toggleStepRecording) actions_.toggleStepRecording();
+    if (hooks_.toggleStepRecording) hooks_.toggleStepRecording();
   } else if (key == kDeleteKey) {
-    if (actions_.emptyCell) actions_.emptyCell();
+    if (hooks_.emptyCell) hooks_.emptyCell();
   } else if (key == kBackspaceKey || key == kExtraStopKey) {
-    if (actions_.writeStop) actions_.writeStop();
+    if (hooks_.writeStop) hooks_.writeStop();
   }
   if (key == lastKey_) return;
 

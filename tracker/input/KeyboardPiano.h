@@ -59,13 +59,13 @@ constexpr int kExtraStopKey = 0xE2;  // left of the bottom letter row in Europe
 
 class KeyboardPiano {
  public:
-  struct Actions {
+  struct Hooks {
     std::function<void()> toggleStepRecording;  // Space
     std::function<void()> emptyCell;            // Delete
     std::function<void()> writeStop;            // Backspace, 0xE2
   };
 
-  KeyboardPiano(midi::InputPort& notes, Actions actions);
+  KeyboardPiano(midi::InputPort& notes, Hooks hooks);
 
   // Chooses the layout keys from the keyboard layout handle; until then
   // the layout keys are 0 and their rows play nothing.
@@ -83,7 +83,7 @@ class KeyboardPiano {
   std::optional<int> baseNoteOf(int key) const;
 
   midi::InputPort& notes_;
-  Actions actions_;
+  Hooks hooks_;
   std::array<PianoKey, kPianoKeyCount> map_;
   int octave_ = 0;
   // Auto-repeat sends the same key down again and again; only its first

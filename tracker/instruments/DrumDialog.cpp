@@ -35,7 +35,7 @@ void DrumDialog::fill(const DrumBank& bank) {
 void DrumDialog::choose() {
   int index = kitList.selected();
   if (index < 0) return;
-  const ui::ListControl::Item& item = kitList.items()[static_cast<std::size_t>(index)];
+  const toolkit::ListControl::Item& item = kitList.items()[static_cast<std::size_t>(index)];
   if (onChoose) onChoose({item.text, static_cast<int>(item.data)});
 }
 

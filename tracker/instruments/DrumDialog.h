@@ -15,10 +15,10 @@ class DrumDialog {
  public:
   DrumDialog();
 
-  ui::Form form{"drumDialog"};
-  ui::ListControl kitList{"kitList", ui::ListControl::Kind::List};
-  ui::Button okButton{"okButton"};
-  ui::Button cancelButton{"cancelButton"};
+  toolkit::Form form{"drumDialog"};
+  toolkit::ListControl kitList{"kitList", toolkit::ListControl::Kind::List};
+  toolkit::Button okButton{"okButton"};
+  toolkit::Button cancelButton{"cancelButton"};
 
   void fill(const DrumBank& bank);
 

@@ -11,12 +11,12 @@ constexpr int kPreviewChannel = 15;
 constexpr int kPreviewVelocity = 126;
 constexpr int kVariationTwips = 1200;
 constexpr int kProgramTwips = 540;
-constexpr ui::Color kOctaveBack = ui::rgb(110, 110, 170);
-constexpr ui::Color kOctaveText = ui::rgb(255, 255, 255);
-constexpr ui::Color kOctaveTextOff = ui::rgb(64, 64, 64);
+constexpr toolkit::Color kOctaveBack = toolkit::rgb(110, 110, 170);
+constexpr toolkit::Color kOctaveText = toolkit::rgb(255, 255, 255);
+constexpr toolkit::Color kOctaveTextOff = toolkit::rgb(64, 64, 64);
 }  // namespace
 
-InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
+InstrumentDialog::InstrumentDialog(toolkit::Toolkit& toolkit, midi::OutputPort& port)
     : octave(toolkit, {"octave", 1, 6, 3, texts::kPreviewOctaveRange, false}, "octaveUpDown"),
       toolkit_(toolkit),
       port_(port) {
@@ -29,7 +29,7 @@ InstrumentDialog::InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port)
   instrumentTable.setShowsHorizontalScrollBar(false);
   for (int program = 0; program < kPrograms; ++program) {
     instrumentTable.setText(program + 1, 0, std::to_string(program));
-    instrumentTable.setAlign(program + 1, 0, ui::Align::Center);
+    instrumentTable.setAlign(program + 1, 0, toolkit::Align::Center);
   }
 
   previewFrame.setCaption("Preview");
@@ -83,7 +83,7 @@ void InstrumentDialog::fill(const InstrumentBank& bank) {
   for (int program = 0; program < kPrograms; ++program) {
     for (int variation = 0; variation < kVariations; ++variation) {
       instrumentTable.setText(program + 1, variation + 1, cellAt(program, variation).name);
-      instrumentTable.setAlign(program + 1, variation + 1, ui::Align::Center);
+      instrumentTable.setAlign(program + 1, variation + 1, toolkit::Align::Center);
     }
   }
   instrumentTable.setRedraw(true);
@@ -104,8 +104,8 @@ const InstrumentBank::Cell& InstrumentDialog::cellAt(int program, int variation)
 void InstrumentDialog::ok() {
   std::string name = instrumentTable.text(row_ + 1, column_ + 1);
   if (name == kNoInstrument) {
-    toolkit_.messageBox(texts::kNoInstrumentChosen, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
-                        ui::MsgIcon::Critical);
+    toolkit_.messageBox(texts::kNoInstrumentChosen, texts::kErrorTitleLowerCase, toolkit::MsgButtons::Ok,
+                        toolkit::MsgIcon::Critical);
     return;
   }
   if (onChoose) onChoose({name, row_, cellAt(row_, column_).lsb});

@@ -24,18 +24,18 @@ struct Instrument {
 
 class InstrumentDialog {
  public:
-  InstrumentDialog(ui::Toolkit& toolkit, midi::OutputPort& port);
+  InstrumentDialog(toolkit::Toolkit& toolkit, midi::OutputPort& port);
 
-  ui::Form form{"instrumentDialog"};
+  toolkit::Form form{"instrumentDialog"};
   // Row 0 and column 0 are the grid's headers (program numbers); the table's
   // cell (program, variation) is grid cell (program + 1, variation + 1).
-  ui::Grid instrumentTable{"instrumentTable"};
-  ui::Frame previewFrame{"previewFrame"};
-  ui::CheckBox preview{"preview"};
-  ui::Label octaveCaption{"octaveCaption"};
+  toolkit::Grid instrumentTable{"instrumentTable"};
+  toolkit::Frame previewFrame{"previewFrame"};
+  toolkit::CheckBox preview{"preview"};
+  toolkit::Label octaveCaption{"octaveCaption"};
   fields::NumberField octave;  // the text box and its up/down control
-  ui::Button okButton{"okButton"};
-  ui::Button cancelButton{"cancelButton"};
+  toolkit::Button okButton{"okButton"};
+  toolkit::Button cancelButton{"cancelButton"};
 
   void fill(const InstrumentBank& bank);
   // Opening the dialog starts again from program 0, variation 1.
@@ -60,7 +60,7 @@ class InstrumentDialog {
   int previewKey() const;
   const InstrumentBank::Cell& cellAt(int program, int variation) const;
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   midi::OutputPort& port_;
   InstrumentBank bank_;
   int row_ = 0, column_ = 1;

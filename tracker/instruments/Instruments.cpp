@@ -33,8 +33,8 @@ bool holdsNoInstrument(const InstrumentBank& bank) {
 
 }  // namespace
 
-Instruments::Instruments(ui::Toolkit& toolkit, editor::SongEditor& song, midi::OutputPort& port,
-                         ui::Form& mainForm)
+Instruments::Instruments(toolkit::Toolkit& toolkit, editor::SongEditor& song, midi::OutputPort& port,
+                         toolkit::Form& mainForm)
     : instrumentDialog(toolkit, port), toolkit_(toolkit), song_(song), mainForm_(mainForm) {
   drumDialog.onChoose = [this](const DrumKit& kit) { chooseDrumKit(kit); };
   drumDialog.onCancel = [this] { close(drumDialog.form); };
@@ -64,7 +64,7 @@ void Instruments::loadBanks() {
     message += problem;
   }
   if (!message.empty())
-    toolkit_.messageBox(message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
+    toolkit_.messageBox(message, texts::kAppTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Exclamation);
 }
 
 void Instruments::open(int track) {
@@ -95,7 +95,7 @@ void Instruments::chooseInstrument(const Instrument& choice) {
   close(instrumentDialog.form);
 }
 
-void Instruments::close(ui::Form& dialog) {
+void Instruments::close(toolkit::Form& dialog) {
   mainForm_.setEnabled(true);
   toolkit_.hide(dialog);
 }

@@ -20,7 +20,8 @@ constexpr const char* kInstrumentBankFile = "instrubank.ini";
 
 class Instruments {
  public:
-  Instruments(ui::Toolkit& toolkit, editor::SongEditor& song, midi::OutputPort& port, ui::Form& mainForm);
+  Instruments(toolkit::Toolkit& toolkit, editor::SongEditor& song, midi::OutputPort& port,
+              toolkit::Form& mainForm);
 
   DrumDialog drumDialog;
   InstrumentDialog instrumentDialog;
@@ -38,11 +39,11 @@ class Instruments {
   void chooseDrumKit(const DrumKit& kit);
   void chooseInstrument(const Instrument& choice);
   // Writes the choice into the track's start value cell and program.
-  void close(ui::Form& dialog);
+  void close(toolkit::Form& dialog);
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   editor::SongEditor& song_;
-  ui::Form& mainForm_;
+  toolkit::Form& mainForm_;
   int track_ = 1;  // the track whose dialog is open
 };
 

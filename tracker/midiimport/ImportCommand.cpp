@@ -42,7 +42,7 @@ std::optional<std::string> fileBytes(const std::string& path, std::string& probl
   return bytes;
 }
 
-VoiceBanks readBanks(ui::Toolkit& toolkit) {
+VoiceBanks readBanks(toolkit::Toolkit& toolkit) {
   // The bank files were checked and reported at start-up; here a missing
   // one only means that no voice is found by name.
   VoiceBanks banks;
@@ -56,8 +56,8 @@ VoiceBanks readBanks(ui::Toolkit& toolkit) {
 
 }  // namespace
 
-ImportCommand::ImportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, files::FileCommands& files,
-                             song::Progress& progress)
+ImportCommand::ImportCommand(toolkit::Toolkit& toolkit, const editor::SongEditor& song,
+                             files::FileCommands& files, song::Progress& progress)
     : toolkit_(toolkit), song_(song), files_(files), progress_(progress) {}
 
 void ImportCommand::onImport() {
@@ -99,13 +99,13 @@ bool ImportCommand::importFrom(const std::string& path) {
   if (!problem.empty()) {
     toolkit_.messageBox(
         std::string(texts::kCannotImport) + path + ":\r\n" + problem + "\r\n" + texts::kSongUnchanged,
-        texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+        texts::kErrorTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
     return false;
   }
   if (!changes.empty()) {
     std::string message = texts::kImportedWithChanges;
     for (const std::string& change : changes) message += "\r\n" + change;
-    toolkit_.messageBox(message, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::Information);
+    toolkit_.messageBox(message, texts::kAppTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Information);
   }
   return true;
 }

@@ -15,7 +15,7 @@ namespace qz::midiimport {
 
 class ImportCommand {
  public:
-  ImportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, files::FileCommands& files,
+  ImportCommand(toolkit::Toolkit& toolkit, const editor::SongEditor& song, files::FileCommands& files,
                 song::Progress& progress);
 
   void onImport();
@@ -25,7 +25,7 @@ class ImportCommand {
   bool importFrom(const std::string& path);
 
  private:
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   const editor::SongEditor& song_;
   files::FileCommands& files_;
   song::Progress& progress_;

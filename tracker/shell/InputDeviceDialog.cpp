@@ -4,7 +4,7 @@
 
 namespace qz::shell {
 
-InputDeviceDialog::InputDeviceDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
+InputDeviceDialog::InputDeviceDialog(toolkit::Toolkit& toolkit) : toolkit_(toolkit) {
   form.setTitle("Midi input");
   form.setClientSize(320, 250);
   deviceFrame.setCaption("Select an Midi input device");
@@ -28,8 +28,8 @@ InputDeviceDialog::InputDeviceDialog(ui::Toolkit& toolkit) : toolkit_(toolkit) {
 
   okButton.onClick = [this] {
     if (deviceList.selected() < 0) {
-      toolkit_.messageBox(texts::kNoInputDeviceChosen, texts::kAppTitle, ui::MsgButtons::Ok,
-                          ui::MsgIcon::Critical);
+      toolkit_.messageBox(texts::kNoInputDeviceChosen, texts::kAppTitle, toolkit::MsgButtons::Ok,
+                          toolkit::MsgIcon::Critical);
       return;
     }
     if (onConfirm) onConfirm();

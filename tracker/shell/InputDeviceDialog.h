@@ -14,14 +14,14 @@ namespace qz::shell {
 
 class InputDeviceDialog {
  public:
-  explicit InputDeviceDialog(ui::Toolkit& toolkit);
+  explicit InputDeviceDialog(toolkit::Toolkit& toolkit);
 
-  ui::Form form{"inputDeviceDialog"};
-  ui::Frame deviceFrame{"deviceFrame"};
-  ui::ListControl deviceList{"deviceList", ui::ListControl::Kind::List};
-  ui::Button okButton{"okButton"};
-  ui::Button quitButton{"quitButton"};
-  ui::Label keyboardHint{"keyboardHint"};
+  toolkit::Form form{"inputDeviceDialog"};
+  toolkit::Frame deviceFrame{"deviceFrame"};
+  toolkit::ListControl deviceList{"deviceList", toolkit::ListControl::Kind::List};
+  toolkit::Button okButton{"okButton"};
+  toolkit::Button quitButton{"quitButton"};
+  toolkit::Label keyboardHint{"keyboardHint"};
 
   void fill(const std::vector<std::string>& deviceNames);
 
@@ -31,7 +31,7 @@ class InputDeviceDialog {
   std::function<void()> onQuit;
 
  private:
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
 };
 
 }  // namespace qz::shell

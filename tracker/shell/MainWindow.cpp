@@ -17,8 +17,8 @@ constexpr int kButtonWidth = 52;  // the skin pictures' size
 constexpr int kButtonHeight = 32;
 }  // namespace
 
-MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions)
-    : settings(toolkit, editor, std::move(settingsActions)),
+MainWindow::MainWindow(toolkit::Toolkit& toolkit, edit::SettingsPanel::Hooks settingsHooks)
+    : settings(toolkit, editor, std::move(settingsHooks)),
       progress(toolkit, form, song.tracks),
       toolkit_(toolkit) {
   form.setTitle(texts::kWindowTitle);
@@ -40,8 +40,8 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
   recordButton.setCaption("Rec");
   settings.durationLabel.setCentered(true);
   // Dark field so that its white text (default velocity in use) reads well.
-  settings.defaultVelocity.box.setBackColor(ui::rgb(110, 110, 170));
-  settings.defaultVelocity.box.setTextColor(ui::rgb(64, 64, 64));
+  settings.defaultVelocity.box.setBackColor(toolkit::rgb(110, 110, 170));
+  settings.defaultVelocity.box.setTextColor(toolkit::rgb(64, 64, 64));
 
   settings.defaultVelocity.box.setEnabled(false);
   settings.defaultVelocity.updown.setEnabled(false);
@@ -57,8 +57,8 @@ MainWindow::MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settin
 }
 
 void MainWindow::buildMenus() {
-  ui::MenuItem& bar = form.menuBar();
-  ui::MenuItem& file = bar.add("&File");
+  toolkit::MenuItem& bar = form.menuBar();
+  toolkit::MenuItem& file = bar.add("&File");
   menus.file = &file;
   menus.newSong = &file.add("New");
   menus.open = &file.add("Open");
@@ -69,11 +69,11 @@ void MainWindow::buildMenus() {
   menus.importSong = &file.add("Import .mid...");
   menus.quit = &file.add("Quit");
 
-  ui::MenuItem& edit = bar.add("&Edit");
+  toolkit::MenuItem& edit = bar.add("&Edit");
   menus.undo = &edit.add(texts::kUndo);
-  menus.undo->setShortcut({ui::key::Back, false, true, texts::kUndoKey});
+  menus.undo->setShortcut({toolkit::key::Back, false, true, texts::kUndoKey});
   menus.redo = &edit.add(texts::kRedo);
-  menus.redo->setShortcut({ui::key::Back, true, true, texts::kRedoKey});
+  menus.redo->setShortcut({toolkit::key::Back, true, true, texts::kRedoKey});
   edit.addSeparator();
   menus.cut = &edit.add("Cut");
   menus.copy = &edit.add("Copy");
@@ -85,15 +85,15 @@ void MainWindow::buildMenus() {
   edit.addSeparator();
   menus.loopSelection = &edit.add("Loop selection");
 
-  ui::MenuItem& input = bar.add("&Input device");
+  toolkit::MenuItem& input = bar.add("&Input device");
   menus.askInputDevice = &input.add("Ask for input device next launch");
   input.addSeparator();
   menus.followClock = &input.add("Follow MIDI clock");
 
-  ui::MenuItem& output = bar.add("&Output device");
+  toolkit::MenuItem& output = bar.add("&Output device");
   menus.output = &output;
   for (int i = 0; i < kOutputMenuEntries; ++i) {
-    ui::MenuItem& entry = output.add(i == 0 ? "System default" : "");
+    toolkit::MenuItem& entry = output.add(i == 0 ? "System default" : "");
     entry.setVisible(i == 0);
     menus.outputDeviceItems[static_cast<std::size_t>(i)] = &entry;
   }
@@ -103,25 +103,25 @@ void MainWindow::buildMenus() {
   output.addSeparator();
   menus.sendClock = &output.add("Send MIDI clock");
 
-  ui::MenuItem& trackMenu = bar.add("&Track");
+  toolkit::MenuItem& trackMenu = bar.add("&Track");
   menus.addTrack = &trackMenu.add("add instrument track");
   menus.deleteTrack = &trackMenu.add("del last track");
   trackMenu.addSeparator();
   menus.muteTrack = &trackMenu.add("Mute track");
   menus.soloTrack = &trackMenu.add("Solo track");
 
-  ui::MenuItem& help = bar.add("&Help");
+  toolkit::MenuItem& help = bar.add("&Help");
   menus.help = &help.add("All you have to know");
   menus.about = &help.add("About Quenzel");
 }
 
 void MainWindow::addControls() {
   // Frames first: they are drawn behind the controls they hold.
-  for (ui::Frame* f : {&durationFrame, &tempoFrame, &lengthFrame, &recordStepFrame, &linesPerBeatFrame,
-                       &xgFrame, &bookmarkFrame, &miscFrame, &controlsFrame}) {
+  for (toolkit::Frame* f : {&durationFrame, &tempoFrame, &lengthFrame, &recordStepFrame, &linesPerBeatFrame,
+                            &xgFrame, &bookmarkFrame, &miscFrame, &controlsFrame}) {
     form.add(*f);
   }
-  for (ui::Frame* f : {&reverbFrame, &chorusFrame, &variationFrame}) form.add(*f, &xgFrame);
+  for (toolkit::Frame* f : {&reverbFrame, &chorusFrame, &variationFrame}) form.add(*f, &xgFrame);
 
   // Then the grids, the song grid first so the keyboard focus starts there.
   form.add(song.tracks);
@@ -148,8 +148,9 @@ void MainWindow::addControls() {
   form.add(deleteBookmarkButton, &bookmarkFrame);
   form.add(settings.defaultVelocity.box, &miscFrame);
   form.add(settings.defaultVelocity.updown, &miscFrame);
-  for (ui::CheckBox* c : {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea,
-                          &settings.playFromBeginning, &settings.realtimeRecord, &settings.loopSelection}) {
+  for (toolkit::CheckBox* c :
+       {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea, &settings.playFromBeginning,
+        &settings.realtimeRecord, &settings.loopSelection}) {
     form.add(*c, &miscFrame);
   }
   form.add(playButton, &controlsFrame);
@@ -166,13 +167,13 @@ void MainWindow::layOut(int screenWidth, int screenHeight, int usableHeight) {
   tl.gridLeft = 0;
   tl.gridWidth = width_.songGridWidth;
   tl.clientBottom = std::max(kMinClientHeight, usableHeight);
-  song.channels.setBounds({0, 0, g, ui::Grid::kRowHeight});
-  song.effects.setBounds({0, ui::Grid::kRowHeight, g, 12 * ui::Grid::kRowHeight});
+  song.channels.setBounds({0, 0, g, toolkit::Grid::kRowHeight});
+  song.effects.setBounds({0, toolkit::Grid::kRowHeight, g, 12 * toolkit::Grid::kRowHeight});
   song.trackScrollBar.setBounds({0, 0, g, views::TrackLayout::kScrollBarHeight});
   song.setLayout(tl);  // places the song grid and the scroll bar below it
 
-  headerFiller.setBounds({g, 0, width_.songGridWidth - g, 13 * ui::Grid::kRowHeight});
-  const ui::Rect bar = song.trackScrollBar.bounds();
+  headerFiller.setBounds({g, 0, width_.songGridWidth - g, 13 * toolkit::Grid::kRowHeight});
+  const toolkit::Rect bar = song.trackScrollBar.bounds();
   scrollFiller.setBounds({g, bar.y, width_.songGridWidth - g, bar.height});
 
   layOutSettings(width_.settingsLeft);
@@ -218,8 +219,9 @@ void MainWindow::layOutSettings(int s) {
   settings.defaultVelocity.box.setBounds({s + 8, 354, 40, kFieldHeight});
   settings.defaultVelocity.updown.setBounds({s + 49, 354, 16, kFieldHeight});
   y = 376;
-  for (ui::CheckBox* c : {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea,
-                          &settings.playFromBeginning, &settings.realtimeRecord, &settings.loopSelection}) {
+  for (toolkit::CheckBox* c :
+       {&settings.recordVelocity, &settings.followCursor, &settings.extendedArea, &settings.playFromBeginning,
+        &settings.realtimeRecord, &settings.loopSelection}) {
     c->setBounds({s + 5, y, kColumnWidth - 7, 18});
     y += 18;
   }
@@ -229,7 +231,7 @@ void MainWindow::layOutSettings(int s) {
   recordButton.setBounds({s + 76, 504, kButtonWidth, kButtonHeight});
 }
 
-void MainWindow::showSkin(ui::PictureButton& button, const char* bitmap) {
+void MainWindow::showSkin(toolkit::PictureButton& button, const char* bitmap) {
   button.setPicture(toolkit_.programFile(std::string("skin\\") + bitmap));
 }
 

@@ -22,43 +22,43 @@ constexpr int kOutputMenuEntries = 16;
 
 class MainWindow {
  public:
-  MainWindow(ui::Toolkit& toolkit, edit::SettingsPanel::Actions settingsActions);
+  MainWindow(toolkit::Toolkit& toolkit, edit::SettingsPanel::Hooks settingsHooks);
 
-  ui::Form form{"mainWindow"};
+  toolkit::Form form{"mainWindow"};
   editor::SongEditor editor;
   views::SongDocument song{editor};
   edit::SettingsPanel settings;
   ProgressWindow progress;
 
   // Right-hand column.
-  ui::Frame durationFrame{"durationFrame"}, tempoFrame{"tempoFrame"}, lengthFrame{"lengthFrame"};
-  ui::Frame recordStepFrame{"recordStepFrame"}, linesPerBeatFrame{"linesPerBeatFrame"};
-  ui::Frame xgFrame{"xgFrame"}, reverbFrame{"reverbFrame"}, chorusFrame{"chorusFrame"},
+  toolkit::Frame durationFrame{"durationFrame"}, tempoFrame{"tempoFrame"}, lengthFrame{"lengthFrame"};
+  toolkit::Frame recordStepFrame{"recordStepFrame"}, linesPerBeatFrame{"linesPerBeatFrame"};
+  toolkit::Frame xgFrame{"xgFrame"}, reverbFrame{"reverbFrame"}, chorusFrame{"chorusFrame"},
       variationFrame{"variationFrame"};
-  ui::Frame bookmarkFrame{"bookmarkFrame"}, miscFrame{"miscFrame"}, controlsFrame{"controlsFrame"};
-  ui::ListControl reverb{"reverb", ui::ListControl::Kind::DropDown};
-  ui::ListControl chorus{"chorus", ui::ListControl::Kind::DropDown};
-  ui::ListControl variation{"variation", ui::ListControl::Kind::DropDown};
-  ui::ListControl bookmark{"bookmark", ui::ListControl::Kind::DropDown};
-  ui::PictureButton addBookmarkButton{"addBookmarkButton"}, deleteBookmarkButton{"deleteBookmarkButton"};
-  ui::PictureButton playButton{"playButton"}, recordButton{"recordButton"};
+  toolkit::Frame bookmarkFrame{"bookmarkFrame"}, miscFrame{"miscFrame"}, controlsFrame{"controlsFrame"};
+  toolkit::ListControl reverb{"reverb", toolkit::ListControl::Kind::DropDown};
+  toolkit::ListControl chorus{"chorus", toolkit::ListControl::Kind::DropDown};
+  toolkit::ListControl variation{"variation", toolkit::ListControl::Kind::DropDown};
+  toolkit::ListControl bookmark{"bookmark", toolkit::ListControl::Kind::DropDown};
+  toolkit::PictureButton addBookmarkButton{"addBookmarkButton"}, deleteBookmarkButton{"deleteBookmarkButton"};
+  toolkit::PictureButton playButton{"playButton"}, recordButton{"recordButton"};
   // Fillers closing the right ends of the grids and of the scroll bar.
-  ui::Label headerFiller{"headerFiller"}, scrollFiller{"scrollFiller"};
+  toolkit::Label headerFiller{"headerFiller"}, scrollFiller{"scrollFiller"};
 
   // Menu entries the tracker wires or enables.
   struct Menus {
-    ui::MenuItem* file = nullptr;
-    ui::MenuItem *newSong = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr,
-                 *exportSong = nullptr, *exportWave = nullptr, *importSong = nullptr, *quit = nullptr;
-    ui::MenuItem *undo = nullptr, *redo = nullptr;
-    ui::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
-                 *velocityPercent = nullptr, *transpose = nullptr, *loopSelection = nullptr;
-    ui::MenuItem *askInputDevice = nullptr, *followClock = nullptr;
-    ui::MenuItem *output = nullptr, *sendClock = nullptr;
-    std::array<ui::MenuItem*, kOutputMenuEntries> outputDeviceItems{};
-    ui::MenuItem *builtInSynthesizer = nullptr, *soundFont = nullptr;
-    ui::MenuItem *addTrack = nullptr, *deleteTrack = nullptr, *muteTrack = nullptr, *soloTrack = nullptr;
-    ui::MenuItem *help = nullptr, *about = nullptr;
+    toolkit::MenuItem* file = nullptr;
+    toolkit::MenuItem *newSong = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr,
+                      *exportSong = nullptr, *exportWave = nullptr, *importSong = nullptr, *quit = nullptr;
+    toolkit::MenuItem *undo = nullptr, *redo = nullptr;
+    toolkit::MenuItem *cut = nullptr, *copy = nullptr, *paste = nullptr, *fixedVelocity = nullptr,
+                      *velocityPercent = nullptr, *transpose = nullptr, *loopSelection = nullptr;
+    toolkit::MenuItem *askInputDevice = nullptr, *followClock = nullptr;
+    toolkit::MenuItem *output = nullptr, *sendClock = nullptr;
+    std::array<toolkit::MenuItem*, kOutputMenuEntries> outputDeviceItems{};
+    toolkit::MenuItem *builtInSynthesizer = nullptr, *soundFont = nullptr;
+    toolkit::MenuItem *addTrack = nullptr, *deleteTrack = nullptr, *muteTrack = nullptr, *soloTrack = nullptr;
+    toolkit::MenuItem *help = nullptr, *about = nullptr;
   } menus;
 
   // Places every control for a screen of this size (pixels), within a
@@ -67,14 +67,14 @@ class MainWindow {
   const WidthLayout& widthLayout() const { return width_; }
 
   // A picture from the "skin" folder for a picture button.
-  void showSkin(ui::PictureButton& button, const char* bitmap);
+  void showSkin(toolkit::PictureButton& button, const char* bitmap);
 
  private:
   void buildMenus();
   void addControls();
   void layOutSettings(int left);
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   WidthLayout width_;
 };
 

@@ -5,8 +5,8 @@
 
 namespace qz::shell {
 
-OutputDevices::OutputDevices(midi::OutputPort& port, std::array<ui::MenuItem*, kEntries> entries,
-                             ui::MenuItem& builtIn)
+OutputDevices::OutputDevices(midi::OutputPort& port, std::array<toolkit::MenuItem*, kEntries> entries,
+                             toolkit::MenuItem& builtIn)
     : port_(port), entries_(entries), builtIn_(builtIn) {}
 
 void OutputDevices::fillMenu(int builtInDevice) {
@@ -22,7 +22,7 @@ void OutputDevices::fillMenu(int builtInDevice) {
   midi::MidiSystem& system = port_.system();
   int count = std::min(builtInDevice, kEntries - 1);
   for (int d = 0; d < count; ++d) {
-    ui::MenuItem* entry = entries_[static_cast<std::size_t>(d + 1)];
+    toolkit::MenuItem* entry = entries_[static_cast<std::size_t>(d + 1)];
     // A '&' in a device name is a plain character, not an access key.
     std::string name;
     for (char c : system.outputName(d)) name += c == '&' ? std::string("&&") : std::string(1, c);
@@ -34,16 +34,16 @@ void OutputDevices::fillMenu(int builtInDevice) {
   builtIn_.setEnabled(true);
 }
 
-ui::MenuItem* OutputDevices::entryOf(int deviceId) {
+toolkit::MenuItem* OutputDevices::entryOf(int deviceId) {
   if (deviceId == builtInDevice_) return &builtIn_;
   if (deviceId + 1 < 0 || deviceId + 1 >= kEntries) return nullptr;
   return entries_[static_cast<std::size_t>(deviceId + 1)];
 }
 
 bool OutputDevices::select(int entry) {
-  if (ui::MenuItem* current = entryOf(deviceId_)) current->setChecked(false);
+  if (toolkit::MenuItem* current = entryOf(deviceId_)) current->setChecked(false);
   deviceId_ = entry == kBuiltInEntry ? builtInDevice_ : entry - 1;
-  if (ui::MenuItem* chosen = entryOf(deviceId_)) chosen->setChecked(true);
+  if (toolkit::MenuItem* chosen = entryOf(deviceId_)) chosen->setChecked(true);
   return port_.open(deviceId_);  // -1 is the system default
 }
 

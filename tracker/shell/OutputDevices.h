@@ -16,7 +16,8 @@ class OutputDevices {
   // The built-in synthesizer's entry, after the system's.
   static constexpr int kBuiltInEntry = kEntries;
 
-  OutputDevices(midi::OutputPort& port, std::array<ui::MenuItem*, kEntries> entries, ui::MenuItem& builtIn);
+  OutputDevices(midi::OutputPort& port, std::array<toolkit::MenuItem*, kEntries> entries,
+                toolkit::MenuItem& builtIn);
 
   // Opens the first device, then names one entry per device the system
   // reports (up to fifteen) and shows it; `builtInDevice` is the built-in
@@ -30,11 +31,11 @@ class OutputDevices {
   bool builtInSelected() const { return deviceId_ == builtInDevice_; }
 
  private:
-  ui::MenuItem* entryOf(int deviceId);
+  toolkit::MenuItem* entryOf(int deviceId);
 
   midi::OutputPort& port_;
-  std::array<ui::MenuItem*, kEntries> entries_;
-  ui::MenuItem& builtIn_;
+  std::array<toolkit::MenuItem*, kEntries> entries_;
+  toolkit::MenuItem& builtIn_;
   int builtInDevice_ = -2;
   int deviceId_ = 0;
 };

@@ -2,7 +2,7 @@
 
 namespace qz::shell {
 
-ProgressWindow::ProgressWindow(ui::Toolkit& toolkit, ui::Form& mainWindow, ui::Grid& songGrid)
+ProgressWindow::ProgressWindow(toolkit::Toolkit& toolkit, toolkit::Form& mainWindow, toolkit::Grid& songGrid)
     : toolkit_(toolkit), main_(mainWindow), songGrid_(songGrid) {
   form.setTitle("calculating...");
   form.setActivatesOnShow(false);

@@ -12,12 +12,12 @@ namespace qz::shell {
 
 class ProgressWindow : public song::Progress {
  public:
-  ProgressWindow(ui::Toolkit& toolkit, ui::Form& mainWindow, ui::Grid& songGrid);
+  ProgressWindow(toolkit::Toolkit& toolkit, toolkit::Form& mainWindow, toolkit::Grid& songGrid);
 
-  ui::Form form{"progress"};
-  ui::Label stepText{"stepText"};
-  ui::ProgressBar progressBar{"progressBar"};
-  ui::Button cancel{"cancel"};
+  toolkit::Form form{"progress"};
+  toolkit::Label stepText{"stepText"};
+  toolkit::ProgressBar progressBar{"progressBar"};
+  toolkit::Button cancel{"cancel"};
 
   void begin(std::string_view caption, int maximum) override;
   void advance(int value) override;
@@ -26,9 +26,9 @@ class ProgressWindow : public song::Progress {
   bool cancelRequested() const override { return cancelled_; }
 
  private:
-  ui::Toolkit& toolkit_;
-  ui::Form& main_;
-  ui::Grid& songGrid_;
+  toolkit::Toolkit& toolkit_;
+  toolkit::Form& main_;
+  toolkit::Grid& songGrid_;
   bool cancelled_ = false;
   int depth_ = 0;  // operations started inside another keep the outer state
 };

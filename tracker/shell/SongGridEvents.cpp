@@ -5,8 +5,8 @@
 
 namespace qz::shell {
 
-SongGridEvents::SongGridEvents(Handlers handlers) : h_(handlers) {
-  ui::Grid& grid = h_.song.tracks;
+SongGridEvents::SongGridEvents(Parts parts) : h_(parts) {
+  toolkit::Grid& grid = h_.song.tracks;
   // Each event of the song grid and its handler.
   grid.onEnterCell = [this] { cellEntered(); };
   grid.onKeyDown = [this](int key) { keyDown(key); };
@@ -51,7 +51,7 @@ void SongGridEvents::keyUp(int key) {
 void SongGridEvents::cellLeft() { h_.entry.cellLeft(); }
 
 void SongGridEvents::mouseUp(int button) {
-  if (button == ui::Grid::kRightButton) h_.toolkit.popupMenu(h_.editMenu);
+  if (button == toolkit::Grid::kRightButton) h_.toolkit.popupMenu(h_.editMenu);
 }
 
 void SongGridEvents::rowColChanged() {

@@ -16,17 +16,17 @@ namespace qz::shell {
 
 class SongGridEvents {
  public:
-  struct Handlers {
-    ui::Toolkit& toolkit;
+  struct Parts {
+    toolkit::Toolkit& toolkit;
     views::SongDocument& song;
     effects::EffectEntry& entry;
     input::KeyboardPiano& piano;
     transport::Transport& transport;  // the playing flag; told where the user puts the cursor
-    const ui::CheckBox& followCursor;
-    ui::MenuItem& editMenu;
+    const toolkit::CheckBox& followCursor;
+    toolkit::MenuItem& editMenu;
   };
 
-  explicit SongGridEvents(Handlers handlers);
+  explicit SongGridEvents(Parts parts);
 
  private:
   void cellEntered();
@@ -41,7 +41,7 @@ class SongGridEvents {
 
   void alignTracks();
 
-  Handlers h_;
+  Parts h_;
 };
 
 }  // namespace qz::shell

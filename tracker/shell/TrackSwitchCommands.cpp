@@ -24,7 +24,7 @@ void TrackSwitchCommands::toggleSolo(int track) {
 }
 
 void TrackSwitchCommands::headerMouseUp(int button, int x, int y) {
-  if (button != ui::Grid::kRightButton) return;
+  if (button != toolkit::Grid::kRightButton) return;
   int row = 0;
   int col = 0;
   if (!parts_.song.channels.hitTest(x, y, row, col) || col < 1 || col > parts_.song.editor().trackCount())

@@ -15,11 +15,11 @@ namespace qz::shell {
 class TrackSwitchCommands {
  public:
   struct Parts {
-    ui::Toolkit& toolkit;
+    toolkit::Toolkit& toolkit;
     views::SongDocument& song;
     transport::Transport& transport;
-    ui::MenuItem& muteItem;  // of the Track menu
-    ui::MenuItem& soloItem;
+    toolkit::MenuItem& muteItem;  // of the Track menu
+    toolkit::MenuItem& soloItem;
   };
 
   explicit TrackSwitchCommands(Parts parts);
@@ -28,7 +28,7 @@ class TrackSwitchCommands {
 
   // The track header strip's pop-up menu, its entries ticked for the track
   // it was opened on.
-  ui::MenuItem headerMenu;
+  toolkit::MenuItem headerMenu;
 
   void toggleMute(int track);
   void toggleSolo(int track);
@@ -37,8 +37,8 @@ class TrackSwitchCommands {
   void headerMouseUp(int button, int x, int y);
 
   Parts parts_;
-  ui::MenuItem& headerMute_;
-  ui::MenuItem& headerSolo_;
+  toolkit::MenuItem& headerMute_;
+  toolkit::MenuItem& headerSolo_;
   int headerTrack_ = 1;  // the track the pop-up menu was opened on
 };
 

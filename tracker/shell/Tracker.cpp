@@ -11,7 +11,7 @@
 namespace qz::shell {
 
 namespace {
-int wholeNumberIn(const ui::TextBox& box) { return static_cast<int>(song::numericValue(box.text())); }
+int wholeNumberIn(const toolkit::TextBox& box) { return static_cast<int>(song::numericValue(box.text())); }
 
 // A field's change event does what it did and then `then`.
 void alsoOn(std::function<void()>& event, std::function<void()> then) {
@@ -22,7 +22,7 @@ void alsoOn(std::function<void()>& event, std::function<void()> then) {
 }
 }  // namespace
 
-Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder,
+Tracker::Tracker(toolkit::Toolkit& toolkit, midi::MidiSystem& midi, std::string recoveryFolder,
                  sound::WaveOutput* soundOutput)
     : ui_(toolkit),
       devices_(midi, soundOutput),
@@ -47,7 +47,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
       bookmarks_(
           toolkit, main_.editor, main_.song.tracks, main_.bookmark, main_.addBookmarkButton,
           main_.deleteBookmarkButton,
-          [this](ui::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
+          [this](toolkit::PictureButton& button, const char* bitmap) { main_.showSkin(button, bitmap); },
           files::kMaxBookmarks),
       edit_(toolkit, main_.editor, main_.song.tracks, main_.form),
       input_(midi_),
@@ -94,13 +94,13 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   m.transpose->onClick = [this] { edit_.transposeSelection(); };
   // The Edit menu's "Loop selection" and the check box of the same name are
   // one switch.
-  ui::CheckBox& loop = main_.settings.loopSelection;
+  toolkit::CheckBox& loop = main_.settings.loopSelection;
   m.loopSelection->onClick = [&loop] { loop.setChecked(!loop.checked()); };
   loop.onClick = [this, &loop] { main_.menus.loopSelection->setChecked(loop.checked()); };
   // The transport is told its settings anew whenever one of them changes.
   edit::SettingsPanel& s = main_.settings;
-  for (ui::CheckBox* box : {&s.playFromBeginning, &s.loopSelection, &s.recordVelocity, &s.realtimeRecord,
-                            &realtimeDialog_.metronome}) {
+  for (toolkit::CheckBox* box : {&s.playFromBeginning, &s.loopSelection, &s.recordVelocity, &s.realtimeRecord,
+                                 &realtimeDialog_.metronome}) {
     alsoOn(box->onClick, [this] { tellTransportSettings(); });
   }
   for (fields::NumberField* field : {&s.defaultVelocity, &realtimeDialog_.beatsBeforeStart}) {
@@ -118,7 +118,7 @@ Tracker::Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi, std::string recov
   inputDeviceDialog_.onQuit = [this] { endProgram(kExitNormal); };
 
   out_.showError = [this](const std::string& text) {
-    ui_.messageBox(text, texts::kAppTitle, ui::MsgButtons::Ok, ui::MsgIcon::None);
+    ui_.messageBox(text, texts::kAppTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::None);
   };
   input_.setWakeHook([this] { ui_.wake(); });
   main_.form.onKeyDown = [this](int key) { onMainWindowKeyDown(key); };
@@ -192,22 +192,22 @@ void Tracker::takeChosenInputDevice() {
   if (!writeInputLine(configPath(), inputDevice_)) {
     // The choice still holds for this run; only remembering it failed.
     ui_.messageBox(texts::kCannotWrite + configPath() + texts::kInputDeviceAskedAgain, texts::kAppTitle,
-                   ui::MsgButtons::Ok, ui::MsgIcon::Exclamation);
+                   toolkit::MsgButtons::Ok, toolkit::MsgIcon::Exclamation);
   }
   finishStartup();
 }
 
 void Tracker::checkScreen() {
-  ui::ScreenSize twips = ui_.screenSize();
+  toolkit::ScreenSize twips = ui_.screenSize();
   int width = static_cast<int>(song::roundHalfEven(twips.width * 0.06667));
   int height = static_cast<int>(song::roundHalfEven(twips.height * 0.06667));
   if (!supportedWidth(width)) {
-    ui_.messageBox(texts::kUnsupportedResolution, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
-                   ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kUnsupportedResolution, texts::kErrorTitleLowerCase, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
   }
   if (height < 600) {
-    ui_.messageBox(texts::kUnsupportedResolution, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
-                   ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kUnsupportedResolution, texts::kErrorTitleLowerCase, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
   }
   main_.layOut(width, height, ui_.usableClientHeight());
 }
@@ -249,7 +249,8 @@ void Tracker::finishStartup() {
 
 bool Tracker::openInputDevice() {
   if (input_.open(inputDevice_)) return true;
-  ui_.messageBox(texts::kNoInputDevice, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+  ui_.messageBox(texts::kNoInputDevice, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                 toolkit::MsgIcon::Critical);
   endProgram(kExitNoDevice);
   return false;
 }
@@ -264,7 +265,8 @@ void Tracker::addDrumTrack() {
 void Tracker::addInstrumentTrack() {
   editor::SongEditor& song = main_.editor;
   if (song.trackCount() > 9) {
-    ui_.messageBox(texts::kTooManyTracks, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kTooManyTracks, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
     // Refused, the command still sends every track's sound, as a new track
     // would have it sent.
     playback::sendTrackSounds(song.model, out_);
@@ -277,8 +279,8 @@ void Tracker::addInstrumentTrack() {
 void Tracker::deleteLastTrack() {
   editor::StepScope step(main_.editor, texts::kStepDeleteTrack);
   if (!main_.editor.deleteLastTrack()) {
-    ui_.messageBox(texts::kDrumTrackStays, texts::kErrorTitleLowerCase, ui::MsgButtons::Ok,
-                   ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kDrumTrackStays, texts::kErrorTitleLowerCase, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
   }
 }
 
@@ -316,7 +318,7 @@ void Tracker::moveInHistory(bool back) {
 void Tracker::showUndoRedo() {
   const song::History& history = main_.editor.history();
   historyWaitsForTake_ = transport_.realtime().running();
-  auto show = [this](ui::MenuItem& item, const char* verb, bool can, const std::string& step) {
+  auto show = [this](toolkit::MenuItem& item, const char* verb, bool can, const std::string& step) {
     std::string caption = can && !step.empty() ? std::string(verb) + " " + step : std::string(verb);
     if (item.caption() != caption) item.setCaption(caption);
     item.setEnabled(can && !historyWaitsForTake_);
@@ -329,7 +331,8 @@ void Tracker::showUndoRedo() {
 
 void Tracker::chooseOutputDevice(int entry) {
   if (!outputs_.select(entry)) {
-    ui_.messageBox(texts::kNoOutputDevice, texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kNoOutputDevice, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
     input_.close();
     endProgram(kExitNoDevice);
     return;
@@ -353,8 +356,8 @@ void Tracker::chooseOutputDevice(int entry) {
 void Tracker::prepareBuiltInSynthesizer() {
   if (!devices_.soundProblem().empty() && !soundProblemShown_) {
     soundProblemShown_ = true;
-    ui_.messageBox(texts::kNoSoundOutput + devices_.soundProblem(), texts::kAppTitle, ui::MsgButtons::Ok,
-                   ui::MsgIcon::Exclamation);
+    ui_.messageBox(texts::kNoSoundOutput + devices_.soundProblem(), texts::kAppTitle, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Exclamation);
   }
   const std::string path = soundFontPath();
   if (devices_.soundFontPath() == path || failedSoundFont_ == path) return;
@@ -370,7 +373,7 @@ bool Tracker::loadSoundFont(const std::string& path, const char* consequence) {
   if (loaded) return true;
   ui_.messageBox(
       std::string(texts::kCannotUseSoundFont) + path + ":\r\n" + loaded.problem() + "\r\n" + consequence,
-      texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+      texts::kErrorTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
   return false;
 }
 
@@ -381,8 +384,8 @@ void Tracker::chooseSoundFont() {
   if (!loadSoundFont(path, consequence)) return;
   failedSoundFont_.clear();
   if (!writeSetting(configPath(), kSoundFontKey, path)) {
-    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
-                   ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
   }
 }
 
@@ -398,18 +401,18 @@ void Tracker::quit() {
 
 void Tracker::forgetInputDevice() {
   if (!writeInputLine(configPath(), std::nullopt)) {
-    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
-                   ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
   }
 }
 
-void Tracker::switchClock(ui::MenuItem& item) {
+void Tracker::switchClock(toolkit::MenuItem& item) {
   item.setChecked(!item.checked());
   const ClockSwitches switches{main_.menus.sendClock->checked(), main_.menus.followClock->checked()};
   tellTransportSettings();
   if (!writeClockSwitches(configPath(), switches)) {
-    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, ui::MsgButtons::Ok,
-                   ui::MsgIcon::Critical);
+    ui_.messageBox(texts::kCannotWrite + configPath() + ".", texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                   toolkit::MsgIcon::Critical);
   }
 }
 
@@ -419,8 +422,8 @@ void Tracker::showHelp() {
 }
 
 void Tracker::showAbout() {
-  ui_.messageBox(std::string(texts::kWindowTitle) + texts::kAboutText, texts::kAboutTitle, ui::MsgButtons::Ok,
-                 ui::MsgIcon::Information);
+  ui_.messageBox(std::string(texts::kWindowTitle) + texts::kAboutText, texts::kAboutTitle,
+                 toolkit::MsgButtons::Ok, toolkit::MsgIcon::Information);
 }
 
 void Tracker::endProgram(int exitCode) {
@@ -431,7 +434,7 @@ void Tracker::endProgram(int exitCode) {
 }
 
 void Tracker::onMainWindowKeyDown(int key) {
-  if (key == ui::key::Control) transport_.ctrlPressed();
+  if (key == toolkit::key::Control) transport_.ctrlPressed();
 }
 
 // ---- the loop

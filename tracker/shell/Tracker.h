@@ -12,8 +12,8 @@
 #include "shell/SongGridEvents.h"
 #include "effects/EffectEntry.h"
 #include "effects/EffectSettings.h"
-#include "export/ExportCommand.h"
-#include "export/WaveExportCommand.h"
+#include "exports/ExportCommand.h"
+#include "exports/WaveExportCommand.h"
 #include "files/FileCommands.h"
 #include "files/Recovery.h"
 #include "input/KeyboardPiano.h"
@@ -41,13 +41,13 @@ namespace qz::shell {
 constexpr int kExitNormal = 0;
 constexpr int kExitNoDevice = 1;  // a MIDI device could not be opened
 
-class Tracker : public ui::LoopClient {
+class Tracker : public toolkit::LoopClient {
  public:
   // `recoveryFolder` holds the recovery copies of the songs with unsaved
   // changes (the user's local one unless a test gives its own).
   // `soundOutput` is what the built-in synthesizer plays through; without
   // one it is silent.
-  Tracker(ui::Toolkit& toolkit, midi::MidiSystem& midi,
+  Tracker(toolkit::Toolkit& toolkit, midi::MidiSystem& midi,
           std::string recoveryFolder = storage::recoveryFolder(), sound::WaveOutput* soundOutput = nullptr);
 
   // The main window's load event: reads the configuration and either builds
@@ -65,8 +65,8 @@ class Tracker : public ui::LoopClient {
   const effects::EffectEntry& effectEntry() const { return entry_; }
   const files::FileCommands& fileCommands() const { return files_; }
   const files::Recovery& recovery() const { return recovery_; }
-  midifile::ExportCommand& exportCommand() { return export_; }
-  midifile::WaveExportCommand& waveExportCommand() { return waveExport_; }
+  exports::ExportCommand& exportCommand() { return export_; }
+  exports::WaveExportCommand& waveExportCommand() { return waveExport_; }
   const edit::Bookmarks& bookmarks() const { return bookmarks_; }
   const edit::EditCommands& editCommands() const { return edit_; }
   transport::Transport& transport() { return transport_; }
@@ -127,7 +127,7 @@ class Tracker : public ui::LoopClient {
   void quit();
   void forgetInputDevice();
   // "Send MIDI clock" or "Follow MIDI clock" switched, and remembered.
-  void switchClock(ui::MenuItem& item);
+  void switchClock(toolkit::MenuItem& item);
   void showHelp();
   void showAbout();
 
@@ -139,7 +139,7 @@ class Tracker : public ui::LoopClient {
   // The sound font chosen in mtconfig.ini, else the one beside the program.
   std::string soundFontPath();
 
-  ui::Toolkit& ui_;
+  toolkit::Toolkit& ui_;
   // The system's devices and the built-in synthesizer: what every port uses.
   sound::SynthesizerDevices devices_;
   midi::MidiSystem& midi_;
@@ -154,8 +154,8 @@ class Tracker : public ui::LoopClient {
   effects::EffectEntry entry_;
   effects::EffectSettings effectSettings_;
   files::FileCommands files_;
-  midifile::ExportCommand export_;
-  midifile::WaveExportCommand waveExport_;
+  exports::ExportCommand export_;
+  exports::WaveExportCommand waveExport_;
   midiimport::ImportCommand import_;
   edit::Bookmarks bookmarks_;
   edit::EditCommands edit_;

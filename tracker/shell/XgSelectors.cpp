@@ -11,15 +11,15 @@ constexpr song::XgEffectSlot kSlots[] = {song::XgEffectSlot::Reverb, song::XgEff
                                          song::XgEffectSlot::Variation};
 }  // namespace
 
-XgSelectors::XgSelectors(song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
-                         ui::ListControl& variation, std::function<void()> typesChanged)
+XgSelectors::XgSelectors(song::SongModel& song, toolkit::ListControl& reverb, toolkit::ListControl& chorus,
+                         toolkit::ListControl& variation, std::function<void()> typesChanged)
     : song_(song),
       reverb_(reverb),
       chorus_(chorus),
       variation_(variation),
       typesChanged_(std::move(typesChanged)) {
   for (song::XgEffectSlot slot : kSlots) {
-    ui::ListControl& list = listOf(slot);
+    toolkit::ListControl& list = listOf(slot);
     list.clear();
     long position = 0;
     for (const midi::XgType& type : midi::xgTypes(playback::xgEffectOf(slot)))
@@ -31,7 +31,7 @@ XgSelectors::XgSelectors(song::SongModel& song, ui::ListControl& reverb, ui::Lis
 
 XgSelectors::~XgSelectors() { song_.removeListener(*this); }
 
-ui::ListControl& XgSelectors::listOf(song::XgEffectSlot slot) {
+toolkit::ListControl& XgSelectors::listOf(song::XgEffectSlot slot) {
   switch (slot) {
     case song::XgEffectSlot::Reverb:
       return reverb_;
@@ -51,7 +51,7 @@ void XgSelectors::selectFirstEntries() {
 
 void XgSelectors::selectedByUser(song::XgEffectSlot slot) {
   if (showing_) return;
-  const ui::ListControl& list = listOf(slot);
+  const toolkit::ListControl& list = listOf(slot);
   const int index = list.selected();
   if (index < 0) return;
   song_.setXgType(slot, static_cast<int>(list.items()[static_cast<std::size_t>(index)].data));
@@ -71,7 +71,7 @@ void XgSelectors::songChanged(const song::SongChange& change) {
 
 void XgSelectors::show(song::XgEffectSlot slot) {
   const int position = song_.xgType(slot);
-  ui::ListControl& list = listOf(slot);
+  toolkit::ListControl& list = listOf(slot);
   if (list.selected() != position) {
     showing_ = true;
     list.setSelected(position);

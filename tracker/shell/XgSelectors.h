@@ -15,8 +15,8 @@ namespace qz::shell {
 
 class XgSelectors : private song::SongListener {
  public:
-  XgSelectors(song::SongModel& song, ui::ListControl& reverb, ui::ListControl& chorus,
-              ui::ListControl& variation, std::function<void()> typesChanged);
+  XgSelectors(song::SongModel& song, toolkit::ListControl& reverb, toolkit::ListControl& chorus,
+              toolkit::ListControl& variation, std::function<void()> typesChanged);
   ~XgSelectors();
   XgSelectors(const XgSelectors&) = delete;
   XgSelectors& operator=(const XgSelectors&) = delete;
@@ -30,12 +30,12 @@ class XgSelectors : private song::SongListener {
   // Shows the song's type in the slot's selector (the synthesizer follows
   // the song by itself).
   void show(song::XgEffectSlot slot);
-  ui::ListControl& listOf(song::XgEffectSlot slot);
+  toolkit::ListControl& listOf(song::XgEffectSlot slot);
 
   song::SongModel& song_;
-  ui::ListControl& reverb_;
-  ui::ListControl& chorus_;
-  ui::ListControl& variation_;
+  toolkit::ListControl& reverb_;
+  toolkit::ListControl& chorus_;
+  toolkit::ListControl& variation_;
   // Ends the song's change of types as one step.
   std::function<void()> typesChanged_;
   bool showing_ = false;  // a selection made here, not by the user

@@ -5,7 +5,7 @@
 // colour", as it does for every grid cell.
 #include <cstdint>
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 using Color = std::uint32_t;
 
@@ -18,4 +18,4 @@ constexpr int redOf(Color c) { return c & 0xFF; }
 constexpr int greenOf(Color c) { return (c >> 8) & 0xFF; }
 constexpr int blueOf(Color c) { return (c >> 16) & 0xFF; }
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

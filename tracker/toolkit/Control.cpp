@@ -5,7 +5,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/Keys.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 Control::~Control() {
   if (peer_) peer_->controlGone();
@@ -249,4 +249,4 @@ void ProgressBar::setValue(int v) {
   notify(Change::Value);
 }
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

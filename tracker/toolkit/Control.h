@@ -16,7 +16,7 @@
 
 #include "toolkit/Color.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 class Form;
 
@@ -305,4 +305,4 @@ class ProgressBar : public Control {
   int max_ = 100, value_ = 0;
 };
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

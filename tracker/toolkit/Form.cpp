@@ -2,7 +2,7 @@
 
 #include "toolkit/Keys.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 Form::~Form() {
   if (peer_) peer_->controlGone();
@@ -108,4 +108,4 @@ void Form::menuChanged() {
 
 void Form::setFocused(Control* c) { focused_ = c; }
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -10,7 +10,7 @@
 #include "toolkit/Control.h"
 #include "toolkit/Menu.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 class Button;
 
@@ -111,4 +111,4 @@ class Form {
   ControlPeer* peer_ = nullptr;
 };
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

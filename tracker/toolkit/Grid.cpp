@@ -7,7 +7,7 @@
 
 #include "toolkit/Keys.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 namespace {
 constexpr int kInline = 7;                 // longest text kept inside the cell
@@ -563,4 +563,4 @@ bool Grid::hitTest(int x, int y, int& row, int& col) const {
   return false;
 }
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -19,7 +19,7 @@
 
 #include "toolkit/Control.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 enum class Align : std::uint8_t { Left, Center, Right };
 
@@ -211,4 +211,4 @@ class Grid : public Control {
   Color defaultBack_ = rgb(255, 255, 255);
 };
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -3,7 +3,7 @@
 // codes, which the PC keyboard piano's key map is written in. Letters and
 // digits are their upper-case ASCII codes.
 
-namespace qz::ui::key {
+namespace qz::toolkit::key {
 
 constexpr int Back = 0x08;
 constexpr int Tab = 0x09;
@@ -25,4 +25,4 @@ constexpr int Insert = 0x2D;
 constexpr int Delete = 0x2E;
 constexpr int F1 = 0x70;
 
-}  // namespace qz::ui::key
+}  // namespace qz::toolkit::key

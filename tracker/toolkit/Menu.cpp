@@ -2,7 +2,7 @@
 
 #include "toolkit/Form.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 std::string plainCaption(const std::string& caption) {
   std::string out;
@@ -101,4 +101,4 @@ void MenuItem::changed() {
   if (Form* form = owner()) form->menuChanged();
 }
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 class Form;
 
@@ -81,4 +81,4 @@ class MenuItem {
 // Caption without the '&' that marks the access key ("&File" -> "File").
 std::string plainCaption(const std::string& caption);
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

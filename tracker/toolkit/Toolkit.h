@@ -14,7 +14,7 @@
 
 #include "toolkit/Form.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
@@ -91,4 +91,4 @@ class Toolkit {
   static void markVisible(Form& form, bool v) { form.setVisibleState(v); }
 };
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

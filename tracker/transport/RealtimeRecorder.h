@@ -33,9 +33,9 @@ namespace qz::transport {
 class CountInWindow {
  public:
   CountInWindow();
-  ui::Form form{"countInWindow"};
-  ui::Label beatsLeftLabel{"beatsLeftLabel"};
-  ui::Button cancelButton{"cancelButton"};
+  toolkit::Form form{"countInWindow"};
+  toolkit::Label beatsLeftLabel{"beatsLeftLabel"};
+  toolkit::Button cancelButton{"cancelButton"};
 };
 
 // The caption for the beats left: a blank before a number that is not
@@ -45,11 +45,11 @@ std::string countInCaption(int beatsLeft);
 class RealtimeRecorder {
  public:
   struct Parts {
-    ui::Toolkit& toolkit;
+    toolkit::Toolkit& toolkit;
     editor::SongEditor& song;
-    ui::Control& songGrid;  // given the focus back
+    toolkit::Control& songGrid;  // given the focus back
     midi::OutputPort& out;
-    ui::Form& mainWindow;
+    toolkit::Form& mainWindow;
   };
   enum class Phase { Off, CountingIn, Recording };
 

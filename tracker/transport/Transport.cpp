@@ -38,7 +38,7 @@ void Transport::setSettings(const Settings& settings) {
 
 Transport::~Transport() { setPreciseTiming(false); }
 
-void Transport::showSkin(ui::PictureButton& button, const char* bitmap) {
+void Transport::showSkin(toolkit::PictureButton& button, const char* bitmap) {
   button.setPicture(parts_.toolkit.programFile(std::string("skin\\") + bitmap));
 }
 
@@ -249,8 +249,8 @@ void Transport::onRecordButtonClick() {
 }
 
 void Transport::refuseStart() {
-  parts_.toolkit.messageBox(texts::kNoStartPosition, texts::kAppTitle, ui::MsgButtons::Ok,
-                            ui::MsgIcon::Critical);
+  parts_.toolkit.messageBox(texts::kNoStartPosition, texts::kAppTitle, toolkit::MsgButtons::Ok,
+                            toolkit::MsgIcon::Critical);
   // Recording stays off: the button leaves its pressed picture.
   showSkin(parts_.recordButton, "record1.bmp");
 }
@@ -303,8 +303,8 @@ void Transport::listen() {
     const midi::ShortMessage played = notes_.playOnCurrentTrack(*noteOn);
     if (!stepRecording_) continue;
     if (!notes_.cursorOnNoteColumn()) {
-      parts_.toolkit.messageBox(texts::kNotOnEffects, texts::kErrorTitle, ui::MsgButtons::Ok,
-                                ui::MsgIcon::Critical);
+      parts_.toolkit.messageBox(texts::kNotOnEffects, texts::kErrorTitle, toolkit::MsgButtons::Ok,
+                                toolkit::MsgIcon::Critical);
       continue;
     }
     if (played.velocity() == 0) continue;  // a release records nothing

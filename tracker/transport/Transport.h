@@ -38,15 +38,15 @@ namespace qz::transport {
 class Transport {
  public:
   struct Parts {
-    ui::Toolkit& toolkit;
+    toolkit::Toolkit& toolkit;
     midi::MidiSystem& midi;  // the clock, and its precision while timing
     editor::SongEditor& song;
-    ui::Control& songGrid;  // given the focus back
+    toolkit::Control& songGrid;  // given the focus back
     midi::OutputPort& out;
     midi::InputPort& input;  // its note queue, read in listening and recording
-    ui::Form& mainWindow;
-    ui::PictureButton& playButton;
-    ui::PictureButton& recordButton;
+    toolkit::Form& mainWindow;
+    toolkit::PictureButton& playButton;
+    toolkit::PictureButton& recordButton;
   };
 
   // How playing and recording go, as the settings column and the realtime
@@ -105,7 +105,7 @@ class Transport {
   std::optional<std::uint32_t> nextDue() const;
 
  private:
-  void showSkin(ui::PictureButton& button, const char* bitmap);
+  void showSkin(toolkit::PictureButton& button, const char* bitmap);
   int linePeriod() const;
   void setPreciseTiming(bool on);
   // Where playing or recording starts, in `loop` if there is one.

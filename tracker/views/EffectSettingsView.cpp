@@ -15,7 +15,8 @@ std::string_view yesNo(bool b) { return b ? "yes" : "no"; }
 
 }  // namespace
 
-EffectSettingsView::EffectSettingsView(ui::Grid& grid, song::SongModel& model) : grid_(grid), model_(model) {
+EffectSettingsView::EffectSettingsView(toolkit::Grid& grid, song::SongModel& model)
+    : grid_(grid), model_(model) {
   grid_.setShape(song::kLaneCount + 1, 1);
   grid_.setShowsHorizontalScrollBar(false);
   grid_.setShowsVerticalScrollBar(false);
@@ -86,8 +87,8 @@ std::string_view EffectSettingsView::cellText(int row, int col) const {
   return {};
 }
 
-ui::Color EffectSettingsView::cellForeColor(int, int) const { return ui::kDefaultColor; }
-ui::Color EffectSettingsView::cellBackColor(int, int) const { return ui::kDefaultColor; }
-ui::Align EffectSettingsView::cellAlign(int, int) const { return ui::Align::Center; }
+toolkit::Color EffectSettingsView::cellForeColor(int, int) const { return toolkit::kDefaultColor; }
+toolkit::Color EffectSettingsView::cellBackColor(int, int) const { return toolkit::kDefaultColor; }
+toolkit::Align EffectSettingsView::cellAlign(int, int) const { return toolkit::Align::Center; }
 
 }  // namespace qz::views

@@ -20,11 +20,11 @@ using editor::showColumnOf;
 using editor::startValueColumnOf;
 using editor::trackOfSettingsColumn;
 
-class EffectSettingsView : private song::SongListener, private ui::GridSource {
+class EffectSettingsView : private song::SongListener, private toolkit::GridSource {
  public:
   // The view shapes the grid and registers with the model for as long as it
   // lives; both outlive it.
-  EffectSettingsView(ui::Grid& grid, song::SongModel& model);
+  EffectSettingsView(toolkit::Grid& grid, song::SongModel& model);
   ~EffectSettingsView();
   EffectSettingsView(const EffectSettingsView&) = delete;
   EffectSettingsView& operator=(const EffectSettingsView&) = delete;
@@ -32,16 +32,16 @@ class EffectSettingsView : private song::SongListener, private ui::GridSource {
  private:
   void songChanged(const song::SongChange& change) override;
   std::string_view cellText(int row, int col) const override;
-  ui::Color cellForeColor(int row, int col) const override;
-  ui::Color cellBackColor(int row, int col) const override;
-  ui::Align cellAlign(int row, int col) const override;
+  toolkit::Color cellForeColor(int row, int col) const override;
+  toolkit::Color cellBackColor(int row, int col) const override;
+  toolkit::Align cellAlign(int row, int col) const override;
 
   void writeFrame();
   // Columns and titles for the model's tracks; every cell repainted.
   void followTracks();
   int shownTracks() const { return (grid_.cols() - 1) / 3; }
 
-  ui::Grid& grid_;
+  toolkit::Grid& grid_;
   song::SongModel& model_;
 };
 

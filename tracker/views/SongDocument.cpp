@@ -184,21 +184,21 @@ std::string_view SongDocument::cellText(int row, int col) const {
   return {};
 }
 
-ui::Color SongDocument::cellForeColor(int row, int col) const {
+toolkit::Color SongDocument::cellForeColor(int row, int col) const {
   const int t = trackOfColumn(col);
-  if (t > model_.trackCount() || row > model_.length()) return ui::kDefaultColor;
+  if (t > model_.trackCount() || row > model_.length()) return toolkit::kDefaultColor;
   if (col == effectColumnOf(t)) {
     return model_.lanes().key(t, model_.track[static_cast<std::size_t>(t)].shownLane, row)
                ? kKeyValueColor
-               : ui::kDefaultColor;
+               : toolkit::kDefaultColor;
   }
   const song::NoteEntry e = model_.notes().get(t, col - firstColumnOf(t) + 1, row);
-  return e.isNote() ? velocityColor(e.velocity()) : ui::kDefaultColor;
+  return e.isNote() ? velocityColor(e.velocity()) : toolkit::kDefaultColor;
 }
 
-ui::Color SongDocument::cellBackColor(int, int col) const {
+toolkit::Color SongDocument::cellBackColor(int, int col) const {
   const int t = trackOfColumn(col);
-  return t <= model_.trackCount() && col == effectColumnOf(t) ? kEffectCellColor : ui::kDefaultColor;
+  return t <= model_.trackCount() && col == effectColumnOf(t) ? kEffectCellColor : toolkit::kDefaultColor;
 }
 
 void SongDocument::writeFixedTexts() { tracks.setText(0, 0, "Note"); }
@@ -219,7 +219,7 @@ int SongDocument::songGridHeight() const {
   h += layout_.extendedArea ? 191 : 0;
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   int room = layout_.clientBottom - TrackLayout::kScrollBarHeight - top;
-  return std::max(ui::Grid::kRowHeight * 4, std::min(h, room));
+  return std::max(toolkit::Grid::kRowHeight * 4, std::min(h, room));
 }
 
 void SongDocument::applyTrackLayout() {
@@ -228,7 +228,7 @@ void SongDocument::applyTrackLayout() {
   tracks.setShowsHorizontalScrollBar(count > layout_.visibleTracks);
   int top = layout_.extendedArea ? TrackLayout::kExtendedGridTop : TrackLayout::kGridTop;
   tracks.setBounds({layout_.gridLeft, top, layout_.gridWidth, songGridHeight()});
-  ui::Rect bar = trackScrollBar.bounds();
+  toolkit::Rect bar = trackScrollBar.bounds();
   trackScrollBar.setBounds({bar.x, tracks.bounds().bottom(), bar.width, TrackLayout::kScrollBarHeight});
 }
 
@@ -256,11 +256,11 @@ void SongDocument::numberLines(song::Progress& progress) {
   int lines = model_.length();
   song::ProgressScope scope(progress, "numeroting lines...", lines);
   tracks.setText(1, 0, "0");
-  tracks.setAlign(1, 0, ui::Align::Left);
+  tracks.setAlign(1, 0, toolkit::Align::Left);
   for (int r = firstNewLine_; r <= lines; ++r) {
     scope.advance(r);
     tracks.setText(r, 0, song::hexText(r - 1));
-    tracks.setAlign(r, 0, ui::Align::Left);
+    tracks.setAlign(r, 0, toolkit::Align::Left);
   }
 }
 
@@ -272,7 +272,7 @@ void SongDocument::showBeatColours(int linesPerBeat, song::Progress& progress) {
   for (int i = 1; i <= lines - 1; ++i) {
     scope.advance(i);
     bool beat = linesPerBeat > 0 && i % linesPerBeat == 0;
-    tracks.setBackColor(i + 1, 0, beat ? kBeatColor : ui::kDefaultColor);
+    tracks.setBackColor(i + 1, 0, beat ? kBeatColor : toolkit::kDefaultColor);
   }
 }
 
@@ -288,10 +288,10 @@ void SongDocument::showNewEffectLines(song::Progress& progress) {
 
 // ---- free helpers
 
-ui::Color velocityColor(int velocity) {
+toolkit::Color velocityColor(int velocity) {
   int i = 2 * velocity;
   auto clamp255 = [](int v) { return v > 255 ? 255 : v; };
-  return ui::rgb(clamp255(i), clamp255(256 - 2 * std::abs(127 - i)), clamp255(256 - i));
+  return toolkit::rgb(clamp255(i), clamp255(256 - 2 * std::abs(127 - i)), clamp255(256 - i));
 }
 
 int visibleTrackCount(int width) { return static_cast<int>((width - 15) / (3800 / 13.6)); }

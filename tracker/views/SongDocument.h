@@ -22,9 +22,9 @@
 
 namespace qz::views {
 
-constexpr ui::Color kBeatColor = ui::rgb(240, 0, 0);
-constexpr ui::Color kEffectCellColor = ui::rgb(240, 240, 240);
-constexpr ui::Color kKeyValueColor = ui::rgb(255, 0, 0);
+constexpr toolkit::Color kBeatColor = toolkit::rgb(240, 0, 0);
+constexpr toolkit::Color kEffectCellColor = toolkit::rgb(240, 240, 240);
+constexpr toolkit::Color kKeyValueColor = toolkit::rgb(255, 0, 0);
 
 using editor::effectColumnOf;
 using editor::firstColumnOf;
@@ -49,7 +49,7 @@ struct TrackLayout {
 class SongDocument : private song::SongListener,
                      private editor::EditorListener,
                      private editor::CursorView,
-                     private ui::GridSource {
+                     private toolkit::GridSource {
  public:
   explicit SongDocument(editor::SongEditor& editor);
   ~SongDocument();
@@ -57,10 +57,10 @@ class SongDocument : private song::SongListener,
   SongDocument& operator=(const SongDocument&) = delete;
 
   // The controls, placed on the main window by its layout.
-  ui::Grid tracks{"tracks"};
-  ui::Grid effects{"effects"};
-  ui::Grid channels{"channels"};
-  ui::ScrollBar trackScrollBar{"trackScrollBar", ui::ScrollBar::Orientation::Horizontal};
+  toolkit::Grid tracks{"tracks"};
+  toolkit::Grid effects{"effects"};
+  toolkit::Grid channels{"channels"};
+  toolkit::ScrollBar trackScrollBar{"trackScrollBar", toolkit::ScrollBar::Orientation::Horizontal};
 
   editor::SongEditor& editor() { return editor_; }
   const editor::SongEditor& editor() const { return editor_; }
@@ -90,8 +90,8 @@ class SongDocument : private song::SongListener,
   void showCursor(int line, int column) override;
   // The song grid's cells, from the model.
   std::string_view cellText(int row, int col) const override;
-  ui::Color cellForeColor(int row, int col) const override;
-  ui::Color cellBackColor(int row, int col) const override;
+  toolkit::Color cellForeColor(int row, int col) const override;
+  toolkit::Color cellBackColor(int row, int col) const override;
   void repaintTrackColumns(int t, int firstLine, int lastLine);
   void applyTrackLayout();
   void fillSongGridHeader(int t);
@@ -115,7 +115,7 @@ class SongDocument : private song::SongListener,
 };
 
 // Blue for soft, green for middle, red for loud notes.
-ui::Color velocityColor(int velocity);
+toolkit::Color velocityColor(int velocity);
 
 // Visible track count for a screen `width` pixels wide.
 int visibleTrackCount(int width);

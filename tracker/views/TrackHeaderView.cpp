@@ -5,15 +5,15 @@ namespace qz::views {
 namespace {
 
 constexpr int kTitleTwips = 3840;
-constexpr ui::Color kTitleText = ui::rgb(255, 255, 255);
-constexpr ui::Color kDrumTitleBack = ui::rgb(20, 100, 100);
-constexpr ui::Color kInstrumentTitleBack = ui::rgb(60, 60, 140);
-constexpr ui::Color kMutedTitleText = ui::rgb(150, 150, 150);
+constexpr toolkit::Color kTitleText = toolkit::rgb(255, 255, 255);
+constexpr toolkit::Color kDrumTitleBack = toolkit::rgb(20, 100, 100);
+constexpr toolkit::Color kInstrumentTitleBack = toolkit::rgb(60, 60, 140);
+constexpr toolkit::Color kMutedTitleText = toolkit::rgb(150, 150, 150);
 constexpr const char* kSoloMark = "  (solo)";
 
 }  // namespace
 
-TrackHeaderView::TrackHeaderView(ui::Grid& grid, song::SongModel& model,
+TrackHeaderView::TrackHeaderView(toolkit::Grid& grid, song::SongModel& model,
                                  const editor::TrackSwitches& switches)
     : grid_(grid), model_(model), switches_(switches) {
   grid_.setShape(1, 1);
@@ -54,18 +54,18 @@ std::string_view TrackHeaderView::cellText(int, int col) const {
   return title_;
 }
 
-ui::Color TrackHeaderView::cellForeColor(int, int col) const {
-  if (!isTrack(col)) return ui::kDefaultColor;
+toolkit::Color TrackHeaderView::cellForeColor(int, int col) const {
+  if (!isTrack(col)) return toolkit::kDefaultColor;
   return switches_.muted(col) ? kMutedTitleText : kTitleText;
 }
 
-ui::Color TrackHeaderView::cellBackColor(int, int col) const {
-  if (!isTrack(col)) return ui::kDefaultColor;
+toolkit::Color TrackHeaderView::cellBackColor(int, int col) const {
+  if (!isTrack(col)) return toolkit::kDefaultColor;
   return model_.trackRecord(col).kind == song::TrackKind::Drum ? kDrumTitleBack : kInstrumentTitleBack;
 }
 
-ui::Align TrackHeaderView::cellAlign(int, int col) const {
-  return isTrack(col) ? ui::Align::Center : ui::Align::Left;
+toolkit::Align TrackHeaderView::cellAlign(int, int col) const {
+  return isTrack(col) ? toolkit::Align::Center : toolkit::Align::Left;
 }
 
 }  // namespace qz::views

@@ -14,11 +14,11 @@
 
 namespace qz::views {
 
-class TrackHeaderView : private song::SongListener, private ui::GridSource {
+class TrackHeaderView : private song::SongListener, private toolkit::GridSource {
  public:
   // The view shapes the grid and registers with the model for as long as it
   // lives; both outlive it.
-  TrackHeaderView(ui::Grid& grid, song::SongModel& model, const editor::TrackSwitches& switches);
+  TrackHeaderView(toolkit::Grid& grid, song::SongModel& model, const editor::TrackSwitches& switches);
   ~TrackHeaderView();
   TrackHeaderView(const TrackHeaderView&) = delete;
   TrackHeaderView& operator=(const TrackHeaderView&) = delete;
@@ -29,16 +29,16 @@ class TrackHeaderView : private song::SongListener, private ui::GridSource {
  private:
   void songChanged(const song::SongChange& change) override;
   std::string_view cellText(int row, int col) const override;
-  ui::Color cellForeColor(int row, int col) const override;
-  ui::Color cellBackColor(int row, int col) const override;
-  ui::Align cellAlign(int row, int col) const override;
+  toolkit::Color cellForeColor(int row, int col) const override;
+  toolkit::Color cellBackColor(int row, int col) const override;
+  toolkit::Align cellAlign(int row, int col) const override;
   bool showsFixedRow() const override { return true; }
 
   // One column per track of the model, every title repainted.
   void followTracks();
   bool isTrack(int col) const { return col >= 1 && col <= model_.trackCount(); }
 
-  ui::Grid& grid_;
+  toolkit::Grid& grid_;
   song::SongModel& model_;
   const editor::TrackSwitches& switches_;
   mutable std::string title_;  // the last title asked for

@@ -47,7 +47,7 @@ void settle(DWORD ms) {
 
 int main(int argc, char** argv) {
   int openings = argc > 1 ? std::atoi(argv[1]) : 5;
-  qz::ui::Win32Toolkit toolkit;
+  qz::toolkit::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
   qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();

@@ -29,9 +29,9 @@ namespace {
 
 // The tracker's own loop until `until`, or once playing has begun and
 // ended again.
-class RunUntil : public qz::ui::LoopClient {
+class RunUntil : public qz::toolkit::LoopClient {
  public:
-  RunUntil(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t until)
+  RunUntil(qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit, std::uint32_t until)
       : tracker_(tracker), toolkit_(toolkit), until_(until) {}
 
   void onLoopPass() override {
@@ -49,7 +49,7 @@ class RunUntil : public qz::ui::LoopClient {
 
  private:
   qz::shell::Tracker& tracker_;
-  qz::ui::Toolkit& toolkit_;
+  qz::toolkit::Toolkit& toolkit_;
   std::uint32_t until_;
   bool played_ = false;
 };
@@ -59,7 +59,7 @@ class RunUntil : public qz::ui::LoopClient {
 int main(int argc, char** argv) {
   const bool sending = argc > 1 && std::strcmp(argv[1], "send") == 0;
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
-  qz::ui::Win32Toolkit toolkit;
+  qz::toolkit::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
   qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();

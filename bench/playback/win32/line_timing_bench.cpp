@@ -60,9 +60,9 @@ double microseconds() {
 // (the wait and the messages handled after it ran past the due time), or
 // one of the short sleeps of the last milliseconds (the thread was not
 // running when its sleep ended).
-class RunUntil : public qz::ui::LoopClient {
+class RunUntil : public qz::toolkit::LoopClient {
  public:
-  RunUntil(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::optional<std::uint32_t> until)
+  RunUntil(qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit, std::optional<std::uint32_t> until)
       : tracker_(tracker), toolkit_(toolkit), until_(until) {}
 
   void onLoopPass() override {
@@ -127,7 +127,7 @@ class RunUntil : public qz::ui::LoopClient {
   }
 
   qz::shell::Tracker& tracker_;
-  qz::ui::Toolkit& toolkit_;
+  qz::toolkit::Toolkit& toolkit_;
   std::optional<std::uint32_t> until_;
   Causes causes_;
   Call last_;      // the loop's last call
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   const char* mode = argc > 2 ? argv[2] : "shown";
   const bool hidden = std::strcmp(mode, "hidden") == 0;
   const bool looping = std::strcmp(mode, "loop") == 0;
-  qz::ui::Win32Toolkit toolkit;
+  qz::toolkit::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
   qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   if (looping) {
     w.song.tracks.userMouseDown(1, 1);
     w.song.tracks.userDragTo(kLoopedLines, 1);
-    w.song.tracks.userMouseUp(qz::ui::Grid::kLeftButton, 0, 0);
+    w.song.tracks.userMouseUp(qz::toolkit::Grid::kLeftButton, 0, 0);
     w.settings.loopSelection.setChecked(true);
   }
   w.song.tracks.focus();
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     const double cpu = cpuMilliseconds();
     const DWORD wall = GetTickCount();
-    w.form.userKeyDown(qz::ui::key::Control);
+    w.form.userKeyDown(qz::toolkit::key::Control);
     const std::uint32_t origin =
         *tracker.nextDueTime() - static_cast<std::uint32_t>(tracker.player().period());
     const int period = tracker.player().period();

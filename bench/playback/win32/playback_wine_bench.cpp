@@ -29,9 +29,9 @@ double cpuMilliseconds() {
 }
 
 // Runs the tracker's own loop until playback has ended, then leaves it.
-class UntilStopped : public qz::ui::LoopClient {
+class UntilStopped : public qz::toolkit::LoopClient {
  public:
-  UntilStopped(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit)
+  UntilStopped(qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit)
       : tracker_(tracker), toolkit_(toolkit) {}
   void onLoopPass() override {
     tracker_.onLoopPass();
@@ -42,13 +42,13 @@ class UntilStopped : public qz::ui::LoopClient {
 
  private:
   qz::shell::Tracker& tracker_;
-  qz::ui::Toolkit& toolkit_;
+  qz::toolkit::Toolkit& toolkit_;
 };
 
 // Lets the window paint the new song before anything is timed.
-class Settle : public qz::ui::LoopClient {
+class Settle : public qz::toolkit::LoopClient {
  public:
-  Settle(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t ms)
+  Settle(qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit, std::uint32_t ms)
       : tracker_(tracker), toolkit_(toolkit), until_(tracker.now() + ms) {}
   void onLoopPass() override {
     if (static_cast<std::int32_t>(tracker_.now() - until_) >= 0) toolkit_.quit(0);
@@ -58,7 +58,7 @@ class Settle : public qz::ui::LoopClient {
 
  private:
   qz::shell::Tracker& tracker_;
-  qz::ui::Toolkit& toolkit_;
+  qz::toolkit::Toolkit& toolkit_;
   std::uint32_t until_;
 };
 
@@ -92,7 +92,7 @@ void phase(const char* name, qz::shell::Tracker& tracker, Loop&& loop) {
 
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 1;
-  qz::ui::Win32Toolkit toolkit;
+  qz::toolkit::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
   qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();

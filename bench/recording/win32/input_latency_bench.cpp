@@ -35,9 +35,9 @@ constexpr std::uint32_t kHoldEveryMs = 100;
 // Runs the tracker's own loop until `until`, then leaves it. With `hold`,
 // a pass now and then first sleeps kHoldMs, so the notes arriving meanwhile
 // wait in the queue.
-class RunUntil : public qz::ui::LoopClient {
+class RunUntil : public qz::toolkit::LoopClient {
  public:
-  RunUntil(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t until, bool hold)
+  RunUntil(qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit, std::uint32_t until, bool hold)
       : tracker_(tracker), toolkit_(toolkit), until_(until), hold_(hold), nextHold_(tracker.now()) {}
   void onLoopPass() override {
     if (hold_ && static_cast<std::int32_t>(tracker_.now() - nextHold_) >= 0) {
@@ -56,18 +56,18 @@ class RunUntil : public qz::ui::LoopClient {
 
  private:
   qz::shell::Tracker& tracker_;
-  qz::ui::Toolkit& toolkit_;
+  qz::toolkit::Toolkit& toolkit_;
   std::uint32_t until_;
   bool hold_;
   std::uint32_t nextHold_;
 };
 
-void runFor(qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t ms, bool hold = false) {
+void runFor(qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit, std::uint32_t ms, bool hold = false) {
   RunUntil client(tracker, toolkit, tracker.now() + ms, hold);
   toolkit.run(client);
 }
 
-void phase(const char* name, qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t ms,
+void phase(const char* name, qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit, std::uint32_t ms,
            bool hold = false) {
   const std::uint32_t begin = tracker.now();
   std::printf("begin %s\n", name);
@@ -80,8 +80,8 @@ void phase(const char* name, qz::shell::Tracker& tracker, qz::ui::Toolkit& toolk
 
 // A realtime recording from `firstLine` of the drum track's first note
 // column, then its grid and the notes it left.
-void recordingPhase(const char* name, qz::shell::Tracker& tracker, qz::ui::Toolkit& toolkit, std::uint32_t ms,
-                    int firstLine, bool hold) {
+void recordingPhase(const char* name, qz::shell::Tracker& tracker, qz::toolkit::Toolkit& toolkit,
+                    std::uint32_t ms, int firstLine, bool hold) {
   qz::shell::MainWindow& w = tracker.mainWindow();
   w.song.tracks.setCursor(firstLine, 1);
   runFor(tracker, toolkit, 500);
@@ -106,7 +106,7 @@ void recordingPhase(const char* name, qz::shell::Tracker& tracker, qz::ui::Toolk
 
 int main(int argc, char** argv) {
   const std::uint32_t seconds = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 15;
-  qz::ui::Win32Toolkit toolkit;
+  qz::toolkit::Win32Toolkit toolkit;
   qz::midi::WinmmMidiSystem midi;
   qz::shell::Tracker tracker(toolkit, midi, qz::bench::emptyRecoveryFolder("recovery"));
   tracker.start();

@@ -23,11 +23,11 @@
 namespace {
 
 using qz::UniqueHandle;
-using qz::ui::win32::MemoryDc;
-using qz::ui::win32::OwnedBitmap;
-using qz::ui::win32::OwnedBrush;
-using qz::ui::win32::SelectedObject;
-using qz::ui::win32::WindowDc;
+using qz::toolkit::win32::MemoryDc;
+using qz::toolkit::win32::OwnedBitmap;
+using qz::toolkit::win32::OwnedBrush;
+using qz::toolkit::win32::SelectedObject;
+using qz::toolkit::win32::WindowDc;
 
 struct IconTraits {
   using Handle = HICON;

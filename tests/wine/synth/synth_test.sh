@@ -6,7 +6,7 @@
 # through it live, and File > "Export as .wav" writes the same song; the live
 # capture has the same notes at the same times as the export (within 1 ms),
 # and the export's notes are exactly their lines apart. The export equals
-# NATIVE_RENDER's (tests/export/readers/render_wav) of the same song and
+# NATIVE_RENDER's (tests/exports/readers/render_wav) of the same song and
 # sound font, point for point within WAVE_TOLERANCE steps of 16 bits.
 #   synth_test.sh PROGRAM_DIR VMIDI_DLL MAKE_CORPUS_PY WORK_DIR NATIVE_RENDER WAVE_TOLERANCE
 # Expects DISPLAY and WINEPREFIX (scripts/wine-env.sh) and a 1024x768 screen.

@@ -14,7 +14,7 @@
 #include "toolkit/Grid.h"
 #include "toolkit/win32/Win32Toolkit.h"
 
-using namespace qz::ui;
+using namespace qz::toolkit;
 
 namespace {
 

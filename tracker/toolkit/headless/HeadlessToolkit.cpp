@@ -3,7 +3,7 @@
 #include "toolkit/Grid.h"
 #include "toolkit/Keys.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 HeadlessToolkit::HeadlessToolkit() = default;
 
@@ -109,4 +109,4 @@ void HeadlessToolkit::quit(int exitCode) {
   exitCode_ = exitCode;
 }
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -10,7 +10,7 @@
 
 #include "toolkit/Toolkit.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 class HeadlessToolkit : public Toolkit {
  public:
@@ -109,4 +109,4 @@ class HeadlessToolkit : public Toolkit {
   int exitCode_ = 0;
 };
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -13,7 +13,7 @@
 #include "toolkit/win32/Handles.h"
 #include "toolkit/win32/Peer.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 namespace {
 
@@ -550,4 +550,4 @@ std::unique_ptr<Peer> makePeer(FormWindow& form, Control& control) {
   return nullptr;
 }
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

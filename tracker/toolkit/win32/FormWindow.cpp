@@ -4,7 +4,7 @@
 
 #include "toolkit/Keys.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 namespace {
 
@@ -358,4 +358,4 @@ LRESULT CALLBACK FormWindow::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
   return self->handle(msg, wParam, lParam);
 }
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

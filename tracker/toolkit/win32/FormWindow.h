@@ -13,7 +13,7 @@
 #include "toolkit/win32/MenuBuilder.h"
 #include "toolkit/win32/Peer.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 class FormWindow : public ControlPeer {
  public:
@@ -76,4 +76,4 @@ class FormWindow : public ControlPeer {
   HWND validating_ = nullptr;
 };
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

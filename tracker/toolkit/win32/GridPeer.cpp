@@ -4,7 +4,7 @@
 
 #include "toolkit/win32/FormWindow.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 namespace {
 
@@ -548,4 +548,4 @@ LRESULT GridPeer::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return Peer::handleMessage(msg, wParam, lParam);
 }
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

@@ -13,7 +13,7 @@
 #include "toolkit/win32/Handles.h"
 #include "toolkit/win32/Peer.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 class GridPeer : public Peer {
  public:
@@ -86,4 +86,4 @@ class GridPeer : public Peer {
   std::vector<Column> columns_;  // scratch, reused by every paint
 };
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

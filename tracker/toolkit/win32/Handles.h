@@ -5,7 +5,7 @@
 // is what keeps their painting free of flicker.
 #include "common/win32/Handles.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 using namespace qz::win32;
 
@@ -41,4 +41,4 @@ class OffscreenBuffer {
   int height_;
 };
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::optional<std::string> runInputDialog(HWND owner, HINSTANCE instance, const 
   return state.answer;
 }
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

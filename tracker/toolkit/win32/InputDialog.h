@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 // The typed text, or nothing when the user cancelled.
 std::optional<std::string> runInputDialog(HWND owner, HINSTANCE instance, const std::string& prompt,
                                           const std::string& title, const std::string& defaultText);
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

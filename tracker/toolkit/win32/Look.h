@@ -8,7 +8,7 @@
 
 #include "toolkit/Color.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 struct Look {
   HINSTANCE instance = nullptr;
@@ -30,4 +30,4 @@ std::string windowText(HWND hwnd);
 // Fills a rectangle with a solid colour without creating a brush.
 void fillSolid(HDC dc, const RECT& rect, COLORREF color);
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

@@ -1,6 +1,6 @@
 #include "toolkit/win32/MenuBuilder.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 UINT MenuCommands::idOf(MenuItem& item) {
   auto found = ids_.find(&item);
@@ -63,4 +63,4 @@ OwnedMenu buildPopupMenu(MenuItem& root, MenuCommands& ids) {
   return popup;
 }
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

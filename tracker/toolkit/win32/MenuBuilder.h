@@ -9,7 +9,7 @@
 #include "toolkit/Menu.h"
 #include "toolkit/win32/Handles.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 // Command ids of menu entries. An entry keeps its id for as long as it
 // lives, so a command posted before a rebuild still finds its entry.
@@ -32,4 +32,4 @@ class MenuCommands {
 OwnedMenu buildMenuBar(MenuItem& root, MenuCommands& ids);
 OwnedMenu buildPopupMenu(MenuItem& root, MenuCommands& ids);
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

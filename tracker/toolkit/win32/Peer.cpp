@@ -7,7 +7,7 @@
 #include "toolkit/Keys.h"
 #include "toolkit/win32/FormWindow.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 namespace {
 
@@ -186,4 +186,4 @@ LRESULT CALLBACK peerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
   return peer->handleMessage(msg, wParam, lParam);
 }
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

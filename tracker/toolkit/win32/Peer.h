@@ -11,7 +11,7 @@
 #include "toolkit/Control.h"
 #include "toolkit/win32/Look.h"
 
-namespace qz::ui::win32 {
+namespace qz::toolkit::win32 {
 
 class FormWindow;
 
@@ -112,4 +112,4 @@ LRESULT CALLBACK peerWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 
 std::unique_ptr<Peer> makePeer(FormWindow& form, Control& control);
 
-}  // namespace qz::ui::win32
+}  // namespace qz::toolkit::win32

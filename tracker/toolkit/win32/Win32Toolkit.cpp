@@ -17,7 +17,7 @@
 #include "toolkit/win32/Look.h"
 #include "toolkit/win32/MenuBuilder.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 using win32::FormWindow;
 
@@ -452,4 +452,4 @@ int Win32Toolkit::run(LoopClient& client) {
   return state_->exitCode;
 }
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -11,7 +11,7 @@
 
 #include "toolkit/Toolkit.h"
 
-namespace qz::ui {
+namespace qz::toolkit {
 
 class Win32Toolkit : public Toolkit {
  public:
@@ -44,4 +44,4 @@ class Win32Toolkit : public Toolkit {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace qz::ui
+}  // namespace qz::toolkit

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "export/MidiFileWriter.h"
+#include "exports/MidiFileWriter.h"
 #include "song/Progress.h"
 #include "editor/SongEditor.h"
 #include "toolkit/Toolkit.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
 class ExportCommand {
  public:
-  ExportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, song::Progress& progress);
+  ExportCommand(toolkit::Toolkit& toolkit, const editor::SongEditor& song, song::Progress& progress);
 
   void onExport();
   // Writes the song to `path`, replacing a file of that name. A file that
@@ -25,9 +25,9 @@ class ExportCommand {
   ExportSettings currentSettings() const;
 
  private:
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   const editor::SongEditor& song_;
   song::Progress& progress_;
 };
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

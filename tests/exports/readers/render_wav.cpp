@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
   f.ui.pump();
   for (const std::string& text : f.messageTexts()) std::fprintf(stderr, "render_wav: %s\n", text.c_str());
   if (!f.messageTexts().empty() || f.tracker->waveExportCommand().running()) return 1;
-  return f.tracker->waveExportCommand().lastOutcome() == qz::midifile::WaveExportCommand::Outcome::Written
-             ? 0
-             : 1;
+  return f.tracker->waveExportCommand().lastOutcome() == qz::exports::WaveExportCommand::Outcome::Written ? 0
+                                                                                                          : 1;
 }

@@ -12,7 +12,7 @@
 #include "common/PlainFiles.h"
 #include "common/TenTracks.h"
 #include "common/Timing.h"
-#include "export/MidiFileWriter.h"
+#include "exports/MidiFileWriter.h"
 #include "storage/FileSystem.h"
 
 using qz::bench::millisecondsOf;
@@ -24,10 +24,10 @@ namespace {
 constexpr int kRuns = 5;
 
 // A drag from one cell to another, as the user selects a block.
-void select(qz::ui::Grid& grid, int line, int column, int toLine, int toColumn) {
+void select(qz::toolkit::Grid& grid, int line, int column, int toLine, int toColumn) {
   grid.userMouseDown(line, column);
   grid.userDragTo(toLine, toColumn);
-  grid.userMouseUpAndClick(qz::ui::Grid::kLeftButton, 0, 0);
+  grid.userMouseUpAndClick(qz::toolkit::Grid::kLeftButton, 0, 0);
 }
 
 }  // namespace
@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::size_t bytes = static_cast<std::size_t>(std::filesystem::file_size(file));
-  const qz::midifile::ExportSettings settings = source.tracker.exportCommand().currentSettings();
+  const qz::exports::ExportSettings settings = source.tracker.exportCommand().currentSettings();
   for (int run = 0; run < kRuns; ++run) {
     format.push_back(millisecondsOf([&] {
-      qz::midifile::writeMidiFile([](std::string_view) { return true; }, w.editor.model, settings, nullptr);
+      qz::exports::writeMidiFile([](std::string_view) { return true; }, w.editor.model, settings, nullptr);
     }));
     write.push_back(plainWrite(plain, bytes, false));
     writeFlushed.push_back(plainWrite(plain, bytes, true));
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   std::remove(file.c_str());
 
   // Track 2's eight note columns, lines 101 to 116, pasted further down.
-  qz::ui::Grid& grid = w.song.tracks;
+  qz::toolkit::Grid& grid = w.song.tracks;
   select(grid, 101, 10, 116, 17);
   w.menus.copy->userChoose();
   for (int run = 0; run < kRuns; ++run) {

@@ -224,7 +224,7 @@ TEST_F(Export, ExportingTwiceGivesTheSameFileAndChangesNothingInTheSong) {
   EXPECT_EQ(f.grid().row(), 7);
   EXPECT_EQ(f.grid().col(), 12);
   // The dialog, and the progress window stepping through the tracks.
-  const ui::FileDialogRequest& dialog = f.ui.fileDialogs().back();
+  const toolkit::FileDialogRequest& dialog = f.ui.fileDialogs().back();
   EXPECT_EQ(dialog.title, "Export");
   EXPECT_EQ(dialog.filter, "midi file (*.mid)|*.mid");
   EXPECT_EQ(dialog.fileName, "");
@@ -281,7 +281,7 @@ TEST_F(Export, AFileThatCannotBeWrittenIsNamedAndLeavesNothingBehind) {
     const auto& box = f.ui.messages()[0];
     EXPECT_EQ(box.text.rfind("Cannot export the song to " + c.path + ":\r\n", 0), 0u) << box.text;
     EXPECT_EQ(box.title, "Error");
-    EXPECT_EQ(box.icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(box.icon, toolkit::MsgIcon::Critical);
     EXPECT_TRUE(f.main().form.enabled());
     EXPECT_TRUE(f.grid().redraw());
     EXPECT_FALSE(f.main().progress.form.visible());

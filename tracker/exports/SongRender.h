@@ -18,7 +18,7 @@
 #include "song/Model.h"
 #include "synth/Synthesizer.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
 constexpr int kRenderRate = 44100;
 constexpr int kTailMilliseconds = 5000;
@@ -67,4 +67,4 @@ class SongRender {
 // The 44-byte header of a 16-bit stereo PCM wave file holding `frames` frames.
 std::vector<std::uint8_t> waveHeader(std::uint64_t frames, int rate = kRenderRate);
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "export/SongRender.h"
+#include "exports/SongRender.h"
 #include "song/Model.h"
 #include "song/Progress.h"
 #include "storage/SafeWrite.h"
 #include "synth/Synthesizer.h"
 #include "toolkit/Toolkit.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
 // Frames rendered in one pass of the loop: a fraction of a second of sound,
 // so the window answers while the render runs.
@@ -27,7 +27,7 @@ constexpr std::size_t kFramesPerPass = 16384;
 class WaveExportCommand {
  public:
   // `soundFontPath` names the sound font in use when an export starts.
-  WaveExportCommand(ui::Toolkit& toolkit, song::SongModel& song, song::Progress& progress,
+  WaveExportCommand(toolkit::Toolkit& toolkit, song::SongModel& song, song::Progress& progress,
                     std::function<std::string()> soundFontPath);
   ~WaveExportCommand();
 
@@ -48,7 +48,7 @@ class WaveExportCommand {
   void finish(Outcome outcome);
   void reportFailure(const std::string& reason);
 
-  ui::Toolkit& toolkit_;
+  toolkit::Toolkit& toolkit_;
   song::SongModel& song_;
   song::Progress& progress_;
   std::function<std::string()> soundFontPath_;
@@ -60,4 +60,4 @@ class WaveExportCommand {
   Outcome outcome_ = Outcome::None;
 };
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

@@ -13,7 +13,7 @@
 #include "storage/SafeWrite.h"
 #include "song/Model.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
 // What the file takes from the main window beside the song.
 struct ExportSettings {
@@ -35,4 +35,4 @@ std::string trackEvents(const song::SongModel& song, int track, const ExportSett
 bool writeMidiFile(const storage::ByteSink& sink, const song::SongModel& song, const ExportSettings& settings,
                    const std::function<void(int track)>& trackStarted);
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

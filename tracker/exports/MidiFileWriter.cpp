@@ -1,4 +1,4 @@
-#include "export/MidiFileWriter.h"
+#include "exports/MidiFileWriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "midi/XgEffects.h"
 #include "song/Numbers.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
 namespace {
 
@@ -206,4 +206,4 @@ bool writeMidiFile(const storage::ByteSink& sink, const song::SongModel& song, c
   return true;
 }
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

@@ -1,11 +1,11 @@
-#include "export/SongRender.h"
+#include "exports/SongRender.h"
 
 #include <algorithm>
 
 #include "midi/ChannelReset.h"
 #include "playback/SynthesizerFollower.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
 // The one output device of the render: whatever the port is sent goes
 // straight into the synthesizer, at the frame rendered so far. Its clock is
@@ -170,4 +170,4 @@ std::vector<std::uint8_t> waveHeader(std::uint64_t frames, int rate) {
   return h;
 }
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

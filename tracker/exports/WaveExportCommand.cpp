@@ -1,13 +1,13 @@
-#include "export/WaveExportCommand.h"
+#include "exports/WaveExportCommand.h"
 
 #include <string_view>
 
 #include "texts/Texts.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
-WaveExportCommand::WaveExportCommand(ui::Toolkit& toolkit, song::SongModel& song, song::Progress& progress,
-                                     std::function<std::string()> soundFontPath)
+WaveExportCommand::WaveExportCommand(toolkit::Toolkit& toolkit, song::SongModel& song,
+                                     song::Progress& progress, std::function<std::string()> soundFontPath)
     : toolkit_(toolkit), song_(song), progress_(progress), soundFontPath_(std::move(soundFontPath)) {}
 
 WaveExportCommand::~WaveExportCommand() {
@@ -33,7 +33,7 @@ bool WaveExportCommand::start(const std::string& path) {
   if (!loaded) {
     toolkit_.messageBox(std::string(texts::kCannotUseSoundFont) + fontPath + ":\r\n" + loaded.problem() +
                             "\r\n" + texts::kWaveNotExported,
-                        texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+                        texts::kErrorTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
     outcome_ = Outcome::Failed;
     return false;
   }
@@ -101,7 +101,7 @@ void WaveExportCommand::finish(Outcome outcome) {
 void WaveExportCommand::reportFailure(const std::string& reason) {
   toolkit_.messageBox(
       std::string(texts::kCannotExport) + path_ + ":\r\n" + reason + "\r\n" + texts::kExportFileUnchanged,
-      texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+      texts::kErrorTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
 }
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

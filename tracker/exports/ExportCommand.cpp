@@ -1,4 +1,4 @@
-#include "export/ExportCommand.h"
+#include "exports/ExportCommand.h"
 
 #include <algorithm>
 
@@ -6,9 +6,10 @@
 #include "song/Numbers.h"
 #include "texts/Texts.h"
 
-namespace qz::midifile {
+namespace qz::exports {
 
-ExportCommand::ExportCommand(ui::Toolkit& toolkit, const editor::SongEditor& song, song::Progress& progress)
+ExportCommand::ExportCommand(toolkit::Toolkit& toolkit, const editor::SongEditor& song,
+                             song::Progress& progress)
     : toolkit_(toolkit), song_(song), progress_(progress) {}
 
 void ExportCommand::onExport() {
@@ -41,8 +42,8 @@ bool ExportCommand::exportTo(const std::string& path) {
   if (reason.empty()) return true;
   toolkit_.messageBox(
       std::string(texts::kCannotExport) + path + ":\r\n" + reason + "\r\n" + texts::kExportFileUnchanged,
-      texts::kErrorTitle, ui::MsgButtons::Ok, ui::MsgIcon::Critical);
+      texts::kErrorTitle, toolkit::MsgButtons::Ok, toolkit::MsgIcon::Critical);
   return false;
 }
 
-}  // namespace qz::midifile
+}  // namespace qz::exports

@@ -198,7 +198,7 @@ TEST_F(WaveExport, CancelLeavesNoFileAndTheEarlierOneAsItWas) {
   f.main().progress.cancel.userClick();
   f.ui.pump();
   EXPECT_FALSE(f.tracker->waveExportCommand().running());
-  EXPECT_EQ(f.tracker->waveExportCommand().lastOutcome(), midifile::WaveExportCommand::Outcome::Cancelled);
+  EXPECT_EQ(f.tracker->waveExportCommand().lastOutcome(), exports::WaveExportCommand::Outcome::Cancelled);
   EXPECT_EQ(readFile(path), "earlier");
   EXPECT_FALSE(std::filesystem::exists(storage::temporaryPathFor(path)));
   EXPECT_FALSE(f.main().progress.form.visible());
