@@ -1,7 +1,7 @@
 // Replays the round trip's corpus: the song made from each seed must be
 // written and read back as the same song.
 #include "CheckRoundTrip.h"
-#include "Seeds.h"
+#include "CorpusSeeds.h"
 
 int main(int argc, char** argv) {
   return replaySeeds(argc, argv,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CheckSoundFont.h"
-#include "Seeds.h"
+#include "CorpusSeeds.h"
 
 int main(int argc, char** argv) {
   return replaySeeds(argc, argv, [](const Seed& seed) -> std::string {
