@@ -66,6 +66,19 @@ int loudest(const sound::MemoryWaveOutput& out) {
   return peak;
 }
 
+// A note on line 1 played for 400 ms of the clock, the sound output taking
+// what the synthesizer renders as it goes: the loudest point played.
+int loudestOfANotePlayed(TrackerFixture& f) {
+  f.song().writeNote(1, 1, 1, song::NoteEntry::note(0x99, 69, 120));
+  f.main().playButton.userPress();
+  for (int ms = 0; ms < 400; ms += 5) {
+    f.midi->advance(5);
+    f.ui.pump();
+    f.sound.play(1);
+  }
+  return loudest(f.sound);
+}
+
 TEST(OutputDevices, WithoutAnyMidiOutputTheBuiltInSynthesizerPlaysFromTheStart) {
   TrackerSetup setup;
   setup.outputs = {};
@@ -80,14 +93,7 @@ TEST(OutputDevices, WithoutAnyMidiOutputTheBuiltInSynthesizerPlaysFromTheStart) 
   f.sound.play(20);
   EXPECT_LT(loudest(f.sound), 50);  // nothing played yet
 
-  f.song().writeNote(1, 1, 1, song::NoteEntry::note(0x99, 69, 120));
-  f.main().playButton.userPress();
-  for (int ms = 0; ms < 400; ms += 5) {
-    f.midi->advance(5);
-    f.ui.pump();
-    f.sound.play(1);
-  }
-  EXPECT_GT(loudest(f.sound), 1000);
+  EXPECT_GT(loudestOfANotePlayed(f), 1000);
 }
 
 TEST(OutputDevices, TheBuiltInSynthesizerIsAlwaysThereAfterTheDevices) {
@@ -160,14 +166,7 @@ TEST(OutputDevices, TheSoundFontChosenIsRememberedAndABadOneLeavesTheOneInUse) {
   EXPECT_EQ(f.readConfig(), "input=0\r\nsoundfont=" + chosen + "\r\n");
 
   // The one in use still plays.
-  f.song().writeNote(1, 1, 1, song::NoteEntry::note(0x99, 69, 120));
-  f.main().playButton.userPress();
-  for (int ms = 0; ms < 400; ms += 5) {
-    f.midi->advance(5);
-    f.ui.pump();
-    f.sound.play(1);
-  }
-  EXPECT_GT(loudest(f.sound), 1000);
+  EXPECT_GT(loudestOfANotePlayed(f), 1000);
 }
 
 TEST(OutputDevices, ADeviceThatFailsToOpenEndsTheProgram) {
