@@ -72,6 +72,19 @@ TEST(Song, BeatLinesAreRed) {
   }
 }
 
+// A typed lines per beat recolours the beats: the song grid follows the
+// setting's notice, as it does after an undo.
+TEST(Song, ATypedLinesPerBeatRecoloursTheBeats) {
+  TrackerFixture f;
+  f.start();
+  f.main().settings.linesPerBeat.box.setText("3");
+  f.main().settings.linesPerBeat.check();
+  for (int r = 1; r <= 64; ++r) {
+    bool beat = (r - 1) % 3 == 0;
+    EXPECT_EQ(f.grid().backColor(r, 0), beat ? views::kBeatColor : toolkit::kDefaultColor) << r;
+  }
+}
+
 TEST(Tracks, AddingUpToTenAndNoMore) {
   TrackerFixture f;
   f.start();

@@ -33,10 +33,10 @@ SettingsPanel::SettingsPanel(toolkit::Toolkit& toolkit, editor::SongEditor& song
     song_.model.setTempo(tempo.box.text());
     song_.closeStep(texts::kStepTempo);
   };
+  // The song grid recolours its beats on the notice.
   linesPerBeat.onAccepted = [this] {
     editor::StepScope step(song_, texts::kStepLinesPerBeat);
     song_.model.setLinesPerBeat(linesPerBeat.box.text());
-    hooks_.showBeats();
   };
   recordStep.onAccepted = [this] {
     song_.model.setRecordStep(recordStep.box.text());

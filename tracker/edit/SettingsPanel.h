@@ -21,7 +21,6 @@ class SettingsPanel : private song::SongListener {
   // the song's views.
   struct Hooks {
     std::function<void()> applyLength;              // resizes the song to the length box's value
-    std::function<void()> showBeats;                // colours the beats anew
     std::function<void(bool on)> showExtendedArea;  // the song grid taller, the settings hidden
   };
 
